@@ -446,6 +446,31 @@ void moveMarksOverTheNextLetter(const TextWord *word, QString *text)
     }
 }
 
+// TeX sets a dot or a cedilla under a letter ("\d{s}", "\c{k}") as a sign of its own, which
+// poppler reads as a period or a comma inside the word. Each character's box reaches to where
+// the next one starts: a sign set back under the middle of the letter before it leaves that
+// letter the narrower box, and is its mark. A period or a comma after the letter's right edge
+// leaves it its whole width, and stays.
+bool marksUnderLetters(const TextWord *word, QString *text)
+{
+    bool found = false;
+    for (int i = 1; i < int(text->size()); ++i) {
+        const QChar c = text->at(i);
+        const char16_t mark = c == u'.' ? u'\u0323' : c == u',' || c == u'\u00B8' ? u'\u0327' : 0;
+        if (!mark || !text->at(i - 1).isLetter())
+            continue;
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        double letterXMin = 0, letterXMax = 0;
+        word->getCharBBox(i, &xMin, &yMin, &xMax, &yMax);
+        word->getCharBBox(i - 1, &letterXMin, &yMin, &letterXMax, &yMax);
+        if (xMin >= letterXMin && letterXMax - letterXMin < 0.6 * (xMax - xMin)) {
+            (*text)[i] = QChar(mark);
+            found = true;
+        }
+    }
+    return found;
+}
+
 OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles)
 {
     OldClient::Word result;
@@ -504,6 +529,8 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         }
     }
     result.text.resize(written);
+    if (written == length && word->getRotation() == 0)
+        marks = marksUnderLetters(word, &result.text) || marks;
     if (marks && written == length && word->getRotation() == 0)
         moveMarksOverTheNextLetter(word, &result.text);
     readT1Letters(word, fontStyles, &result.text);
@@ -1116,51 +1143,112 @@ void readByColumn(
     reorder(PageSegmenter::sideColumnInOrder(*boxes));
 }
 
-// The accents that TeX's original encoding sets over a capital as signs of their own, which
-// the page's text gives as lines of their own above the word ("^" over "BEAUCHENE"): the
-// circumflex and the tilde, which read as ASCII signs, unlike the other accents that poppler
-// joins to their letters. Each goes over the letter under its middle, as its combining mark.
+// The accents that TeX sets over or under a letter as signs of their own, which the page's text
+// gives as lines of their own above or below the word ("^" over "BEAUCHENE", "\u00AF" under
+// "k"): the circumflex and the tilde of the original encoding read as ASCII signs, unlike the
+// other accents that poppler joins to their letters, and an accent under a letter the font
+// lacks ("\c{N}", "\b{k}") may stand lower than poppler takes for the letter's line. Each goes
+// with the letter under (or over) its middle, as its combining mark.
 struct LooseAccents
 {
     // The word under an accent -> (the letter's position in the word, the combining mark).
     QHash<const TextWord *, QVector<QPair<int, char16_t>>> marks;
-    // The lines that hold nothing but such accents, each one placed.
+    // The lines that hold nothing but such accents, each one placed, and those that go on
+    // from another line.
     QSet<const TextLine *> placedLines;
+    // The accents under a letter that open a line of other words.
+    QSet<const TextWord *> taken;
+    // The line whose last word holds such a letter -> the line the accent opened, whose other
+    // words go on from that word on its baseline.
+    QHash<const TextLine *, const TextLine *> goesOnWith;
 };
 
-char16_t looseAccentMark(const TextWord *word)
+// The combining mark of a spacing accent set on its own over a letter or under it (0: none).
+char16_t looseAccentMark(const TextWord *word, bool under)
 {
     if (word->getLength() != 1 || word->getRotation() != 0)
         return 0;
-    switch (*word->getChar(0)) {
+    const Unicode c = *word->getChar(0);
+    if (under) {
+        switch (c) {
+        case u',':
+        case u'\u00B8':
+            return u'\u0327';
+        case u'.':
+            return u'\u0323';
+        case u'\u02DB':
+            return u'\u0328';
+        case u'\u00AF':
+        case u'\u02C9':
+        case u'\u02CD':
+        case u'_':
+            return u'\u0331';
+        default:
+            return 0;
+        }
+    }
+    switch (c) {
     case u'^':
     case u'\u02C6':
         return u'\u0302';
     case u'~':
     case u'\u02DC':
         return u'\u0303';
+    case u'\u00B4':
+    case u'\u02CA':
+        return u'\u0301';
+    case u'`':
+    case u'\u02CB':
+        return u'\u0300';
+    case u'\u02C7':
+        return u'\u030C';
+    case u'\u02D8':
+        return u'\u0306';
+    case u'\u02DD':
+        return u'\u030B';
+    case u'\u02D9':
+        return u'\u0307';
+    case u'\u00A8':
+        return u'\u0308';
+    case u'\u00AF':
+    case u'\u02C9':
+        return u'\u0304';
+    case u'\u02DA':
+        return u'\u030A';
     default:
         return 0;
     }
+}
+
+bool isLooseAccent(const TextWord *word)
+{
+    return looseAccentMark(word, false) || looseAccentMark(word, true);
 }
 
 LooseAccents findLooseAccents(const TextPage *page)
 {
     LooseAccents accents;
     QVector<const TextLine *> accentLines;
+    // The lines that open with an accent under a letter, other words after it.
+    QSet<const TextLine *> opening;
     for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
         for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
             for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
-                bool onlyAccents = line->getWords() != nullptr;
-                for (const TextWord *word = line->getWords(); word && onlyAccents;
-                     word = word->getNext())
-                    onlyAccents = looseAccentMark(word) != 0;
-                if (onlyAccents)
+                const TextWord *first = line->getWords();
+                bool onlyAccents = first != nullptr;
+                for (const TextWord *word = first; word && onlyAccents; word = word->getNext())
+                    onlyAccents = isLooseAccent(word);
+                if (onlyAccents) {
                     accentLines.append(line);
+                } else if (first && looseAccentMark(first, true)) {
+                    accentLines.append(line);
+                    opening.insert(line);
+                }
             }
         }
     }
     for (const TextLine *accentLine : std::as_const(accentLines)) {
+        const bool opens = opening.contains(accentLine);
         bool allPlaced = true;
         for (const TextWord *accent = accentLine->getWords(); accent; accent = accent->getNext()) {
             double axMin = 0, ayMin = 0, axMax = 0, ayMax = 0;
@@ -1179,29 +1267,59 @@ LooseAccents findLooseAccents(const TextPage *page)
                             double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
                             word->getBBox(&xMin, &yMin, &xMax, &yMax);
                             // Raised over a capital: its base line a little above the
-                            // word's, in the word's size, over its letters.
+                            // word's, in the word's size, over its letters. Under a letter:
+                            // a little below the word's, in its size or a smaller one.
                             const double size = word->getFontSize();
                             const double raised = word->getBaseline() - accent->getBaseline();
-                            if (word->getRotation() != 0 || middle < xMin || middle > xMax
-                                || raised < 0.1 * size || raised > 0.6 * size
-                                || std::abs(accent->getFontSize() - size) > 0.2 * size)
+                            const double ratio = accent->getFontSize() / size;
+                            char16_t mark = 0;
+                            if (!opens && raised >= 0.1 * size && raised <= 0.6 * size
+                                && std::abs(ratio - 1) <= 0.2)
+                                mark = looseAccentMark(accent, false);
+                            else if (raised <= -0.05 * size && raised >= -0.9 * size && ratio >= 0.4
+                                && ratio <= 1.2)
+                                mark = looseAccentMark(accent, true);
+                            if (word->getRotation() != 0 || middle < xMin || middle > xMax || !mark)
                                 continue;
+                            // An accent that opens a line joins its letter only where the
+                            // words after it go on from the word's end, on its baseline, the
+                            // word ending its line: poppler cut the printed line at the accent.
+                            if (opens) {
+                                const TextWord *next = accent->getNext();
+                                if (word->getNext() || !next || next->getRotation() != 0
+                                    || accents.goesOnWith.contains(line)
+                                    || std::abs(next->getBaseline() - word->getBaseline())
+                                        > 0.15 * size
+                                    || std::abs(next->getFontSize() / size - 1) > 0.2)
+                                    continue;
+                                double nxMin = 0, nyMin = 0, nxMax = 0, nyMax = 0;
+                                next->getBBox(&nxMin, &nyMin, &nxMax, &nyMax);
+                                if (nxMin < xMax - 0.1 * size || nxMin > xMax + 0.5 * size)
+                                    continue;
+                            }
                             for (int i = 0; i < word->getLength() && !placed; ++i) {
                                 double cxMin = 0, cyMin = 0, cxMax = 0, cyMax = 0;
                                 word->getCharBBox(i, &cxMin, &cyMin, &cxMax, &cyMax);
                                 const QChar letter(char16_t(*word->getChar(i)));
                                 if (middle >= cxMin && middle <= cxMax && letter.isLetter()) {
-                                    accents.marks[word].append({ i, looseAccentMark(accent) });
+                                    accents.marks[word].append({ i, mark });
                                     placed = true;
                                 }
+                            }
+                            if (placed && opens) {
+                                accents.taken.insert(accent);
+                                accents.goesOnWith.insert(line, accentLine);
+                                accents.placedLines.insert(accentLine);
                             }
                         }
                     }
                 }
             }
             allPlaced = allPlaced && placed;
+            if (opens)
+                break;
         }
-        if (allPlaced)
+        if (allPlaced && !opens)
             accents.placedLines.insert(accentLine);
     }
     return accents;
@@ -1536,9 +1654,14 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             textLines.append(line);
     }
     for (const TextLine *textLine : std::as_const(textLines)) {
-        for (const QVector<const TextWord *> &part : overprintedParts(textLine, overprinted)) {
+        for (QVector<const TextWord *> part : overprintedParts(textLine, overprinted)) {
             if (accents.placedLines.contains(textLine))
                 continue;
+            if (const auto on = accents.goesOnWith.constFind(textLine);
+                on != accents.goesOnWith.cend() && !part.isEmpty() && !part.last()->getNext()) {
+                for (const TextWord *word = (*on)->getWords(); word; word = word->getNext())
+                    part.append(word);
+            }
             bool onlyMarginNumbers = !marginNumbers.isEmpty();
             for (const TextWord *word = textLine->getWords(); word && onlyMarginNumbers;
                  word = word->getNext())
@@ -1562,7 +1685,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             // Whether the last word ends in small capitals read as small letters.
             bool inSmallLetters = false;
             for (const TextWord *word : part) {
-                if (marginNumbers.contains(word) || marks.taken.contains(word))
+                if (marginNumbers.contains(word) || marks.taken.contains(word)
+                    || accents.taken.contains(word))
                     continue;
                 const bool upright = word->getRotation() == 0;
                 *rotated = *rotated || !upright;

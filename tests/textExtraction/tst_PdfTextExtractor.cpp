@@ -176,6 +176,8 @@ private Q_SLOTS:
     void accentsComposed();
     void separateAccentMarksComposed();
     void marksBeforeTheirLettersComposed();
+    void accentsUnderLettersComposed_data();
+    void accentsUnderLettersComposed();
     void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
     void bitmapFontSizesAsSet();
@@ -443,6 +445,29 @@ void TestPdfTextExtractor::marksBeforeTheirLettersComposed()
     QCOMPARE(pdf.text(0, 1),
         u"Fran\u00E7ois M\u00FCller\nMakana Vaitkevi\u010Di\u016Bt\u0117\n"
         "Bj\u00F6rn \u00C5berg, Zo\u00EB Ni\u00F1o, \u00D6stlund\n"_s);
+}
+
+void TestPdfTextExtractor::accentsUnderLettersComposed_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cedilla under a capital, real comma after it")
+        << 0 << u"KOFI OZOLI\u0145\u0160, INGVILD PARK"_s;
+    QTest::newRow("dot under a letter, real commas and periods")
+        << 1 << u"A, B and N, O. Ja\u1E63a, \u1EA0s."_s;
+    QTest::newRow("macron under a letter on a line of its own")
+        << 2 << u"\u0145ina \u0105bc \u015Eima \u017Dofia \u1E35ola \u1E34ola \u0151r"_s;
+    QTest::newRow("no line left for the accents") << 3 << QString();
+}
+
+// TeX builds a letter its font lacks of the letter and an accent set under it: the accent read
+// as a comma or period inside the word, or a line of its own below it, is the letter's mark.
+void TestPdfTextExtractor::accentsUnderLettersComposed()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    OpenPdf pdf(QFINDTESTDATA("data/accentsunder.pdf"));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
 }
 
 // TeX's bitmap fonts carry no Unicode map: their T1 codes read as Latin-1 signs and control
