@@ -119,10 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Nor is a value of a comma list ("a,or") that is a keyword written so that it reads
         // as a value.
         // Nor is an excluded value that starts with "-" ("title:--a"): its text, "-title:-a",
-        // reads as a negated field with an excluded value, which includes.
+        // reads as a negated field with an excluded value, which includes. Nor, the other way
+        // round, an included one ("-title:--a"), whose text "title:-a" excludes "a".
         const auto excludedQuote = [](const SearchParser::FieldQuery &fieldQuery) {
-            return (!fieldQuery.include
-                       && (fieldQuery.value.startsWith(u'"') || fieldQuery.value.startsWith(u'-')))
+            return (!fieldQuery.include && fieldQuery.value.startsWith(u'"'))
+                || fieldQuery.value.startsWith(u'-')
                 || fieldQuery.value.compare(u"or"_s, Qt::CaseInsensitive) == 0
                 || fieldQuery.value.compare(u"and"_s, Qt::CaseInsensitive) == 0;
         };

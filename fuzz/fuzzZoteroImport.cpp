@@ -52,22 +52,41 @@ bool runSql(sqlite3 *database, const char *sql)
     return result == SQLITE_OK;
 }
 
+// The bytes of the test library as its script makes it, made once a process: running the script
+// for every input costs a disk sync for each of its statements.
+QByteArray baseLibrary(const QString &path)
+{
+    QFile scriptFile(QStringLiteral(QUILLERY_FUZZ_ZOTERO_DATA "/zotero-current.sql"));
+    const QByteArray script = scriptFile.open(QIODevice::ReadOnly) ? scriptFile.readAll() : QByteArray();
+    if (script.isEmpty())
+        return {};
+    QFile::remove(path);
+    sqlite3 *database = nullptr;
+    const bool opened = sqlite3_open(QFile::encodeName(path).constData(), &database) == SQLITE_OK;
+    const bool made = opened && runSql(database, "PRAGMA synchronous = OFF")
+        && runSql(database, script.constData());
+    sqlite3_close(database);
+    QFile file(path);
+    return made && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The test library with the pieces in place, at path.
 bool makeLibrary(const QString &path, const QList<QByteArray> &pieces)
 {
-    static const QByteArray script = [] {
-        QFile file(QStringLiteral(QUILLERY_FUZZ_ZOTERO_DATA "/zotero-current.sql"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    if (script.isEmpty())
+    static const QByteArray base = baseLibrary(path);
+    if (base.isEmpty())
         return false;
     QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(base) != base.size())
+        return false;
+    file.close();
     sqlite3 *database = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &database) != SQLITE_OK) {
         sqlite3_close(database);
         return false;
     }
-    bool made = runSql(database, script.constData());
+    bool made = runSql(database, "PRAGMA synchronous = OFF");
     for (qsizetype i = 0; made && i < pieces.size() && i < qsizetype(std::size(Updates)); ++i) {
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(database, Updates[i], -1, &statement, nullptr) != SQLITE_OK) {
