@@ -2897,12 +2897,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // An affiliation runs over onto the next line after a comma, or in its own size, smaller
     // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,
     // Germany").
-    const auto runsOver = [&annotated, &namesBeforeComma](int line) {
+    // So does an institution's name left open after its names' comma ("Jane Doe, University
+    // of Science and" then "Technology, Hanoi, Vietnam").
+    static const QSet<QString> leavesNameOpen { u"and"_s, u"of"_s, u"for"_s, u"&"_s, u"de"_s,
+        u"di"_s, u"der"_s, u"des"_s, u"du"_s, u"la"_s, u"the"_s };
+    const auto runsOver = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
         if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0)
             return false;
         const Token &last = previous.at(previous.count() - 1);
+        if (namedWithAffiliation(line - 1) && leavesNameOpen.contains(last.text))
+            return true;
         const float size = tokens.at(0).relativeSize;
         const bool inOwnSize = std::abs(size - last.relativeSize) < float(sameSize)
             && size < previous.at(0).relativeSize - float(sameSize);

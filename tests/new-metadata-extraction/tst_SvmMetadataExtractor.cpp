@@ -3651,6 +3651,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"A Smith"_s, u"S von Hoff"_s };
+    // Names grouped by institution, a line each, the names before the institution: a group's
+    // line that the institution runs over onto the next leads on to the next group's names.
+    QTest::newRow("grouped names after an institution broken over two lines")
+        << u"<size 18>Deep learning\n<size 9>Liisa Okonkwo, Universit\u00E9 Rennes 2, Rennes, "
+           "France\nSai Krishna Venkatesan, Ugne Tekin, and Ahmed Ccahuana, Hanoi University of "
+           "Science and\nTechnology, Hanoi, Vietnam\nAgnieszka Zhao, KAIST, Daejeon, Republic of "
+           "Korea\nKarl-Heinz von B\u00FClow, Masaryk University, Brno, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Liisa Okonkwo"_s, u"Sai Krishna Venkatesan"_s, u"Ugne Tekin"_s,
+               u"Ahmed Ccahuana"_s, u"Agnieszka Zhao"_s, u"Karl-Heinz von B\u00FClow"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
