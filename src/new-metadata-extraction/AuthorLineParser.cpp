@@ -419,7 +419,8 @@ bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMa
 // ("Nicol\u00E1s San Mart\u00EDn", "Paulo Costa Lima").
 bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
-    if (token + 1 >= tokens.size())
+    // The last word of a country's name after "of" ("Republic of Korea") is the country's.
+    if (token + 1 >= tokens.size() || (token > 0 && tokens.at(token - 1).text == "of"_L1))
         return false;
     const QString &next = tokens.at(token + 1).text;
     // "India D. Pham", "Georgia K. van Dijk": a given name before a middle initial.

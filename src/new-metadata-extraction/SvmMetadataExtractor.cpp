@@ -2847,6 +2847,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         constexpr int mostNameTokens = 8;
         int words = 0;
+        bool joined = false;
         for (int t = 0; t < tokens.count() && t <= mostNameTokens; ++t) {
             const QString &text = tokens.at(t).text;
             if (text.startsWith(u','))
@@ -2861,6 +2862,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
             if (mark)
                 continue;
+            // Two names of a group before its institution ("Jane Doe and John Roe, University
+            // of ...") count as one.
+            if ((text == "and"_L1 || text == "&"_L1) && words > 1 && !joined) {
+                joined = true;
+                words = 0;
+                continue;
+            }
             // A family name's particles are no words of their own ("ROSA MAR\u00CDA ORTIZ DE
             // Z\u00C1RATE").
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
