@@ -2906,7 +2906,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,
     // Germany").
     // So does an institution's name left open after its names' comma ("Jane Doe, University
-    // of Science and" then "Technology, Hanoi, Vietnam").
+    // of Science and" then "Technology, Hanoi, Vietnam"), or a word of it broken at the line's
+    // end ("..., University of Science and Technol-" then "ogy, Hanoi, Vietnam").
     static const QSet<QString> leavesNameOpen { u"and"_s, u"of"_s, u"for"_s, u"&"_s, u"de"_s,
         u"di"_s, u"der"_s, u"des"_s, u"du"_s, u"la"_s, u"the"_s };
     const auto runsOver = [&](int line) {
@@ -2915,7 +2916,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0)
             return false;
         const Token &last = previous.at(previous.count() - 1);
-        if (namedWithAffiliation(line - 1) && leavesNameOpen.contains(last.text))
+        if (namedWithAffiliation(line - 1)
+            && (leavesNameOpen.contains(last.text) || last.text.endsWith(u'-')))
             return true;
         const float size = tokens.at(0).relativeSize;
         const bool inOwnSize = std::abs(size - last.relativeSize) < float(sameSize)

@@ -3662,6 +3662,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Liisa Okonkwo"_s, u"Sai Krishna Venkatesan"_s, u"Ugne Tekin"_s,
                u"Ahmed Ccahuana"_s, u"Agnieszka Zhao"_s, u"Karl-Heinz von B\u00FClow"_s };
+    QTest::newRow("grouped names after an institution's word broken at the line's end")
+        << u"<size 18>Deep learning\n<size 9>Cem Nwosu, Universidad Complutense de Madrid, Madrid, "
+           "Spain\nThabo Gonz\u00E1lez, Laboratoire de Physique Th\u00E9orique, Hanoi University of "
+           "Science and Technol-\nogy, Hanoi, Vietnam\nMamadou Diallo, Institute of Applied "
+           "Mechanics, KU Leuven, Leuven, Belgium"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Cem Nwosu"_s, u"Thabo Gonz\u00E1lez"_s, u"Mamadou Diallo"_s };
     QTest::newRow("groups of names joined by and, a group's country named after of")
         << u"<size 18>Deep learning\n<size 9>Teodor Quigley and Bram ten Brink, KAIST, Daejeon, "
            "Republic of Korea\nYan Vainio, Masaryk University, Brno, Czech Republic\nGiovanni "
