@@ -1012,8 +1012,8 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         address[i] = country || (inAddress && !place);
         inAddress = !country && (place || inAddress);
         if (country && !(givenNameAtEnd && i + 1 == parts.size())) {
-            for (qsizetype j = i - 1; j >= 0
-                 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second)
+            for (qsizetype j = i - 1;
+                 j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second)
                  && !(j > 0 && acronymAlone(parts.at(j).first, parts.at(j).second));
                  --j)
                 address[j] = true;

@@ -3664,8 +3664,8 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Ahmed Ccahuana"_s, u"Agnieszka Zhao"_s, u"Karl-Heinz von B\u00FClow"_s };
     QTest::newRow("grouped names after an institution's word broken at the line's end")
         << u"<size 18>Deep learning\n<size 9>Cem Nwosu, Universidad Complutense de Madrid, Madrid, "
-           "Spain\nThabo Gonz\u00E1lez, Laboratoire de Physique Th\u00E9orique, Hanoi University of "
-           "Science and Technol-\nogy, Hanoi, Vietnam\nMamadou Diallo, Institute of Applied "
+           "Spain\nThabo Gonz\u00E1lez, Laboratoire de Physique Th\u00E9orique, Hanoi University "
+           "of Science and Technol-\nogy, Hanoi, Vietnam\nMamadou Diallo, Institute of Applied "
            "Mechanics, KU Leuven, Leuven, Belgium"_s
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
