@@ -419,7 +419,8 @@ bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMa
 // ("Nicol\u00E1s San Mart\u00EDn", "Paulo Costa Lima").
 bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
-    if (token + 1 >= tokens.size())
+    // The last word of a country's name after "of" ("Republic of Korea") is the country's.
+    if (token + 1 >= tokens.size() || (token > 0 && tokens.at(token - 1).text == "of"_L1))
         return false;
     const QString &next = tokens.at(token + 1).text;
     // "India D. Pham", "Georgia K. van Dijk": a given name before a middle initial.
@@ -993,6 +994,15 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     // The parts after an institution's name up to its country, and those before a country back
     // to an institution's name, are its address: a city of capitalised words ("Instituto de
     // Astrof\u00EDsica, La Laguna, Tenerife, Spain") is no name.
+    // An institution's acronym alone in its part ("Jane Doe, KAIST, Daejeon, Republic of
+    // Korea") ends the address back from the country as an institution's word does: the name
+    // before it is a person's.
+    const auto acronymAlone = [&](int from, int to) {
+        const QString &text = line.at(from).text;
+        return to - from == 1 && text.size() >= 3 && isLetterWord(text) && text == text.toUpper()
+            && !features.hasFeature(line.first + from, FeatureEnum::WordList_FirstName)
+            && !features.hasFeature(line.first + from, FeatureEnum::WordList_Surname);
+    };
     QList<bool> address(parts.size(), false);
     bool inAddress = false;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -1003,7 +1013,9 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         inAddress = !country && (place || inAddress);
         if (country && !(givenNameAtEnd && i + 1 == parts.size())) {
             for (qsizetype j = i - 1;
-                 j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second); --j)
+                 j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second)
+                 && !(j > 0 && acronymAlone(parts.at(j).first, parts.at(j).second));
+                 --j)
                 address[j] = true;
         }
     }

@@ -2872,6 +2872,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         constexpr int mostNameTokens = 8;
         int words = 0;
+        bool joined = false;
         for (int t = 0; t < tokens.count() && t <= mostNameTokens; ++t) {
             const QString &text = tokens.at(t).text;
             if (text.startsWith(u','))
@@ -2886,6 +2887,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
             if (mark)
                 continue;
+            // Two names of a group before its institution ("Jane Doe and John Roe, University
+            // of ...") count as one.
+            if ((text == "and"_L1 || text == "&"_L1) && words > 1 && !joined) {
+                joined = true;
+                words = 0;
+                continue;
+            }
             // A family name's particles are no words of their own ("ROSA MAR\u00CDA ORTIZ DE
             // Z\u00C1RATE").
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
@@ -2922,12 +2930,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // An affiliation runs over onto the next line after a comma, or in its own size, smaller
     // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,
     // Germany").
-    const auto runsOver = [&annotated, &namesBeforeComma](int line) {
+    // So does an institution's name left open after its names' comma ("Jane Doe, University
+    // of Science and" then "Technology, Hanoi, Vietnam"), or a word of it broken at the line's
+    // end ("..., University of Science and Technol-" then "ogy, Hanoi, Vietnam").
+    static const QSet<QString> leavesNameOpen { u"and"_s, u"of"_s, u"for"_s, u"&"_s, u"de"_s,
+        u"di"_s, u"der"_s, u"des"_s, u"du"_s, u"la"_s, u"the"_s };
+    const auto runsOver = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
         if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0)
             return false;
         const Token &last = previous.at(previous.count() - 1);
+        if (namedWithAffiliation(line - 1)
+            && (leavesNameOpen.contains(last.text) || last.text.endsWith(u'-')))
+            return true;
         const float size = tokens.at(0).relativeSize;
         const bool inOwnSize = std::abs(size - last.relativeSize) < float(sameSize)
             && size < previous.at(0).relativeSize - float(sameSize);

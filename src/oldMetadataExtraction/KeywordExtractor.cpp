@@ -277,6 +277,12 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
         text.clear();
     qsizetype next = at + 1;
     qsizetype previousLength = line.simplified().size();
+    // The next section's number that the reading sets apart from its heading may stand between
+    // a heading alone and its list ("Keywords" "1" "public health; ...").
+    static const QRegularExpression sectionNumber(u"^\\d{1,2}\\.?$"_s);
+    if (alone && next + 1 < lines.size()
+        && sectionNumber.match(lines.at(next).simplified()).hasMatch())
+        ++next;
     if (alone && next < lines.size() && isBoxLine(lines.at(next).simplified())) {
         // One keyword a line is read to the box's end, past the window: its lines are short.
         for (; next < lines.size() && next <= at + mostBoxLines; ++next) {

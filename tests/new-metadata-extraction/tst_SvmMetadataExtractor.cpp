@@ -3680,6 +3680,44 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"A Smith"_s, u"S von Hoff"_s };
+    // Names grouped by institution, a line each, the names before the institution: a group's
+    // line that the institution runs over onto the next leads on to the next group's names.
+    QTest::newRow("grouped names after an institution broken over two lines")
+        << u"<size 18>Deep learning\n<size 9>Liisa Okonkwo, Universit\u00E9 Rennes 2, Rennes, "
+           "France\nSai Krishna Venkatesan, Ugne Tekin, and Ahmed Ccahuana, Hanoi University of "
+           "Science and\nTechnology, Hanoi, Vietnam\nAgnieszka Zhao, KAIST, Daejeon, Republic of "
+           "Korea\nKarl-Heinz von B\u00FClow, Masaryk University, Brno, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Liisa Okonkwo"_s, u"Sai Krishna Venkatesan"_s, u"Ugne Tekin"_s,
+               u"Ahmed Ccahuana"_s, u"Agnieszka Zhao"_s, u"Karl-Heinz von B\u00FClow"_s };
+    QTest::newRow("grouped names after an institution's word broken at the line's end")
+        << u"<size 18>Deep learning\n<size 9>Cem Nwosu, Universidad Complutense de Madrid, Madrid, "
+           "Spain\nThabo Gonz\u00E1lez, Laboratoire de Physique Th\u00E9orique, Hanoi University "
+           "of Science and Technol-\nogy, Hanoi, Vietnam\nMamadou Diallo, Institute of Applied "
+           "Mechanics, KU Leuven, Leuven, Belgium"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Cem Nwosu"_s, u"Thabo Gonz\u00E1lez"_s, u"Mamadou Diallo"_s };
+    QTest::newRow("groups of names joined by and, a group's country named after of")
+        << u"<size 18>Deep learning\n<size 9>Teodor Quigley and Bram ten Brink, KAIST, Daejeon, "
+           "Republic of Korea\nYan Vainio, Masaryk University, Brno, Czech Republic\nGiovanni "
+           "Battista De Luca and Haruka Petrov, Department of Chemistry, Universiti Malaya,\nKuala "
+           "Lumpur, Malaysia\nBrynja Aaltonen, Kyoto University, Kyoto, Japan"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Teodor Quigley"_s, u"Bram ten Brink"_s, u"Yan Vainio"_s,
+               u"Giovanni Battista De Luca"_s, u"Haruka Petrov"_s, u"Brynja Aaltonen"_s };
+    QTest::newRow("grouped names whose list runs over onto the institution's line")
+        << u"<size 18>Deep learning\n<size 9>Jos\u00E9 Luis Shevchuk, In\u00EAs Zwierzchowski, "
+           "Cormac Zhang, Yan Thorvaldsen\nand Kenta Hayashi, Hanoi University of Science and "
+           "Technology, Hanoi, Vietnam\nSeo-yeon Bakker, KAIST, Daejeon, Republic of Korea\nThomas "
+           "Harris, Politecnico di Milano, Milan, Italy"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jos\u00E9 Luis Shevchuk"_s, u"In\u00EAs Zwierzchowski"_s,
+               u"Cormac Zhang"_s, u"Yan Thorvaldsen"_s, u"Kenta Hayashi"_s, u"Seo-yeon Bakker"_s,
+               u"Thomas Harris"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()

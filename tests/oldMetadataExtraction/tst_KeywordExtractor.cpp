@@ -199,6 +199,11 @@ void TestKeywordExtractor::keywords_data()
                u"Spatial statistics"_s, u"Introduction"_s, u"Ann Berg"_s }
         << Texts { u"Bayesian inference"_s, u"Markov chain Monte Carlo"_s,
                u"Spatial statistics"_s };
+    QTest::newRow("a section's number between a heading alone and its list")
+        << marker << Texts {}
+        << Texts { u"Keywords"_s, u"1"_s, u"public health; microstructure; spectroscopy"_s,
+               u"Introduction"_s }
+        << Texts { u"microstructure"_s, u"public health"_s, u"spectroscopy"_s };
     QTest::newRow("body text below a heading alone is no list")
         << marker << Texts {}
         << Texts { u"KEYWORDS"_s, u"measurements were repeated under controlled conditions and"_s,
