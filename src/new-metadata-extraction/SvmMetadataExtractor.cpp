@@ -1368,8 +1368,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // classifiers took for the title's ("templados" below "Efectos del uso ... en bosques"),
     // opens in lower case: it goes on from the line above it, not from the title. A title that
     // ends in its colon goes on in its subtitle, whatever its size; a label of the article's
-    // kind above the title ("IDCC19 | Data Paper") is no title.
-    for (int i = 2; i < lineCount; ++i) {
+    // kind above the title ("IDCC19 | Data Paper") is no title. With no line labelled title
+    // above it, such an end of a line set right below a larger one (a translation below a title
+    // the classifiers left out) starts no title: the larger line is the title.
+    for (int i = 1; i < lineCount; ++i) {
         const TokenLine &line = annotated.lines.at(i);
         if (lineLabels.at(i) != LineClassifier::TitleLine
             || lineLabels.at(i - 1) == LineClassifier::TitleLine || line.count() == 0
@@ -1380,7 +1382,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         while (title >= 0 && lineLabels.at(title) != LineClassifier::TitleLine)
             --title;
         const TokenLine *titleLine = title >= 0 ? &annotated.lines.at(title) : nullptr;
-        if (titleLine && titleLine->count() > 0 && !isArticleTypeLabel(*titleLine)
+        const TokenLine &above = annotated.lines.at(i - 1);
+        const QString &aboveEnd = above.at(above.count() - 1).text;
+        if (!titleLine) {
+            if (aboveEnd == "."_L1 || aboveEnd == "?"_L1 || aboveEnd == "!"_L1)
+                continue;
+            int larger = i - 1;
+            while (larger >= 0 && !holdsNoWord(annotated.lines.at(larger))
+                && std::abs(fontSize(larger) - fontSize(i)) < sameSize)
+                --larger;
+            if (larger >= 0 && i - larger <= 3 && fontSize(larger) > fontSize(i) + sameSize
+                && !holdsNoWord(annotated.lines.at(larger))
+                && !readsAsNames(annotated.lines.at(larger), annotated.tokenFeatures)) {
+                lineLabels[i] = LineClassifier::OtherLine;
+                lineLabels[larger] = LineClassifier::TitleLine;
+            }
+            continue;
+        }
+        if (titleLine->count() > 0 && !isArticleTypeLabel(*titleLine)
             && std::abs(fontSize(title) - fontSize(i)) >= sameSize
             && !titleLine->at(titleLine->count() - 1).text.endsWith(u':'))
             lineLabels[i] = LineClassifier::OtherLine;

@@ -665,6 +665,41 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Hospital Readmissions: A Case Study"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // The title left unlabelled, the lower-case end of its translation labelled title.
+    QTest::newRow("a translation's end below an unlabelled title, taken for the title")
+        << u"<size 17>How robust is inference of tidal energy?\n<size 12>Uma abordagem "
+           "estat\u00EDstica para a estimativa de abund\u00E2ncias em\nambientes fragmentados\n"
+           "<size 10>Jane Doe 1 e John Smith 2"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1 } << u"How robust is inference of tidal energy?"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a translation's end below an unlabelled title, its first line taken for names")
+        << u"<size 17>Dynamics and Simulation of Freight Rail\n<size 12>Efectos del uso del suelo "
+           "sobre comunidades de insectos en bosques\ntemplados\n<size 10>Jane Doe 1 y John "
+           "Smith 2"_s
+            + body
+        << QList<int> { -1, 1, 2, 1, -1, -1 } << u"Dynamics and Simulation of Freight Rail"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a title in lower case alone in its size is the title")
+        << u"<size 12>Journal of Things\n<size 17>mRNA vaccines and their uptake\n<size 10>Jane "
+           "Doe"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"mRNA vaccines and their uptake"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title in lower case below a sentence in another size is the title")
+        << u"<size 10>Accepted for publication.\n<size 17>iPhone apps for field surveys\n<size "
+           "10>Jane Doe"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"iPhone apps for field surveys"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title broken in its size, its first line unlabelled")
+        << u"<size 17>Deep learning for\nparsing\n<size 10>Jane Doe"_s + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title broken in its size, both lines labelled")
+        << u"<size 17>Deep learning for\nparsing\n<size 10>Jane Doe"_s + body
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a bilingual list broken after a given name goes on below")
         << u"<size 17>Coastal Erosion and Rivers\n<size 12>Efectos del uso del suelo sobre "
            "comunidades de insectos en bosques\ntemplados\n<size 10>Brynjar Ferrari <size 7>1 "
