@@ -41,23 +41,9 @@ bool isSeparatorAt(const TokenLine &line, int index)
     const bool markBetween = index > 0 && index + 1 < line.count()
         && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
         && line.at(index + 1).text.front().isUpper();
-    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"):
-    // the word parts names where a given and a family name follow it, not in a family name of
-    // its own ("Costa e Silva", "Ortega y Gasset").
     const QString &word = line.at(index).text;
-    bool conjunction = false;
-    if ((word == "y"_L1 || word == "e"_L1) && index > 0 && !isSeparator(line.at(index - 1).text)) {
-        int words = 0;
-        for (int t = index + 1; t < line.count() && words < 2; ++t) {
-            const QString &text = line.at(t).text;
-            if (text == "."_L1)
-                continue;
-            if (!text.front().isUpper() || isSeparator(text))
-                break;
-            ++words;
-        }
-        conjunction = words == 2;
-    }
+    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera").
+    const bool conjunction = AuthorLineParser::joinsLastNameAt(line, index, isSeparator);
     return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
 
@@ -1704,4 +1690,23 @@ bool AuthorLineParser::isCitationLine(const TokenLine &line) const
         }
     }
     return false;
+}
+
+bool AuthorLineParser::joinsLastNameAt(
+    const TokenLine &line, int t, bool (*separates)(const QString &), bool nameGoesOnBelow)
+{
+    const QString &text = line.at(t).text;
+    if ((text != "y"_L1 && text != "e"_L1) || t == 0 || separates(line.at(t - 1).text))
+        return false;
+    int words = 0;
+    int next = t + 1;
+    for (; next < line.count() && words < 2; ++next) {
+        const QString &word = line.at(next).text;
+        if (word == "."_L1)
+            continue;
+        if (!word.front().isUpper() || separates(word))
+            break;
+        ++words;
+    }
+    return words == 2 || (nameGoesOnBelow && words == 1 && next == line.count());
 }

@@ -776,29 +776,13 @@ bool separatesNames(const QString &text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || closedThenComma;
 }
 
-// A Spanish or Portuguese list's "y" or "e" before its last name, in the words' size, after a
-// name or its marks: a given and a family name follow it ("Petra Sharma 4,1 y Wiremu
-// Kahananui"), or, where the caller knows the family name opens the next line, a given name
-// ends the line ("... e Yevhen" then "Karimzadeh 4"). A family name of its own keeps it ("Costa
-// e Silva", one word after it, then the list's comma or the line's end).
+// A Spanish or Portuguese list's "y" or "e" before its last name ("Petra Sharma 4,1 y Wiremu
+// Kahananui"), set in the words' size, a raised mark before it being no separator here.
 bool joinsLastNameAt(const TokenLine &line, int t, bool nameGoesOnBelow = false)
 {
-    const QString &text = line.at(t).text;
-    if ((text != "y"_L1 && text != "e"_L1) || t == 0 || t + 1 >= line.count()
-        || separatesNames(line.at(t - 1).text)
-        || line.at(t).relativeSize < line.at(t + 1).relativeSize - nearlySameSize)
-        return false;
-    int words = 0;
-    int next = t + 1;
-    for (; next < line.count() && words < 2; ++next) {
-        const QString &word = line.at(next).text;
-        if (word == "."_L1)
-            continue;
-        if (!word.front().isUpper() || separatesNames(word))
-            break;
-        ++words;
-    }
-    return words == 2 || (nameGoesOnBelow && words == 1 && next == line.count());
+    return t + 1 < line.count()
+        && line.at(t).relativeSize >= line.at(t + 1).relativeSize - nearlySameSize
+        && AuthorLineParser::joinsLastNameAt(line, t, separatesNames, nameGoesOnBelow);
 }
 
 // A name's initial without its full stop ("N").
