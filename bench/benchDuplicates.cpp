@@ -537,6 +537,12 @@ int main(int argc, char *argv[])
                 taken.insert(*first);
                 plantedClusters.append(clusters.at(*first));
             }
+        } else {
+            BenchUtils::printLine(u"planted pair not found: \"%1\" (%2) and \"%3\" (%4)"_s
+                    .arg(pair.first->fieldValue<QString>(Document::TitleField))
+                    .arg(pair.first->year())
+                    .arg(pair.second->fieldValue<QString>(Document::TitleField))
+                    .arg(pair.second->year()));
         }
     }
     BenchUtils::printLine(
