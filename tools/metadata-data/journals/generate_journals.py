@@ -290,8 +290,12 @@ def add_texlive_journals(journals, found):
     its small words) takes the abbreviations as further forms, a new title joins the list."""
     def key_of(title):
         # The lists spell the same title with and without its small words and commas
-        # ("Canadian Journal Physics", "Communications, and Applications").
-        return " ".join(w for w in re.findall(r"\w+", title.lower()) if w not in TITLE_STOP_WORDS)
+        # ("Canadian Journal Physics", "Communications, and Applications"). A capital letter
+        # after the first word is a section's letter, not the article "A" or the conjunction
+        # "e": "Physical Review E" is neither "Physical Review A" nor "Physical Review".
+        words = re.findall(r"\w+", title)
+        return " ".join(w.lower() for i, w in enumerate(words) if w.lower() not in TITLE_STOP_WORDS
+                        or (i > 0 and len(w) == 1 and w.isupper()))
 
     index = {}
     for journal in journals:
