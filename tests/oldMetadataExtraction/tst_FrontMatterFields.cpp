@@ -328,10 +328,10 @@ void TestFrontMatterFields::journal_data()
         << u"Physical Review Letters"_s;
     // A journal and its letters or sections, each by its own short name or abbreviation.
     QTest::newRow("acronym of a journal that has letters")
-        << QStringList { u"ApJ 168, 746\u2013748 (2023)"_s, body } << u"The Astrophysical Journal"_s;
-    QTest::newRow("acronym of the letters")
-        << QStringList { u"ApJL 950, L12 (2023)"_s, body }
-        << u"The Astrophysical Journal Letters"_s;
+        << QStringList { u"ApJ 168, 746\u2013748 (2023)"_s, body }
+        << u"The Astrophysical Journal"_s;
+    QTest::newRow("acronym of the letters") << QStringList { u"ApJL 950, L12 (2023)"_s, body }
+                                            << u"The Astrophysical Journal Letters"_s;
     QTest::newRow("abbreviation of a section after another section's letter")
         << QStringList { u"Phys. Rev. E 101, 012345 (2020)"_s, body } << u"Physical Review E"_s;
     QTest::newRow("abbreviation of the journal before it was split into sections")
