@@ -326,6 +326,16 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("abbreviation the style list gives none")
         << QStringList { u"Phys. Rev. Lett. 124, 101801 \u2013 Published 9 March 2020"_s, body }
         << u"Physical Review Letters"_s;
+    // A journal and its letters or sections, each by its own short name or abbreviation.
+    QTest::newRow("acronym of a journal that has letters")
+        << QStringList { u"ApJ 168, 746\u2013748 (2023)"_s, body }
+        << u"The Astrophysical Journal"_s;
+    QTest::newRow("acronym of the letters") << QStringList { u"ApJL 950, L12 (2023)"_s, body }
+                                            << u"The Astrophysical Journal Letters"_s;
+    QTest::newRow("abbreviation of a section after another section's letter")
+        << QStringList { u"Phys. Rev. E 101, 012345 (2020)"_s, body } << u"Physical Review E"_s;
+    QTest::newRow("abbreviation of the journal before it was split into sections")
+        << QStringList { u"Phys. Rev. 47, 777\u2013780 (1935)"_s, body } << u"Physical Review"_s;
     QTest::newRow("abbreviation without full stops")
         << QStringList { body, u"Proc Natl Acad Sci USA 2020;117(3):1234\u20131240"_s }
         << u"Proceedings of the National Academy of Sciences of the United States of America"_s;

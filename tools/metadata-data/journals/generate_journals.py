@@ -213,6 +213,12 @@ def shortens_title(short, title):
     return False
 
 
+def title_extends(title, shorter):
+    """Whether title is shorter with words added at its end ("Astrophysical Journal, Letters")."""
+    words, start = re.findall(r"\w+", title.lower()), re.findall(r"\w+", shorter.lower())
+    return len(words) > len(start) and words[:len(start)] == start
+
+
 def read_texlive_journals(texmf):
     """[(title, short, more forms, field)] from TeX Live's lists; empty when TeX Live is missing."""
     found = []
@@ -225,13 +231,21 @@ def read_texlive_journals(texmf):
             if len(title.split()) >= 2:
                 found.append((title, "", [form] if form and form != title else [], field))
     for path, field in TEX_COMMENTED_MACROS:
+        macros = []
         for _, value, comment in CLS_MACRO.findall(read_tex_file(os.path.join(texmf, path))):
             title = tex_text(re.sub(r"\s*\(the\)$", "", comment))
             form = tex_text(value)
             if title and form and len(title.split()) >= 2 and "RAS" not in title.split():
-                found.append((title, form if form.replace("&", "").isalpha() else "",
-                              [] if form.replace("&", "").isalpha() or form == title else [form],
-                              field))
+                macros.append((title, form))
+        for title, form in macros:
+            # The class cites a journal's letters or supplement by the journal's own form
+            # ("ApJ" for "Astrophysical Journal, Letters"): that form stays the journal's.
+            if any(other != title and shared == form and title_extends(title, other)
+                   for other, shared in macros):
+                form = ""
+            acronym = form.replace("&", "").isalpha()
+            found.append((title, form if acronym else "",
+                          [] if acronym or form in ("", title) else [form], field))
     for title, form in SHORTENED_NAME.findall(read_tex_file(os.path.join(texmf, TEX_SHORTENED_NAMES))):
         title, form = tex_text(title), tex_text(form)
         # The reviews' longest titles join a transliteration and a translation.
@@ -290,8 +304,12 @@ def add_texlive_journals(journals, found):
     its small words) takes the abbreviations as further forms, a new title joins the list."""
     def key_of(title):
         # The lists spell the same title with and without its small words and commas
-        # ("Canadian Journal Physics", "Communications, and Applications").
-        return " ".join(w for w in re.findall(r"\w+", title.lower()) if w not in TITLE_STOP_WORDS)
+        # ("Canadian Journal Physics", "Communications, and Applications"). A capital letter
+        # after the first word is a section's letter, not the article "A" or the conjunction
+        # "e": "Physical Review E" is neither "Physical Review A" nor "Physical Review".
+        words = re.findall(r"\w+", title)
+        return " ".join(w.lower() for i, w in enumerate(words) if w.lower() not in TITLE_STOP_WORDS
+                        or (i > 0 and len(w) == 1 and w.isupper()))
 
     index = {}
     for journal in journals:
@@ -349,6 +367,19 @@ def read_major_journals():
             forms = [abbreviation] if abbreviation and abbreviation != title else []
             found.append((title, "", forms, field))
     return found
+
+
+def use_short_titles(journals):
+    """Gives the journals of tables/short_titles.tsv their own short title."""
+    by_title = {journal["title"]: journal for journal in journals}
+    with open(os.path.join(HERE, "tables", "short_titles.tsv"), encoding="utf-8") as f:
+        for line in f:
+            if not line.strip() or line.startswith("#"):
+                continue
+            title, short = line.rstrip("\n").split("\t")[:2]
+            if title not in by_title:
+                sys.exit(f"tables/short_titles.tsv: no journal is named {title!r}")
+            by_title[title]["short"] = short
 
 
 def title_words(title, drop_stop_words):
@@ -587,6 +618,7 @@ def main():
     use_full_titles(journals)
     add_texlive_journals(journals, read_texlive_journals(args.texmf))
     add_texlive_journals(journals, read_major_journals())
+    use_short_titles(journals)
     add_abbreviated_titles(journals)
     add_texlive_acronyms(journals, args.texmf)
     write_sqlite(os.path.join(args.output, "journals.sqlite"), journals,
