@@ -1452,6 +1452,48 @@ void TestBibtexImportPlugin::entriesAsExportsWriteThem_data()
         << QStringList { u"type=%1"_s.arg(int(Document::Book)), u"title=Caf\u00e9"_s,
                u"authors=J\u00fcrgen|M\u00fcller"_s, u"editors=Na|Li"_s, u"year=1999"_s,
                u"edition=2"_s };
+    // A reference manager's library: its comments of settings and groups, a key with a colon
+    // and a slash, a month macro, fields of its own, files beside the library and on another
+    // computer, keywords between commas and semicolons, Windows line ends.
+    QTest::newRow("reference manager's library")
+        << QByteArray("% Encoding: UTF-8\r\n\r\n@Article{Okafor2019:nitrogen/wetlands,\r\n"
+                      "  author    = {Okafor, Chidi and Lindqvist, Anna M. and others},\r\n"
+                      "  title     = {Nitrogen uptake in restored wetlands},\r\n"
+                      "  journal   = {Ecological Engineering},\r\n"
+                      "  year      = {2019},\r\n"
+                      "  month     = mar,\r\n"
+                      "  volume    = {127},\r\n"
+                      "  pages     = {1--9},\r\n"
+                      "  owner     = {ana},\r\n"
+                      "  timestamp = {2020-01-15},\r\n"
+                      "  groups    = {Wetlands},\r\n"
+                      "  file      = {:papers/a.pdf:PDF;"
+                      ":C\\:\\\\Users\\\\ana\\\\Documents\\\\b.pdf:PDF},\r\n"
+                      "  keywords  = {wetlands, nitrogen; restoration},\r\n"
+                      "}\r\n\r\n"
+                      "@Comment{jabref-meta: databaseType:bibtex;}\r\n\r\n"
+                      "@Comment{jabref-meta: grouping:\r\n0 AllEntriesGroup:;\r\n"
+                      "1 StaticGroup:Wetlands\\;0\\;1\\;\\;\\;\\;;\r\n}\r\n")
+        << QStringList { article, u"title=Nitrogen uptake in restored wetlands"_s,
+               u"authors=Chidi|Okafor; Anna M|Lindqvist"_s, u"year=2019"_s, u"month=3"_s,
+               u"publication=Ecological Engineering"_s, u"volume=127"_s, u"pages=1-9"_s,
+               u"keywords=nitrogen; restoration; wetlands"_s, u"files=a.pdf"_s };
+    // A citation manager's export: a byte-order mark, an organisation beside a person, a field
+    // given twice (the later one counts), an abstract with a per cent sign and lone quotes.
+    QTest::newRow("citation manager")
+        << QByteArray("\xef\xbb\xbf@article{Doe2020,\n"
+                      "abstract = {We found 50% more {\"}quoted\" text and an odd \" mark.},\n"
+                      "author = {{World Health Organization} and Doe, J.},\n"
+                      "doi = {10.1000/xyz},\nissn = {1234-5678},\njournal = {Lancet},\n"
+                      "keywords = {air;pollution},\nmendeley-tags = {to read},\n"
+                      "title = {{Air quality and health}},\nyear = {2020},\nyear = {2021},\n"
+                      "file = {:home/ana/Mendeley/Doe2020.pdf:pdf},\n"
+                      "url = {https://example.org/d}\n}\n")
+        << QStringList { article, u"title=Air quality and health"_s,
+               u"authors=|World Health Organization; J|Doe"_s, u"year=2021"_s,
+               u"publication=Lancet"_s, u"doi=10.1000/xyz"_s, u"urls=https://example.org/d"_s,
+               u"abstract=We found 50% more \"quoted\" text and an odd \" mark."_s,
+               u"keywords=air; pollution"_s, u"issn=1234-5678"_s };
 }
 
 void TestBibtexImportPlugin::entriesAsExportsWriteThem()

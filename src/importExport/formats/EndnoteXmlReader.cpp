@@ -638,10 +638,12 @@ void EndnoteXmlReader::readKeyword(QStringList *keywords)
         skipUnexpectedElement();
         return;
     }
-    // EndNote keeps the keywords of a record a line each; one element may hold several.
-    const QStringList lines = readStyledText().split(u'\n');
-    for (const QString &line : lines) {
-        if (const QString keyword = line.trimmed(); !keyword.isEmpty())
+    // EndNote keeps the keywords of a record a line each; one element may hold several, and
+    // the databases' exports put all of a record's keywords on one line between semicolons.
+    static const QRegularExpression separator(u"[\n;]"_s);
+    const QStringList pieces = readStyledText().split(separator);
+    for (const QString &piece : pieces) {
+        if (const QString keyword = piece.trimmed(); !keyword.isEmpty())
             keywords->append(keyword);
     }
 }

@@ -119,16 +119,34 @@ QStringList ReferenceFileLinks::serialNumbers(const QString &text)
     static const QRegularExpression afterBracket(u"(?<=\\))\\s+"_s);
     static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
     const auto bare = [](const QString &number) { return QString(number).remove(qualifier); };
+    // An ISSN and an ISBN in one value ("0302-9743; 978-3-16-148410-0", as proceedings give
+    // them) are each their own, between semicolons, commas or blanks.
+    static const QRegularExpression listSeparator(u"\\s*[;,]\\s*"_s);
+    static const QRegularExpression blanks(u"\\s+"_s);
+    const auto issnAndIsbn = [&bare](const QStringList &pieces) {
+        const auto issn = [&bare](const QString &piece) { return looksLikeIssn(bare(piece)); };
+        const auto isbn = [&bare](const QString &piece) { return looksLikeIsbn(bare(piece)); };
+        return std::all_of(pieces.cbegin(), pieces.cend(),
+                   [&](const QString &piece) { return issn(piece) || isbn(piece); })
+            && std::any_of(pieces.cbegin(), pieces.cend(), issn)
+            && std::any_of(pieces.cbegin(), pieces.cend(), isbn);
+    };
     QStringList groups;
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         // ISSNs one after another, each with what it is, are several; other text after a
         // bracket ("0253339162 (cloth) 0253214556 (paper)") stays as it was written.
         const QStringList pieces = line.split(afterBracket, Qt::SkipEmptyParts);
+        const QStringList listed = line.trimmed().split(listSeparator, Qt::SkipEmptyParts);
+        const QStringList blankSeparated = line.trimmed().split(blanks, Qt::SkipEmptyParts);
         if (pieces.size() > 1
             && std::all_of(pieces.cbegin(), pieces.cend(),
                 [&bare](const QString &piece) { return looksLikeIssn(bare(piece).trimmed()); }))
             groups += pieces;
+        else if (issnAndIsbn(listed))
+            groups += listed;
+        else if (issnAndIsbn(blankSeparated))
+            groups += blankSeparated;
         else
             groups.append(line);
     }

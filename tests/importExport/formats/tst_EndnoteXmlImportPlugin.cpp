@@ -406,6 +406,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<keywords><keyword>growth\rform</keyword><keyword>Humans&#xD;\nAged"
                        "</keyword></keywords>",
                Document::KeywordsField, u"Aged|Humans|form|growth"_s };
+    QTest::newRow("keywords of one element between semicolons")
+        << FieldCase { "<keywords><keyword>wetlands; nitrogen;restoration</keyword>"
+                       "<keyword>soil;</keyword></keywords>",
+               Document::KeywordsField, u"nitrogen|restoration|soil|wetlands"_s };
     QTest::newRow("keywords of two elements, a repeat once")
         << FieldCase { "<keywords><keyword>growth</keyword></keywords>"
                        "<keywords><keyword>form</keyword><keyword>growth</keyword></keywords>",
@@ -856,6 +860,53 @@ void TestEndnoteXmlImportPlugin::recordsAsExportsWriteThem_data()
                u"authors=Kwan|Lee"_s, u"editors=Thi Anh|Nguyen"_s, u"year=2018"_s,
                u"publication=Methods in Ecology"_s, u"pages=45-67"_s, u"publisher=Springer"_s,
                u"city=Cham"_s, u"isbn=978-3-16-148410-0"_s };
+    // The desktop program's own export of a library kept on Windows: a PubMed record with its
+    // PDF in the library's data folder (not beside this file), fields of the user's own, and
+    // texts in several runs.
+    const QByteArray italic = "<style face=\"italic\" font=\"default\" size=\"100%\">";
+    QTest::newRow("desktop program's library")
+        << xmlOf("<record><database name=\"My Library.enl\" "
+                 "path=\"C:\\Users\\ana\\Documents\\My Library.enl\">My Library.enl</database>"
+                 "<source-app name=\"EndNote\" version=\"20.2\">EndNote</source-app>"
+                 "<rec-number>42</rec-number><foreign-keys><key app=\"EN\" db-id=\"x9\">42</key>"
+                 "</foreign-keys><ref-type name=\"Journal Article\">17</ref-type>"
+                 "<contributors><authors>"
+                 "<author>" + style + "Okafor, C.</style></author>"
+                 "<author>" + style + "Lindqvist, A. M.</style></author></authors>"
+                 "<secondary-authors><author>" + style + "Brown, P.</style></author>"
+                 "</secondary-authors></contributors>"
+                 "<auth-address>" + style + "Dept. of Biology, Univ. of Oslo</style></auth-address>"
+                 "<titles><title>" + style + "Nitrogen in </style>" + italic + "Typha</style>"
+                 + style + " wetlands</style></title>"
+                 "<secondary-title>" + style + "Ecol. Eng.</style></secondary-title></titles>"
+                 "<periodical><full-title>" + style + "Ecological Engineering</style></full-title>"
+                 "<abbr-1>" + style + "Ecol. Eng.</style></abbr-1></periodical>"
+                 "<pages>" + style + "1-9</style></pages><volume>" + style + "127</style></volume>"
+                 "<keywords><keyword>" + style + "wetlands; nitrogen</style></keyword>"
+                 "<keyword>" + style + "denitrification\rrestoration</style></keyword></keywords>"
+                 "<dates><year>" + style + "2019</style></year><pub-dates><date>" + style
+                 + "2019/03/05</style></date></pub-dates></dates>"
+                 "<isbn>" + style + "0925-8574 (Print)\r0925-8574 (Linking)</style></isbn>"
+                 "<accession-num>" + style + "30123456</style></accession-num>"
+                 "<label>" + style + "reviewed; to read</style></label>"
+                 "<work-type>" + style + "Article</style></work-type>"
+                 "<urls><related-urls><url>" + style + "https://example.org/n</style></url>"
+                 "</related-urls><pdf-urls><url>internal-pdf://1234567890/Okafor-2019.pdf</url>"
+                 "</pdf-urls></urls>"
+                 "<custom1>" + style + "cohort A</style></custom1>"
+                 "<custom7>" + style + "PMC6543210</style></custom7>"
+                 "<electronic-resource-num>" + style + "10.1016/j.ecoleng.2019.01.002</style>"
+                 "</electronic-resource-num>"
+                 "<research-notes>" + style + "Good </style>"
+                 "<style face=\"bold\" font=\"default\" size=\"100%\">methods</style>"
+                 "</research-notes><language>" + style + "eng</style></language></record>")
+        << QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=Nitrogen in Typha wetlands"_s, u"authors=C|Okafor; A M|Lindqvist"_s,
+               u"editors=P|Brown"_s, u"year=2019"_s, u"month=3"_s, u"day=5"_s,
+               u"publication=Ecological Engineering"_s, u"volume=127"_s, u"pages=1-9"_s,
+               u"doi=10.1016/j.ecoleng.2019.01.002"_s, u"urls=https://example.org/n"_s,
+               u"keywords=denitrification; nitrogen; restoration; wetlands"_s,
+               u"issn=0925-8574"_s, u"usertype=Article"_s, u"note=Good methods"_s };
 }
 
 void TestEndnoteXmlImportPlugin::recordsAsExportsWriteThem()

@@ -133,6 +133,7 @@ void TestRisImportPlugin::types_data()
     QTest::newRow("ELEC") << u"ELEC"_s << Document::WebPage << false;
     QTest::newRow("UNPB") << u"UNPB"_s << Document::WorkingPaper << false;
     QTest::newRow("GEN") << u"GEN"_s << Document::Generic << false;
+    QTest::newRow("DATA has no type of its own") << u"DATA"_s << Document::Generic << false;
     QTest::newRow("ABST has no type of its own") << u"ABST"_s << Document::Generic << false;
     QTest::newRow("unknown") << u"FOO"_s << Document::Generic << true;
     QTest::newRow("lower case book, through the source type")
@@ -327,6 +328,10 @@ void TestRisImportPlugin::fields_data()
         "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IssnField, u"0302-9743"_s };
     QTest::newRow("SN holding an ISBN and then an ISSN, the ISBN") << FieldCase { "CHAP",
         "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("SN of an ISSN and an ISBN in one value, the ISSN") << FieldCase { "CONF",
+        "SN  - 978-3-16-148410-0; 0302-9743\n", Document::IssnField, u"0302-9743"_s };
+    QTest::newRow("SN of an ISSN and an ISBN in one value, the ISBN") << FieldCase { "JOUR",
+        "SN  - 0302-9743 978-3-16-148410-0\n", Document::IsbnField, u"978-3-16-148410-0"_s };
     QTest::newRow("SN of PubMed records, each with what it is")
         << FieldCase { "JOUR", "SN  - 1476-4687 (Electronic)\n0028-0836 (Linking)\n",
                Document::IssnField, u"1476-4687"_s };
@@ -875,6 +880,70 @@ void TestRisImportPlugin::recordsAsExportsWriteThem_data()
         << QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)), u"title=A"_s,
                u"authors=|Plato"_s, u"publication=Journal of Applied Ecology"_s,
                u"pages=e0212345"_s };
+    // A citation index's export: people of every role mixed, tags the import does not read,
+    // a title, a note and an abstract over several lines, keywords a line each and several on
+    // one, the DOI as its resolver link.
+    QTest::newRow("citation index")
+        << QByteArray("TY  - JOUR\r\n"
+                      "ID  - WOS:000456789100012\r\n"
+                      "A1  - Okafor, Chidi\r\n"
+                      "AU  - Lindqvist, Anna M.\r\n"
+                      "A2  - Brown, Peter\r\n"
+                      "A3  - Keller, Sam\r\n"
+                      "AU  - Moreau, Luc\r\n"
+                      "T1  - Nitrogen uptake in\r\n"
+                      "   restored wetlands\r\n"
+                      "JO  - Ecological Engineering\r\n"
+                      "Y1  - 2019///\r\n"
+                      "Y2  - 2020/01/15/\r\n"
+                      "VL  - 127\r\n"
+                      "M1  - 4\r\n"
+                      "M2  - Suppl. 2\r\n"
+                      "SP  - 1\r\n"
+                      "EP  - 9\r\n"
+                      "N1  - Accession Number: WOS:000456789100012\r\n"
+                      "Times Cited: 3\r\n"
+                      "    Cited References: 45\r\n"
+                      "KW  - wetlands\r\n"
+                      "KW  - nitrogen; denitrification;restoration\r\n"
+                      "AB  - Wetlands take up nitrogen.\r\n"
+                      "We measured how much over\r\n"
+                      "three years.\r\n"
+                      "SN  - 0925-8574\r\n"
+                      "SN  - 978-0-12-345678-9\r\n"
+                      "C1  - Dept. of Biology, University of Oslo, Norway\r\n"
+                      "DO  - https://doi.org/10.1016/j.ecoleng.2019.01.002\r\n"
+                      "ER  - \r\n\r\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=Nitrogen uptake in restored wetlands"_s,
+               u"authors=Chidi|Okafor; Anna M|Lindqvist; Luc|Moreau"_s, u"editors=Peter|Brown"_s,
+               u"year=2019"_s, u"publication=Ecological Engineering"_s, u"volume=127"_s,
+               u"pages=1-9"_s, u"doi=10.1016/j.ecoleng.2019.01.002"_s,
+               u"abstract=Wetlands take up nitrogen. We measured how much over three years."_s,
+               u"keywords=denitrification; nitrogen; restoration; wetlands"_s,
+               u"isbn=978-0-12-345678-9"_s, u"issn=0925-8574"_s,
+               u"note=Accession Number: WOS:000456789100012\nTimes Cited: 3\n"
+               "    Cited References: 45"_s };
+    QTest::newRow("chapter with its book in BT and T2")
+        << QByteArray("TY  - CHAP\nAU  - Okafor, Chidi\nT1  - Wetland soils\n"
+                      "BT  - Handbook of Soils\nT2  - Handbook of Soils, Second Edition\n"
+                      "A2  - Brown, Peter\nPY  - 2015\nSP  - 101\nEP  - 130\nPB  - CRC Press\n"
+                      "CY  - Boca Raton\nSN  - 9781234567897\nER  - \n")
+        << QStringList { u"type=%1"_s.arg(int(Document::BookSection)), u"title=Wetland soils"_s,
+               u"authors=Chidi|Okafor"_s, u"editors=Peter|Brown"_s, u"year=2015"_s,
+               u"publication=Handbook of Soils"_s, u"pages=101-130"_s, u"publisher=CRC Press"_s,
+               u"city=Boca Raton"_s, u"isbn=9781234567897"_s };
+    QTest::newRow("paper of a conference")
+        << QByteArray("TY  - CONF\nAU  - Lee, Kwan\nTI  - Fast graphs\n"
+                      "T2  - 2019 IEEE Conference on Graphs (CG)\n"
+                      "C3  - Proceedings of the 2019 IEEE Conference on Graphs\nPY  - 2019\n"
+                      "CY  - Lyon, France\nSP  - 12\nEP  - 17\nDO  - 10.1109/CG.2019.00012\n"
+                      "SN  - 978-1-7281-1234-5\nER  - \n")
+        << QStringList { u"type=%1"_s.arg(int(Document::ConferenceProceedings)),
+               u"title=Fast graphs"_s, u"authors=Kwan|Lee"_s, u"year=2019"_s,
+               u"publication=2019 IEEE Conference on Graphs (CG)"_s, u"pages=12-17"_s,
+               u"doi=10.1109/CG.2019.00012"_s, u"city=Lyon, France"_s,
+               u"isbn=978-1-7281-1234-5"_s };
 }
 
 void TestRisImportPlugin::recordsAsExportsWriteThem()
