@@ -451,9 +451,15 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
         }
     }
     // Most writers give the authors' address in "AD" (a department, a university); only where
-    // the record names no place of publication may it be that.
+    // the record names no place of publication may it be that, and not where it names an
+    // institution or an e-mail address, as the databases' journal records do.
+    static const QRegularExpression authorsAddress(
+        u"@|\\b(dep(t|artment)|univ|institut|school|faculty|college|hospital|laborator|"
+        "cent(er|re)\\b|clinic|division)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const QString address = entry.firstValue(u"AD"_s);
-    if (!address.isEmpty() && document->fieldValue<QString>(Document::CityField).isEmpty())
+    if (!address.isEmpty() && document->fieldValue<QString>(Document::CityField).isEmpty()
+        && !address.contains(authorsAddress))
         document->setFieldValue(Document::CityField, address);
 }
 

@@ -360,6 +360,12 @@ void TestRisImportPlugin::fields_data()
                Document::CityField, u"Paris"_s };
     QTest::newRow("AD is the city where no CY gives one")
         << FieldCase { "BOOK", "AD  - Lyon\n", Document::CityField, u"Lyon"_s };
+    QTest::newRow("AD that names an institution is no city, also where no CY gives one")
+        << FieldCase { "JOUR", "AD  - Department of Biology, University of Oslo, Norway\n",
+               Document::CityField, QString() };
+    QTest::newRow("AD that gives an e-mail address is no city")
+        << FieldCase { "JOUR", "AD  - Oslo, Norway. kari.nordmann@example.no\n",
+               Document::CityField, QString() };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
         u"Springer"_s };
     QTest::newRow("the publisher of a thesis is its university")
