@@ -42,7 +42,8 @@ bool isSeparatorAt(const TokenLine &line, int index)
         && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
         && line.at(index + 1).text.front().isUpper();
     const QString &word = line.at(index).text;
-    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera").
+    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"),
+    // French ones with "et", German ones with "und".
     const bool conjunction = AuthorLineParser::joinsLastNameAt(line, index, isSeparator);
     return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
@@ -1696,7 +1697,8 @@ bool AuthorLineParser::joinsLastNameAt(
     const TokenLine &line, int t, bool (*separates)(const QString &), bool nameGoesOnBelow)
 {
     const QString &text = line.at(t).text;
-    if ((text != "y"_L1 && text != "e"_L1) || t == 0 || separates(line.at(t - 1).text))
+    if ((text != "y"_L1 && text != "e"_L1 && text != "et"_L1 && text != "und"_L1) || t == 0
+        || separates(line.at(t - 1).text))
         return false;
     int words = 0;
     int next = t + 1;

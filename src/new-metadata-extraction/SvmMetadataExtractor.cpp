@@ -777,7 +777,8 @@ bool separatesNames(const QString &text)
 }
 
 // A Spanish or Portuguese list's "y" or "e" before its last name ("Petra Sharma 4,1 y Wiremu
-// Kahananui"), set in the words' size, a raised mark before it being no separator here.
+// Kahananui"), a French list's "et", a German list's "und", set in the words' size, a raised
+// mark before it being no separator here.
 bool joinsLastNameAt(const TokenLine &line, int t, bool nameGoesOnBelow = false)
 {
     return t + 1 < line.count()

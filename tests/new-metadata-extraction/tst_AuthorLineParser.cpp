@@ -85,6 +85,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("y after a list of marks")
         << u"L. Hrab\u011B 1,2 y D. Jankowski 1,3"_s
         << QStringList { u"L Hrab\u011B"_s, u"D Jankowski"_s };
+    QTest::newRow("French et and German und before the last name")
+        << u"Ana Ruiz, John Smith et Jane Doe; Wei Zhang1 und J. R. Doe2"_s
+        << QStringList { u"Ana Ruiz"_s, u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s,
+               u"J R Doe"_s };
     QTest::newRow("e inside a family name parts nothing")
         << u"Ana Lu\u00EDsa Costa e Silva, John Smith"_s
         << QStringList { u"Ana Lu\u00EDsa Costa e Silva"_s, u"John Smith"_s };

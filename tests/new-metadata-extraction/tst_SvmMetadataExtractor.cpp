@@ -720,6 +720,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Ravi Shankar Iyer"_s, u"Wiremu Karaca"_s, u"J P dos Santos"_s,
                u"Petra Sharma"_s, u"Wiremu H\u00E4m\u00E4l\u00E4inen"_s };
+    QTest::newRow("a French list's et before the last name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Vikram Tamm, Oluwatobi ter Horst et "
+           "Mehmet S\u00F8rensen\n<size 9>Universit\u00E9 Paris-Saclay, Orsay, France"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Vikram Tamm"_s, u"Oluwatobi ter Horst"_s, u"Mehmet S\u00F8rensen"_s };
+    QTest::newRow("a German list's und after the marks of a name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Dagn\u00FD Tak\u00E1cs <size 7>1,2 "
+           "<size 10>, Sara Di Pietro <size 7>2 <size 10>und Njeri Balogh <size 7>1\n<size 9>1 "
+           "Technische Universit\u00E4t Dresden, Dresden, Germany"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Dagn\u00FD Tak\u00E1cs"_s, u"Sara Di Pietro"_s, u"Njeri Balogh"_s };
     QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
         << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
            "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "
