@@ -726,6 +726,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Vikram Tamm"_s, u"Oluwatobi ter Horst"_s, u"Mehmet S\u00F8rensen"_s };
+    QTest::newRow("an unlabelled line of names with a French list's et below the title")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Mar\u00EDa Jos\u00E9 Karimzadeh, "
+           "Lindiwe Otieno et Jennifer Haile\n<size 10>R\u00E9sum\u00E9. Nous \u00E9tudions les "
+           "fibr\u00E9s vectoriels stables sur une surface."_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Karimzadeh"_s, u"Lindiwe Otieno"_s,
+               u"Jennifer Haile"_s };
     QTest::newRow("a German list's und after the marks of a name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Dagn\u00FD Tak\u00E1cs <size 7>1,2 "
            "<size 10>, Sara Di Pietro <size 7>2 <size 10>und Njeri Balogh <size 7>1\n<size 9>1 "
