@@ -1700,11 +1700,20 @@ bool AuthorLineParser::joinsLastNameAt(
     if ((text != "y"_L1 && text != "e"_L1 && text != "et"_L1 && text != "und"_L1) || t == 0
         || separates(line.at(t - 1).text))
         return false;
+    // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis
+    // de la Torre").
+    static const QSet<QString> particles { u"de"_s, u"van"_s, u"von"_s, u"da"_s, u"dos"_s,
+        u"das"_s, u"del"_s, u"della"_s, u"di"_s, u"du"_s, u"le"_s, u"la"_s, u"ter"_s, u"ten"_s,
+        u"bin"_s, u"der"_s, u"den"_s, u"los"_s };
     int words = 0;
     int next = t + 1;
     for (; next < line.count() && words < 2; ++next) {
         const QString &word = line.at(next).text;
         if (word == "."_L1)
+            continue;
+        if (words == 1 && particles.contains(word) && next + 1 < line.count()
+            && (line.at(next + 1).text.front().isUpper()
+                || particles.contains(line.at(next + 1).text)))
             continue;
         if (!word.front().isUpper() || separates(word))
             break;

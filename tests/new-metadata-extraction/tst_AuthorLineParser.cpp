@@ -89,6 +89,10 @@ void TestAuthorLineParser::parse_data()
         << u"Ana Ruiz, John Smith et Jane Doe; Wei Zhang1 und J. R. Doe2"_s
         << QStringList { u"Ana Ruiz"_s, u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s,
                u"J R Doe"_s };
+    QTest::newRow("et and y before a family name with particles")
+        << u"U. Fitzgerald, S. de los Santos et P. de Vries; Ana Ruiz y Luis de la Torre"_s
+        << QStringList { u"U Fitzgerald"_s, u"S de los Santos"_s, u"P de Vries"_s,
+               u"Ana Ruiz"_s, u"Luis de la Torre"_s };
     QTest::newRow("e inside a family name parts nothing")
         << u"Ana Lu\u00EDsa Costa e Silva, John Smith"_s
         << QStringList { u"Ana Lu\u00EDsa Costa e Silva"_s, u"John Smith"_s };
