@@ -765,7 +765,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             && line.at(2).text.front().isUpper();
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
             && first != "iD"_L1 && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
-            && !isInnerParticle(first) && !elision)
+            && !isInnerParticle(first) && !elision && !joinsLastNameAt(line, 0, isSeparator))
             return names;
     }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
@@ -1697,8 +1697,11 @@ bool AuthorLineParser::joinsLastNameAt(
     const TokenLine &line, int t, bool (*separates)(const QString &), bool nameGoesOnBelow)
 {
     const QString &text = line.at(t).text;
-    if ((text != "y"_L1 && text != "e"_L1 && text != "et"_L1 && text != "und"_L1) || t == 0
-        || separates(line.at(t - 1).text))
+    // "et" and "und" may open the list's next line ("..., Elizabeth P. Ravenscroft 4,2" then "und
+    // Fatima Zahra El Amrani 2"); a letter alone there may be an affiliation's mark.
+    const bool word = text == "et"_L1 || text == "und"_L1;
+    if ((text != "y"_L1 && text != "e"_L1 && !word) || (t == 0 && !word)
+        || (t > 0 && separates(line.at(t - 1).text)))
         return false;
     // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis
     // de la Torre").

@@ -93,6 +93,9 @@ void TestAuthorLineParser::parse_data()
         << u"U. Fitzgerald, S. de los Santos et P. de Vries; Ana Ruiz y Luis de la Torre"_s
         << QStringList { u"U Fitzgerald"_s, u"S de los Santos"_s, u"P de Vries"_s,
                u"Ana Ruiz"_s, u"Luis de la Torre"_s };
+    QTest::newRow("a list's line opening with und or et")
+        << u"und Fatima Zahra El Amrani2, et Jane Doe"_s
+        << QStringList { u"Fatima Zahra El Amrani"_s, u"Jane Doe"_s };
     QTest::newRow("e inside a family name parts nothing")
         << u"Ana Lu\u00EDsa Costa e Silva, John Smith"_s
         << QStringList { u"Ana Lu\u00EDsa Costa e Silva"_s, u"John Smith"_s };

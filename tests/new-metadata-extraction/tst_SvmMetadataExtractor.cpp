@@ -734,6 +734,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Mar\u00EDa Jos\u00E9 Karimzadeh"_s, u"Lindiwe Otieno"_s,
                u"Jennifer Haile"_s };
+    QTest::newRow("a German list's und opening the list's second line")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Luis Miguel Dvo\u0159\u00E1k <size 7>1,2 "
+           "<size 10>, T. B. Ulusoy <size 7>1,2 <size 10>, Eszter Xenakis <size 7>1,3 <size 10>, "
+           "Elizabeth P. Ravenscroft <size 7>4,2\n<size 10>und Fatima Zahra El Amrani <size 7>2\n"
+           "<size 7>1\n<size 9>Jagiellonian University, Krak\u00F3w, Poland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Luis Miguel Dvo\u0159\u00E1k"_s, u"T B Ulusoy"_s, u"Eszter Xenakis"_s,
+               u"Elizabeth P Ravenscroft"_s, u"Fatima Zahra El Amrani"_s };
     QTest::newRow("a German list's und after the marks of a name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Dagn\u00FD Tak\u00E1cs <size 7>1,2 "
            "<size 10>, Sara Di Pietro <size 7>2 <size 10>und Njeri Balogh <size 7>1\n<size 9>1 "
