@@ -1712,7 +1712,8 @@ bool AuthorLineParser::joinsLastNameAt(
     int next = t + 1;
     for (; next < line.count() && words < 2; ++next) {
         const QString &word = line.at(next).text;
-        if (word == "."_L1)
+        // An initial's full stop, or the hyphenated part of initials ("S.-y. Park").
+        if (word == "."_L1 || (word.size() == 2 && word.front() == u'-' && word.back().isLetter()))
             continue;
         if (words == 1 && particles.contains(word) && next + 1 < line.count()
             && (line.at(next + 1).text.front().isUpper()

@@ -93,6 +93,9 @@ void TestAuthorLineParser::parse_data()
         << u"U. Fitzgerald, S. de los Santos et P. de Vries; Ana Ruiz y Luis de la Torre"_s
         << QStringList { u"U Fitzgerald"_s, u"S de los Santos"_s, u"P de Vries"_s,
                u"Ana Ruiz"_s, u"Luis de la Torre"_s };
+    QTest::newRow("und before hyphenated initials")
+        << u"S. Petrovi\u0107 3 und S.-y. Park 1,4"_s
+        << QStringList { u"S Petrovi\u0107"_s, u"S-y Park"_s };
     QTest::newRow("a list's line opening with und or et")
         << u"und Fatima Zahra El Amrani2, et Jane Doe"_s
         << QStringList { u"Fatima Zahra El Amrani"_s, u"Jane Doe"_s };
