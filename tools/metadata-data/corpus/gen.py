@@ -11017,7 +11017,8 @@ AUTHOR_FUNDERS["classes-new21"] = [
     "the Scientific and Technological Research Council of Turkey (TÜBİTAK 119F123)",
     "the National Research Foundation of Korea (NRF-2019R1A2C1001234)",
     "the Czech Science Foundation (GA19-01234S)", "the Fundação para a Ciência e a Tecnologia (UIDB/00123/2020)"]
-# The journals under the names the journal list holds them by, with the abbreviation a head prints.
+# The journals with the abbreviation a head prints; the journal list lacks several of them, as it
+# lacks many a real page's journal.
 LAW21_JOURNALS = [("Columbia Law Review", "Colum. L. Rev."), ("Stanford Law Review", "Stan. L. Rev."),
                   ("The Modern Law Review", "Mod. L. Rev."), ("Cambridge Law Journal", "Camb. L.J.")]
 LAW21_POSTS = ["Professor of Law", "Associate Professor of Law", "Assistant Professor of Law", "Lecturer in Law",
