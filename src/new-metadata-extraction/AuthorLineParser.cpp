@@ -1699,8 +1699,8 @@ bool AuthorLineParser::joinsLastNameAt(
     const QString &text = line.at(t).text;
     // "et" and "und" may open the list's next line ("..., Elizabeth P. Ravenscroft 4,2" then "und
     // Fatima Zahra El Amrani 2"); a letter alone there may be an affiliation's mark.
-    const bool word = text == "et"_L1 || text == "und"_L1;
-    if ((text != "y"_L1 && text != "e"_L1 && !word) || (t == 0 && !word)
+    const bool spelledOut = text == "et"_L1 || text == "und"_L1;
+    if ((text != "y"_L1 && text != "e"_L1 && !spelledOut) || (t == 0 && !spelledOut)
         || (t > 0 && separates(line.at(t - 1).text)))
         return false;
     // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis
