@@ -42,7 +42,8 @@ bool isSeparatorAt(const TokenLine &line, int index)
         && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
         && line.at(index + 1).text.front().isUpper();
     const QString &word = line.at(index).text;
-    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera").
+    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"),
+    // French ones with "et", German ones with "und".
     const bool conjunction = AuthorLineParser::joinsLastNameAt(line, index, isSeparator);
     return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
@@ -764,7 +765,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             && line.at(2).text.front().isUpper();
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
             && first != "iD"_L1 && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
-            && !isInnerParticle(first) && !elision)
+            && !isInnerParticle(first) && !elision && !joinsLastNameAt(line, 0, isSeparator))
             return names;
     }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
@@ -1696,13 +1697,27 @@ bool AuthorLineParser::joinsLastNameAt(
     const TokenLine &line, int t, bool (*separates)(const QString &), bool nameGoesOnBelow)
 {
     const QString &text = line.at(t).text;
-    if ((text != "y"_L1 && text != "e"_L1) || t == 0 || separates(line.at(t - 1).text))
+    // "et" and "und" may open the list's next line ("..., Elizabeth P. Ravenscroft 4,2" then "und
+    // Fatima Zahra El Amrani 2"); a letter alone there may be an affiliation's mark.
+    const bool spelledOut = text == "et"_L1 || text == "und"_L1;
+    if ((text != "y"_L1 && text != "e"_L1 && !spelledOut) || (t == 0 && !spelledOut)
+        || (t > 0 && separates(line.at(t - 1).text)))
         return false;
+    // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis
+    // de la Torre").
+    static const QSet<QString> particles { u"de"_s, u"van"_s, u"von"_s, u"da"_s, u"dos"_s,
+        u"das"_s, u"del"_s, u"della"_s, u"di"_s, u"du"_s, u"le"_s, u"la"_s, u"ter"_s, u"ten"_s,
+        u"bin"_s, u"der"_s, u"den"_s, u"los"_s };
     int words = 0;
     int next = t + 1;
     for (; next < line.count() && words < 2; ++next) {
         const QString &word = line.at(next).text;
-        if (word == "."_L1)
+        // An initial's full stop, or the hyphenated part of initials ("S.-y. Park").
+        if (word == "."_L1 || (word.size() == 2 && word.front() == u'-' && word.back().isLetter()))
+            continue;
+        if (words == 1 && particles.contains(word) && next + 1 < line.count()
+            && (line.at(next + 1).text.front().isUpper()
+                || particles.contains(line.at(next + 1).text)))
             continue;
         if (!word.front().isUpper() || separates(word))
             break;

@@ -687,8 +687,11 @@ bool namesInstitutionFrom(const TokenLine &line, int from, const TokenFeatureMap
     return false;
 }
 
+bool separatesNames(const QString &text);
+
 // Lower-case words other than separators and particles are no part of a list of names: a
-// subtitle or a sentence read as names ("Evidence from Panel Data") has them.
+// subtitle or a sentence read as names ("Evidence from Panel Data") has them. A French list's
+// "et" and a German list's "und" before its last name are separators.
 bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
 {
     for (int i = 0; i < line.count(); ++i) {
@@ -710,6 +713,7 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(text) || elided || elidedParticle
             || AuthorLineParser::isIrishNamePart(line, i)
+            || AuthorLineParser::joinsLastNameAt(line, i, separatesNames)
             || (i > 0
                 && AuthorLineParser::isRaisedLetters(
                     line.tokens, line.first + i - 1, line.first + i)))
@@ -777,7 +781,8 @@ bool separatesNames(const QString &text)
 }
 
 // A Spanish or Portuguese list's "y" or "e" before its last name ("Petra Sharma 4,1 y Wiremu
-// Kahananui"), set in the words' size, a raised mark before it being no separator here.
+// Kahananui"), a French list's "et", a German list's "und", set in the words' size, a raised
+// mark before it being no separator here.
 bool joinsLastNameAt(const TokenLine &line, int t, bool nameGoesOnBelow = false)
 {
     return t + 1 < line.count()

@@ -85,6 +85,20 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("y after a list of marks")
         << u"L. Hrab\u011B 1,2 y D. Jankowski 1,3"_s
         << QStringList { u"L Hrab\u011B"_s, u"D Jankowski"_s };
+    QTest::newRow("French et and German und before the last name")
+        << u"Ana Ruiz, John Smith et Jane Doe; Wei Zhang1 und J. R. Doe2"_s
+        << QStringList { u"Ana Ruiz"_s, u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s,
+               u"J R Doe"_s };
+    QTest::newRow("et and y before a family name with particles")
+        << u"U. Fitzgerald, S. de los Santos et P. de Vries; Ana Ruiz y Luis de la Torre"_s
+        << QStringList { u"U Fitzgerald"_s, u"S de los Santos"_s, u"P de Vries"_s,
+               u"Ana Ruiz"_s, u"Luis de la Torre"_s };
+    QTest::newRow("und before hyphenated initials")
+        << u"S. Petrovi\u0107 3 und S.-y. Park 1,4"_s
+        << QStringList { u"S Petrovi\u0107"_s, u"S-y Park"_s };
+    QTest::newRow("a list's line opening with und or et")
+        << u"und Fatima Zahra El Amrani2, et Jane Doe"_s
+        << QStringList { u"Fatima Zahra El Amrani"_s, u"Jane Doe"_s };
     QTest::newRow("e inside a family name parts nothing")
         << u"Ana Lu\u00EDsa Costa e Silva, John Smith"_s
         << QStringList { u"Ana Lu\u00EDsa Costa e Silva"_s, u"John Smith"_s };

@@ -720,6 +720,36 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Ravi Shankar Iyer"_s, u"Wiremu Karaca"_s, u"J P dos Santos"_s,
                u"Petra Sharma"_s, u"Wiremu H\u00E4m\u00E4l\u00E4inen"_s };
+    QTest::newRow("a French list's et before the last name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Vikram Tamm, Oluwatobi ter Horst et "
+           "Mehmet S\u00F8rensen\n<size 9>Universit\u00E9 Paris-Saclay, Orsay, France"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Vikram Tamm"_s, u"Oluwatobi ter Horst"_s, u"Mehmet S\u00F8rensen"_s };
+    QTest::newRow("an unlabelled line of names with a French list's et below the title")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Mar\u00EDa Jos\u00E9 Karimzadeh, "
+           "Lindiwe Otieno et Jennifer Haile\n<size 10>R\u00E9sum\u00E9. Nous \u00E9tudions les "
+           "fibr\u00E9s vectoriels stables sur une surface."_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Karimzadeh"_s, u"Lindiwe Otieno"_s,
+               u"Jennifer Haile"_s };
+    QTest::newRow("a German list's und opening the list's second line")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Luis Miguel Dvo\u0159\u00E1k <size 7>1,2 "
+           "<size 10>, T. B. Ulusoy <size 7>1,2 <size 10>, Eszter Xenakis <size 7>1,3 <size 10>, "
+           "Elizabeth P. Ravenscroft <size 7>4,2\n<size 10>und Fatima Zahra El Amrani <size 7>2\n"
+           "<size 7>1\n<size 9>Jagiellonian University, Krak\u00F3w, Poland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Luis Miguel Dvo\u0159\u00E1k"_s, u"T B Ulusoy"_s, u"Eszter Xenakis"_s,
+               u"Elizabeth P Ravenscroft"_s, u"Fatima Zahra El Amrani"_s };
+    QTest::newRow("a German list's und after the marks of a name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Dagn\u00FD Tak\u00E1cs <size 7>1,2 "
+           "<size 10>, Sara Di Pietro <size 7>2 <size 10>und Njeri Balogh <size 7>1\n<size 9>1 "
+           "Technische Universit\u00E4t Dresden, Dresden, Germany"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Dagn\u00FD Tak\u00E1cs"_s, u"Sara Di Pietro"_s, u"Njeri Balogh"_s };
     QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
         << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
            "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "

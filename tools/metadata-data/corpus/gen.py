@@ -132,6 +132,8 @@ class Paper:
             self.layout = r.choice(NEW19_CLASS_LAYOUTS)
         elif test == "classes-new20":
             self.layout = r.choice(NEW20_CLASS_LAYOUTS)
+        elif test == "classes-new21":
+            self.layout = r.choice(NEW21_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2525,7 +2527,8 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
                "classes-new13", "classes-new14", "classes-new15", "classes-new16",
-               "classes-new17", "classes-new18", "classes-new19", "classes-new20")
+               "classes-new17", "classes-new18", "classes-new19", "classes-new20",
+               "classes-new21")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -10375,7 +10378,7 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
                 "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
                 "classes-new15", "classes-new16", "classes-new17", "classes-new18",
-                "classes-new19", "classes-new20"}
+                "classes-new19", "classes-new20", "classes-new21"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -10406,7 +10409,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new9", "classes-new10", "classes-new11",
                                                      "classes-new12", "classes-new13", "classes-new14",
                                                      "classes-new15", "classes-new16", "classes-new17",
-                                                     "classes-new18", "classes-new19", "classes-new20")
+                                                     "classes-new18", "classes-new19", "classes-new20",
+                                                     "classes-new21")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10461,7 +10465,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10473,13 +10477,13 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or p.layout in NEW19_CLASS_PREPRINTS \
-                or p.layout in NEW20_CLASS_PREPRINTS \
+                or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10598,7 +10602,7 @@ def make_one(args):
                 or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
                 or p.layout in NEW19_CLASS_LAYOUTS
-                or p.layout in NEW20_CLASS_LAYOUTS),
+                or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -10957,6 +10961,312 @@ def new20_astro(p):
 
 LAYOUTS.update({"new20-arts": new20_arts, "new20-workshop": new20_workshop, "new20-bilingual": new20_bilingual,
                 "new20-planning": new20_planning, "new20-pharm": new20_pharm, "new20-astro": new20_astro})
+
+
+# -- the set "classes-new21": a law review's article with the authors' posts in star notes, a
+# linguistics paper with a numbered note of e-mail and institution for each name, a medical case
+# report with degrees and numbered departments, a French mathematics paper with "et" between the
+# names and the addresses at the end, a German/English engineering paper with "und" between the
+# names, a computing paper with the authors in a table of three columns --
+# ucthesis (law), akkscript (linguistics), iodhbwm (case report), uantwerpencoursetext (French
+# mathematics), umich-thesis (German/English engineering), uantwerpenbamathesis (computing).
+# Seeds quillery-classes-new21-1 and -3 are tuned on; quillery-classes-new21-2 and -4 are scored
+# only in totals.
+NEW21_CLASS_LAYOUTS = ["new21-law", "new21-ling", "new21-case", "new21-math-fr", "new21-eng-de", "new21-cs-table"]
+NEW21_CLASS_SOMETIMES_PREPRINTS = set(NEW21_CLASS_LAYOUTS)
+NEW21_CLASS_PREPRINTS = set()
+REAL_NAME_COUNTS["classes-new21"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20,
+                                      24, 30], 5)
+COMPOUND_NAMES["classes-new21"] = [
+    ("Thu Hà", "Lê"), ("Thanh Tâm", "Đào"), ("Mehmet Ali", "Yıldırım"), ("Zeynep", "Çelik"), ("Gökhan", "Aksoy"),
+    ("Khalid", "Al-Harbi"), ("Fatima Zahra", "El Amrani"), ("Youssef", "Ben Ammar"), ("Mariam", "Abu Khalil"),
+    ("Hamid", "bin Abdullah"), ("Jan Willem", "van den Berg"), ("Pieter", "de Vries"),
+    ("Ana Luísa", "da Costa Pereira"), ("José María", "Fernández de Córdoba"), ("Pierre-Yves", "Le Goff"),
+    ("Jean-Baptiste", "Dupont-Moreau"), ("Agnieszka", "Wiśniewska"), ("Tomáš", "Dvořák"), ("Svetlana", "Petrović"),
+    ("Nikolaos", "Papadopoulos"), ("Eleni", "Karagiannis"), ("Ágnes", "Szabó"), ("Zoltán", "Kovács-Nagy"),
+    ("Lakshmi", "Narayanan"), ("Venkata Ramana", "Reddy"), ("Arjun", "Chakraborty"), ("Hiroshi", "Tanaka"),
+    ("Seo-yeon", "Park"), ("Mei-ling", "Chou"), ("Oluwaseun", "Adeyemi"), ("Ludwig", "von Stein"),
+    ("Giulia", "Dalla Valle"), ("Sara", "Di Pietro"), ("Dmytro", "Kovalenko"),
+]
+PLAIN_NAMES["classes-new21"] = (
+    ["Ilkka", "Bjarni", "Dagný", "Eszter", "Fionnuala", "Gintaras", "Hjördis", "Iolanda", "Jurgita", "Katalin",
+     "Lejla", "Mihaela", "Njeri", "Oisín", "Radu", "Sigrún", "Tuulikki", "Urszula", "Vaiva", "Wiremu", "Yaw",
+     "Zdeněk", "Aigerim", "Bolat", "Chidi", "Dumitru", "Emre", "Farida", "Thao", "Tariq"],
+    ["Ahonen", "Balogh", "Constantinescu", "Dąbrowski", "Eriksdóttir", "Fitzgerald", "Grigoriou", "Horváth",
+     "Ivanova", "Jankauskas", "Kowalczyk", "Laaksonen", "Marinescu", "Nakamura", "Ogunleye", "Papadakis", "Rautio",
+     "Stefanović", "Takács", "Ulusoy", "Varga", "Wróblewski", "Xenakis", "Yamamoto", "Zielińska", "Demir",
+     "Haddad", "Pham", "Hoang", "Iyer"])
+AUTHOR_AFFILIATIONS["classes-new21"] = [
+    ("Middle East Technical University", "Ankara, Turkey"), ("Vietnam National University", "Hanoi, Vietnam"),
+    ("Cairo University", "Giza, Egypt"), ("Université Mohammed V", "Rabat, Morocco"),
+    ("Vrije Universiteit Amsterdam", "Amsterdam, The Netherlands"), ("Universidade do Porto", "Porto, Portugal"),
+    ("Université Paris-Saclay", "Orsay, France"), ("Technische Universität Dresden", "Dresden, Germany"),
+    ("Karlsruher Institut für Technologie", "Karlsruhe, Germany"), ("Charles University", "Prague, Czech Republic"),
+    ("Eötvös Loránd University", "Budapest, Hungary"), ("National and Kapodistrian University of Athens",
+                                                        "Athens, Greece"),
+    ("University of Belgrade", "Belgrade, Serbia"), ("Jagiellonian University", "Kraków, Poland"),
+    ("Indian Institute of Science", "Bengaluru, India"), ("Seoul National University", "Seoul, Republic of Korea"),
+    ("Tohoku University", "Sendai, Japan"), ("University of Lagos", "Lagos, Nigeria"),
+    ("Trinity College Dublin", "Dublin, Ireland"), ("Universidad de Chile", "Santiago, Chile"),
+    ("University of Tartu", "Tartu, Estonia"), ("Aalto University", "Espoo, Finland"),
+    ("Sapienza Università di Roma", "Rome, Italy"), ("King Saud University", "Riyadh, Saudi Arabia"),
+]
+AUTHOR_FUNDERS["classes-new21"] = [
+    "the German Research Foundation (DFG, project 412345678)", "the French National Research Agency (ANR-19-CE40-0012)",
+    "the Hungarian National Research, Development and Innovation Office (K 132456)",
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK 119F123)",
+    "the National Research Foundation of Korea (NRF-2019R1A2C1001234)",
+    "the Czech Science Foundation (GA19-01234S)", "the Fundação para a Ciência e a Tecnologia (UIDB/00123/2020)"]
+# The journals with the abbreviation a head prints; the journal list lacks several of them, as it
+# lacks many a real page's journal.
+LAW21_JOURNALS = [("Columbia Law Review", "Colum. L. Rev."), ("Stanford Law Review", "Stan. L. Rev."),
+                  ("The Modern Law Review", "Mod. L. Rev."), ("Cambridge Law Journal", "Camb. L.J.")]
+LAW21_POSTS = ["Professor of Law", "Associate Professor of Law", "Assistant Professor of Law", "Lecturer in Law",
+               "Visiting Fellow", "Senior Research Fellow"]
+LING21_JOURNALS = [("Journal of Linguistics", "J. Linguist."), ("Lingua", "Lingua"),
+                   ("Journal of Phonetics", "J. Phon."), ("Language Variation and Change", "Lang. Var. Change")]
+CASE21_JOURNALS = [("Journal of Medical Case Reports", "J Med Case Rep"), ("Clinical Case Reports", "Clin Case Rep"),
+                   ("BMJ Case Reports", "BMJ Case Rep"), ("Radiology Case Reports", "Radiol Case Rep")]
+CASE21_DEGREES = ["MD", "MD, PhD", "MBBS", "MBBS, FRCP", "MD, MPH", "DO", "MSc", "PhD", "RN, BSN", "MD, MSc"]
+CASE21_DEPARTMENTS = ["Department of Cardiology", "Department of Internal Medicine", "Department of Radiology",
+                      "Department of Pathology", "Department of Neurology", "Department of Pediatrics",
+                      "Department of General Surgery", "Department of Dermatology"]
+MATH21_JOURNALS = [("Comptes Rendus Mathématique", "C. R. Math."),
+                   ("Bulletin de la Société Mathématique de France", "Bull. Soc. Math. France"),
+                   ("Annales de l'Institut Fourier", "Ann. Inst. Fourier"),
+                   ("Journal de Mathématiques Pures et Appliquées", "J. Math. Pures Appl.")]
+MONTHS21_FR = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre", "octobre",
+               "novembre", "décembre"]
+MONTHS21_DE = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+               "November", "Dezember"]
+ENG21_JOURNALS = [("Forschung im Ingenieurwesen", "Forsch. Ingenieurwes."),
+                  ("Materialwissenschaft und Werkstofftechnik", "Mater. Werkst."),
+                  ("Chemie Ingenieur Technik", "Chem. Ing. Tech."), ("Bautechnik", "Bautechnik")]
+CS21_JOURNALS = [("Journal of Systems and Software", "J. Syst. Softw."),
+                 ("Information and Software Technology", "Inf. Softw. Technol."),
+                 ("Empirical Software Engineering", "Empir. Softw. Eng."), ("Computers & Security", "Comput. Secur.")]
+
+
+def new21_places(p, order):
+    """The institution and place of each affiliation, as drawn for the paper."""
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    return {x: drawn[x] for x in order}
+
+
+def new21_numbered(affs, order, many, sep="\\\\ "):
+    return sep.join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+
+
+def new21_law(p):
+    """ucthesis as a law review's article: one to three names, each with a star note that gives
+    the author's post and institution (the first with thanks to colleagues, who are no authors),
+    the journal's head with the volume and first page on published papers, a draft's line on the
+    rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new21-law")
+    p.authors = p.authors[:g.choice([1, 1, 1, 2, 2, 3])]
+    order, affs = new_affiliations(p, g)
+    places = new21_places(p, order)
+    symbols = g.choice([["*", "**", "***"], ["*", "\\dagger", "\\ddagger"]])
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        inst, place = places[a["affiliations"][0]]
+        names.append(tex(p.name(a)) + "$^{" + symbols[k] + "}$")
+        note = "$^{" + symbols[k] + "}$\\," + g.choice(LAW21_POSTS) + ", " + tex(inst) + "."
+        if k == 0 and g.random() < 0.7:
+            note += (" I" if len(p.authors) == 1 else " We") + " thank " + tex(new_join(new13_other(p, g, 2), g)) \
+                + " for comments on earlier drafts."
+        notes.append(note)
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(LAW21_JOURNALS)
+        head = "{\\small " + str(p.first_page) + "\\qquad\\textsc{" + tex(p.journal) + "}\\hfill[Vol.\\ " \
+            + str(p.volume) + ":" + str(p.first_page) + "}"
+        foot = "{\\footnotesize " + str(p.volume) + " " + tex(p.journal_short) + " " + str(p.first_page) + " (" \
+            + str(p.year) + ")}"
+    elif g.random() < 0.6:
+        head = "{\\small Draft of " + MONTHS[p.month] + " " + str(p.year) + ". Please do not cite or circulate.}"
+    parts = ["\\begin{center}{\\small ARTICLE}\\\\[2ex]{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]"
+             + "{\\large " + new_join(names, g) + "}\\end{center}",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + "\\\\ ".join(notes)
+             + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+             "\\begin{quote}\\small " + tex(p.abstract()) + "\\end{quote}"]
+    return new20_doc("ucthesis", p, head, foot, parts), {"class": "ucthesis", "columns": 1, "cover": False}
+
+
+def new21_ling(p):
+    """akkscript as a linguistics journal's paper: each name with a numbered note that gives the
+    institution and the e-mail, the abstract and key words; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new21-ling")
+    p.authors = p.authors[:6]
+    order, affs = new_affiliations(p, g)
+    names = [tex(p.name(a)) + "\\footnote{" + tex(affs[a["affiliations"][0]]) + ". "
+             + g.choice(["E-mail: ", "Email: ", ""]) + "\\texttt{" + tex(real_email(p, a)) + "}}" for a in p.authors]
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(LING21_JOURNALS)
+        v, a_, b, y = str(p.volume), str(p.first_page), str(p.last_page), str(p.year)
+        head = "{\\small " + g.choice([tex(p.journal) + " " + v + " (" + y + "), " + a_ + "--" + b + ".",
+                                       tex(p.journal) + " " + v + "(" + str(p.issue) + ") (" + y + ") " + a_ + "--"
+                                       + b]) + "}"
+        foot = "{\\footnotesize " + ("doi:" + tex(p.doi) if p.doi_printed else "") + "}"
+    elif g.random() < 0.5:
+        head = "{\\small Manuscript, " + MONTHS[p.month] + " " + str(p.year) + "}"
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\large " + new_join(names, g)
+             + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new20_doc("akkscript", p, head, foot, parts), {"class": "akkscript", "columns": 1, "cover": False}
+
+
+def new21_case(p):
+    """iodhbwm as a medical case report: "CASE REPORT" over the title, the names with their
+    degrees and the numbers of their departments, the numbered departments, the corresponding
+    author in the foot, the structured abstract and key words; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new21-case")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    places = new21_places(p, order)
+    many = len(order) > 1
+    depts = {x: g.choice(CASE21_DEPARTMENTS) + ", " + places[x][0] + ", " + places[x][1] for x in order}
+    degrees = {id(a): g.choice(CASE21_DEGREES) for a in p.authors}
+    names = [tex(p.name(a)) + ", " + degrees[id(a)] + new12_marks(a, order, many) for a in p.authors]
+    c = p.authors[0]
+    corr = "Correspondence: " + tex(p.name(c)) + ", " + degrees[id(c)] + ", " + tex(depts[c["affiliations"][0]]) \
+        + ". E-mail: \\texttt{" + tex(real_email(p, c)) + "}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CASE21_JOURNALS)
+        v, i, a_, b, y = str(p.volume), str(p.issue), str(p.first_page), str(p.last_page), str(p.year)
+        head = "{\\small " + g.choice([tex(p.journal_short) + ". " + y + ";" + v + "(" + i + "):" + a_ + "-" + b + ".",
+                                       tex(p.journal) + " " + y + "; " + v + "(" + i + "): " + a_ + "--" + b]) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\noindent{\\small\\bfseries CASE REPORT}\\par\\medskip",
+             "{\\raggedright\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + (new_join(names, g) if g.random() < 0.5 else "; ".join(names)) + "}\\par}"
+             "\\smallskip",
+             "\\noindent{\\footnotesize " + new21_numbered(depts, order, many) + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + corr + "}}",
+             "\\noindent{\\small\\textbf{Introduction:} " + tex(p.abstract()) + " \\textbf{Case presentation:} A "
+             + str(g.randint(20, 80)) + "-year-old patient presented with chest pain. \\textbf{Conclusion:} Early "
+             "imaging changed the treatment.\\par\\smallskip\\noindent\\textbf{Keywords:} "
+             + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new20_doc("iodhbwm", p, head, foot, parts), {"class": "iodhbwm", "columns": 1, "cover": False}
+
+
+def new21_math_fr(p):
+    """uantwerpencoursetext as a French mathematics paper: the names parted by commas and "et"
+    before the last, the "Résumé" over the "Abstract", the key words and the classification, the
+    addresses and e-mails at the paper's end; the journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new21-math-fr")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+    names = [tex(p.name(a)) for a in p.authors]
+    shown = names[0] if len(names) == 1 else ", ".join(names[:-1]) + " et " + names[-1]
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(MATH21_JOURNALS)
+        v, i, a_, b, y = str(p.volume), str(p.issue), str(p.first_page), str(p.last_page), str(p.year)
+        head = "{\\small " + g.choice([tex(p.journal_short) + " " + v + " (" + y + ") " + a_ + "--" + b,
+                                       tex(p.journal) + ", " + v + "(" + i + ") (" + y + "), " + a_ + "--" + b]) + "}"
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+    elif g.random() < 0.5:
+        head = "{\\small Version du " + str(g.randint(1, 28)) + " " + MONTHS21_FR[p.month] + " " + str(p.year) + "}"
+    addresses = "\\par\\bigskip\\noindent{\\small " + "\\par\\smallskip\\noindent ".join(
+        tex(p.name(a)) + ", " + tex(affs[a["affiliations"][0]]) + "\\\\ \\textit{Courriel\\,:} \\texttt{"
+        + tex(real_email(p, a)) + "}" for a in p.authors) + "}\\par"
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\large " + shown + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{R\\'esum\\'e.} Nous \\'etudions les fibr\\'es vectoriels stables sur "
+             "une surface.\\par\\smallskip\\noindent\\textbf{Abstract.} " + tex(p.abstract())
+             + "\\par\\smallskip\\noindent\\textbf{Mots-cl\\'es\\,:} " + tex(", ".join(p.keywords))
+             + ".\\par\\smallskip\\noindent\\textbf{Classification math\\'ematique par sujets (2010)\\,:} "
+             + str(g.randint(11, 60)) + "J" + str(g.randint(10, 99)) + ".\\end{quote}",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + new_funding(p, g) + "}}")
+             if p.funding else ""]
+    doc = new20_doc("uantwerpencoursetext", p, head, foot, parts)
+    # The addresses close the paper, after its text and references.
+    doc[-1] = addresses + "\n\\end{document}"
+    return doc, {"class": "uantwerpencoursetext", "columns": 1, "cover": False}
+
+
+def new21_eng_de(p):
+    """umich-thesis as a German/English engineering journal's paper: the names with the numbers of
+    their affiliations, "und" before the last, the numbered affiliations, the dates in German, the
+    "Zusammenfassung" and "Schlüsselwörter" over the English abstract and key words; the journal's
+    head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new21-eng-de")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    shown = names[0] if len(names) == 1 else ", ".join(names[:-1]) + " und " + names[-1]
+    head = foot = dates = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(ENG21_JOURNALS)
+        v, i, a_, b, y = str(p.volume), str(p.issue), str(p.first_page), str(p.last_page), str(p.year)
+        head = "{\\small " + g.choice([tex(p.journal) + " (" + y + ") " + v + ":" + a_ + "--" + b,
+                                       tex(p.journal) + " " + y + "; " + v + "(" + i + "): " + a_ + "--" + b]) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+        m = (p.month - 2) % 12
+        dates = "Eingegangen: " + str(g.randint(1, 28)) + ". " + MONTHS21_DE[m] + " " \
+            + str(p.year - (1 if p.month < 2 else 0)) + " / Angenommen: " + str(g.randint(1, 28)) + ". " \
+            + MONTHS21_DE[p.month] + " " + str(p.year)
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + shown + "}\\par\\smallskip",
+             "\\noindent{\\footnotesize " + new21_numbered(affs, order, many) + "}\\par\\smallskip",
+             ("\\noindent{\\footnotesize " + dates + "}\\par\\medskip") if dates else "",
+             "\\noindent{\\small\\textbf{Zusammenfassung} Der Beitrag untersucht das Verschlei\\ss verhalten "
+             "geschmierter Kontakte.\\par\\smallskip\\noindent\\textbf{Schl\\\"usselw\\\"orter:} Verschlei\\ss, "
+             "Schmierung, Tribologie}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + new_funding(p, g) + "}}")
+             if p.funding else ""]
+    return new20_doc("umich-thesis", p, head, foot, parts), {"class": "umich-thesis", "columns": 1, "cover": False}
+
+
+def new21_cs_table(p):
+    """uantwerpenbamathesis as a computing journal's paper: the authors in a table of three
+    columns, each name over its institution, place and e-mail, the abstract and key words; the
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new21-cs-table")
+    p.authors = p.authors[:9]
+    order, affs = new_affiliations(p, g)
+    places = new21_places(p, order)
+    cells = []
+    for a in p.authors:
+        inst, place = places[a["affiliations"][0]]
+        cells.append("\\begin{tabular}[t]{@{}c@{}}" + tex(p.name(a)) + "\\\\ {\\small " + tex(inst) + "}\\\\ {\\small "
+                     + tex(place) + "}\\\\ {\\footnotesize\\texttt{" + tex(real_email(p, a)) + "}}\\end{tabular}")
+    columns = min(3, len(cells))
+    rows = [" & ".join(cells[k:k + columns]) for k in range(0, len(cells), columns)]
+    table = "\\begin{tabular}{" + "c" * columns + "}" + "\\\\[2ex]\n".join(rows) + "\\end{tabular}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CS21_JOURNALS)
+        v, a_, b, y = str(p.volume), str(p.first_page), str(p.last_page), str(p.year)
+        head = "{\\small " + tex(p.journal) + " " + v + " (" + y + ") " + a_ + "--" + b + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[3ex]{\\normalsize " + table
+             + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return (new20_doc("uantwerpenbamathesis", p, head, foot, parts),
+            {"class": "uantwerpenbamathesis", "columns": 1, "cover": False})
+
+
+LAYOUTS.update({"new21-law": new21_law, "new21-ling": new21_ling, "new21-case": new21_case,
+                "new21-math-fr": new21_math_fr, "new21-eng-de": new21_eng_de, "new21-cs-table": new21_cs_table})
 
 
 if __name__ == "__main__":
