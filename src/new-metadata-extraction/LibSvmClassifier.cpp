@@ -247,6 +247,9 @@ void LibSvmClassifier::prepareDenseModel()
             }
         }
     }
+    m_dense.starts.assign(m_model->nr_class, 0);
+    for (int i = 1; i < m_model->nr_class; ++i)
+        m_dense.starts[i] = m_dense.starts[i - 1] + m_model->nSV[i - 1];
     m_dense.rbf = m_model->param.kernel_type == RBF;
     m_dense.gamma = m_model->param.gamma;
     m_dense.dimension = dimension;
@@ -254,12 +257,12 @@ void LibSvmClassifier::prepareDenseModel()
     m_dense.stride = stride;
 }
 
-std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &features) const
+void LibSvmClassifier::scaledFeatures(
+    const QVector<double> &features, std::vector<double> *scaled) const
 {
-    std::vector<double> scaled(features.size());
+    scaled->resize(features.size());
     for (int k = 0; k < features.size(); ++k)
-        scaled[k] = scale(k + 1, features.at(k));
-    return scaled;
+        (*scaled)[k] = scale(k + 1, features.at(k));
 }
 
 // Gives libsvm's decision values within 1e-9, and so its labels. An RBF kernel takes the squared
@@ -268,7 +271,11 @@ std::vector<double> LibSvmClassifier::scaledFeatures(const QVector<double> &feat
 // support vectors were summed when the model loaded.
 int LibSvmClassifier::predict(const QVector<double> &features, double *decisions) const
 {
-    const std::vector<double> x = scaledFeatures(features);
+    // A line's vectors and kernel sums, kept for the thread's next prediction: a paper's lines
+    // are classified one after another, twice each.
+    thread_local std::vector<double> x;
+    thread_local std::vector<double> kernel;
+    scaledFeatures(features, &x);
     if (m_dense.vectorCount == 0) {
         std::vector<svm_node> nodes;
         nodes.reserve(x.size() + 1);
@@ -280,7 +287,7 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
 
     const int count = m_dense.vectorCount;
     const int stride = m_dense.stride;
-    std::vector<double> kernel(stride, 0.0);
+    kernel.assign(stride, 0.0);
     double *sums = kernel.data();
     const int dimension = std::max(m_dense.dimension, int(x.size()));
     double lineNorm = 0;
@@ -303,10 +310,9 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
     }
 
     const int classes = m_model->nr_class;
-    std::vector<int> start(classes, 0);
-    for (int i = 1; i < classes; ++i)
-        start[i] = start[i - 1] + m_model->nSV[i - 1];
-    std::vector<int> votes(classes, 0);
+    const std::vector<int> &start = m_dense.starts;
+    thread_local std::vector<int> votes;
+    votes.assign(classes, 0);
     int pair = 0;
     for (int i = 0; i < classes; ++i) {
         for (int j = i + 1; j < classes; ++j) {
@@ -330,7 +336,8 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
 int LibSvmClassifier::classify(const QVector<double> &features) const
 {
     LOG_ASSERT(m_model, return 0);
-    std::vector<double> decisions(
+    thread_local std::vector<double> decisions;
+    decisions.resize(
         std::max<std::size_t>(1, std::size_t(m_model->nr_class) * (m_model->nr_class - 1) / 2));
     return predict(features, decisions.data());
 }

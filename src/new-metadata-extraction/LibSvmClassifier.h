@@ -62,10 +62,12 @@ private:
         std::vector<double> shift;
         // RBF only. Each shifted support vector's squared length.
         std::vector<double> norms;
+        // The index of each class's first support vector.
+        std::vector<int> starts;
     };
 
     void prepareDenseModel();
-    std::vector<double> scaledFeatures(const QVector<double> &features) const;
+    void scaledFeatures(const QVector<double> &features, std::vector<double> *scaled) const;
     int predict(const QVector<double> &features, double *decisions) const;
 
     svm_model *m_model = nullptr;
