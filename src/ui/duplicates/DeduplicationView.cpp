@@ -216,6 +216,16 @@ void DeduplicationView::setModel(QAbstractItemModel *model)
     m_proxyModel->setSortRole(DeduplicationTreeModel::SortRole);
     connect(
         model, &QAbstractItemModel::dataChanged, this, &DeduplicationView::duplicatesDataChanged);
+    // A sort moves the selected copy without a change of selection: the panel names its new place.
+    connect(m_proxyModel, &QAbstractItemModel::layoutChanged, this, [this] {
+        const QModelIndexList selected
+            = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+        if (!m_deduplicationViewActive || !m_deduplicationPanel || selected.isEmpty()
+            || !selected.first().parent().isValid())
+            return;
+        m_deduplicationPanel->setDuplicateCandidateSelected(
+            selected.first().row() + 1, m_proxyModel->rowCount(selected.first().parent()));
+    });
     {
         // The table, not the review, holds the documents the details pane shows meanwhile.
         const QScopedValueRollback replacing(m_replacingHiddenModel, !m_deduplicationViewActive);

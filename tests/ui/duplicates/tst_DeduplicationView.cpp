@@ -112,6 +112,7 @@ private Q_SLOTS:
     void countsAndStatusFollowTheClusters();
     void authorColumnKeepsTheWidthItIsGiven();
     void dismissedDocumentsLeaveTheirCluster();
+    void selectedDocumentsPlaceFollowsTheSort();
     void mergingFromADuplicateRowSelectsItsCluster();
     void deletionKeyOnADocumentRowIsReported();
     void manualMergeShowsTheChosenDocumentsAsOneCluster();
@@ -398,6 +399,36 @@ void TestDeduplicationView::dismissedDocumentsLeaveTheirCluster()
     QVERIFY(again.check(papers));
     QCOMPARE(again.view.model()->rowCount(), 0);
     QCOMPARE(messages.first().first().toString(), u"No duplicates found."_s);
+}
+
+// A value taken from a duplicate makes it closer to the merge, and the rows are sorted again under
+// the selection: the notice names the place the selected row has now.
+void TestDeduplicationView::selectedDocumentsPlaceFollowsTheSort()
+{
+    auto store = openLibraryStore(*m_dir);
+    Review review(store.get());
+    QVERIFY(review.check(addPapers(store.get())));
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(review.view.model());
+    QVERIFY(proxy);
+    auto *tree = qobject_cast<DeduplicationTreeModel *>(proxy->sourceModel());
+    QVERIFY(tree);
+    const int last = review.view.model()->rowCount(review.cluster()) - 1;
+    QCOMPARE(last, 2);
+    const QPersistentModelIndex selected = review.view.model()->index(last, 0, review.cluster());
+    review.view.selectRow(selected);
+    auto *title = review.panel.findChild<QLabel *>(u"titleLabel"_s);
+    QCOMPARE(title->text(), u"Duplicate document 3 of 3"_s);
+
+    const QModelIndex cluster = proxy->mapToSource(review.cluster());
+    const Document::Pointer proposal = DeduplicationTreeModel::document(cluster);
+    const Document::Pointer copy = DeduplicationTreeModel::document(selected);
+    QVERIFY(proposal && copy);
+    for (const Document::Field field : { Document::TitleField, Document::YearField })
+        proposal->setFieldValue(field, copy->fieldValue<QVariant>(field));
+    tree->updateSimilarities(cluster);
+    QCOMPARE(selected.row(), 0);
+    QVERIFY(review.view.selectionModel()->isRowSelected(0, selected.parent()));
+    QCOMPARE(title->text(), u"Duplicate document 1 of 3"_s);
 }
 
 void TestDeduplicationView::mergingFromADuplicateRowSelectsItsCluster()
