@@ -2197,6 +2197,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         citation[i] = true;
     }
+    // So is the rest of an institution's name broken before its country's ("Pontificia
+    // Universidad Cat\u00F3lica" then "de Chile"): a lower-case particle and the country's words
+    // alone on the line below the institution's, in its size.
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &rest = annotated.lines.at(i);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || rest.count() < 2
+            || std::abs(fontSize(i - 1) - fontSize(i)) >= nearlySameSize
+            || !namesAffiliation(annotated.lines.at(i - 1), false) || !endsInCountry(rest))
+            continue;
+        const QString &particle = rest.at(0).text;
+        bool countryOnly = particle == particle.toLower() && particle.front().isLetter();
+        for (int t = 1; countryOnly && t < rest.count(); ++t)
+            countryOnly = AuthorLineParser::isCountryNameWord(rest.at(t).text);
+        if (countryOnly)
+            citation[i] = true;
+    }
     // Blocks of names over their affiliations or grades with the names set larger than the text
     // and the lines below them (acmart's conference formats, asaetr's names over "Member" and
     // "ASAE"): among the lines of names, a line set smaller is an affiliation's, an address's or
