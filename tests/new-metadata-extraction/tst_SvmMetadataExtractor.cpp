@@ -2201,6 +2201,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anneke Hoffmann"_s, u"Maarten van den Bosch"_s };
+    // Names grouped by institution, a group a line, each line's institution after one comma:
+    // where half of them or more say what they are, the one that reads as a name ("Kaiser
+    // Permanente") is as much an institution.
+    QTest::newRow("an institution that reads as a name after its line's names")
+        << u"<size 18>Deep learning\n<size 12>Pieter \u2019t Hart, Kaiser Permanente\nWanjiru "
+           "Clark, Purdue University\nRania Al Masri, Universit\u00E0 di Bologna\nHallgr\u00EDmur "
+           "Strydom, Georgia Institute of Technology\nAnne-Sophie Gagnon-L\u00E9vesque, Kaiser "
+           "Permanente"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Pieter \u2019t Hart"_s, u"Wanjiru Clark"_s, u"Rania Al Masri"_s,
+               u"Hallgr\u00EDmur Strydom"_s, u"Anne-Sophie Gagnon-L\u00E9vesque"_s };
     QTest::newRow("names each before its affiliation are read on both sides of an author line")
         << u"<size 18>Deep learning\n<size 10>K. KUMAR, Graduate School, Kitano University, "
            u"Brazil\n"
