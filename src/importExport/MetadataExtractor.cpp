@@ -156,8 +156,14 @@ QString withParticlesInSurname(const QString &name)
             continue;
         }
         const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());
+        // So does a family name in capitals after a given name in its usual case ("Hans-Peter
+        // VON ARNIM"), whose particles would read as initials.
+        const bool afterMixedCase = capitalsAfter
+            && std::any_of(words.cbegin(), words.cbegin() + i,
+                [](const QString &word) { return word != word.toUpper(); });
         if (particles.contains(lower)
-            && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
+            && (capitals || afterMixedCase
+                || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
             words[i] = capitalised.contains(lower)
                     || (alone
                         && (capitalisedAlone.contains(lower)

@@ -2202,6 +2202,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         citation[i] = true;
     }
+    // So is the rest of an institution's name broken before its country's ("Pontificia
+    // Universidad Cat\u00F3lica" then "de Chile"): a lower-case particle and the country's words
+    // alone on the line below the institution's, in its size.
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &rest = annotated.lines.at(i);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || rest.count() < 2
+            || std::abs(fontSize(i - 1) - fontSize(i)) >= nearlySameSize
+            || !namesAffiliation(annotated.lines.at(i - 1), false) || !endsInCountry(rest))
+            continue;
+        const QString &particle = rest.at(0).text;
+        bool countryOnly = particle == particle.toLower() && particle.front().isLetter();
+        for (int t = 1; countryOnly && t < rest.count(); ++t)
+            countryOnly = AuthorLineParser::isCountryNameWord(rest.at(t).text);
+        if (countryOnly)
+            citation[i] = true;
+    }
     // Blocks of names over their affiliations or grades with the names set larger than the text
     // and the lines below them (acmart's conference formats, asaetr's names over "Member" and
     // "ASAE"): among the lines of names, a line set smaller is an affiliation's, an address's or
@@ -2888,8 +2904,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // "O ' BRIEN": the apostrophe of a name stands apart.
             const bool initialPart = text == "."_L1 || text == "'"_L1 || text == u"\u2019"_s
                 || (text.size() == 2 && text.front() == u'-');
+            // So is the elided article after its apostrophe ("van \u2019t Hof").
             const bool particle = annotated.tokenFeatures.hasFeature(
-                tokens.first + t, FeatureEnum::WordList_VanName);
+                                      tokens.first + t, FeatureEnum::WordList_VanName)
+                || ((text == "t"_L1 || text == "T"_L1) && t > 0
+                    && (tokens.at(t - 1).text == "'"_L1 || tokens.at(t - 1).text == u"\u2019"_s));
             // A mark after the name ("Jane Doe \u2217 , ...") is no word of it either.
             const bool mark = words > 0 && !text.isEmpty()
                 && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
@@ -4069,6 +4088,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // Names grouped by institution, a group a line, its institution after the line's one comma
+    // ("Jane Doe and John Roe, Purdue University"): where half of a run of such author lines or
+    // more say what follows their comma is an affiliation, it is every one's, also where it
+    // reads as a name ("Kaiser Permanente"), and the names are those before the comma.
+    constexpr int fewestGroupLines = 3;
+    QList<int> groupComma(lineCount, -1);
+    const auto oneComma = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        int commas = 0;
+        for (int t = 0; t < tokens.count(); ++t)
+            commas += tokens.at(t).text.startsWith(u',') ? 1 : 0;
+        return commas == 1;
+    };
+    for (int i = 0; i < lineCount;) {
+        int end = i;
+        int affiliated = 0;
+        while (end < lineCount && lineLabels.at(end) == LineClassifier::AuthorLine
+            && !citation.at(end) && nameBeforeComma(end) > 0 && oneComma(end)
+            && (end == i || opensAlike(end, i))) {
+            affiliated += namedWithAffiliation(end) ? 1 : 0;
+            ++end;
+        }
+        if (end - i >= fewestGroupLines && 2 * affiliated >= end - i) {
+            for (int k = i; k < end; ++k)
+                groupComma[k] = nameBeforeComma(k);
+        }
+        i = std::max(end, i + 1);
+    }
     QStringList titleBlocks;
     // The line of the first name found.
     int firstFoundLine = -1;
@@ -4168,7 +4215,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 last = next;
             }
             const TokenLine run = last == i
-                ? annotated.lines.at(i)
+                ? (groupComma.at(i) > 0 ? TokenLine(annotated.lines.at(i).tokens,
+                                              annotated.lines.at(i).first,
+                                              annotated.lines.at(i).first + groupComma.at(i) - 1)
+                                        : annotated.lines.at(i))
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
             // A running head that repeats the title ("Hospital Readmissions: A Field Study")
@@ -4892,9 +4942,44 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             return QStringList();
         return parser.parse(before, annotated.tokenFeatures);
     };
+    // Where half of a run of such lines or more, each of one comma, give an affiliation after
+    // it, what follows the comma is every one's, also where it reads as a name ("Kaiser
+    // Permanente").
+    const auto oneComma = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        int commas = 0;
+        for (int t = 1; t < tokens.count(); ++t)
+            commas += tokens.at(t).text == ","_L1 ? 1 : 0;
+        return commas == 1 && tokens.at(tokens.count() - 1).text != ","_L1;
+    };
+    const auto inAffiliatedGroup = [&](int line) {
+        constexpr int fewestGroupLines = 3;
+        if (!oneComma(line))
+            return false;
+        int from = line;
+        while (from > titleEnd + 1 && oneComma(from - 1)
+            && std::abs(fontSize(from - 1) - fontSize(line)) < nearlySameSize)
+            --from;
+        int to = line;
+        while (to + 1 < lineCount && oneComma(to + 1)
+            && std::abs(fontSize(to + 1) - fontSize(line)) < nearlySameSize)
+            ++to;
+        int affiliated = 0;
+        for (int l = from; l <= to; ++l)
+            affiliated += namesBeforeAffiliation(l).isEmpty() ? 0 : 1;
+        return to - from + 1 >= fewestGroupLines && 2 * affiliated >= to - from + 1;
+    };
     const auto namesOf = [&](int line) {
         if (!readsAsNameLine(line))
             return namesBeforeAffiliation(line);
+        if (inAffiliatedGroup(line)) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            int comma = 1;
+            while (tokens.at(comma).text != ","_L1)
+                ++comma;
+            return parser.parse(TokenLine(tokens.tokens, tokens.first, tokens.first + comma - 1),
+                annotated.tokenFeatures);
+        }
         return parser.parse(annotated.lines.at(line), annotated.tokenFeatures);
     };
     int first = -1;

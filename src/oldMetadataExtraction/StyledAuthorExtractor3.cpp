@@ -217,10 +217,26 @@ QVector<QVector<Line>> withoutAddressesAfterInstitutions(
     return result;
 }
 
+// Whether one of the line's words names an institution.
+bool holdsInstitutionWord(const Line &line)
+{
+    for (const Word &word : line.words) {
+        QString text = word.text;
+        if (endsPiece(text))
+            text.chop(1);
+        if (isInstitutionWord(text))
+            return true;
+    }
+    return false;
+}
+
 // A list of names that breaks its last name of the line after the given name or the initials
 // ("..., Anne-Marie" then "Saint-Jacques and ...", "..., and G." then "Smith-Jones") goes on at
-// the next line in its style: the next line's first word joins the name.
-QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &blocks)
+// the next line in its style: the next line's first word joins the name. A country that ends
+// an address, on the institution's line or the one after it ("..., University of Oslo," then
+// "Oslo, Norway"), is no given name.
+QVector<QVector<Line>> withNamesWholeAcrossLines(
+    const QVector<QVector<Line>> &blocks, const QSet<QString> &countries)
 {
     const auto separates = [](const QString &text) {
         return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "AND"_L1
@@ -254,6 +270,12 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &b
             const bool endsPiece = next.words.size() == 1 || separates(first)
                 || separates(next.words.at(1).text);
             if (!givenOnly || first.isEmpty() || !first.front().isUpper() || !endsPiece)
+                continue;
+            QString last = line.words.last().text;
+            if (last.endsWith(u'.'))
+                last.chop(1);
+            if (tail == 1 && countries.contains(last.toLower())
+                && (holdsInstitutionWord(line) || (l > 0 && holdsInstitutionWord(block.at(l - 1)))))
                 continue;
             line.words.append(next.words.takeFirst());
         }
@@ -321,7 +343,7 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
         u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to)\\b"_s,
         Qt::CaseSensitive, QRegExp::RegExp);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
-    blocks = withNamesWholeAcrossLines(blocks);
+    blocks = withNamesWholeAcrossLines(blocks, m_countries);
     // A byline ("By Jane Doe and John Smith") names the authors: its names, where it gives
     // any, are all of them, not a label's words above it ("COVER STORY"). Its lines run from
     // the word to its block's end.

@@ -685,6 +685,11 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("an Irish family name of Mac and two words in capitals after a given name")
         << u"Ruair\u00ED MAC GIOLLA PH\u00C1DRAIG"_s
         << QStringList { u"Ruair\u00ED"_s, u"Mac Giolla Ph\u00E1draig"_s };
+    QTest::newRow("a particle in capitals before a family name in capitals after a given name")
+        << u"Hans-Peter VON ARNIM"_s << QStringList { u"Hans-Peter"_s, u"von Arnim"_s };
+    QTest::newRow("particles in capitals before a family name in capitals after given names")
+        << u"Anne Marie VAN DEN HEUVEL"_s
+        << QStringList { u"Anne"_s, u"Marie"_s, u"van den Heuvel"_s };
     QTest::newRow("an Irish family name's \u00D3")
         << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
     QTest::newRow("an Irish family name's N\u00ED after two given names")

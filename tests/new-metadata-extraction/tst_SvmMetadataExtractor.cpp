@@ -1054,6 +1054,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 1, 1, 1, -1, 1, -1, -1, 2, -1, -1 }
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Nilufar \u010Cerm\u00E1k"_s, u"Parker Wu"_s };
+    // An institution's name broken before its country's ("Pontificia Universidad Cat\u00F3lica"
+    // then "de Chile") leaves a particle and the country on a line of its own: no name.
+    QTest::newRow("an institution's rest of a particle and a country is no name")
+        << u"<b><size 11>Kofi Pacheco-Quispe <size 7>1\n</b><size 8>Pontificia Universidad "
+           "Cat\u00F3lica\nde Chile\nSantiago\nChile\n<b><size 11>Berend Smith-Jones\n</b><size "
+           "8>School of Physics and Astronomy\nUniversit\u00E0 di Bologna\nBologna, Italy\n"
+           "<b><size 16>Triangulation and Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { -1, -1, 1, -1, -1, 1, -1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Kofi Pacheco-Quispe"_s, u"Berend Smith-Jones"_s };
     QTest::newRow("a title's first line after a figure's label alone is no caption")
         << u"<b><size 11>Gunnhild Ulrich\n</b><size 8>Kyushu University\nFukuoka, Japan\nFig. 1\n"
            "<b><size 16>A nonlinear regression approach\nto rainfall extremes\n</b>"_s
@@ -2220,6 +2231,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anneke Hoffmann"_s, u"Maarten van den Bosch"_s };
+    // Names grouped by institution, a group a line, each line's institution after one comma:
+    // where half of them or more say what they are, the one that reads as a name ("Kaiser
+    // Permanente") is as much an institution.
+    QTest::newRow("an institution that reads as a name after its line's names")
+        << u"<size 18>Deep learning\n<size 12>Pieter \u2019t Hart, Kaiser Permanente\nWanjiru "
+           "Clark, Purdue University\nRania Al Masri, Universit\u00E0 di Bologna\nHallgr\u00EDmur "
+           "Strydom, Georgia Institute of Technology\nAnne-Sophie Gagnon-L\u00E9vesque, Kaiser "
+           "Permanente"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Pieter \u2019t Hart"_s, u"Wanjiru Clark"_s, u"Rania Al Masri"_s,
+               u"Hallgr\u00EDmur Strydom"_s, u"Anne-Sophie Gagnon-L\u00E9vesque"_s };
     QTest::newRow("names each before its affiliation are read on both sides of an author line")
         << u"<size 18>Deep learning\n<size 10>K. KUMAR, Graduate School, Kitano University, "
            u"Brazil\n"

@@ -152,6 +152,19 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Siv M. Yu, Department of Physics, Universidad Nacional"_s, 12),
                line(u"Aut\u00f3noma de M\u00e9xico, Ciudad de M\u00e9xico, Mexico"_s, 12) }
         << Texts { u"Chinedu F. Rodr\u00edguez"_s, u"Siv M. Yu"_s };
+    // Each name with its institution, the address going on at the next line up to its
+    // country: the country is no given name of the name that opens the line after it.
+    QTest::newRow("a country ending an address's line before the next name")
+        << QVector<Line> { Title,
+               line(u"Ioana Vl\u0103descu, Department of Physics, University of Oslo,"_s, 12),
+               line(u"Oslo, Norway"_s, 12),
+               line(u"Ois\u00edn Otieno, University of Tokyo, Tokyo, Japan"_s, 12) }
+        << Texts { u"Ioana Vl\u0103descu"_s, u"Ois\u00edn Otieno"_s };
+    QTest::newRow("a given name that a country spells goes on at the next line")
+        << QVector<Line> { Title, line(u"Richard Tamm, Nneka Brown, Jordan"_s, 12),
+               line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
+        << Texts { u"Richard Tamm"_s, u"Nneka Brown"_s, u"Jordan Saint-Jacques"_s,
+               u"Jos\u00e9 Mart\u00ednez"_s };
     // Each name with its institution, whole on its line: the next line's names stay, and so
     // does a name with its country only.
     QTest::newRow("names below an institution's line that ends whole")
@@ -193,7 +206,7 @@ void TestStyledAuthorExtractor3::names()
     QFETCH(Texts, names);
 
     StyledAuthorExtractor3 extractor({}, {}, {}, {});
-    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s });
+    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s });
     QCOMPARE(extractor.Extract(lines), names);
 }
 
