@@ -98,6 +98,37 @@ const QSet<QString> &givenNames()
     return names;
 }
 
+// The family names of the word lists that hold a dotless \u0131, by the key their capitals give
+// ("\u00C7AKIR" and "\u00C7ak\u0131r" both "\u00E7akir"), where the lists spell that key one way
+// only; read once.
+const QHash<QString, QString> &dotlessFamilyNames()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> byKey;
+        QSet<QString> twice;
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/surnames.txt"_s);
+        if (path.isEmpty())
+            return byKey;
+        const QSet<QString> listed = WordListReader::read(path);
+        for (const QString &name : listed) {
+            QString key = name.toCaseFolded();
+            key.replace(QChar(0x0131), u'i');
+            const auto found = byKey.constFind(key);
+            if (found != byKey.cend() && *found != name)
+                twice.insert(key);
+            byKey.insert(key, name);
+        }
+        for (auto it = byKey.begin(); it != byKey.end();) {
+            if (twice.contains(it.key()) || !it.value().contains(QChar(0x0131)))
+                it = byKey.erase(it);
+            else
+                ++it;
+        }
+        return byKey;
+    }();
+    return names;
+}
+
 // An Italian family name writes its "De" capitalised, and the word after it is mostly a Latin
 // genitive ("De Santis", "De Angelis") or a given name of Italian form ("De Marco", "De
 // Simone"); a Dutch, Portuguese or Spanish "de" is written in lower case ("de Graaf", "de
@@ -318,9 +349,17 @@ bool isNumeralSuffix(const QString &word)
 // ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
 // above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
 // "\u039D\u03AF\u03BA\u03BF\u03C2").
+// A word that holds a letter only Turkish capitals print (the dotted capital I, G with breve,
+// S with cedilla) is Turkish throughout: its plain I is a dotless \u0131, and an i that opens
+// it is the dotted capital ("TA\u015EKIN" as "Ta\u015Fk\u0131n", "\u0130PEK" as
+// "\u0130pek").
 QString capitalizedWords(const QString &text, bool familyName)
 {
     QString result = text;
+    const bool turkish = result.contains(QChar(0x0130)) || result.contains(QChar(0x011E))
+        || result.contains(QChar(0x015E));
+    if (turkish)
+        result.replace(u'I', QChar(0x0131));
     result.replace(QChar(0x0130), u'I');
     result = result.toLower();
     const qsizetype size = result.size();
@@ -333,7 +372,7 @@ QString capitalizedWords(const QString &text, bool familyName)
                 && result.at(at - 2) == u'M' && (at == 2 || !result.at(at - 3).isLetter())
                 && at + 1 < size && result.at(at + 1).isLetter();
             if (wordStart || afterMc) {
-                result[at] = c.toUpper();
+                result[at] = turkish && c == u'i' ? QChar(0x0130) : c.toUpper();
             } else if (c == QChar(0x03C3)
                 && (at + 1 == size
                     || !(result.at(at + 1).isLetter() || result.at(at + 1).isMark()))) {
@@ -1500,8 +1539,19 @@ QList<QStringList> MetadataExtractor::convertAuthors(
             for (QString &word : words) {
                 const bool inCapitals = word != word.toLower() && word == word.toUpper();
                 if (word.size() > 1 && !isNumeralSuffix(word)
-                    && (inCapitals || (capitals && familyName && word.front().isUpper())))
+                    && (inCapitals || (capitals && familyName && word.front().isUpper()))) {
+                    // A family name in capitals that holds a letter beyond ASCII keeps its own
+                    // letters throughout: where the lists spell it one way only, with a
+                    // dotless i, that is its spelling ("\u00C7AKIR" as "\u00C7ak\u0131r").
+                    const bool beyondAscii = std::any_of(word.cbegin(), word.cend(),
+                        [](QChar c) { return c.unicode() > 0x7F; });
                     word = capitalizedWords(word, familyName);
+                    if (familyName && beyondAscii) {
+                        QString key = word.toCaseFolded();
+                        key.replace(QChar(0x0131), u'i');
+                        word = dotlessFamilyNames().value(key, word);
+                    }
+                }
             }
             if (capitals && !pageText.isEmpty()) {
                 if (!printedRead) {

@@ -729,6 +729,16 @@ void TestMetadataExtractor::authorNames_data()
         << u"MARIE DE LA ROSA"_s << QStringList { u"Marie"_s, u"de la Rosa"_s };
     QTest::newRow("Turkish capitals") << u"\u00C7\u0130\u011EDEM \u015EAH\u0130N"_s
                                       << QStringList { u"\u00C7i\u011Fdem"_s, u"\u015Eahin"_s };
+    QTest::newRow("Turkish capitals with a dotless i")
+        << u"G\u00D6KHAN TA\u015EKIN"_s << QStringList { u"G\u00F6khan"_s, u"Ta\u015Fk\u0131n"_s };
+    QTest::newRow("a Turkish given name opening with a dotted capital I")
+        << u"\u0130PEK \u00DCNAL"_s << QStringList { u"\u0130pek"_s, u"\u00DCnal"_s };
+    QTest::newRow("a family name in capitals that the lists spell with a dotless i")
+        << u"G\u00F6khan \u00C7AKIR"_s << QStringList { u"G\u00F6khan"_s, u"\u00C7ak\u0131r"_s };
+    QTest::newRow("a family name in plain capitals that the lists spell both ways")
+        << u"Selin YILDIRIM"_s << QStringList { u"Selin"_s, u"Yildirim"_s };
+    QTest::newRow("a French family name with a cedilla keeps its plain i")
+        << u"Luc FRAN\u00C7OIS"_s << QStringList { u"Luc"_s, u"Fran\u00E7ois"_s };
     QTest::newRow("Greek capitals")
         << u"\u039D\u038A\u039A\u039F\u03A3 \u03A0\u0391\u03A0\u0391\u0394\u038C\u03A0\u039F\u03A5\u039B\u039F\u03A3"_s
         << QStringList { u"\u039D\u03AF\u03BA\u03BF\u03C2"_s,
