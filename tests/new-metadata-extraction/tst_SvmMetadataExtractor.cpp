@@ -1132,6 +1132,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Hartmut G Santos"_s, u"Seo-yeon H Park"_s, u"Patricia H M\u00FCller"_s,
                u"Youssef D Ben Ammar"_s };
+    // Degrees of public health, pharmacy and medicine ("DrPH", "MB, BCh") after a name are no
+    // given names of the name after them.
+    QTest::newRow("degrees of public health after names parted by semicolons")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Lindiwe de Jong, RN, "
+           "PhD; Y. Horv\u00E1th, PharmD; Vikram zu L\u00F6wenstein, MSc;\nDagnija Venkatesan, "
+           "DrPH; Keoni T\u0161ernova, DrPH"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Lindiwe de Jong"_s, u"Y Horv\u00E1th"_s, u"Vikram zu L\u00F6wenstein"_s,
+               u"Dagnija Venkatesan"_s, u"Keoni T\u0161ernova"_s };
+    QTest::newRow("degrees of medicine broken from their name at the line's end")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Bogdan Wr\u00F3bel, "
+           "MB, BCh; Parisa Hoang, MD, PhD; Koen de Smet,\nMB, BCh; Halld\u00F3ra Do\u011Fan, "
+           "PharmD"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Bogdan Wr\u00F3bel"_s, u"Parisa Hoang"_s, u"Koen de Smet"_s,
+               u"Halld\u00F3ra Do\u011Fan"_s };
     QTest::newRow("a family name's particles at the line's end before its degrees")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Ysolde Mart\u00EDnez, "
            "MD, MSc; Sigr\u00FAn Przybyszewska, MPH; J\u00FCrgen van der\nBerg, MD, MPH; for "
