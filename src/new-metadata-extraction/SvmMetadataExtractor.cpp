@@ -4549,10 +4549,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int i = 0; i < lineCount && signedNames.isEmpty(); ++i) {
             if (!opensKeywords(annotated.lines.at(i)))
                 continue;
-            for (int j = i + 1; j < std::min(lineCount, i + 1 + mostSignedLines); ++j) {
+            // A line after one that ends in its comma goes on with it (the key words' list over
+            // two lines, an address broken before its place): it signs no name and ends none.
+            int last = std::min(lineCount, i + 1 + mostSignedLines);
+            for (int j = i + 1; j < last; ++j) {
                 const TokenLine &line = annotated.lines.at(j);
                 if (floats.at(j) || line.count() == 0)
                     break;
+                const TokenLine &over = annotated.lines.at(j - 1);
+                const bool goesOn = over.count() > 0 && over.at(over.count() - 1).text == ","_L1;
                 int comma = 0;
                 while (comma < line.count() && line.at(comma).text != ","_L1)
                     ++comma;
@@ -4566,7 +4571,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && namesInstitution(annotated.lines.at(j + 1), annotated.lines.at(j + 1).first)
                     && holdsOnlyNameWords(line, annotated.tokenFeatures))
                     names = parser.parse(line, annotated.tokenFeatures);
-                else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
+                else if (goesOn) {
+                    last = std::min(lineCount, last + 1);
+                    continue;
+                } else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
                     break;
                 signedNames += names;
             }
