@@ -4579,8 +4579,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 signedNames += names;
             }
         }
-        const bool amongSigned = std::all_of(result.authors.cbegin(), result.authors.cend(),
-            [&signedNames](const QString &name) { return signedNames.contains(name, Qt::CaseInsensitive); });
+        const bool amongSigned = std::all_of(
+            result.authors.cbegin(), result.authors.cend(), [&signedNames](const QString &name) {
+                return signedNames.contains(name, Qt::CaseInsensitive);
+            });
         if (signedNames.size() > result.authors.size() && amongSigned)
             result.authors = signedNames;
     }

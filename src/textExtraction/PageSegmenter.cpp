@@ -1633,10 +1633,12 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             // table of names, its rows set close).
             const auto belowWholeBlocks = [&](qsizetype block) {
                 return blocks.size() >= 2
-                    && std::all_of(blocks.cbegin(), blocks.cend(), [&](const QVector<qsizetype> &b) {
-                           return b.size() >= 2 && b.last() - b.first() + 1 == b.size()
-                               && (b == blocks.at(block) || box.top() >= boxes.at(b.last()).bottom());
-                       });
+                    && std::all_of(
+                        blocks.cbegin(), blocks.cend(), [&](const QVector<qsizetype> &b) {
+                            return b.size() >= 2 && b.last() - b.first() + 1 == b.size()
+                                && (b == blocks.at(block)
+                                    || box.top() >= boxes.at(b.last()).bottom());
+                        });
             };
             if (block >= 0 && end != blocks.at(block).last() + 1 && belowWholeBlocks(block))
                 break;
