@@ -4587,8 +4587,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A humanities article signs below its abstract: where no names stand above it, the lines
     // right below the key words that give a name before its institution ("Jane Doe, University
-    // of ...", or "Jane Doe" over "University of ...") name the authors.
-    if (result.authors.isEmpty()) {
+    // of ...", or "Jane Doe" over "University of ...") name the authors. Where the classifiers
+    // took all but the first of those lines for names, the signed lines name them all.
+    {
+        QStringList signedNames;
         const auto namesInstitution = [&annotated](const TokenLine &line, int from) {
             return namesInstitutionFrom(line, from, annotated.tokenFeatures);
         };
@@ -4599,13 +4601,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         && line.at(1).text.compare("words"_L1, Qt::CaseInsensitive) == 0));
         };
         constexpr int mostSignedLines = 8;
-        for (int i = 0; i < lineCount && result.authors.isEmpty(); ++i) {
+        for (int i = 0; i < lineCount && signedNames.isEmpty(); ++i) {
             if (!opensKeywords(annotated.lines.at(i)))
                 continue;
-            for (int j = i + 1; j < std::min(lineCount, i + 1 + mostSignedLines); ++j) {
+            // A line after one that ends in its comma goes on with it (the key words' list over
+            // two lines, an address broken before its place): it signs no name and ends none.
+            int last = std::min(lineCount, i + 1 + mostSignedLines);
+            for (int j = i + 1; j < last; ++j) {
                 const TokenLine &line = annotated.lines.at(j);
                 if (floats.at(j) || line.count() == 0)
                     break;
+                const TokenLine &over = annotated.lines.at(j - 1);
+                const bool goesOn = over.count() > 0 && over.at(over.count() - 1).text == ","_L1;
                 int comma = 0;
                 while (comma < line.count() && line.at(comma).text != ","_L1)
                     ++comma;
@@ -4619,11 +4626,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && namesInstitution(annotated.lines.at(j + 1), annotated.lines.at(j + 1).first)
                     && holdsOnlyNameWords(line, annotated.tokenFeatures))
                     names = parser.parse(line, annotated.tokenFeatures);
-                else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
+                else if (goesOn) {
+                    last = std::min(lineCount, last + 1);
+                    continue;
+                } else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
                     break;
-                result.authors += names;
+                signedNames += names;
             }
         }
+        const bool amongSigned = std::all_of(
+            result.authors.cbegin(), result.authors.cend(), [&signedNames](const QString &name) {
+                return signedNames.contains(name, Qt::CaseInsensitive);
+            });
+        if (signedNames.size() > result.authors.size() && amongSigned)
+            result.authors = signedNames;
     }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
     // above "Juan de la Cruz"): it is no author of its own. A name with its initial is a whole

@@ -1628,6 +1628,20 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 if (nextInBlock(box, boxes.at(blocks.at(b).last())))
                     block = b;
             }
+            // Blocks given whole, each its lines in a run of its own: a line below one's last,
+            // given after the blocks beside it and below all their lines, opens the next row (a
+            // table of names, its rows set close).
+            const auto belowWholeBlocks = [&](qsizetype block) {
+                return blocks.size() >= 2
+                    && std::all_of(
+                        blocks.cbegin(), blocks.cend(), [&](const QVector<qsizetype> &b) {
+                            return b.size() >= 2 && b.last() - b.first() + 1 == b.size()
+                                && (b == blocks.at(block)
+                                    || box.top() >= boxes.at(b.last()).bottom());
+                        });
+            };
+            if (block >= 0 && end != blocks.at(block).last() + 1 && belowWholeBlocks(block))
+                break;
             if (block >= 0) {
                 bool besideOthers = true;
                 for (qsizetype b = 0; b < blocks.size() && besideOthers; ++b) {

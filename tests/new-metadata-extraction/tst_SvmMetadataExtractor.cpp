@@ -574,6 +574,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Wei Zhang\nLund University\n1 Introduction\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("the first of the names below the key words that the classifiers left out")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe, University of Oxford, Oxford, "
+           "UK\nWei Zhang, Lund University, Lund, Sweden\nAnna Berg, Aarhus University, Aarhus, "
+           "Denmark\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Anna Berg"_s };
+    QTest::newRow("names below key words over two lines")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives, social networks,\nclimate change\n"
+           "Jane Doe, Department of History, University of Oxford, Oxford,\nUnited Kingdom\n"
+           "Wei Zhang, Lund University, Lund, Sweden\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"

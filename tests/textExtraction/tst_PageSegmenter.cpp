@@ -780,6 +780,17 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(450, 134, 120), centredLine(450, 148, 86), centredLine(222, 134, 80),
                centredLine(226, 148, 86), textLine(300) }
         << QVector<qsizetype> { 0, 3, 4, 1, 2, 5 };
+    // A table of names: two rows of three blocks (centred at 150, 300 and 450), each given
+    // whole, the second row's first lines set right below the first row's last ones.
+    QTest::newRow("rows of blocks given whole, set close, keep their order")
+        << QVector<QVector<QRectF>> { centredLine(150, 134, 100), centredLine(150, 148, 90),
+               centredLine(150, 162, 80), centredLine(300, 134, 100), centredLine(300, 148, 90),
+               centredLine(300, 162, 80), centredLine(450, 134, 100), centredLine(450, 148, 90),
+               centredLine(450, 162, 80), centredLine(150, 178, 100), centredLine(150, 192, 90),
+               centredLine(150, 206, 80), centredLine(300, 178, 100), centredLine(300, 192, 90),
+               centredLine(300, 206, 80), centredLine(450, 178, 100), centredLine(450, 192, 90),
+               centredLine(450, 206, 80), textLine(260) }
+        << QVector<qsizetype>();
     QTest::newRow("blocks given whole, row by row, keep their order")
         << QVector<QVector<QRectF>> { centredLine(234, 134, 74), centredLine(234, 148, 113),
                centredLine(452, 134, 89), centredLine(452, 148, 113), centredLine(306, 192, 119),

@@ -134,6 +134,8 @@ class Paper:
             self.layout = r.choice(NEW20_CLASS_LAYOUTS)
         elif test == "classes-new21":
             self.layout = r.choice(NEW21_CLASS_LAYOUTS)
+        elif test == "classes-new22":
+            self.layout = r.choice(NEW22_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10410,7 +10412,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new12", "classes-new13", "classes-new14",
                                                      "classes-new15", "classes-new16", "classes-new17",
                                                      "classes-new18", "classes-new19", "classes-new20",
-                                                     "classes-new21")
+                                                     "classes-new21", "classes-new22")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10465,7 +10467,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10477,13 +10479,13 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or p.layout in NEW19_CLASS_PREPRINTS \
-                or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS \
+                or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10602,7 +10604,7 @@ def make_one(args):
                 or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
                 or p.layout in NEW19_CLASS_LAYOUTS
-                or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS),
+                or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -11267,6 +11269,300 @@ def new21_cs_table(p):
 
 LAYOUTS.update({"new21-law": new21_law, "new21-ling": new21_ling, "new21-case": new21_case,
                 "new21-math-fr": new21_math_fr, "new21-eng-de": new21_eng_de, "new21-cs-table": new21_cs_table})
+
+
+# -- the set "classes-new22": a history article whose running head prints the author's family name
+# and a short title only, a collaboration's paper whose group heads its list of names, an economics
+# working paper with JEL codes and the authors' posts in notes, an education article with its
+# authors and their schools in a table, a Portuguese/English page, an engineering journal's title
+# in capitals with the authors below the abstract --
+# UoWthesis (history), h2020proposal (collaboration), ulthese (working paper), ltxguidex
+# (education), unifith (Portuguese/English), uspatent (engineering).
+# Seeds quillery-classes-new22-1 and -3 are tuned on; quillery-classes-new22-2 and -4 are scored
+# only in totals.
+NEW22_CLASS_LAYOUTS = ["new22-history", "new22-collab", "new22-econ", "new22-edu", "new22-bilingual",
+                       "new22-caps"]
+# The working paper prints no journal, volume, issue, pages or DOI.
+NEW22_CLASS_SOMETIMES_PREPRINTS = {"new22-history", "new22-collab", "new22-edu", "new22-bilingual", "new22-caps"}
+NEW22_CLASS_PREPRINTS = {"new22-econ"}
+REAL_NAME_COUNTS["classes-new22"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 20, 24,
+                                      27, 30], 5)
+COMPOUND_NAMES["classes-new22"] = [
+    ("Bálint", "Kovács"), ("Zsófia", "Nagy-Tóth"), ("Gergely", "Szabó"), ("Réka", "Horváth"),
+    ("Eleni", "Papadopoulou"), ("Konstantinos", "Georgiou"), ("Yousef", "Al-Harbi"), ("Mariam", "El Amrani"),
+    ("Hamza", "Ben Salah"), ("Elif", "Yıldız"), ("Mehmet Ali", "Çelik"), ("Minh Tuấn", "Lê"),
+    ("Thu Hà", "Phan"), ("Venkata Ramana", "Reddy"), ("Lakshmi", "Subramanian"), ("Arjun", "Chattopadhyay"),
+    ("Bogdan", "Kowalczyk"), ("Zdeněk", "Novotný"), ("Yaroslava", "Hrytsenko"), ("Jan-Willem", "van den Berg"),
+    ("Maria Luisa", "Dalla Costa"), ("Luís Filipe", "da Silva Pereira"), ("José María", "Fernández de Castro"),
+    ("Siobhán", "Ó Súilleabháin"), ("Anne-Laure", "Dubois-Martin"), ("Seo-yeon", "Park"), ("Haruto", "Watanabe"),
+    ("Jia-hui", "Chen"), ("Kofi", "Asante"), ("Friedrich", "zu Solms"),
+]
+# Hungarian names, which the history article prints family name first.
+NEW22_HUNGARIAN = {"Kovács", "Nagy-Tóth", "Szabó", "Horváth"}
+PLAIN_NAMES["classes-new22"] = (
+    ["Ágota", "Bartholomew", "Cosmin", "Dagny", "Eilidh", "Fotini", "Gwenllian", "Henrikas", "Iolanthe", "Jolán",
+     "Kalani", "Ludovica", "Maëlys", "Nikephoros", "Oisín", "Pernille", "Quirin", "Radmila", "Stavros", "Tiihu",
+     "Ulrika", "Vasilisa", "Wolfram", "Xóchitl", "Yannick", "Zdravko", "Tuğba", "Huong", "Karim", "Meera"],
+    ["Aalto", "Bielecki", "Constantinescu", "Dimitriou", "Eskola", "Fodor", "Gallagher", "Halvorsen", "Ionescu",
+     "Jankowski", "Kallio", "Lindqvist", "Mutua", "Ndlovu", "Oyelaran", "Petrović", "Quarshie", "Rautio",
+     "Stavrou", "Tőkés", "Urbańczyk", "Vasquez", "Wierzbicki", "Yamamoto", "Zielinski", "Korkmaz", "Trinh",
+     "Haddad", "Teo", "Iyengar"])
+AUTHOR_AFFILIATIONS["classes-new22"] = [
+    ("Eötvös Loránd University", "Budapest, Hungary"), ("University of Debrecen", "Debrecen, Hungary"),
+    ("National and Kapodistrian University of Athens", "Athens, Greece"), ("King Saud University", "Riyadh, Saudi Arabia"),
+    ("Université Mohammed V", "Rabat, Morocco"), ("Middle East Technical University", "Ankara, Turkey"),
+    ("Vietnam National University", "Ho Chi Minh City, Vietnam"), ("Indian Institute of Science", "Bengaluru, India"),
+    ("Jagiellonian University", "Kraków, Poland"), ("Charles University", "Prague, Czech Republic"),
+    ("Taras Shevchenko National University of Kyiv", "Kyiv, Ukraine"), ("Universidade Federal de Minas Gerais",
+                                                                        "Belo Horizonte, Brazil"),
+    ("Universidade de Lisboa", "Lisbon, Portugal"), ("Universidad de Chile", "Santiago, Chile"),
+    ("Trinity College Dublin", "Dublin, Ireland"), ("Universiteit Gent", "Ghent, Belgium"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("Tohoku University", "Sendai, Japan"),
+    ("University of Ghana", "Accra, Ghana"), ("Aarhus University", "Aarhus, Denmark"),
+    ("University of Oslo", "Oslo, Norway"), ("Universität Wien", "Vienna, Austria"),
+    ("University of Cape Town", "Cape Town, South Africa"), ("National University of Singapore", "Singapore"),
+]
+AUTHOR_FUNDERS["classes-new22"] = [
+    "the National Research, Development and Innovation Office of Hungary (NKFIH K-128345)",
+    "the Hellenic Foundation for Research and Innovation (HFRI-FM17-1234)",
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK 119K456)",
+    "the Brazilian National Council for Scientific and Technological Development (CNPq 312345/2019-0)",
+    "the Czech Science Foundation (GA19-01234S)", "the Independent Research Fund Denmark (9037-00123B)",
+    "the National Research Foundation of Korea (NRF-2019R1A2C1001234)",
+    "the Portuguese Foundation for Science and Technology (FCT, PTDC/HAR-HIS/31234/2017)"]
+# The journals under the names the journal list holds them by, with the abbreviation a head prints.
+HISTORY22_JOURNALS = [("Past & Present", "Past Present"), ("The Historical Journal", "Hist. J."),
+                      ("The Journal of Modern History", "J. Mod. Hist."),
+                      ("The Economic History Review", "Econ. Hist. Rev.")]
+HISTORY22_SUBTITLES = ["Guilds, Courts and Credit in a Danubian Town, 1760-1820",
+                       "Petitions and the Politics of Bread after the Famine",
+                       "Letters, Rumour and the Provincial Press in the Revolutionary Decade",
+                       "Estates, Tenants and the Land Question before 1914"]
+COLLAB22_GROUPS = ["LUMEN", "AURORA-Nu", "KESTREL", "Borealis Array", "HELIX-2"]
+COLLAB22_JOURNALS = [("The European Physical Journal C", "Eur. Phys. J. C"), ("Physics Letters B", "Phys. Lett. B"),
+                     ("Journal of Instrumentation", "JINST"), ("Journal of High Energy Physics", "JHEP")]
+ECON22_JEL = ["C23", "D83", "E52", "F41", "G21", "H24", "I18", "J31", "L13", "O33", "Q54", "R12"]
+ECON22_POSTS = ["Associate Professor", "Assistant Professor", "Professor of Economics", "Research Fellow",
+                "Senior Economist", "PhD candidate"]
+EDU22_JOURNALS = [("Teaching and Teacher Education", "Teach. Teach. Educ."), ("Computers & Education", "Comput. Educ."),
+                  ("Journal of Education for Teaching", "J. Educ. Teach.")]
+EDU22_SCHOOLS = ["Faculty of Education", "School of Education", "Institute of Education",
+                 "Department of Teacher Education", "Graduate School of Education"]
+BILINGUAL22_JOURNALS = [("Revista Brasileira de Ciência do Solo", "Rev. Bras. Ciênc. Solo"),
+                        ("Revista Brasileira de Ciências do Esporte", "Rev. Bras. Ciênc. Esporte"),
+                        ("Revista Brasileira de Farmacognosia", "Rev. Bras. Farmacogn.")]
+CAPS22_JOURNALS = [("Mechanism and Machine Theory", "Mech. Mach. Theory"),
+                   ("Journal of Mechanical Design", "J. Mech. Des."), ("Scientometrics", "Scientometrics")]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW22_OWN_HYPERREF = {"UoWthesis", "ltxguidex", "unifith", "uspatent"}
+
+
+def new22_doc(cls, p, head, foot, parts, options=""):
+    return ["\\documentclass" + options + "{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+            + new16_sections(p), hyperref_lines(p, cls in NEW22_OWN_HYPERREF), new11_first_page(head, foot),
+            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
+            p.table_before_title, p.body(), "\\end{document}"]
+
+
+def new22_foot(p, prefix):
+    return "{\\footnotesize " + (prefix + tex(p.doi) if p.doi_printed else "") + "}"
+
+
+def new22_history(p):
+    """UoWthesis as a history article: the running head of the author's family name and a short
+    title; one author (two now and then), a Hungarian's name printed family name first, the
+    institution in an unmarked note; the journal's citation line and the DOI in the foot on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new22-history")
+    p.authors = p.authors[:g.choice([1, 1, 1, 2])]
+    order, affs = new_affiliations(p, g)
+    short = " ".join(p.title.split(":")[0].split()[:4])
+    p.title = p.title.split(":")[0] + ": " + g.choice(HISTORY22_SUBTITLES)
+
+    def shown(a):
+        if a["surname"] in NEW22_HUNGARIAN:
+            return tex(a["surname"].upper()) + " " + tex(a["given"])
+        return tex(p.name(a))
+    heads = " and ".join(tex(a["surname"]) for a in p.authors)
+    head = "{\\small\\itshape " + heads + ", " + tex(short) + "}"
+    foot = ""
+    if not p.preprint:
+        foot = "{\\footnotesize " + new20_published_head(p, g, HISTORY22_JOURNALS, g.choice(["paren", "year"])) \
+            + ("\\quad doi:" + tex(p.doi) if p.doi_printed else "") + "}"
+    notes = " ".join(tex(p.name(a)) + " is " + g.choice(["Lecturer in History", "Associate Professor of History",
+                                                        "a Research Fellow"]) + " at " + tex(affs[a["affiliations"][0]])
+                     + "." for a in p.authors)
+    parts = ["\\begin{center}{\\LARGE " + tex(p.display_title()) + "}\\\\[3ex]{\\large\\scshape "
+             + " and ".join(shown(a) for a in p.authors) + "}\\end{center}",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + notes
+             + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+             ("\\begin{quote}\\small\\textit{Abstract.} " + tex(p.abstract()) + "\\end{quote}")
+             if g.random() < 0.6 else ""]
+    return new22_doc("UoWthesis", p, head, foot, parts), {"class": "UoWthesis", "columns": 1, "cover": False}
+
+
+def new22_collab(p):
+    """h2020proposal as a collaboration's paper: the group's name over the names with the numbers
+    of their affiliations (the group is no author), the numbered affiliations; the journal's head
+    and the DOI on published papers, the group's preprint number on some of the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new22-collab")
+    p.authors = p.authors[:30]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    group = g.choice(COLLAB22_GROUPS)
+    names = ", ".join(tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, COLLAB22_JOURNALS, g.choice(["year", "comma"])) + "}"
+        foot = new22_foot(p, "https://doi.org/")
+    elif g.random() < 0.6:
+        head = "{\\small " + group.split()[0].upper() + "-" + str(p.year) + "-" + str(g.randint(1, 40)).zfill(3) + "}"
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]"
+             + g.choice(["The " + group + " Collaboration", "(" + group + " Collaboration)"]) + "\\\\[1ex]"
+             + "{\\small " + names + "}\\\\[1ex]{\\footnotesize\\itshape " + aff + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new22_doc("h2020proposal", p, head, foot, parts), {"class": "h2020proposal", "columns": 1, "cover": False}
+
+
+def new22_econ(p):
+    """ulthese as an economics working paper: the series and number in the head, the title's note of
+    thanks to colleagues (no authors), each name with a note of the author's post, institution and
+    e-mail, the abstract, JEL codes and key words; no journal, volume, issue, pages or DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new22-econ")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+    thanked = new13_other(p, g, g.choice([1, 2, 3]))
+    marks = ["\\dagger", "\\ddagger", "\\S", "\\P"]
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        names.append(tex(p.name(a)) + "$^{" + marks[k] + "}$")
+        notes.append("$^{" + marks[k] + "}$" + g.choice(ECON22_POSTS) + ", " + tex(affs[a["affiliations"][0]])
+                     + ". E-mail: \\texttt{" + tex(real_email(p, a)) + "}")
+    head = "{\\small Working Paper No. " + str(p.year % 100).zfill(2) + "/" + str(g.randint(1, 30)).zfill(2) \
+        + ", " + MONTHS[p.month] + " " + str(p.year) + "}"
+    thanks = "$^{*}$We thank " + tex(new_join(thanked, g)) + " and seminar participants for helpful comments." \
+        + ((" " + new_funding(p, g)) if p.funding else "")
+    jel = ", ".join(sorted(g.sample(ECON22_JEL, g.randint(2, 4))))
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "$^{*}$}\\\\[2ex]{\\large "
+             + new_join(names, g) + "}\\\\[1ex]{\\small " + MONTHS[p.month] + " " + str(p.year) + "}\\end{center}",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + thanks + "\\\\ "
+             + "\\\\ ".join(notes) + "}}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{JEL classification:} " + jel + "\\par\\noindent\\textbf{Keywords:} "
+             + tex(", ".join(p.keywords)) + "\\end{quote}"]
+    return new22_doc("ulthese", p, head, "", parts, "[PhD,nobabel,nohyperref]"), {"class": "ulthese", "columns": 1,
+                                                                                 "cover": False}
+
+
+def new22_edu(p):
+    """ltxguidex as an education article: the authors and their schools in a table, up to three
+    a row (name, school, institution and place, e-mail); the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new22-edu")
+    p.authors = p.authors[:6]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    rows = []
+    for k in range(0, len(p.authors), 3):
+        group = p.authors[k:k + 3]
+        cells = []
+        for a in group:
+            inst, place = drawn[a["affiliations"][0]]
+            cells.append("\\textbf{" + tex(p.name(a)) + "}\\\\ " + g.choice(EDU22_SCHOOLS) + "\\\\ " + tex(inst)
+                         + "\\\\ " + tex(place) + "\\\\ \\texttt{\\footnotesize " + tex(real_email(p, a)) + "}")
+        rows.append(" & ".join("\\begin{tabular}[t]{@{}c@{}}" + c + "\\end{tabular}" for c in cells))
+    cols = min(3, len(p.authors))
+    table = "\\begin{center}\\small\\begin{tabular}{" + "c" * cols + "}" + "\\\\[2ex]".join(rows) \
+        + "\\end{tabular}\\end{center}"
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, EDU22_JOURNALS, g.choice(["paren", "year"])) + "}"
+        foot = new22_foot(p, "DOI: ")
+    parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\end{center}", table,
+             "\\begin{quote}\\small\\textbf{Abstract:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new22_doc("ltxguidex", p, head, foot, parts), {"class": "ltxguidex", "columns": 1, "cover": False}
+
+
+def new22_bilingual(p):
+    """unifith as a Brazilian journal's Portuguese/English page: the title, the names with the
+    numbers of their affiliations and "e" before the last, the numbered affiliations, "Resumo" and
+    "Palavras-chave" above "Abstract" and "Keywords", the dates; the head "..., v. 43, n. 3,
+    p. 612-630, 2019" and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new22-bilingual")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " e " + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(BILINGUAL22_JOURNALS)
+        head = "{\\small " + tex(p.journal) + ", v. " + str(p.volume) + ", n. " + str(p.issue) + ", p. " \
+            + str(p.first_page) + "-" + str(p.last_page) + ", " + str(p.year) + "}"
+        foot = new22_foot(p, "DOI: ")
+    dates = "Recebido: " + new11_day(g, (p.month - 3) % 12, p.year - (1 if p.month < 3 else 0)) \
+        + " -- Aprovado: " + new11_day(g, p.month, p.year)
+    c = p.authors[0]
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Autor correspondente: " + tex(p.name(c))
+             + ", \\texttt{" + tex(real_email(p, c)) + "}}}",
+             "\\noindent{\\small\\textbf{RESUMO} Este artigo analisa os efeitos do manejo sobre as propriedades "
+             "estudadas em \\'areas de produ\\c{c}\\~ao.\\par\\smallskip\\noindent\\textbf{Palavras-chave:} manejo; "
+             "qualidade; avalia\\c{c}\\~ao}\\par\\medskip",
+             "\\noindent{\\small\\textbf{ABSTRACT} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             "\\noindent{\\footnotesize " + dates + "}\\par\\medskip",
+             ("\\section*{Agradecimentos}" + new_funding(p, g)) if p.funding else ""]
+    return new22_doc("unifith", p, head, foot, parts), {"class": "unifith", "columns": 1, "cover": False}
+
+
+def new22_caps(p):
+    """uspatent as an engineering journal's paper: the title in capitals with its subtitle on a line
+    of its own, the abstract and key words, then the authors, a line each with the institution, in
+    capitals on half the papers; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new22-caps")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    p.title_case = "upper"
+    caps = g.random() < 0.5
+    if caps:
+        # The capitals print a dotless i as I: the names as they read back.
+        p.printed_authors = [{"given": a["given"].replace("ı", "i"), "surname": a["surname"].replace("ı", "i")}
+                             for a in p.authors]
+    lines = "\\\\ ".join((tex(p.name(a).upper()) if caps else tex(p.name(a))) + ", {\\itshape "
+                         + tex(affs[a["affiliations"][0]]) + "}" for a in p.authors)
+    title = tex(p.display_title())
+    if ": " in title:
+        title = title.replace(": ", ":}\\\\[1ex]{\\large\\bfseries ", 1)
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, CAPS22_JOURNALS, g.choice(["year", "paren"])) + "}"
+        foot = new22_foot(p, "https://doi.org/")
+    parts = ["\\begin{center}{\\Large\\bfseries " + title + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{ABSTRACT} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{KEYWORDS:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             "\\noindent{\\small " + lines + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new22_doc("uspatent", p, head, foot, parts), {"class": "uspatent", "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new22-history": new22_history, "new22-collab": new22_collab, "new22-econ": new22_econ,
+                "new22-edu": new22_edu, "new22-bilingual": new22_bilingual, "new22-caps": new22_caps})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new22",)
+FEATURE_SETS.add("classes-new22")
 
 
 if __name__ == "__main__":
