@@ -707,6 +707,11 @@ void SearchFilter::sort(int column, Qt::SortOrder order)
         m_sortLeftAbove = true;
         return;
     }
+    if (m_sortLeftAbove && rowsOrderedAbove() && m_searchParameters.isEmpty()) {
+        // A query just cleared: a sort would keep every row where it is, and the sort column
+        // is taken back once the rows are filtered again, without a pass over the query's.
+        return;
+    }
     m_sortLeftAbove = false;
     QSortFilterProxyModel::sort(column, order);
 }
