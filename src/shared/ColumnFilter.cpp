@@ -110,7 +110,13 @@ bool ColumnFilter::wantsOrder() const
 {
     return m_ordersFromRanks && m_ranked && m_rankedModel && sourceModel() == m_rankedModel
         && m_sortColumn >= 0 && m_sortColumn < sourceModel()->columnCount()
-        && !m_ranked->ordersRowsItself();
+        && (!m_ranked->ordersRowsItself() || m_ranked->ranksOwnOrder());
+}
+
+bool ColumnFilter::takesSourcesOrder() const
+{
+    return m_ranked && m_rankedModel && sourceModel() == m_rankedModel
+        && m_ranked->ordersRowsItself() && m_ranked->ranksOwnOrder();
 }
 
 int ColumnFilter::rowOfSource(int sourceRow) const
@@ -134,7 +140,8 @@ void ColumnFilter::rebuildRowsOfSource()
 
 bool ColumnFilter::goesBefore(int sourceRow, int otherSourceRow)
 {
-    return m_sortOrder == Qt::AscendingOrder
+    // The source's own ranks are in its order already, whichever the direction.
+    return m_sortOrder == Qt::AscendingOrder || m_orderedBySource
         ? m_ranked->rowLessThan(m_sortColumn, sourceRow, otherSourceRow)
         : m_ranked->rowLessThan(m_sortColumn, otherSourceRow, sourceRow);
 }
@@ -145,7 +152,8 @@ void ColumnFilter::orderRows(std::vector<int> &rows, int tieColumn, Qt::SortOrde
         return;
     const std::vector<int> ranks = m_ranked->rowRanks(m_sortColumn);
     orderByRanks(rows, ranks);
-    if (tieColumn < 0)
+    // The source's own order has no ties.
+    if (tieColumn < 0 || m_orderedBySource)
         return;
     // Rows of equal keys go in the tie column's order, then in their order before.
     const auto rankOf = [&ranks](int sourceRow) {
@@ -192,7 +200,7 @@ void ColumnFilter::orderByRanks(std::vector<int> &rows, const std::vector<int> &
         }
         most = std::max(most, rank);
     }
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    const bool ascending = m_sortOrder == Qt::AscendingOrder || m_orderedBySource;
     if (!ranked) {
         // Rows whose keys changed since the ranks were made are compared by their keys.
         std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) {
@@ -285,6 +293,7 @@ void ColumnFilter::orderAfresh()
         }
     }
     m_ordered = order;
+    m_orderedBySource = order && takesSourcesOrder();
     m_toSource.clear();
     m_fromSource.clear();
     m_orderedColumn = -1;
@@ -301,7 +310,8 @@ void ColumnFilter::orderAfresh()
 bool ColumnFilter::isSortedAlready() const
 {
     if (m_ordered)
-        return m_orderedColumn == m_sortColumn && m_orderedOrder == m_sortOrder;
+        return m_orderedColumn == m_sortColumn && m_orderedOrder == m_sortOrder
+            && m_orderedBySource == takesSourcesOrder();
     // A source that keeps its order when sorted again by the same column and order leaves
     // its rows as they are, as does this.
     const auto *sorting = qobject_cast<const QSortFilterProxyModel *>(sourceModel());
@@ -327,6 +337,7 @@ void ColumnFilter::sortRows()
         for (const QModelIndex &index : persistent)
             sources.append(QPersistentModelIndex(mapToSource(index)));
         m_ordered = false;
+        m_orderedBySource = false;
         m_toSource.clear();
         m_fromSource.clear();
         m_sortingSource = true;
@@ -352,23 +363,27 @@ void ColumnFilter::sortRows()
     sourceModel()->sort(m_sortColumn, m_sortOrder);
     m_sortingSource = false;
     const int before = std::exchange(m_pendingColumn, -1);
-    const bool sortedBefore = before >= 0 && before != m_sortColumn;
+    const bool bySource = takesSourcesOrder();
+    const bool sortedBefore = before >= 0 && before != m_sortColumn && !bySource;
     if (!m_ordered) {
         // The same rows in the same order: nothing to tell.
         m_toSource.resize(size_t(sourceModel()->rowCount()));
         std::iota(m_toSource.begin(), m_toSource.end(), 0);
         rebuildRowsOfSource();
         m_ordered = true;
-        if (sortedAlready && !sortedBefore) {
+        m_orderedBySource = bySource;
+        if (sortedAlready && !sortedBefore && !bySource) {
             m_orderedColumn = m_sortColumn;
             m_orderedOrder = m_sortOrder;
             return;
         }
-    } else if (!sortedBefore && m_orderedColumn == m_sortColumn && m_orderedOrder == m_sortOrder) {
+    } else if (!sortedBefore && m_orderedColumn == m_sortColumn && m_orderedOrder == m_sortOrder
+        && m_orderedBySource == bySource) {
         // The rows stay in that order through every change: ordered again, they would not
         // move.
         return;
     }
+    m_orderedBySource = bySource;
     std::vector<int> order = m_toSource;
     orderRows(order, sortedBefore ? before : -1, m_pendingOrder);
     changeOrder(std::move(order));
@@ -676,6 +691,9 @@ void ColumnFilter::sourceDataChanged(const QModelIndex &from, const QModelIndex 
 
 void ColumnFilter::placeChangedRows(int firstSourceRow, int lastSourceRow)
 {
+    // An order that is not the one wanted now is made afresh by the next layout.
+    if (m_orderedBySource != takesSourcesOrder())
+        return;
     // As the source's own sort does: where a changed row is out of order, the changed rows
     // leave and come back in the sort's order, then the source's, each after the rows it ties
     // with.
@@ -741,6 +759,23 @@ void ColumnFilter::insertOrderedRows(int first, int last)
             sourceRow += count;
     }
     rebuildRowsOfSource();
+    if (wantsOrder() && m_orderedBySource != takesSourcesOrder()) {
+        // The source's order changed over (a query begun or ended) before a new layout told
+        // it: the rows come in at the end, and all are ordered afresh.
+        const int rows = int(m_toSource.size());
+        beginInsertRows(QModelIndex(), rows, rows + count - 1);
+        for (int sourceRow = first; sourceRow <= last; ++sourceRow)
+            m_toSource.push_back(sourceRow);
+        rebuildRowsOfSource();
+        endInsertRows();
+        m_orderedBySource = takesSourcesOrder();
+        std::vector<int> order = m_toSource;
+        orderRows(order);
+        changeOrder(std::move(order));
+        m_orderedColumn = m_sortColumn;
+        m_orderedOrder = m_sortOrder;
+        return;
+    }
     // As the source's own sort does: in the sort's order, then the source's, each after the
     // rows it ties with.
     std::vector<int> coming(static_cast<size_t>(count));

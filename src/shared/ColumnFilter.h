@@ -18,7 +18,9 @@ class RankedRowsSource;
 // shown in the sort column's order made here from the source's ranks, as the source's sort
 // would order them (equal keys keeping their order, rows coming in after the rows they tie
 // with); the source's sort then keeps its rows as they come. A sort whose ranks the source makes
-// elsewhere first waits for them, the rows keeping their order meanwhile. GUI thread only.
+// elsewhere first waits for them, the rows keeping their order meanwhile. A source whose own
+// order is ranked (a search's) is shown in that order, made here from its ranks in one pass.
+// GUI thread only.
 class ColumnFilter : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -60,8 +62,8 @@ public:
     int currentSortColumn();
     // Off by default; a change resets the model.
     void setOrdersRowsFromRanks(bool orders);
-    // The rows are in an order made here.
-    bool ordersRows() const { return m_ordered; }
+    // The rows are in a column's order made here.
+    bool ordersRows() const { return m_ordered && !m_orderedBySource; }
 
 private Q_SLOTS:
     void sourceColumnsInserted(const QModelIndex &parent, int start, int end);
@@ -92,6 +94,8 @@ private:
     void sortRows();
     // Whether the rows are to be ordered here now.
     bool wantsOrder() const;
+    // The source's own order (a search's) is the one to make here.
+    bool takesSourcesOrder() const;
     // A sort by the sort column and order would leave the rows as they are.
     bool isSortedAlready() const;
     // The source's rows as they are now, ordered here if they are to be.
@@ -138,6 +142,9 @@ private:
     // The column and order the rows are in while ordered; -1 when not known.
     int m_orderedColumn = -1;
     Qt::SortOrder m_orderedOrder = Qt::AscendingOrder;
+    // While ordered: the order is the source's own, made from its ranks, rather than the
+    // column's.
+    bool m_orderedBySource = false;
     // While ordered: the source row of each row, and the row of each source row (or -1).
     std::vector<int> m_toSource;
     std::vector<int> m_fromSource;

@@ -14,6 +14,10 @@ public:
     // The model orders its rows by something of its own (a search's scores): the proxy above
     // shows them in the model's order.
     virtual bool ordersRowsItself() const = 0;
+    // The model's own order can be made above: rowRanks() and rowLessThan() then give each
+    // row's place in that order, whatever the column, no two rows sharing one, and the model
+    // leaves its rows unordered while the proxy above orders them (setRowsOrderedAbove).
+    virtual bool ranksOwnOrder() const { return false; }
     // While on, the model's own sort keeps its rows in the order they come in (a re-filter
     // brings them in the source's order) and leaves the column's order to the proxy above.
     virtual void setRowsOrderedAbove(bool above) = 0;

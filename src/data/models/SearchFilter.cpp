@@ -12,9 +12,11 @@
 #include <QAbstractProxyModel>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -673,8 +675,133 @@ void SearchFilter::setResult(std::shared_ptr<const SearchResult> result)
 
 void SearchFilter::filterAgain()
 {
+    const bool orderedAbove = queryOrderedAbove();
+    if (orderedAbove && sortColumn() >= 0) {
+        // From now on the rows keep the source's order, and the proxy above orders them: a
+        // sort here of a result of most of a large library compares over a million pairs.
+        m_sortLeftAbove = true;
+        QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+    }
     invalidate();
     m_rowsFollowResult = true;
+    if (!orderedAbove && m_sortLeftAbove) {
+        m_sortLeftAbove = false;
+        if (rowsOrderedAbove() && m_searchParameters.isEmpty()) {
+            // The rows are in the source's order, which a sort that keeps every row where it
+            // is leaves as it is: nobody is told of the sort column taken back.
+            const QSignalBlocker blocker(this);
+            QSortFilterProxyModel::sort(m_askedSortColumn, m_askedSortOrder);
+        } else {
+            QSortFilterProxyModel::sort(m_askedSortColumn, m_askedSortOrder);
+        }
+    }
+}
+
+void SearchFilter::sort(int column, Qt::SortOrder order)
+{
+    m_askedSortColumn = column;
+    m_askedSortOrder = order;
+    if (queryOrderedAbove()) {
+        // The order above follows the order asked for through the rows' ranks; the rows here
+        // do not move, which the proxy above relies on while it asks for this sort.
+        m_sortLeftAbove = true;
+        return;
+    }
+    if (m_sortLeftAbove && rowsOrderedAbove() && m_searchParameters.isEmpty()) {
+        // A query just cleared: a sort would keep every row where it is, and the sort column
+        // is taken back once the rows are filtered again, without a pass over the query's.
+        return;
+    }
+    m_sortLeftAbove = false;
+    QSortFilterProxyModel::sort(column, order);
+}
+
+void SearchFilter::setRowsOrderedAbove(bool above)
+{
+    AbstractSortFilterProxyModel::setRowsOrderedAbove(above);
+    if (!above && m_sortLeftAbove) {
+        // Nobody orders the query's rows but this proxy again.
+        m_sortLeftAbove = false;
+        QSortFilterProxyModel::sort(m_askedSortColumn, m_askedSortOrder);
+    }
+}
+
+bool SearchFilter::ranksOwnOrder() const
+{
+    return !m_searchParameters.isEmpty() && sourceIsFlat() && sourceModel();
+}
+
+bool SearchFilter::goesBeforeInQuery(int leftSourceRow, int rightSourceRow) const
+{
+    // As lessThan() orders the rows in the order asked for: in ascending order the highest
+    // score first, in descending order the lowest; rows of equal score in the source's order.
+    const int left = std::max(rowMatch(leftSourceRow), -1);
+    const int right = std::max(rowMatch(rightSourceRow), -1);
+    if (left != right)
+        return m_askedSortOrder == Qt::AscendingOrder ? left > right : left < right;
+    return leftSourceRow < rightSourceRow;
+}
+
+std::vector<int> SearchFilter::rowRanks(int column)
+{
+    if (!ranksOwnOrder())
+        return AbstractSortFilterProxyModel::rowRanks(column);
+    const int rows = rowCount();
+    const int sourceRows = sourceModel()->rowCount();
+    std::vector<int> ranks(size_t(std::max(rows, 0)), -1);
+    // The rows are taken in the source's order, which orders the rows of equal score.
+    std::vector<int> rowOfSource(size_t(std::max(sourceRows, 0)), -1);
+    for (int row = 0; row < rows; ++row) {
+        const int sourceRow = mapToSource(index(row, 0)).row();
+        if (sourceRow >= 0 && sourceRow < sourceRows)
+            rowOfSource[size_t(sourceRow)] = row;
+    }
+    std::vector<int> shown;
+    std::vector<int> scores;
+    shown.reserve(size_t(std::max(rows, 0)));
+    scores.reserve(size_t(std::max(rows, 0)));
+    // A result has few scores: each row finds its score's place among them, and the rows are
+    // counted into their places in one pass, without comparing rows.
+    std::vector<int> distinct;
+    for (int sourceRow = 0; sourceRow < sourceRows; ++sourceRow) {
+        if (rowOfSource[size_t(sourceRow)] < 0)
+            continue;
+        const int score = std::max(rowMatch(sourceRow), -1);
+        shown.push_back(sourceRow);
+        scores.push_back(score);
+        if ((scores.size() < 2 || scores[scores.size() - 2] != score)
+            && std::find(distinct.cbegin(), distinct.cend(), score) == distinct.cend())
+            distinct.push_back(score);
+    }
+    const bool ascending = m_askedSortOrder == Qt::AscendingOrder;
+    if (ascending)
+        std::sort(distinct.begin(), distinct.end(), std::greater<int>());
+    else
+        std::sort(distinct.begin(), distinct.end());
+    const auto placeOf = [&](int score) {
+        return size_t(ascending
+                ? std::lower_bound(distinct.cbegin(), distinct.cend(), score, std::greater<int>())
+                    - distinct.cbegin()
+                : std::lower_bound(distinct.cbegin(), distinct.cend(), score) - distinct.cbegin());
+    };
+    std::vector<int> starts(distinct.size() + 1, 0);
+    std::vector<quint32> places(scores.size());
+    for (size_t i = 0; i < scores.size(); ++i) {
+        places[i]
+            = quint32(i > 0 && scores[i] == scores[i - 1] ? places[i - 1] : placeOf(scores[i]));
+        ++starts[places[i] + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (size_t i = 0; i < shown.size(); ++i)
+        ranks[size_t(rowOfSource[size_t(shown[i])])] = starts[places[i]]++;
+    return ranks;
+}
+
+bool SearchFilter::rowLessThan(int column, int left, int right)
+{
+    if (!ranksOwnOrder())
+        return AbstractSortFilterProxyModel::rowLessThan(column, left, right);
+    return goesBeforeInQuery(mapToSource(index(left, 0)).row(), mapToSource(index(right, 0)).row());
 }
 
 void SearchFilter::showResult(const SearchResult &result)

@@ -82,6 +82,17 @@ public:
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     // A query orders the rows by score.
     bool ordersRowsItself() const override;
+    // A query's order over a flat source is made above from rowRanks(): by score, and where
+    // scores tie in the source's order, as this proxy's own sort would put the rows. While it is
+    // made above, this proxy does not sort its rows at all.
+    bool ranksOwnOrder() const override;
+    void setRowsOrderedAbove(bool above) override;
+    // With a query ranked above, each row's place in the query's order, whatever the column.
+    std::vector<int> rowRanks(int column) override;
+    bool rowLessThan(int column, int left, int right) override;
+    // Keeps the column and order asked for; while a query's order is made above the rows are
+    // left as they are.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 public Q_SLOTS:
     // Parses the text and starts a search; a text that does not parse changes nothing.
@@ -137,6 +148,10 @@ private:
     void setResult(std::shared_ptr<const SearchResult> result);
     // Filters and orders every row again by the result.
     void filterAgain();
+    // The query's order is made above, and this proxy's own sort is not needed for it.
+    bool queryOrderedAbove() const { return rowsOrderedAbove() && ranksOwnOrder(); }
+    // Whether the left source row goes before the right in the query's order.
+    bool goesBeforeInQuery(int leftSourceRow, int rightSourceRow) const;
     // Makes the rows those of the result: where the rows shown follow the result before it and
     // keep their scores, the rows that come and go are inserted and removed in their places and
     // the rows whose matches changed are reported changed; otherwise all rows are filtered and
@@ -286,6 +301,11 @@ private:
     mutable int m_nextRowByKey = 0;
     mutable QTimer m_rowsByKeyTimer;
     bool m_searched = false; // a query was searched
+    // The sort asked for; the base's sort column is -1 instead while the query's order is made
+    // above.
+    int m_askedSortColumn = -1;
+    Qt::SortOrder m_askedSortOrder = Qt::AscendingOrder;
+    bool m_sortLeftAbove = false;
     mutable bool m_rowKeysShared = false;
     QList<QMetaObject::Connection> m_sourceConnections;
     ParseException::ErrorType m_errorType = ParseException::NoError;

@@ -226,6 +226,20 @@ struct PartsLibrary
     SearchFilter filter;
 };
 
+// Counts the pairs the filter's own sort compares.
+class CountingFilter final : public SearchFilter
+{
+public:
+    mutable qsizetype comparisons = 0;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        ++comparisons;
+        return SearchFilter::lessThan(left, right);
+    }
+};
+
 // The main window's list: a field filter, the search filter sorting by the table's keys, and the
 // columns shown, which may order the rows themselves.
 struct ListChain
@@ -293,6 +307,8 @@ private Q_SLOTS:
     void orderMadeAboveIsTheSortsOrder();
     void partsOfAResultComeInPlace_data();
     void partsOfAResultComeInPlace();
+    void queryOrderMadeAbove_data();
+    void queryOrderMadeAbove();
     void partsComeInPlaceAfterACellsTextChanged();
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
@@ -843,6 +859,141 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     engine.job->end();
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(filter.rowCount(), int(found.size()));
+}
+
+void TestSearchFilter::queryOrderMadeAbove_data()
+{
+    QTest::addColumn<bool>("scattered");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("sortMidSearch");
+    QTest::newRow("found in the library's order") << false << Qt::AscendingOrder << false;
+    QTest::newRow("found all over the library") << true << Qt::AscendingOrder << false;
+    QTest::newRow("all over, descending") << true << Qt::DescendingOrder << false;
+    QTest::newRow("sort column chosen mid-search") << true << Qt::AscendingOrder << true;
+    QTest::newRow("descending chosen mid-search") << true << Qt::DescendingOrder << true;
+}
+
+// With the columns above ordering the rows from ranks, a query's rows, coming in parts all
+// over the library, are shown as the filter's own sort would order them (best score first in
+// ascending order, lowest first in descending order, equal scores in the library's order),
+// without the filter comparing any rows; the chosen rows stay on their documents, and the
+// query's clearing brings the column's order back.
+void TestSearchFilter::queryOrderMadeAbove()
+{
+    QFETCH(bool, scattered);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, sortMidSearch);
+
+    constexpr int Documents = 600;
+    FakeDataStore store;
+    Group group(u"Group"_s, nullptr, nullptr);
+    DocumentList documents;
+    for (int i = 0; i < Documents; ++i) {
+        documents.append(makeDocument(u"Document %1"_s.arg(i, 4, 10, QChar(u'0'))));
+        documents.last()->setYear(3000 - i);
+    }
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    PartsEngine engine;
+    CountingFilter filter;
+    filter.setSortRole(DocumentsModel::SortRole);
+    filter.setDynamicSortFilter(true);
+    filter.setSourceModel(&model);
+    filter.setSearchEngine(&engine);
+    ColumnFilter columns;
+    columns.setOrdersRowsFromRanks(true);
+    columns.setSourceModel(&filter);
+    columns.setColumns(
+        { model.columnForField(Document::TitleField), model.columnForField(Document::YearField) });
+    QAbstractItemModelTester tester(
+        &columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    columns.sort(0, sortMidSearch ? Qt::AscendingOrder : order);
+    QItemSelectionModel selection(&columns);
+
+    const auto documentAt
+        = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
+    const auto shownRows = [&] {
+        QList<int> shown;
+        for (int row = 0; row < columns.rowCount(); ++row)
+            shown.append(
+                model.rowOfDocument(DocumentsModel::document(columns.index(row, 0)).data()));
+        return shown;
+    };
+    const auto scoreOf = [](int row) { return 1 + row % 3; };
+    QList<int> matching;
+    for (int row = 0; row < Documents; ++row) {
+        if (row % 5 != 4)
+            matching.append(row);
+    }
+    if (scattered) {
+        std::stable_sort(matching.begin(), matching.end(),
+            [](int a, int b) { return (a * 7919) % 101 < (b * 7919) % 101; });
+    }
+
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    filter.comparisons = 0;
+    QList<int> found;
+    QList<const Document *> chosen;
+    const Document *current = nullptr;
+    constexpr int Parts = 4;
+    for (int part = 0; part < Parts; ++part) {
+        SearchResult newPart;
+        const int end = int(matching.size()) * (part + 1) / Parts;
+        for (int i = int(found.size()); i < end; ++i) {
+            const int row = matching.at(i);
+            found.append(row);
+            const QString key = documentAt(row)->uuid();
+            newPart.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
+        }
+        engine.job->addToResult(newPart);
+        QTRY_COMPARE(columns.rowCount(), int(found.size()));
+        if (part == 1 && sortMidSearch)
+            columns.sort(1, order);
+
+        const Qt::SortOrder shownOrder = sortMidSearch && part < 1 ? Qt::AscendingOrder : order;
+        QList<int> expected = found;
+        std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+            if (scoreOf(a) != scoreOf(b))
+                return shownOrder == Qt::AscendingOrder ? scoreOf(a) > scoreOf(b)
+                                                        : scoreOf(a) < scoreOf(b);
+            return a < b;
+        });
+        QCOMPARE(shownRows(), expected);
+        if (part == 0) {
+            QItemSelection rows;
+            for (const int row : { 0, 3, 7 })
+                rows.select(columns.index(row, 0), columns.index(row, 1));
+            selection.select(rows, QItemSelectionModel::ClearAndSelect);
+            selection.setCurrentIndex(columns.index(3, 0), QItemSelectionModel::NoUpdate);
+            for (const QModelIndex &index : selection.selectedRows())
+                chosen.append(DocumentsModel::document(index).data());
+            std::sort(chosen.begin(), chosen.end());
+            current = DocumentsModel::document(selection.currentIndex()).data();
+        }
+        QList<const Document *> selected;
+        for (const QModelIndex &index : selection.selectedRows())
+            selected.append(DocumentsModel::document(index).data());
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(selected, chosen);
+        QCOMPARE(DocumentsModel::document(selection.currentIndex()).data(), current);
+    }
+    QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+    engine.job->end();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(columns.rowCount(), int(found.size()));
+    QCOMPARE(filter.comparisons, 0);
+
+    // Without the query the filter has the sort column asked for again, which the window
+    // reads to make the sort keys of a library that opens.
+    filter.setFilterFixedString(QString());
+    QVERIFY(engine.job);
+    engine.job->end();
+    QTRY_COMPARE(columns.rowCount(), Documents);
+    QCOMPARE(filter.sortColumn(),
+        model.columnForField(sortMidSearch ? Document::YearField : Document::TitleField));
+    QCOMPARE(filter.sortOrder(), order);
 }
 
 // A cell's shown text that changes between two parts (a citation formatted for a row shown)
