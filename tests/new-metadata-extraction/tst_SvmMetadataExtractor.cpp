@@ -726,6 +726,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Vikram Tamm"_s, u"Oluwatobi ter Horst"_s, u"Mehmet S\u00F8rensen"_s };
+    QTest::newRow("a French list broken after the given name of its last name goes on below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Vikram Tamm, Petra P. Sharma et "
+           "Wiremu\nK. Karaca\n<size 9>Universit\u00E9 Paris-Saclay, Orsay, France"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Vikram Tamm"_s, u"Petra P Sharma"_s, u"Wiremu K Karaca"_s };
     QTest::newRow("an unlabelled line of names with a French list's et below the title")
         << u"<size 17>Coastal Erosion and Rivers\n<size 12>Mar\u00EDa Jos\u00E9 Karimzadeh, "
            "Lindiwe Otieno et Jennifer Haile\n<size 10>R\u00E9sum\u00E9. Nous \u00E9tudions les "
