@@ -3384,8 +3384,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && wordsInPart(before, before.count() - 1, -1) == 1
             && isNameWord(before.at(before.count() - 1).text) && surname == 0 && rest == 1
             && next + 1 < lineCount && fontSize(next + 1) < fontSize(next) - nearlySameSize;
+        // A particle ending the part after its initials ("K. L. Ruiz de" then "Alarc\u00F3n")
+        // leaves the family name unfinished.
+        const bool particleAfterInitials
+            = isInitial(before.at(part).text) && isParticle(before, before.count() - 1);
         return (isNameWord(before.at(part).text) || initialsAlone || givenBefore
-                   || familyWordAfterInitials)
+                   || familyWordAfterInitials || particleAfterInitials)
             && !isSectionHeading(tokens) && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)

@@ -749,6 +749,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Luis Miguel Dvo\u0159\u00E1k"_s, u"T B Ulusoy"_s, u"Eszter Xenakis"_s,
                u"Elizabeth P Ravenscroft"_s, u"Fatima Zahra El Amrani"_s };
+    QTest::newRow("a German list broken after a particle of its last name goes on below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>T. B. Ulusoy <size 7>1 <size 10>, "
+           "N. Xenakis <size 7>2,3 <size 10>und K. L. Ruiz de\nAlarc\u00F3n <size 7>1\n"
+           "<size 7>1\n<size 9>Jagiellonian University, Krak\u00F3w, Poland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"T B Ulusoy"_s, u"N Xenakis"_s, u"K L Ruiz de Alarc\u00F3n"_s };
     QTest::newRow("a German list's und after the marks of a name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Dagn\u00FD Tak\u00E1cs <size 7>1,2 "
            "<size 10>, Sara Di Pietro <size 7>2 <size 10>und Njeri Balogh <size 7>1\n<size 9>1 "
