@@ -3362,8 +3362,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int rest = restOfNameEnd(tokens);
         if (rest <= surname)
             return false;
+        // The name's degrees may follow it ("Kowalczyk, MBBS 1,3").
         for (int t = rest; t < tokens.count(); ++t) {
-            if (!isMark(tokens.at(t).text))
+            if (!isMark(tokens.at(t).text)
+                && !annotated.tokenFeatures.hasFeature(
+                    tokens.first + t, FeatureEnum::WordList_Title_After))
                 return false;
         }
         // The part before it opens with the name's first word or its initials: "Sergei N.",

@@ -1134,6 +1134,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Hartmut G Santos"_s, u"Seo-yeon H Park"_s, u"Patricia H M\u00FCller"_s,
                u"Youssef D Ben Ammar"_s };
+    QTest::newRow("a list's last name broken after its initials before its degrees")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Ana Ruiz, MD, PhD "
+           "<size 7>1 <size 10>, Omar A. Lindqvist, RN, BSN <size 7>2 <size 10>, and Tariq "
+           "G.\nOkonkwo, MBBS <size 7>1,3"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Ana Ruiz"_s, u"Omar A Lindqvist"_s, u"Tariq G Okonkwo"_s };
     QTest::newRow("a family name's particles at the line's end before its degrees")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Ysolde Mart\u00EDnez, "
            "MD, MSc; Sigr\u00FAn Przybyszewska, MPH; J\u00FCrgen van der\nBerg, MD, MPH; for "
