@@ -3306,8 +3306,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
+        // Walking back from the line's end, "et" or "und" before a given name alone parts it:
+        // its family name goes on below.
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text)
-             && !joinsLastNameAt(tokens, t);
+             && !joinsLastNameAt(tokens, t, step < 0);
              t += step)
             words += (isNameWord(tokens.at(t).text) || isMutatedNameWord(tokens, t))
                     && !annotated.tokenFeatures.hasFeature(
@@ -3379,8 +3381,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int rest = restOfNameEnd(tokens);
         if (rest <= surname)
             return false;
+        // The name's degrees may follow it ("Kowalczyk, MBBS 1,3").
         for (int t = rest; t < tokens.count(); ++t) {
-            if (!isMark(tokens.at(t).text))
+            if (!isMark(tokens.at(t).text)
+                && !annotated.tokenFeatures.hasFeature(
+                    tokens.first + t, FeatureEnum::WordList_Title_After))
                 return false;
         }
         // The part before it opens with the name's first word or its initials: "Sergei N.",
@@ -3401,8 +3406,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && wordsInPart(before, before.count() - 1, -1) == 1
             && isNameWord(before.at(before.count() - 1).text) && surname == 0 && rest == 1
             && next + 1 < lineCount && fontSize(next + 1) < fontSize(next) - nearlySameSize;
+        // A particle ending the part after its initials ("K. L. Ruiz de" then "Alarc\u00F3n")
+        // leaves the family name unfinished.
+        const bool particleAfterInitials
+            = isInitial(before.at(part).text) && isParticle(before, before.count() - 1);
         return (isNameWord(before.at(part).text) || initialsAlone || givenBefore
-                   || familyWordAfterInitials)
+                   || familyWordAfterInitials || particleAfterInitials)
             && !isSectionHeading(tokens) && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
@@ -3503,7 +3512,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Neither part names an institution ("Instituto de Astrof\u00EDsica de Canarias" then
         // "La Laguna, Spain").
         int partStart = tokens.count() - 1;
-        while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text))
+        while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text)
+            && !joinsLastNameAt(tokens, partStart - 1, true))
             --partStart;
         // The last word before the break, particles after it aside ("Beatriz dos").
         int lastWord = tokens.count() - 1;

@@ -1907,6 +1907,10 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
             if (box.isNull())
                 break;
             if (box.left() > columnRight) {
+                // The text goes down the page: a line above the one before stands in a block
+                // beside it (a row of author blocks, each over its address), no text.
+                if (!text.isEmpty() && box.bottom() <= boxes.at(text.last()).top())
+                    break;
                 text.append(end);
                 textBox |= box;
                 continue;

@@ -156,8 +156,8 @@ public:
     // below the column's part given before, each right below the one before at about the
     // spacing of the column's own lines, follow that part. The part given before has three
     // lines or more, each left of the text's first line, which starts beside it; the text's
-    // lines all stand right of the column, which is narrower than half the text; the lines that
-    // move are two or more. Empty when no line moves.
+    // lines, none above the one before, all stand right of the column, which is narrower than
+    // half the text; the lines that move are two or more. Empty when no line moves.
     static QVector<qsizetype> marginColumnInOrder(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a narrow column beside
     // the text (a journal's side column of the citation, the dates and the licence beside the

@@ -740,6 +740,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Vikram Tamm"_s, u"Oluwatobi ter Horst"_s, u"Mehmet S\u00F8rensen"_s };
+    QTest::newRow("a French list broken after the given name of its last name goes on below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Vikram Tamm, Petra P. Sharma et "
+           "Wiremu\nK. Karaca\n<size 9>Universit\u00E9 Paris-Saclay, Orsay, France"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Vikram Tamm"_s, u"Petra P Sharma"_s, u"Wiremu K Karaca"_s };
     QTest::newRow("an unlabelled line of names with a French list's et below the title")
         << u"<size 17>Coastal Erosion and Rivers\n<size 12>Mar\u00EDa Jos\u00E9 Karimzadeh, "
            "Lindiwe Otieno et Jennifer Haile\n<size 10>R\u00E9sum\u00E9. Nous \u00E9tudions les "
@@ -757,6 +763,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Luis Miguel Dvo\u0159\u00E1k"_s, u"T B Ulusoy"_s, u"Eszter Xenakis"_s,
                u"Elizabeth P Ravenscroft"_s, u"Fatima Zahra El Amrani"_s };
+    QTest::newRow("a German list broken after a particle of its last name goes on below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>T. B. Ulusoy <size 7>1 <size 10>, "
+           "N. Xenakis <size 7>2,3 <size 10>und K. L. Ruiz de\nAlarc\u00F3n <size 7>1\n"
+           "<size 7>1\n<size 9>Jagiellonian University, Krak\u00F3w, Poland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"T B Ulusoy"_s, u"N Xenakis"_s, u"K L Ruiz de Alarc\u00F3n"_s };
     QTest::newRow("a German list's und after the marks of a name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Dagn\u00FD Tak\u00E1cs <size 7>1,2 "
            "<size 10>, Sara Di Pietro <size 7>2 <size 10>und Njeri Balogh <size 7>1\n<size 9>1 "
@@ -1164,6 +1177,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Bogdan Wr\u00F3bel"_s, u"Parisa Hoang"_s, u"Koen de Smet"_s,
                u"Halld\u00F3ra Do\u011Fan"_s };
+    QTest::newRow("a list's last name broken after its initials before its degrees")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Ana Ruiz, MD, PhD "
+           "<size 7>1 <size 10>, Omar A. Lindqvist, RN, BSN <size 7>2 <size 10>, and Tariq "
+           "G.\nOkonkwo, MBBS <size 7>1,3"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Ana Ruiz"_s, u"Omar A Lindqvist"_s, u"Tariq G Okonkwo"_s };
     QTest::newRow("a family name's particles at the line's end before its degrees")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Ysolde Mart\u00EDnez, "
            "MD, MSc; Sigr\u00FAn Przybyszewska, MPH; J\u00FCrgen van der\nBerg, MD, MPH; for "

@@ -915,6 +915,20 @@ void TestPageSegmenter::marginColumnInOrder_data()
                centredLine(425, 111, 230), centredLine(175, 133, 230),
                centredLine(175, 144, 230) }
         << QVector<qsizetype>();
+    // A table of names, three to a row, each over two lines of its address: each row's blocks
+    // given whole, left to right, then the row's e-mail addresses across it. The first
+    // block is no margin's column, the blocks beside it no text.
+    QVector<QVector<QRectF>> table;
+    for (const double top : { 100, 156 }) {
+        for (const double centre : { 176, 308, 456 }) {
+            for (const double line : { 0, 14, 28 })
+                table.append(centredLine(centre, top + line, 100));
+        }
+        for (const double centre : { 176, 308, 456 })
+            table.append(centredLine(centre, top + 42, 100));
+    }
+    table.append(textLine(260));
+    QTest::newRow("rows of blocks side by side keep their order") << table << QVector<qsizetype>();
 }
 
 void TestPageSegmenter::marginColumnInOrder()
