@@ -588,6 +588,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Wei Zhang, Lund University, Lund, Sweden\n1 Introduction\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // Six names whose addresses run over two lines fill more lines than a list without them.
+    QTest::newRow("a long list of signed names with addresses over two lines")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe, Department of History, "
+           "University of Oxford,\nOxford, UK\nWei Zhang, Department of History, Lund "
+           "University,\nLund, Sweden\nAnna Berg, Department of History, Aarhus University,\n"
+           "Aarhus, Denmark\nOmar Haddad, Department of History, Cairo University,\nGiza, "
+           "Egypt\nLiis Tamm, Department of History, University of Tartu,\nTartu, Estonia\n"
+           "Mei Lin, Department of History, Peking University,\nBeijing, China\n1 "
+           "Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Anna Berg"_s, u"Omar Haddad"_s,
+               u"Liis Tamm"_s, u"Mei Lin"_s };
+    QTest::newRow("names below key words broken after a word")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives, social\nnetworks, climate change\n"
+           "Jane Doe, University of Oxford, Oxford, UK\nWei Zhang, Lund University, Lund, "
+           "Sweden\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
