@@ -3307,7 +3307,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text)
-             && !joinsLastNameAt(tokens, t);
+             && !joinsLastNameAt(tokens, t, true);
              t += step)
             words += (isNameWord(tokens.at(t).text) || isMutatedNameWord(tokens, t))
                     && !annotated.tokenFeatures.hasFeature(
@@ -3503,7 +3503,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Neither part names an institution ("Instituto de Astrof\u00EDsica de Canarias" then
         // "La Laguna, Spain").
         int partStart = tokens.count() - 1;
-        while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text))
+        while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text)
+            && !joinsLastNameAt(tokens, partStart - 1, true))
             --partStart;
         // The last word before the break, particles after it aside ("Beatriz dos").
         int lastWord = tokens.count() - 1;
