@@ -1704,8 +1704,8 @@ bool AuthorLineParser::joinsLastNameAt(
         || (t > 0 && separates(line.at(t - 1).text)))
         return false;
     // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis
-    // de la Torre").
-    static const QSet<QString> particles { u"de"_s, u"van"_s, u"von"_s, u"da"_s, u"dos"_s,
+    // de la Torre"), which may go on below ("... e Ernst zu" then "Solms").
+    static const QSet<QString> particles { u"de"_s, u"van"_s, u"von"_s, u"zu"_s, u"da"_s, u"dos"_s,
         u"das"_s, u"del"_s, u"della"_s, u"di"_s, u"du"_s, u"le"_s, u"la"_s, u"ter"_s, u"ten"_s,
         u"bin"_s, u"der"_s, u"den"_s, u"los"_s };
     int words = 0;
@@ -1715,9 +1715,11 @@ bool AuthorLineParser::joinsLastNameAt(
         // An initial's full stop, or the hyphenated part of initials ("S.-y. Park").
         if (word == "."_L1 || (word.size() == 2 && word.front() == u'-' && word.back().isLetter()))
             continue;
-        if (words == 1 && particles.contains(word) && next + 1 < line.count()
-            && (line.at(next + 1).text.front().isUpper()
-                || particles.contains(line.at(next + 1).text)))
+        bool restFollows = nameGoesOnBelow;
+        if (next + 1 < line.count())
+            restFollows = line.at(next + 1).text.front().isUpper()
+                || particles.contains(line.at(next + 1).text);
+        if (words == 1 && particles.contains(word) && restFollows)
             continue;
         if (!word.front().isUpper() || separates(word))
             break;

@@ -3309,7 +3309,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Walking back from the line's end, "et" or "und" before a given name alone parts it:
         // its family name goes on below.
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text)
-             && !joinsLastNameAt(tokens, t, step < 0);
+             && !joinsLastNameAt(tokens, t, true);
              t += step)
             words += (isNameWord(tokens.at(t).text) || isMutatedNameWord(tokens, t))
                     && !annotated.tokenFeatures.hasFeature(
@@ -4615,14 +4615,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!opensKeywords(annotated.lines.at(i)))
                 continue;
             // A line after one that ends in its comma goes on with it (the key words' list over
-            // two lines, an address broken before its place): it signs no name and ends none.
+            // two lines, an address broken before its place), so does a line in lower case right
+            // below the key words (their list broken after a word): it signs no name and ends
+            // none. The lines that sign a name do not count towards the lines looked at, so a
+            // long list whose addresses run over two lines is read to its end.
             int last = std::min(lineCount, i + 1 + mostSignedLines);
             for (int j = i + 1; j < last; ++j) {
                 const TokenLine &line = annotated.lines.at(j);
                 if (floats.at(j) || line.count() == 0)
                     break;
                 const TokenLine &over = annotated.lines.at(j - 1);
-                const bool goesOn = over.count() > 0 && over.at(over.count() - 1).text == ","_L1;
+                const bool goesOn = (over.count() > 0 && over.at(over.count() - 1).text == ","_L1)
+                    || (j == i + 1 && line.at(0).text.front().isLower());
                 int comma = 0;
                 while (comma < line.count() && line.at(comma).text != ","_L1)
                     ++comma;
@@ -4641,6 +4645,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     continue;
                 } else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
                     break;
+                if (!names.isEmpty())
+                    last = std::min(lineCount, last + 1);
                 signedNames += names;
             }
         }

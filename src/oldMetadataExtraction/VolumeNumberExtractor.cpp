@@ -38,8 +38,8 @@ QString withoutIdentifiers(const QString &text)
 // "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
 // "76 (2006), 96-99", "159 (2010), article no. 1", "(2020), 50, 212-226",
 // "B 287: 20201234", "(2021) 53:e14526", "47, Article No. 542511", "96(5), p. 2132-2135",
-// "Phys., 20, 2171-2172, 1990", "880:12 (15pp)"; the issue in parentheses may be a
-// range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
+// "Phys., 20, 2171-2172, 1990", "880:12 (15pp)", "v. 43, n. 3"; the issue in parentheses may
+// be a range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
 {
     static const QRegularExpression citation(
@@ -79,7 +79,10 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[Nn]o\\.\\s?\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?(?:[Aa]rticle|[Aa]rt\\.|[Pp]aper)\\s?(?:[Nn]o\\.?|[Nn]umber|["
         u"Nn]r\\.?)"
-        u"\\s?[A-Za-z]?\\d"_s);
+        u"\\s?[A-Za-z]?\\d"
+        // "Revista ..., v. 43, n. 3, p. 612-630, 2019": the volume by its letter, then the issue
+        // or the pages by theirs.
+        u"|(?<![\\p{L}.])v\\.\\s?(\\d{1,4}),\\s?[np]\\.\\s?\\d"_s);
     // "Issue 82 (2017): 1-24": a journal numbered by its issues alone names no volume there.
     static const QRegularExpression issueWord(
         u"\\b(?:issue|iss\\.|no\\.|number|nr\\.|heft|ausgabe)\\s?$"_s,

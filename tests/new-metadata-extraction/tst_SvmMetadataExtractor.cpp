@@ -588,6 +588,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Wei Zhang, Lund University, Lund, Sweden\n1 Introduction\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // Six names whose addresses run over two lines fill more lines than a list without them.
+    QTest::newRow("a long list of signed names with addresses over two lines")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe, Department of History, "
+           "University of Oxford,\nOxford, UK\nWei Zhang, Department of History, Lund "
+           "University,\nLund, Sweden\nAnna Berg, Department of History, Aarhus University,\n"
+           "Aarhus, Denmark\nOmar Haddad, Department of History, Cairo University,\nGiza, "
+           "Egypt\nLiis Tamm, Department of History, University of Tartu,\nTartu, Estonia\n"
+           "Mei Lin, Department of History, Peking University,\nBeijing, China\n1 "
+           "Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Anna Berg"_s, u"Omar Haddad"_s,
+               u"Liis Tamm"_s, u"Mei Lin"_s };
+    QTest::newRow("names below key words broken after a word")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives, social\nnetworks, climate change\n"
+           "Jane Doe, University of Oxford, Oxford, UK\nWei Zhang, Lund University, Lund, "
+           "Sweden\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
@@ -734,6 +755,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Ravi Shankar Iyer"_s, u"Wiremu Karaca"_s, u"J P dos Santos"_s,
                u"Petra Sharma"_s, u"Wiremu H\u00E4m\u00E4l\u00E4inen"_s };
+    QTest::newRow("a bilingual list broken after the given name before its last's initial")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Ravi Shankar Iyer <size 7>1 <size 10>, "
+           "Mateo S. de la Cruz <size 7>1,3 <size 10>, Hemi R. Vilhj\u00E1lmsd\u00F3ttir <size 7>3 "
+           "<size 10>e Shirin\nA. Lopez-Garcia <size 7>2\n<size 9>1 Universidade de S\u00E3o "
+           "Paulo, S\u00E3o Paulo, Brazil"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Ravi Shankar Iyer"_s, u"Mateo S de la Cruz"_s,
+               u"Hemi R Vilhj\u00E1lmsd\u00F3ttir"_s, u"Shirin A Lopez-Garcia"_s };
+    QTest::newRow("a bilingual list broken after the particle of its last name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Ravi Shankar Iyer <size 7>1,2 "
+           "<size 10>, Waltraud Le Roux <size 7>1,2 <size 10>, Agnieszka Tesfaye <size 7>3,1 "
+           "<size 10>e Bartholom\u00E4us zu\nL\u00F6wenstein <size 7>3\n<size 9>1 Universidade "
+           "de S\u00E3o Paulo, S\u00E3o Paulo, Brazil"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Ravi Shankar Iyer"_s, u"Waltraud Le Roux"_s, u"Agnieszka Tesfaye"_s,
+               u"Bartholom\u00E4us zu L\u00F6wenstein"_s };
     QTest::newRow("a French list's et before the last name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Vikram Tamm, Oluwatobi ter Horst et "
            "Mehmet S\u00F8rensen\n<size 9>Universit\u00E9 Paris-Saclay, Orsay, France"_s

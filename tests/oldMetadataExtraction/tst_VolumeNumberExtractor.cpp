@@ -108,6 +108,13 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("citation line: volume, issue by its word, year in parentheses")
         << Texts {} << u"Journal of the History of Ideas 80, no. 3 (2019): 345\u2013367"_s
         << Texts { u"80"_s };
+    QTest::newRow("citation line: volume, issue and pages by their letters")
+        << Texts {}
+        << u"Revista Brasileira de Ci\u00EAncia do Solo, v. 43, n. 3, p. 612-630, 2019; "
+           "Ci\u00EAncia Rural, v.49, p.612-630"_s
+        << Texts { u"43"_s, u"49"_s };
+    QTest::newRow("a letter v. ending a word or before a number alone is no volume")
+        << Texts {} << u"Rev. 12, n. 3; Smith v. 12, 2019"_s << Texts {};
     QTest::newRow("numbers of running text before a range and a year")
         << Texts {} << u"of 3, 12\u201314, 2019 and in rows 3, 12\u201314, 2019"_s << Texts {};
     QTest::newRow("a ratio is no volume and article number")
