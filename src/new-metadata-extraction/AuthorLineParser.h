@@ -101,10 +101,10 @@ public:
     // A word of a society's membership grade ("Senior Member", "Fellow", "Assoc. Member, ASAE").
     static bool isMembershipWord(const QString &text);
     // Whether the "y" or "e" at token t joins a Spanish or Portuguese list's last name as "and"
-    // does ("Ana Ruiz y Luis Vera"), or a French list's "et", a German list's "und": after a
-    // name or its marks, a given and a family name follow it, the family name's particles and
-    // hyphenated initials aside ("et P. de Vries", "und S.-y. Park"); "et" and "und" may also
-    // open the line. Where nameGoesOnBelow, a given name ending the line will do, its family
+    // does ("Ana Ruiz y Luis Vera"), or a French list's "et", a German list's "und", a Swedish
+    // list's "och", a Norwegian or Danish one's "og": after a name or its marks, a given and a
+    // family name follow it, the family name's particles and hyphenated initials aside ("et P.
+    // de Vries", "und S.-y. Park"); "et", "und", "och" and "og" may also open the line. Where nameGoesOnBelow, a given name ending the line will do, its family
     // name opening the next line ("... e Yevhen" then "Karimzadeh"). A family name of its own
     // keeps it ("Costa e Silva", "Ortega y Gasset"). separates tells the words that part names.
     static bool joinsLastNameAt(const TokenLine &line, int t, bool (*separates)(const QString &),

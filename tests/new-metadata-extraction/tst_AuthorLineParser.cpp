@@ -96,6 +96,14 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("und before hyphenated initials")
         << u"S. Petrovi\u0107 3 und S.-y. Park 1,4"_s
         << QStringList { u"S Petrovi\u0107"_s, u"S-y Park"_s };
+    QTest::newRow("Swedish och and Norwegian or Danish og before the last name")
+        << u"Yevhen P. Aarnio 1 , Reinhild T. Ng 2 och Dmitri S. Papadopoulos 3; "
+           "L. K. Sz\u0171cs 2 og S. R. Kandula 4"_s
+        << QStringList { u"Yevhen P Aarnio"_s, u"Reinhild T Ng"_s,
+               u"Dmitri S Papadopoulos"_s, u"L K Sz\u0171cs"_s, u"S R Kandula"_s };
+    QTest::newRow("a list's line opening with och or og")
+        << u"och Rashid Nyberg 2, og Lan Anh \u0110\u00E0o"_s
+        << QStringList { u"Rashid Nyberg"_s, u"Lan Anh \u0110\u00E0o"_s };
     QTest::newRow("a list's line opening with und or et")
         << u"und Fatima Zahra El Amrani2, et Jane Doe"_s
         << QStringList { u"Fatima Zahra El Amrani"_s, u"Jane Doe"_s };

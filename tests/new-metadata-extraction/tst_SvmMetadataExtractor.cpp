@@ -816,6 +816,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Dagn\u00FD Tak\u00E1cs"_s, u"Sara Di Pietro"_s, u"Njeri Balogh"_s };
+    QTest::newRow("a Swedish list's och and a Norwegian list's og after the marks of a name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Rashid P\u00E1lsson <size 7>1,2 "
+           "<size 10>, H. Sandvik <size 7>3 <size 10>, L. K. Sz\u0171cs <size 7>2 <size 10>og S. R. "
+           "Kandula <size 7>4\n<size 10>Tavita Ekberg <size 7>1 <size 10>och Minh Ch\u00E2u "
+           "V\u00F5 <size 7>2\n<size 9>1 Uppsala University, Uppsala, Sweden"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Rashid P\u00E1lsson"_s, u"H Sandvik"_s, u"L K Sz\u0171cs"_s,
+               u"S R Kandula"_s, u"Tavita Ekberg"_s, u"Minh Ch\u00E2u V\u00F5"_s };
     QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
         << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
            "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "

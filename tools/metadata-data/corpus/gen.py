@@ -136,6 +136,8 @@ class Paper:
             self.layout = r.choice(NEW21_CLASS_LAYOUTS)
         elif test == "classes-new22":
             self.layout = r.choice(NEW22_CLASS_LAYOUTS)
+        elif test == "classes-new23":
+            self.layout = r.choice(NEW23_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10412,7 +10414,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new12", "classes-new13", "classes-new14",
                                                      "classes-new15", "classes-new16", "classes-new17",
                                                      "classes-new18", "classes-new19", "classes-new20",
-                                                     "classes-new21", "classes-new22")
+                                                     "classes-new21", "classes-new22", "classes-new23")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10467,7 +10469,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10480,12 +10483,14 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or p.layout in NEW19_CLASS_PREPRINTS \
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
+                or p.layout in NEW23_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10604,7 +10609,8 @@ def make_one(args):
                 or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
                 or p.layout in NEW19_CLASS_LAYOUTS
-                or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS),
+                or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
+                or p.layout in NEW23_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -11563,6 +11569,298 @@ LAYOUTS.update({"new22-history": new22_history, "new22-collab": new22_collab, "n
                 "new22-edu": new22_edu, "new22-bilingual": new22_bilingual, "new22-caps": new22_caps})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new22",)
 FEATURE_SETS.add("classes-new22")
+
+
+# -- the set "classes-new23": a musicology or theatre article with a dedication above its authors,
+# a surgery journal's names with their degrees and ORCID iDs on lines of their own, a public health
+# paper whose first page carries a "Cite this article as:" box, a mathematics paper with its authors
+# in alphabetical order and their addresses in footnotes, a quantitative biology paper with equal
+# contributions and a lead contact, a Swedish, Norwegian or Danish/English page --
+# ltxdockit (music), scrdoc (surgery), fancyhandout (cite box), l3doc (mathematics), ydoc
+# (biology), amsdtx (Scandinavian/English).
+# Seeds quillery-classes-new23-1 and -3 are tuned on; quillery-classes-new23-2 and -4 are scored
+# only in totals.
+NEW23_CLASS_LAYOUTS = ["new23-music", "new23-surgery", "new23-cite", "new23-math", "new23-bio", "new23-nordic"]
+NEW23_CLASS_SOMETIMES_PREPRINTS = set(NEW23_CLASS_LAYOUTS)
+NEW23_CLASS_PREPRINTS = set()
+REAL_NAME_COUNTS["classes-new23"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 20, 24,
+                                      27, 30], 5)
+COMPOUND_NAMES["classes-new23"] = [
+    ("Åsa", "Lindström"), ("Bjørn", "Østergaard"), ("Sigríður", "Jónsdóttir"), ("Mikael", "af Klercker"),
+    ("Anna-Karin", "Sjöberg-Nilsson"), ("Dorottya", "Halász"), ("Levente", "Szűcs"), ("Evangelia", "Kostopoulou"),
+    ("Dimitrios", "Alexiou"), ("Abdulrahman", "Al-Otaibi"), ("Layla", "El Khoury"), ("Nabil", "Ben Youssef"),
+    ("Ayşe", "Kaya"), ("Hüseyin", "Öztürk"), ("Minh Châu", "Võ"), ("Lan Anh", "Đào"), ("Srinivasa Rao", "Kandula"),
+    ("Priyanka", "Bhattacharjee"), ("Wojciech", "Sztompka"), ("Olena", "Bondarenko"), ("Radomír", "Čermák"),
+    ("Pieter-Jan", "van der Linden"), ("Anna Maria", "Della Rocca"), ("Ana Beatriz", "dos Reis Almeida"),
+    ("Juan Carlos", "Ruiz de Alarcón"), ("Seán", "Mac Giolla Phádraig"), ("Marie-Hélène", "Lefebvre-Roy"),
+    ("Ji-woo", "Han"), ("Takumi", "Kobayashi"), ("Yu-ting", "Lin"), ("Kwabena", "Owusu"), ("Hans-Georg", "von Arnim"),
+]
+PLAIN_NAMES["classes-new23"] = (
+    ["Ailbhe", "Brynjar", "Calliope", "Dagmar", "Eirik", "Fenella", "Gaute", "Hjördis", "Ilmari", "Jovana",
+     "Katrín", "Leocadia", "Mirela", "Nemanja", "Orsolya", "Perpetua", "Ragnhild", "Solveig", "Tavita", "Ugnė",
+     "Valdemar", "Wendeline", "Ximena", "Yrsa", "Zoltán", "Gülşen", "Thao", "Rashid", "Wen", "Anjali"],
+    ["Aarnio", "Bergqvist", "Ciobanu", "Dahlgren", "Ekberg", "Fekete", "Gunnarsson", "Holmberg", "Iliescu",
+     "Juhász", "Karlsson", "Lundgren", "Mwangi", "Nyberg", "Okonkwo", "Pálsson", "Qvist", "Rasmussen",
+     "Sandvik", "Tóth", "Ulfsdotter", "Vainio", "Wiklund", "Yoshida", "Zając", "Aydın", "Huynh", "Mansour",
+     "Tan", "Deshpande"])
+AUTHOR_AFFILIATIONS["classes-new23"] = [
+    ("Uppsala University", "Uppsala, Sweden"), ("Lund University", "Lund, Sweden"),
+    ("University of Bergen", "Bergen, Norway"), ("University of Copenhagen", "Copenhagen, Denmark"),
+    ("University of Iceland", "Reykjavík, Iceland"), ("University of Helsinki", "Helsinki, Finland"),
+    ("University of Szeged", "Szeged, Hungary"), ("Aristotle University of Thessaloniki", "Thessaloniki, Greece"),
+    ("King Abdulaziz University", "Jeddah, Saudi Arabia"), ("American University of Beirut", "Beirut, Lebanon"),
+    ("Boğaziçi University", "Istanbul, Turkey"), ("Hanoi Medical University", "Hanoi, Vietnam"),
+    ("All India Institute of Medical Sciences", "New Delhi, India"), ("University of Warsaw", "Warsaw, Poland"),
+    ("Masaryk University", "Brno, Czech Republic"), ("KU Leuven", "Leuven, Belgium"),
+    ("Universidade de São Paulo", "São Paulo, Brazil"), ("Universidad Complutense de Madrid", "Madrid, Spain"),
+    ("University College Cork", "Cork, Ireland"), ("Université Laval", "Québec, Canada"),
+    ("Yonsei University", "Seoul, Republic of Korea"), ("Kyoto University", "Kyoto, Japan"),
+    ("Kwame Nkrumah University of Science and Technology", "Kumasi, Ghana"), ("Karolinska Institutet", "Stockholm, Sweden"),
+]
+AUTHOR_FUNDERS["classes-new23"] = [
+    "the Swedish Research Council (Vetenskapsrådet, 2018-01234)", "the Research Council of Norway (NFR 287654)",
+    "the Novo Nordisk Foundation (NNF19OC0056789)", "the Icelandic Research Fund (Rannís 196123-051)",
+    "the Academy of Finland (grant 321456)", "the Scientific and Technological Research Council of Turkey (TÜBİTAK 118S234)",
+    "the Polish National Science Centre (UMO-2018/31/B/HS2/01234)", "the Knut and Alice Wallenberg Foundation (KAW 2018.0123)"]
+MUSIC23_JOURNALS = [("Music Theory Spectrum", "Music Theory Spectr."), ("Ethnomusicology", "Ethnomusicology"),
+                    ("Nordic Journal of Music Therapy", "Nord. J. Music Ther.")]
+MUSIC23_DEDICATIONS = ["In memoriam {n} ({a}--{b})", "For {n}, on the occasion of the eightieth birthday",
+                       "To the memory of {n}", "Dedicated to {n}"]
+SURGERY23_JOURNALS = [("British Journal of Surgery", "Br. J. Surg."), ("Annals of Surgery", "Ann. Surg."),
+                      ("World Journal of Surgery", "World J. Surg."), ("The American Journal of Surgery", "Am. J. Surg.")]
+SURGERY23_DEGREES = ["MD", "MD, PhD", "MBBS, FRCS", "MD, FACS", "MBChB, MRCS", "PhD", "MSc", "MD, MSc", "FRCSEd",
+                     "MD, PhD, FACS", "BSc, MBBS"]
+CITE23_JOURNALS = [("Scandinavian Journal of Public Health", "Scand. J. Public Health"),
+                   ("BMC Public Health", "BMC Public Health"), ("European Journal of Public Health", "Eur. J. Public Health"),
+                   ("Journal of Epidemiology and Community Health", "J. Epidemiol. Community Health")]
+MATH23_JOURNALS = [("Journal of Number Theory", "J. Number Theory"), ("Journal of Algebra", "J. Algebra"),
+                   ("Advances in Mathematics", "Adv. Math."),
+                   ("Journal of Combinatorial Theory, Series A", "J. Comb. Theory Ser. A")]
+BIO23_JOURNALS = [("Cell Systems", "Cell Syst."), ("PLOS Computational Biology", "PLoS Comput. Biol."),
+                  ("Molecular Systems Biology", "Mol. Syst. Biol."), ("Bulletin of Mathematical Biology", "Bull. Math. Biol.")]
+NORDIC23_JOURNALS = [("Scandinavian Journal of Educational Research", "Scand. J. Educ. Res."),
+                     ("Nordic Psychology", "Nord. Psychol."),
+                     ("Scandinavian Journal of Forest Research", "Scand. J. For. Res.")]
+# The abstract's and the key words' headings with a short abstract in each language, and the word
+# before a list's last name.
+NORDIC23_LANGUAGES = [
+    ("Sammanfattning", "Nyckelord", "Studien undersöker hur elever och lärare beskriver arbetet i klassrummet.",
+     "skola; lärande; bedömning", "och"),
+    ("Sammendrag", "Nøkkelord", "Studien undersøker hvordan elever og lærere beskriver arbeidet i klasserommet.",
+     "skole; læring; vurdering", "og"),
+    ("Resumé", "Nøgleord", "Studiet undersøger, hvordan elever og lærere beskriver arbejdet i klasseværelset.",
+     "skole; læring; evaluering", "og")]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW23_OWN_HYPERREF = {"ltxdockit", "l3doc", "ydoc"}
+
+
+def new23_doc(cls, p, head, foot, parts):
+    return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+            + new16_sections(p), hyperref_lines(p, cls in NEW23_OWN_HYPERREF), new11_first_page(head, foot),
+            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
+            p.table_before_title, p.body(), "\\end{document}"]
+
+
+def new23_numbered(p, g, sep=", ", last=" and "):
+    """The names with the numbers of their affiliations and the numbered affiliations."""
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    names = shown[0] if len(shown) == 1 else sep.join(shown[:-1]) + last + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    return names, aff
+
+
+def new23_music(p):
+    """ltxdockit as a musicology or theatre article: a dedication to someone who is no author above
+    one to three names, each over its institution in italics; the abstract and key words; the
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new23-music")
+    p.authors = p.authors[:g.choice([1, 1, 1, 2, 2, 3])]
+    order, affs = new_affiliations(p, g)
+    honoured = new13_other(p, g)[0]
+    born = g.randint(1921, 1945)
+    dedication = g.choice(MUSIC23_DEDICATIONS).format(n=tex(honoured), a=born, b=born + g.randint(60, 90))
+    names = "\\\\[1ex]".join("{\\large " + tex(p.name(a)) + "}\\\\ {\\small\\itshape " + tex(affs[a["affiliations"][0]])
+                              + "}" for a in p.authors)
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, MUSIC23_JOURNALS, g.choice(["paren", "year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\begin{center}{\\LARGE " + tex(p.display_title()) + "}\\\\[2ex]{\\small\\itshape " + dedication
+             + "}\\\\[2ex]" + names + "\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + new_funding(p, g) + "}}")
+             if p.funding else ""]
+    return new23_doc("ltxdockit", p, head, foot, parts), {"class": "ltxdockit", "columns": 1, "cover": False}
+
+
+def new23_surgery(p):
+    """scrdoc as a surgery journal's article: "ORIGINAL ARTICLE" over the title, one to twelve
+    names a line each with their degrees and the numbers of their affiliations, the author's
+    ORCID iD on the line below; the numbered affiliations, the corresponding author in the foot;
+    the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new23-surgery")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    lines = []
+    for a in p.authors:
+        lines.append(tex(p.name(a)) + ", " + g.choice(SURGERY23_DEGREES) + new12_marks(a, order, many))
+        if g.random() < 0.7:
+            lines.append("{\\footnotesize ORCID: " + g.choice(["", "https://orcid.org/"]) + orcid_id(g) + "}")
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, SURGERY23_JOURNALS, g.choice(["paren", "year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("doi:" + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\noindent{\\small\\bfseries ORIGINAL ARTICLE}\\par\\medskip",
+             "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent " + "\\\\ ".join(lines) + "\\par\\smallskip",
+             "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Correspondence: " + tex(p.name(c))
+             + ", " + tex(affs[c["affiliations"][0]]) + ". Email: \\texttt{" + tex(real_email(p, c)) + "}}}",
+             "\\noindent{\\small\\textbf{Background:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new23_doc("scrdoc", p, head, foot, parts), {"class": "scrdoc", "columns": 1, "cover": False}
+
+
+def new23_vancouver(a):
+    """A name as a citation in the medical style gives it: the family name and the initials."""
+    parts = re.split(r"([ -])", a["given"])
+    initials = "".join(x[0] for x in parts if x and x not in " -")
+    return a["surname"] + " " + initials
+
+
+def new23_cite(p):
+    """fancyhandout as a public health journal's paper: the names with the numbers of their
+    affiliations, the numbered affiliations, and on published papers a framed "Cite this article
+    as:" with the citation of the paper (the first six names, "et al."), the journal's head and
+    the DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new23-cite")
+    p.authors = p.authors[:16]
+    names, aff = new23_numbered(p, g)
+    head = foot = box = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, CITE23_JOURNALS, g.choice(["paren", "year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+        cited = ", ".join(tex(new23_vancouver(a)) for a in p.authors[:6]) + (", et al" if len(p.authors) > 6 else "")
+        box = ("\\noindent\\fbox{\\parbox{0.95\\linewidth}{\\footnotesize\\textbf{Cite this article as:} " + cited
+               + ". " + tex(p.title) + ". " + tex(p.journal_short) + ". " + str(p.year) + ";" + str(p.volume) + "("
+               + str(p.issue) + "):" + str(p.first_page) + "-" + str(p.last_page) + "."
+               + (" doi:" + tex(p.doi) if p.doi_printed else "") + "}}\\par\\medskip")
+    parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + names
+             + "}\\\\[1ex]{\\footnotesize " + aff + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}", box,
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new23_doc("fancyhandout", p, head, foot, parts), {"class": "fancyhandout", "columns": 1, "cover": False}
+
+
+def new23_math(p):
+    """l3doc as a mathematics paper: one to five names in alphabetical order of their family names,
+    "and" only before the last, each with a footnote of the author's address and e-mail; the
+    subject classification and key words; the journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new23-math")
+    p.authors = sorted(p.authors[:5], key=lambda a: a["surname"].lower())
+    order, affs = new_affiliations(p, g)
+    shown = [tex(p.name(a)) + "\\footnote{" + tex(affs[a["affiliations"][0]]) + ". E-mail: \\texttt{"
+             + tex(real_email(p, a)) + "}}" for a in p.authors]
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " and " + shown[-1]
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, MATH23_JOURNALS, g.choice(["year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    msc = ", ".join(sorted(g.choice(["11", "13", "14", "16", "20", "05", "35", "46"]) + g.choice("ABCDFGJMR")
+                           + str(g.randint(10, 99)) for _ in range(2)))
+    parts = ["{\\renewcommand\\thefootnote{\\fnsymbol{footnote}}\\begin{center}{\\LARGE " + tex(p.title)
+             + "}\\\\[2ex]{\\large " + names + "}\\end{center}}\\setcounter{footnote}{0}",
+             "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textit{2010 Mathematics Subject Classification:} " + msc + "\\par\\noindent\\textit{Keywords:} "
+             + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new23_doc("l3doc", p, head, foot, parts), {"class": "l3doc", "columns": 1, "cover": False}
+
+
+def new23_bio(p):
+    """ydoc as a quantitative biology paper: one to thirty names with the numbers of their
+    affiliations, the first two or three marked as equal contributors on most papers of three
+    authors or more, the last as the lead contact; "These authors contributed equally",
+    "Lead contact" and "Correspondence" in the foot; the journal's head and the DOI on published
+    papers, "Preprint" and its date or nothing on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new23-bio")
+    p.authors = p.authors[:30]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    equal = g.choice([2, 3]) if len(p.authors) > 2 and g.random() < 0.75 else 0
+    mark = g.choice(["\\dagger", "*"])
+    shown = []
+    for k, a in enumerate(p.authors):
+        m = new12_marks(a, order, many)
+        if k < equal:
+            m += "$^{" + mark + "}$"
+        if k == len(p.authors) - 1 and len(p.authors) > 1:
+            m += "$^{\\ddagger}$"
+        shown.append(tex(p.name(a)) + m)
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + ", and " + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    lead = p.authors[-1]
+    notes = (("$^{" + mark + "}$These authors contributed equally.\\\\ ") if equal else "") \
+        + "$^{\\ddagger}$Lead contact: " + tex(p.name(lead)) + "\\\\ Correspondence: \\texttt{" \
+        + tex(real_email(p, lead)) + "}"
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, BIO23_JOURNALS, g.choice(["paren", "year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    elif g.random() < 0.6:
+        head = "{\\small Preprint. " + MONTHS[p.month] + " " + str(p.year) + "}"
+    parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + names
+             + "}\\\\[1ex]{\\footnotesize " + aff + "}\\end{center}",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + notes + "}}",
+             "\\begin{quote}\\small\\textbf{SUMMARY} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    return new23_doc("ydoc", p, head, foot, parts), {"class": "ydoc", "columns": 1, "cover": False}
+
+
+def new23_nordic(p):
+    """amsdtx as a Swedish, Norwegian or Danish/English journal's page: the title, one to eight
+    names with the numbers of their affiliations and the language's "och" or "og" before the last
+    on half the papers, the numbered affiliations, the abstract and key words in that language
+    above the English ones; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new23-nordic")
+    p.authors = p.authors[:8]
+    heading, kw_heading, text, kws, conj = g.choice(NORDIC23_LANGUAGES)
+    names, aff = new23_numbered(p, g, last=" " + (conj if g.random() < 0.5 else "and") + " ")
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, NORDIC23_JOURNALS, g.choice(["paren", "year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + "} " + text + "\\par\\smallskip\\noindent\\textbf{" + kw_heading
+             + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new23_doc("amsdtx", p, head, foot, parts), {"class": "amsdtx", "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new23-music": new23_music, "new23-surgery": new23_surgery, "new23-cite": new23_cite,
+                "new23-math": new23_math, "new23-bio": new23_bio, "new23-nordic": new23_nordic})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new23",)
+FEATURE_SETS.add("classes-new23")
 
 
 if __name__ == "__main__":
