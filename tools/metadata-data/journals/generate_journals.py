@@ -251,6 +251,14 @@ def read_texlive_journals(texmf):
         title, form = tex_text(title), tex_text(form)
         # The reviews' longest titles join a transliteration and a translation.
         if title and 2 <= len(title.split()) <= 10:
+            # The reviews name a few journals after their university first ("Universite de
+            # Grenoble. Annales de l'Institut Fourier"), the abbreviation giving its town last
+            # ("Ann. Inst. Fourier (Grenoble)"): the journal's own title is what follows.
+            body = re.fullmatch(r"([^.()]+)\. ([^()]+)", title)
+            town = re.search(r"\((\w+)\)$", form)
+            if body and town and town.group(1) in body.group(1):
+                found.append((body.group(2), "", [form, title], ""))
+                continue
             found.append((title, "", [form] if form and form != title else [], ""))
     values = {}
     bst_dir = os.path.join(texmf, "bibtex", "bst")
