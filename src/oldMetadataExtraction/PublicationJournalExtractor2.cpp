@@ -587,6 +587,36 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     return names;
 }
 
+namespace {
+
+// The name of a law review's running head: the page, the name and the volume with the page
+// ("612 Columbia Law Review [Vol. 119:612"), or on the facing page the volume with the page
+// first and the page alone last ("[Vol. 119:613 COLUMBIA LAW REVIEW 613"). The text may break
+// the head into its three parts, one a line: they are read from line i on, in the page's head.
+QString lawReviewHeadName(const QVector<QString> &lines, qsizetype i)
+{
+    constexpr qsizetype headLines = 3;
+    static const QString name
+        = u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}"
+          u"[\\p{L}'\\x{2019}\\-]*\\.?|&)|\\s(?:of|in|and|for|the|on|de|du|des"
+          u"|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu})){1,11})"_s;
+    static const QString volume = u"\\[(?i:vol\\.)\\s?\\d{1,4}:\\d{1,5}"_s;
+    static const QRegularExpression head(u"^(?:\\d{1,5}\\s"_s + name + u"\\s"_s + volume + u"|"_s
+        + volume + u"\\s"_s + name + u"\\s\\d{1,5})$"_s);
+    if (i >= headLines)
+        return {};
+    QString text;
+    for (qsizetype j = i; j < lines.size() && j < i + 3; ++j) {
+        text += (text.isEmpty() ? QString() : u" "_s) + lines.at(j).simplified();
+        const QRegularExpressionMatch match = head.match(text);
+        if (match.hasMatch())
+            return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    }
+    return {};
+}
+
+} // namespace
+
 QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
 {
     // Capitalised words, abbreviations and the small words of a title; then volume, year and
@@ -612,8 +642,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         // "Statistica Neerlandica 20(9): 1174\u20131175, 1989": volume(issue): pages.
         u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d"
         u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d"
-        // "Journal of Musicology 46(3) (1998): 2304\u20132305": volume(issue) (year): pages.
-        u"|(\\d{1,4}\\(\\d{1,3}\\)\\s\\((?:1[89]|20)\\d\\d\\):\\s?[A-Za-z]?\\d)"
+        // "Journal of Musicology 46(3) (1998): 2304\u20132305": volume(issue) (year): pages; the
+        // pages may follow after a comma or a blank alone.
+        u"|(\\d{1,4}\\(\\d{1,3}\\)\\s\\((?:1[89]|20)\\d\\d\\)(?::\\s?|,?\\s)[A-Za-z]?\\d)"
         // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:1[89]|20)\\d\\d\\b"
@@ -635,14 +666,17 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
     QVector<QString> names;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &text = lines.at(i);
+        const QString head = lawReviewHeadName(lines, i);
         // Every match starts with a capital and holds a digit.
-        if (text.size() < 8
-            || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+        if (head.isEmpty()
+            && (text.size() < 8
+                || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })))
             continue;
-        const QRegularExpressionMatch match = line.match(text);
-        if (!match.hasMatch())
+        const QRegularExpressionMatch match
+            = head.isEmpty() ? line.match(text) : QRegularExpressionMatch();
+        if (head.isEmpty() && !match.hasMatch())
             continue;
-        QString name = match.captured(1);
+        QString name = head.isEmpty() ? match.captured(1) : head;
         if (name.endsWith(u':'))
             name.chop(1);
         // A cover page's label before the journal ("Source: Econometrica, Vol. 47").
@@ -664,7 +698,7 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         static const QRegularExpression notJournal(
             u"\\b(?:Universit\\p{L}*|Press|Publish\\p{L}*|Verlag|Conference|Symposium|Workshop"
             u"|Congress|Colloquium|Meeting|Summit)\\b"_s);
-        if (match.capturedLength(2) > 0 && !name.startsWith(u"Proceedings"_s)
+        if ((!head.isEmpty() || match.capturedLength(2) > 0) && !name.startsWith(u"Proceedings"_s)
             && notJournal.match(name).hasMatch())
             continue;
         names.append(inTitleCase(name));

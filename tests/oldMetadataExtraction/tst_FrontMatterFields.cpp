@@ -351,6 +351,15 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("Dutch journal the list lacks, volume(issue) (year): pages in the head")
         << QStringList { u"Mens en Maatschappij 3(11) (2003): 1126\u20131127"_s, body }
         << u"Mens en Maatschappij"_s;
+    QTest::newRow("journal the list lacks, volume(issue) (year), pages in the head")
+        << QStringList { u"Language Variation and Change, 48(9) (2017), 1679\u20131680"_s, body }
+        << u"Language Variation and Change"_s;
+    QTest::newRow("law review the list lacks, its head broken into lines")
+        << QStringList { u"612"_s, u"Columbia Law Review"_s, u"[Vol. 119:612"_s, body }
+        << u"Columbia Law Review"_s;
+    QTest::newRow("a reference entry's line of volume(issue) (year), pages") << QStringList { body,
+        u"References"_s, u"Lind, A. (1998). On Tones and Keys in the Late Style."_s,
+        u"Language Variation and Change 46(3) (1998), 23\u201345."_s } << QString();
     QTest::newRow("a reference entry's line of volume(issue) (year): pages") << QStringList {
         body, u"References"_s, u"Lind, A. (1998). On Tones and Keys in the Late Style."_s,
         u"Journal of Musicology 46(3) (1998): 23\u201345."_s,
