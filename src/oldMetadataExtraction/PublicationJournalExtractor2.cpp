@@ -22,6 +22,25 @@ namespace {
 constexpr unsigned long long hashModulus = 1000000000000ULL;
 constexpr unsigned long long hashFactor = 1307;
 
+// The text with each accented letter as its base letter ("societe" for "soci\u00E9t\u00E9"),
+// letter for letter, so that positions agree: a name matches with or without its accents.
+QString withoutAccents(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        while (c.unicode() >= 0xC0 && c.decompositionTag() == QChar::Canonical) {
+            // A letter and its marks; a Korean syllable is made of letters and stays whole.
+            const QString parts = c.decomposition();
+            if (parts.isEmpty() || !parts.front().isLetter()
+                || !std::all_of(
+                    parts.cbegin() + 1, parts.cend(), [](QChar m) { return m.isMark(); }))
+                break;
+            c = parts.front();
+        }
+    }
+    return folded;
+}
+
 } // namespace
 
 PublicationJournalExtractor2::PublicationJournalExtractor2(const QVector<JournalInfo> &journals)
@@ -54,8 +73,8 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
     };
     for (int i = 0; i < journals.size(); ++i) {
         const JournalInfo &journal = journals.at(i);
-        const QString name = journal.GetLoweredName();
-        hash[GetHash(name)].append(TextRecord { name, i, -1 });
+        const QString name = withoutAccents(journal.GetLoweredName());
+        hash[GetHash(name)].append(TextRecord { name, i, -1, journal.GetLoweredName() });
         addPrefixes(name);
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
@@ -63,12 +82,13 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         // letters ("OA", "JM") are an author's initials as often as a journal; two joined by an
         // ampersand ("A&A") are not.
         for (int k = 0; k < abbreviations.size(); ++k) {
-            const QString abbreviation = abbreviations.at(k).toLower();
+            const QString abbreviation = withoutAccents(abbreviations.at(k).toLower());
             if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
                     [](QChar c) { return c.isLetterOrNumber() || c == u'&'; })
                 < 3)
                 continue;
-            hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
+            hash[GetHash(abbreviation)].append(
+                TextRecord { abbreviation, i, k, abbreviations.at(k).toLower() });
             addPrefixes(abbreviation);
             longestText = qMax(longestText, abbreviation.size());
         }
@@ -423,6 +443,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     // Lowered character by character so that positions in both texts agree (QString::toLower
     // makes two characters of a capital I with dot).
     const QString lowered = loweredByCharacter(text);
+    const QString folded = withoutAccents(lowered);
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery
@@ -458,9 +479,9 @@ QVector<QString> PublicationJournalExtractor2::Extract(
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.
-        unsigned long long h = (lowered.at(y).unicode()) % hashModulus;
+        unsigned long long h = (folded.at(y).unicode()) % hashModulus;
         for (qsizetype e = y + 2; e <= length && e - y <= longestText; ++e) {
-            h = (h * hashFactor + lowered.at(e - 1).unicode()) % hashModulus;
+            h = (h * hashFactor + folded.at(e - 1).unicode()) % hashModulus;
             if (!isEnd(e))
                 continue;
             // A longer known text would go on with this word's end: none does.
@@ -472,9 +493,17 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     break;
                 continue;
             }
-            const QStringView candidate = QStringView(lowered).mid(y, e - y);
+            const QStringView candidate = QStringView(folded).mid(y, e - y);
+            const QStringView loweredCandidate = QStringView(lowered).mid(y, e - y);
+            // Where two journals' texts differ by their accents alone ("Economia Politica",
+            // "Econom\u00EDa Pol\u00EDtica"), the one printed so is meant.
+            const auto printedSo = [&](const TextRecord &record) {
+                return record.text == candidate && record.lowered == loweredCandidate;
+            };
+            const bool anyPrintedSo = std::any_of(records->cbegin(), records->cend(), printedSo);
             for (const TextRecord &record : *records) {
-                if (record.text != candidate || record.journalIndex >= m_pJournals->size())
+                if (record.text != candidate || record.journalIndex >= m_pJournals->size()
+                    || (anyPrintedSo && !printedSo(record)))
                     continue;
                 const QStringView printed = QStringView(text).mid(y, e - y);
                 if (lowerStart

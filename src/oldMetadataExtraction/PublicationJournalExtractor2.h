@@ -17,9 +17,10 @@ class PublicationJournalExtractor2 final : public Extractor
 public:
     struct TextRecord
     {
-        QString text;
+        QString text; // in lower case, without its letters' accents
         int journalIndex = -1;
         int variantIndex = -1; // -1 for the name, else the abbreviation's position
+        QString lowered; // in lower case, with its accents
     };
 
     // journals is kept by address, not copied: it must outlive the extractor unchanged.

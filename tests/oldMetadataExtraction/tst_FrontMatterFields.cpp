@@ -354,6 +354,11 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("journal the list lacks, volume(issue) (year), pages in the head")
         << QStringList { u"Language Variation and Change, 48(9) (2017), 1679\u20131680"_s, body }
         << u"Language Variation and Change"_s;
+    QTest::newRow("journal the list spells without its accents")
+        << QStringList { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France, 122(7) "
+                         u"(2008), 1641\u20131642"_s,
+               body }
+        << u"Bulletin de la Societe Mathematique de France"_s;
     QTest::newRow("law review the list lacks, its head broken into lines")
         << QStringList { u"612"_s, u"Columbia Law Review"_s, u"[Vol. 119:612"_s, body }
         << u"Columbia Law Review"_s;

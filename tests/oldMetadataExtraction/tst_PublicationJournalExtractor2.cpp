@@ -39,6 +39,10 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"eLife"_s),
         journal(u"Machine Learning"_s),
         journal(u"Philosophers' Imprint"_s),
+        journal(u"Bulletin de la Societe Mathematique de France"_s),
+        journal(u"Monatshefte f\u00FCr Mathematik"_s),
+        journal(u"Economia Politica"_s),
+        journal(u"Econom\u00EDa Pol\u00EDtica"_s),
     };
     return journals;
 }
@@ -187,6 +191,17 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("dotted capital I earlier in the text keeps positions")
         << u"\u0130nan, A. Cell 12 (2001) and Annals of Physics"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name printed with the accents the list leaves out")
+        << u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France 52 (1992) 964"_s
+        << QStringList { u"Bulletin de la Societe Mathematique de France"_s };
+    QTest::newRow("name printed without the accents the list gives")
+        << u"MONATSHEFTE FUR MATHEMATIK 12 (2001)"_s
+        << QStringList { u"Monatshefte f\u00FCr Mathematik"_s };
+    QTest::newRow("name that is another journal's but for its accents, without them")
+        << u"Economia Politica 12 (2001)"_s << QStringList { u"Economia Politica"_s };
+    QTest::newRow("name that is another journal's but for its accents, with them")
+        << u"Econom\u00EDa Pol\u00EDtica 12 (2001)"_s
+        << QStringList { u"Econom\u00EDa Pol\u00EDtica"_s };
     QTest::newRow("empty") << QString() << QStringList {};
     QTest::newRow("one character") << u"c"_s << QStringList {};
 }
