@@ -22,25 +22,6 @@ namespace {
 constexpr unsigned long long hashModulus = 1000000000000ULL;
 constexpr unsigned long long hashFactor = 1307;
 
-// The text with each accented letter as its base letter ("societe" for "soci\u00E9t\u00E9"),
-// letter for letter, so that positions agree: a name matches with or without its accents.
-QString withoutAccents(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded) {
-        while (c.unicode() >= 0xC0 && c.decompositionTag() == QChar::Canonical) {
-            // A letter and its marks; a Korean syllable is made of letters and stays whole.
-            const QString parts = c.decomposition();
-            if (parts.isEmpty() || !parts.front().isLetter()
-                || !std::all_of(
-                    parts.cbegin() + 1, parts.cend(), [](QChar m) { return m.isMark(); }))
-                break;
-            c = parts.front();
-        }
-    }
-    return folded;
-}
-
 } // namespace
 
 PublicationJournalExtractor2::PublicationJournalExtractor2(const QVector<JournalInfo> &journals)
@@ -58,6 +39,23 @@ unsigned long long PublicationJournalExtractor2::GetHash(const QString &text)
     return h;
 }
 
+QString PublicationJournalExtractor2::WithoutAccents(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        while (c.unicode() >= 0xC0 && c.decompositionTag() == QChar::Canonical) {
+            // A letter and its marks; a Korean syllable is made of letters and stays whole.
+            const QString parts = c.decomposition();
+            if (parts.isEmpty() || !parts.front().isLetter()
+                || !std::all_of(
+                    parts.cbegin() + 1, parts.cend(), [](QChar m) { return m.isMark(); }))
+                break;
+            c = parts.front();
+        }
+    }
+    return folded;
+}
+
 void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals)
 {
     hash.clear();
@@ -73,7 +71,7 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
     };
     for (int i = 0; i < journals.size(); ++i) {
         const JournalInfo &journal = journals.at(i);
-        const QString name = withoutAccents(journal.GetLoweredName());
+        const QString name = WithoutAccents(journal.GetLoweredName());
         hash[GetHash(name)].append(TextRecord { name, i, -1, journal.GetLoweredName() });
         addPrefixes(name);
         longestText = qMax(longestText, name.size());
@@ -82,7 +80,7 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         // letters ("OA", "JM") are an author's initials as often as a journal; two joined by an
         // ampersand ("A&A") are not.
         for (int k = 0; k < abbreviations.size(); ++k) {
-            const QString abbreviation = withoutAccents(abbreviations.at(k).toLower());
+            const QString abbreviation = WithoutAccents(abbreviations.at(k).toLower());
             if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
                     [](QChar c) { return c.isLetterOrNumber() || c == u'&'; })
                 < 3)
@@ -443,7 +441,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     // Lowered character by character so that positions in both texts agree (QString::toLower
     // makes two characters of a capital I with dot).
     const QString lowered = loweredByCharacter(text);
-    const QString folded = withoutAccents(lowered);
+    const QString folded = WithoutAccents(lowered);
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery

@@ -359,6 +359,10 @@ void TestFrontMatterFields::journal_data()
                          u"(2008), 1641\u20131642"_s,
                body }
         << u"Bulletin de la Societe Mathematique de France"_s;
+    QTest::newRow("head's journal the list spells without its accents, a longer one cited below")
+        << QStringList { u"Revista Mexicana de F\u00EDsica 12(3) (2019): 45\u201367"_s, body,
+               u"Journal of Chemical Information and Modeling 12 (2001) 3"_s }
+        << u"Revista Mexicana de Fisica"_s;
     QTest::newRow("law review the list lacks, its head broken into lines")
         << QStringList { u"612"_s, u"Columbia Law Review"_s, u"[Vol. 119:612"_s, body }
         << u"Columbia Law Review"_s;
