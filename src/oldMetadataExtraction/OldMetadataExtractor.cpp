@@ -2643,7 +2643,10 @@ QString OldMetadataExtractor::citationLineJournal(
     for (const QString &journal : known) {
         for (const qsizetype at : index.byName.value(journal)) {
             const JournalInfo &info = GetJournals().at(at);
-            if (info.GetLoweredName() == lowered || info.GetAbbreviations().contains(name))
+            // Printed with or without the accents the list gives.
+            if (PublicationJournalExtractor2::WithoutAccents(info.GetLoweredName())
+                    == PublicationJournalExtractor2::WithoutAccents(lowered)
+                || info.GetAbbreviations().contains(name))
                 return journal;
             // A known name that is the subject of the printed one ("IEEE Transactions on"
             // "Artificial Intelligence") is part of a journal the list lacks.

@@ -39,6 +39,23 @@ unsigned long long PublicationJournalExtractor2::GetHash(const QString &text)
     return h;
 }
 
+QString PublicationJournalExtractor2::WithoutAccents(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        while (c.unicode() >= 0xC0 && c.decompositionTag() == QChar::Canonical) {
+            // A letter and its marks; a Korean syllable is made of letters and stays whole.
+            const QString parts = c.decomposition();
+            if (parts.isEmpty() || !parts.front().isLetter()
+                || !std::all_of(
+                    parts.cbegin() + 1, parts.cend(), [](QChar m) { return m.isMark(); }))
+                break;
+            c = parts.front();
+        }
+    }
+    return folded;
+}
+
 void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals)
 {
     hash.clear();
@@ -54,8 +71,8 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
     };
     for (int i = 0; i < journals.size(); ++i) {
         const JournalInfo &journal = journals.at(i);
-        const QString name = journal.GetLoweredName();
-        hash[GetHash(name)].append(TextRecord { name, i, -1 });
+        const QString name = WithoutAccents(journal.GetLoweredName());
+        hash[GetHash(name)].append(TextRecord { name, i, -1, journal.GetLoweredName() });
         addPrefixes(name);
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
@@ -63,12 +80,13 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         // letters ("OA", "JM") are an author's initials as often as a journal; two joined by an
         // ampersand ("A&A") are not.
         for (int k = 0; k < abbreviations.size(); ++k) {
-            const QString abbreviation = abbreviations.at(k).toLower();
+            const QString abbreviation = WithoutAccents(abbreviations.at(k).toLower());
             if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
                     [](QChar c) { return c.isLetterOrNumber() || c == u'&'; })
                 < 3)
                 continue;
-            hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
+            hash[GetHash(abbreviation)].append(
+                TextRecord { abbreviation, i, k, abbreviations.at(k).toLower() });
             addPrefixes(abbreviation);
             longestText = qMax(longestText, abbreviation.size());
         }
@@ -423,6 +441,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     // Lowered character by character so that positions in both texts agree (QString::toLower
     // makes two characters of a capital I with dot).
     const QString lowered = loweredByCharacter(text);
+    const QString folded = WithoutAccents(lowered);
     const qsizetype length = lowered.size();
 
     QVector<int> found; // journal positions in order of discovery
@@ -458,9 +477,9 @@ QVector<QString> PublicationJournalExtractor2::Extract(
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.
-        unsigned long long h = (lowered.at(y).unicode()) % hashModulus;
+        unsigned long long h = (folded.at(y).unicode()) % hashModulus;
         for (qsizetype e = y + 2; e <= length && e - y <= longestText; ++e) {
-            h = (h * hashFactor + lowered.at(e - 1).unicode()) % hashModulus;
+            h = (h * hashFactor + folded.at(e - 1).unicode()) % hashModulus;
             if (!isEnd(e))
                 continue;
             // A longer known text would go on with this word's end: none does.
@@ -472,9 +491,17 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     break;
                 continue;
             }
-            const QStringView candidate = QStringView(lowered).mid(y, e - y);
+            const QStringView candidate = QStringView(folded).mid(y, e - y);
+            const QStringView loweredCandidate = QStringView(lowered).mid(y, e - y);
+            // Where two journals' texts differ by their accents alone ("Economia Politica",
+            // "Econom\u00EDa Pol\u00EDtica"), the one printed so is meant.
+            const auto printedSo = [&](const TextRecord &record) {
+                return record.text == candidate && record.lowered == loweredCandidate;
+            };
+            const bool anyPrintedSo = std::any_of(records->cbegin(), records->cend(), printedSo);
             for (const TextRecord &record : *records) {
-                if (record.text != candidate || record.journalIndex >= m_pJournals->size())
+                if (record.text != candidate || record.journalIndex >= m_pJournals->size()
+                    || (anyPrintedSo && !printedSo(record)))
                     continue;
                 const QStringView printed = QStringView(text).mid(y, e - y);
                 if (lowerStart
@@ -587,6 +614,36 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     return names;
 }
 
+namespace {
+
+// The name of a law review's running head: the page, the name and the volume with the page
+// ("612 Columbia Law Review [Vol. 119:612"), or on the facing page the volume with the page
+// first and the page alone last ("[Vol. 119:613 COLUMBIA LAW REVIEW 613"). The text may break
+// the head into its three parts, one a line: they are read from line i on, in the page's head.
+QString lawReviewHeadName(const QVector<QString> &lines, qsizetype i)
+{
+    constexpr qsizetype headLines = 3;
+    static const QString name
+        = u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}"
+          u"[\\p{L}'\\x{2019}\\-]*\\.?|&)|\\s(?:of|in|and|for|the|on|de|du|des"
+          u"|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu})){1,11})"_s;
+    static const QString volume = u"\\[(?i:vol\\.)\\s?\\d{1,4}:\\d{1,5}"_s;
+    static const QRegularExpression head(u"^(?:\\d{1,5}\\s"_s + name + u"\\s"_s + volume + u"|"_s
+        + volume + u"\\s"_s + name + u"\\s\\d{1,5})$"_s);
+    if (i >= headLines)
+        return {};
+    QString text;
+    for (qsizetype j = i; j < lines.size() && j < i + 3; ++j) {
+        text += (text.isEmpty() ? QString() : u" "_s) + lines.at(j).simplified();
+        const QRegularExpressionMatch match = head.match(text);
+        if (match.hasMatch())
+            return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    }
+    return {};
+}
+
+} // namespace
+
 QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
 {
     // Capitalised words, abbreviations and the small words of a title; then volume, year and
@@ -612,8 +669,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         // "Statistica Neerlandica 20(9): 1174\u20131175, 1989": volume(issue): pages.
         u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d"
         u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d"
-        // "Journal of Musicology 46(3) (1998): 2304\u20132305": volume(issue) (year): pages.
-        u"|(\\d{1,4}\\(\\d{1,3}\\)\\s\\((?:1[89]|20)\\d\\d\\):\\s?[A-Za-z]?\\d)"
+        // "Journal of Musicology 46(3) (1998): 2304\u20132305": volume(issue) (year): pages; the
+        // pages may follow after a comma or a blank alone.
+        u"|(\\d{1,4}\\(\\d{1,3}\\)\\s\\((?:1[89]|20)\\d\\d\\)(?::\\s?|,?\\s)[A-Za-z]?\\d)"
         // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:1[89]|20)\\d\\d\\b"
@@ -635,14 +693,17 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
     QVector<QString> names;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &text = lines.at(i);
+        const QString head = lawReviewHeadName(lines, i);
         // Every match starts with a capital and holds a digit.
-        if (text.size() < 8
-            || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+        if (head.isEmpty()
+            && (text.size() < 8
+                || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })))
             continue;
-        const QRegularExpressionMatch match = line.match(text);
-        if (!match.hasMatch())
+        const QRegularExpressionMatch match
+            = head.isEmpty() ? line.match(text) : QRegularExpressionMatch();
+        if (head.isEmpty() && !match.hasMatch())
             continue;
-        QString name = match.captured(1);
+        QString name = head.isEmpty() ? match.captured(1) : head;
         if (name.endsWith(u':'))
             name.chop(1);
         // A cover page's label before the journal ("Source: Econometrica, Vol. 47").
@@ -664,7 +725,7 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         static const QRegularExpression notJournal(
             u"\\b(?:Universit\\p{L}*|Press|Publish\\p{L}*|Verlag|Conference|Symposium|Workshop"
             u"|Congress|Colloquium|Meeting|Summit)\\b"_s);
-        if (match.capturedLength(2) > 0 && !name.startsWith(u"Proceedings"_s)
+        if ((!head.isEmpty() || match.capturedLength(2) > 0) && !name.startsWith(u"Proceedings"_s)
             && notJournal.match(name).hasMatch())
             continue;
         names.append(inTitleCase(name));

@@ -17,9 +17,10 @@ class PublicationJournalExtractor2 final : public Extractor
 public:
     struct TextRecord
     {
-        QString text;
+        QString text; // in lower case, without its letters' accents
         int journalIndex = -1;
         int variantIndex = -1; // -1 for the name, else the abbreviation's position
+        QString lowered; // in lower case, with its accents
     };
 
     // journals is kept by address, not copied: it must outlive the extractor unchanged.
@@ -27,6 +28,9 @@ public:
     ~PublicationJournalExtractor2() override = default;
 
     static unsigned long long GetHash(const QString &text);
+    // The text with each accented letter as its base letter ("societe" for "soci\u00E9t\u00E9"),
+    // letter for letter, so that positions agree: names are looked up so.
+    static QString WithoutAccents(const QString &text);
     static void InitHash(const QVector<JournalInfo> &journals);
 
     // The names of the journals found: those followed by volume, year or pages first, then

@@ -351,6 +351,24 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("Dutch journal the list lacks, volume(issue) (year): pages in the head")
         << QStringList { u"Mens en Maatschappij 3(11) (2003): 1126\u20131127"_s, body }
         << u"Mens en Maatschappij"_s;
+    QTest::newRow("journal the list lacks, volume(issue) (year), pages in the head")
+        << QStringList { u"Language Variation and Change, 48(9) (2017), 1679\u20131680"_s, body }
+        << u"Language Variation and Change"_s;
+    QTest::newRow("journal the list spells without its accents")
+        << QStringList { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France, 122(7) "
+                         u"(2008), 1641\u20131642"_s,
+               body }
+        << u"Bulletin de la Societe Mathematique de France"_s;
+    QTest::newRow("head's journal the list spells without its accents, a longer one cited below")
+        << QStringList { u"Revista Mexicana de F\u00EDsica 12(3) (2019): 45\u201367"_s, body,
+               u"Journal of Chemical Information and Modeling 12 (2001) 3"_s }
+        << u"Revista Mexicana de Fisica"_s;
+    QTest::newRow("law review the list lacks, its head broken into lines")
+        << QStringList { u"612"_s, u"Columbia Law Review"_s, u"[Vol. 119:612"_s, body }
+        << u"Columbia Law Review"_s;
+    QTest::newRow("a reference entry's line of volume(issue) (year), pages") << QStringList { body,
+        u"References"_s, u"Lind, A. (1998). On Tones and Keys in the Late Style."_s,
+        u"Language Variation and Change 46(3) (1998), 23\u201345."_s } << QString();
     QTest::newRow("a reference entry's line of volume(issue) (year): pages") << QStringList {
         body, u"References"_s, u"Lind, A. (1998). On Tones and Keys in the Late Style."_s,
         u"Journal of Musicology 46(3) (1998): 23\u201345."_s,

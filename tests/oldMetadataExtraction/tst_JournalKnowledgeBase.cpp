@@ -423,6 +423,10 @@ void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
         { u"Nature Communications"_s, u"Nat Commun"_s },
         // Named by its registered title, not by the shorter one of its style.
         { u"Proceedings of the Royal Society B: Biological Sciences"_s, u"Proc. R. Soc. B"_s },
+        // Named by its own title, not after its university first.
+        { u"Annales de l'Institut Fourier"_s, u"Ann. Inst. Fourier (Grenoble)"_s },
+        // One journal, whether a list spells it with its accents or without.
+        { u"Monatshefte f\u00FCr Mathematik"_s, u"Monatsh. Math."_s },
     };
     QSet<QString> found;
     for (const JournalInfo &journal : journals) {

@@ -39,6 +39,10 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"eLife"_s),
         journal(u"Machine Learning"_s),
         journal(u"Philosophers' Imprint"_s),
+        journal(u"Bulletin de la Societe Mathematique de France"_s),
+        journal(u"Monatshefte f\u00FCr Mathematik"_s),
+        journal(u"Economia Politica"_s),
+        journal(u"Econom\u00EDa Pol\u00EDtica"_s),
     };
     return journals;
 }
@@ -187,6 +191,17 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("dotted capital I earlier in the text keeps positions")
         << u"\u0130nan, A. Cell 12 (2001) and Annals of Physics"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name printed with the accents the list leaves out")
+        << u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France 52 (1992) 964"_s
+        << QStringList { u"Bulletin de la Societe Mathematique de France"_s };
+    QTest::newRow("name printed without the accents the list gives")
+        << u"MONATSHEFTE FUR MATHEMATIK 12 (2001)"_s
+        << QStringList { u"Monatshefte f\u00FCr Mathematik"_s };
+    QTest::newRow("name that is another journal's but for its accents, without them")
+        << u"Economia Politica 12 (2001)"_s << QStringList { u"Economia Politica"_s };
+    QTest::newRow("name that is another journal's but for its accents, with them")
+        << u"Econom\u00EDa Pol\u00EDtica 12 (2001)"_s
+        << QStringList { u"Econom\u00EDa Pol\u00EDtica"_s };
     QTest::newRow("empty") << QString() << QStringList {};
     QTest::newRow("one character") << u"c"_s << QStringList {};
 }
@@ -318,6 +333,30 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Journal of Musicology 46(3) (1998): 2304\u20132305"_s << u"Journal of Musicology"_s;
     QTest::newRow("volume(issue) (year): pages, a Dutch name")
         << u"Mens en Maatschappij 3(11) (2003): 1126\u20131127"_s << u"Mens en Maatschappij"_s;
+    QTest::newRow("volume(issue) (year), pages")
+        << u"Comptes Rendus Math\u00E9matique, 143(5) (2004), 1875\u20131876"_s
+        << u"Comptes Rendus Math\u00E9matique"_s;
+    QTest::newRow("volume(issue) (year) pages")
+        << u"Language Variation and Change 48(9) (2017) 1679\u20131680"_s
+        << u"Language Variation and Change"_s;
+    QTest::newRow("volume(issue) (year), pages: a reference entry")
+        << u"Lewis, D., Language Variation and Change 48(9) (2017), 1679\u20131680"_s << QString();
+    QTest::newRow("volume(issue) (year) pages: a meeting")
+        << u"Annual Meeting of Linguistics 48(9) (2017) 1679\u20131680"_s << QString();
+    QTest::newRow("law review's head: page, name, volume with its first page")
+        << u"612 Columbia Law Review [Vol. 119:612"_s << u"Columbia Law Review"_s;
+    QTest::newRow("law review's head broken into its three parts")
+        << u"98\nCambridge Law Journal\n[Vol. 153:98"_s << u"Cambridge Law Journal"_s;
+    QTest::newRow("law review's head of a facing page, in capitals")
+        << u"[Vol. 119:613 COLUMBIA LAW REVIEW 613"_s << u"Columbia Law Review"_s;
+    QTest::newRow("law review's head broken below the body's first line")
+        << u"x\nx\n98\nCambridge Law Journal\n[Vol. 153:98"_s << QString();
+    QTest::newRow("law review cited in a note")
+        << u"119 Columbia Law Review 612 (2019)"_s << QString();
+    QTest::newRow("law review's head of a reference entry")
+        << u"[12] Columbia Law Review [Vol. 119:612"_s << QString();
+    QTest::newRow("law review's head shape, a publisher")
+        << u"612 Oxford University Press [Vol. 3:612"_s << QString();
     QTest::newRow("volume(issue) (year): pages after a submission's word")
         << u"Submitted to Journal of Musicology 46(3) (1998): 23"_s << QString();
     QTest::newRow("volume, pages, year, each after a comma")
@@ -372,8 +411,11 @@ void TestPublicationJournalExtractor2::citationLineNames()
 {
     QFETCH(QString, line);
     QFETCH(QString, name);
-    QCOMPARE(
-        PublicationJournalExtractor2::CitationLineNames({ u"Body text"_s, line }).value(0), name);
+    // A line break in the row parts the page's lines.
+    QCOMPARE(PublicationJournalExtractor2::CitationLineNames(
+                 QVector<QString> { u"Body text"_s } + line.split(u'\n'))
+                 .value(0),
+        name);
 }
 
 void TestPublicationJournalExtractor2::runningHeadName_data()

@@ -16,6 +16,7 @@ import re
 import sqlite3
 import sys
 import tempfile
+import unicodedata
 import xml.etree.ElementTree as ET
 
 CSL = "{http://purl.org/net/xbiblio/csl}"
@@ -250,6 +251,14 @@ def read_texlive_journals(texmf):
         title, form = tex_text(title), tex_text(form)
         # The reviews' longest titles join a transliteration and a translation.
         if title and 2 <= len(title.split()) <= 10:
+            # The reviews name a few journals after their university first ("Universite de
+            # Grenoble. Annales de l'Institut Fourier"), the abbreviation giving its town last
+            # ("Ann. Inst. Fourier (Grenoble)"): the journal's own title is what follows.
+            body = re.fullmatch(r"([^.()]+)\. ([^()]+)", title)
+            town = re.search(r"\((\w+)\)$", form)
+            if body and town and town.group(1) in body.group(1):
+                found.append((body.group(2), "", [form, title], ""))
+                continue
             found.append((title, "", [form] if form and form != title else [], ""))
     values = {}
     bst_dir = os.path.join(texmf, "bibtex", "bst")
@@ -299,6 +308,11 @@ def add_texlive_acronyms(journals, texmf):
             taken.add(acronym.lower())
 
 
+def without_accents(text):
+    """The text with its letters' accents dropped, letter for letter ("Quebec" for "Québec")."""
+    return "".join(c for c in unicodedata.normalize("NFD", text) if not unicodedata.combining(c))
+
+
 def add_texlive_journals(journals, found):
     """Adds TeX Live's journals to the styles' list: a title the styles know (ignoring case and a
     its small words) takes the abbreviations as further forms, a new title joins the list."""
@@ -306,8 +320,9 @@ def add_texlive_journals(journals, found):
         # The lists spell the same title with and without its small words and commas
         # ("Canadian Journal Physics", "Communications, and Applications"). A capital letter
         # after the first word is a section's letter, not the article "A" or the conjunction
-        # "e": "Physical Review E" is neither "Physical Review A" nor "Physical Review".
-        words = re.findall(r"\w+", title)
+        # "e": "Physical Review E" is neither "Physical Review A" nor "Physical Review". They
+        # spell it with and without its accents too ("Monatshefte fur Mathematik").
+        words = re.findall(r"\w+", without_accents(title))
         return " ".join(w.lower() for i, w in enumerate(words) if w.lower() not in TITLE_STOP_WORDS
                         or (i > 0 and len(w) == 1 and w.isupper()))
 
