@@ -154,7 +154,10 @@ void TestUpdateDownloader::changelogAnswers()
             true, QDir(downloadPath()), nullptr, Account());
     } else {
         downloader = makeDownloader(m_server.get());
-        downloader->setTransferTimeout(500);
+        // Only the server that never answers waits out the timeout; an answer that comes gets
+        // the usual time, which a busy machine's first connection may need.
+        if (status < 0)
+            downloader->setTransferTimeout(500);
         m_server->reply("GET", downloader->updateUrl().path() + u"/changelog.html"_s,
             status < 0 ? StandInReply::failing(StandInReply::Fault::NoAnswer)
                        : StandInReply::withStatus(status, "<h1>What is new in 2.0</h1>"));
