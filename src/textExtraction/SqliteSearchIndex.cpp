@@ -1371,7 +1371,10 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     if (docids.size() >= s_fewestMatchesReadInStretches && !m_path.isEmpty()
         && m_path != u":memory:"_s) {
         SqlQuery bounds(database());
-        if (bounds.exec(u"SELECT MIN(rowid), MAX(rowid) FROM Documents"_s) && bounds.next()) {
+        // Each bound its own aggregate: MIN() and MAX() together make SQLite read every row.
+        if (bounds.exec(u"SELECT (SELECT MIN(rowid) FROM Documents), "
+                        "(SELECT MAX(rowid) FROM Documents)"_s)
+            && bounds.next()) {
             firstRowid = bounds.int64Value(0);
             lastRowid = bounds.int64Value(1);
             stretches = int(std::clamp<qint64>(
