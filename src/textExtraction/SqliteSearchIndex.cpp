@@ -809,6 +809,9 @@ constexpr int MostStretches = 4;
 // The matches a read ahead takes between its looks at whether it is still wanted, and that
 // each stretch hands out in its turn.
 int s_matchesPerStretchTurn = 512;
+// A stretch's first turn comes in two batches, the first of this many matches, so that the
+// first matches do not wait for a whole turn's rows to be read.
+constexpr int FirstStretchBatch = 8;
 
 } // namespace
 
@@ -908,6 +911,13 @@ bool SqliteSearchIndex::SearchIterator::takeTurn(
                 m_stretchMatches = std::move(stretch.batches.front());
                 stretch.batches.pop_front();
                 m_nextStretchMatch = 0;
+                // A turn may come in more than one batch: it ends with its last match.
+                m_turnMatches += int(m_stretchMatches.size());
+                if (m_turnMatches < s_matchesPerStretchTurn) {
+                    if (m_nextStretchMatch < m_stretchMatches.size())
+                        return true;
+                    continue;
+                }
             } else {
                 stretch.handedOut = true;
                 if (!stretch.opened)
@@ -1371,7 +1381,10 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     if (docids.size() >= s_fewestMatchesReadInStretches && !m_path.isEmpty()
         && m_path != u":memory:"_s) {
         SqlQuery bounds(database());
-        if (bounds.exec(u"SELECT MIN(rowid), MAX(rowid) FROM Documents"_s) && bounds.next()) {
+        // Each bound its own aggregate: MIN() and MAX() together make SQLite read every row.
+        if (bounds.exec(u"SELECT (SELECT MIN(rowid) FROM Documents), "
+                        "(SELECT MAX(rowid) FROM Documents)"_s)
+            && bounds.next()) {
             firstRowid = bounds.int64Value(0);
             lastRowid = bounds.int64Value(1);
             stretches = int(std::clamp<qint64>(
@@ -1420,14 +1433,19 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
                             return;
                         }
                         QHash<QByteArray, FieldNameList> lists;
+                        const int turn = s_matchesPerStretchTurn;
+                        qint64 matchesRead = 0;
                         while (rows->hasResult() && !stop->load()) {
                             ReadStatistics statistics;
                             statistics.fieldNameLists = &lists;
                             statistics.matchedDocids = marks;
-                            QVector<DocumentMatch> batch = readResults(rows.get(),
-                                s_matchesPerStretchTurn, query, false, &fieldWeights, &statistics);
+                            const int n = matchesRead == 0 ? std::min(FirstStretchBatch, turn)
+                                                           : turn - int(matchesRead % turn);
+                            QVector<DocumentMatch> batch = readResults(
+                                rows.get(), n, query, false, &fieldWeights, &statistics);
                             if (batch.isEmpty())
                                 continue;
+                            matchesRead += batch.size();
                             const std::lock_guard lock(read->mutex);
                             read->batches.push_back(std::move(batch));
                             read->batchReady.notify_one();

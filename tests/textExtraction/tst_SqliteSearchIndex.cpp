@@ -98,6 +98,7 @@ private Q_SLOTS:
     void bestFieldAndShownSnippetsAgreeWithOffsets();
     void wholeResultFindsWhatTheMatchFinds_data();
     void wholeResultFindsWhatTheMatchFinds();
+    void wholeResultHandsOutStretchesInTurns_data();
     void wholeResultHandsOutStretchesInTurns();
     void verifiesFieldsAndExclusions_data();
     void verifiesWordsPartedByMarks_data();
@@ -556,20 +557,31 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
     QCOMPARE(inTurns, throughMatch);
 }
 
+void TestSqliteSearchIndex::wholeResultHandsOutStretchesInTurns_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("turn");
+    QTest::newRow("two a turn") << 40 << 2;
+    // A stretch's first turn comes in more than one batch.
+    QTest::newRow("a turn of several batches") << 120 << 12;
+}
+
 // The stretches read at once hand out their matches in turns as they are read: the matches
 // of a later stretch come before the first stretch is out, each stretch's in its stored order.
 void TestSqliteSearchIndex::wholeResultHandsOutStretchesInTurns()
 {
+    QFETCH(int, rows);
+    QFETCH(int, turn);
     if (std::min(QThread::idealThreadCount(), 4) < 2)
         QSKIP("one stretch only on this machine");
     QStringList stored;
-    for (int i = 0; i < 40; ++i) {
-        stored.append(u"d%1"_s.arg(i, 2, 10, QChar(u'0')));
+    for (int i = 0; i < rows; ++i) {
+        stored.append(u"d%1"_s.arg(i, 3, 10, QChar(u'0')));
         m_index->index(document(stored.last(), { { u"title"_s, u"graph %1"_s.arg(i) } }));
     }
     m_index->commitPendingChanges();
     const int fewest = Index::setFewestMatchesReadInStretches(1);
-    const int perTurn = Index::setMatchesPerStretchTurn(2);
+    const int perTurn = Index::setMatchesPerStretchTurn(turn);
     QStringList order;
     {
         auto iterator = m_index->searchBestFields(
@@ -582,10 +594,13 @@ void TestSqliteSearchIndex::wholeResultHandsOutStretchesInTurns()
     }
     Index::setMatchesPerStretchTurn(perTurn);
     Index::setFewestMatchesReadInStretches(fewest);
-    QCOMPARE(order.mid(0, 2), stored.mid(0, 2));
-    QVERIFY(order.indexOf(u"d02"_s) > 2);
-    // The second stretch's first row comes right after the first stretch's turn.
-    QVERIFY(stored.indexOf(order.at(2)) > 2);
+    QCOMPARE(order.mid(0, turn), stored.mid(0, turn));
+    QVERIFY(order.indexOf(stored.at(turn)) > turn);
+    // The second stretch's first row comes right after the first stretch's turn, and its
+    // whole turn follows.
+    const qsizetype second = stored.indexOf(order.at(turn));
+    QVERIFY(second > turn);
+    QCOMPARE(order.mid(turn, turn), stored.mid(second, turn));
     QStringList sorted = order;
     sorted.sort();
     QCOMPARE(sorted, stored);
@@ -593,7 +608,7 @@ void TestSqliteSearchIndex::wholeResultHandsOutStretchesInTurns()
     // row lies in another stretch, which a row of an earlier place never follows here.
     QStringList firstStretch;
     for (const QString &id : std::as_const(order)) {
-        if (stored.indexOf(id) < stored.indexOf(order.at(2)))
+        if (stored.indexOf(id) < second)
             firstStretch.append(id);
     }
     QCOMPARE(firstStretch, stored.mid(0, firstStretch.size()));
