@@ -11887,7 +11887,7 @@ COMPOUND_NAMES["classes-new24"] = [
     ("Jiří", "Dvořák"), ("Bohdana", "Kovalenko"), ("Ildikó", "Szentgyörgyi"), ("Gábor", "Kiss-Pál"),
     ("Eleftheria", "Papadimitriou"), ("Stavros", "Georgiadis"), ("Mohammed Amine", "El Amrani"),
     ("Fatima", "Al-Zahrani"), ("Youssef", "Ben Salah"), ("Çağla", "Yıldırım"), ("Mehmet Emin", "Doğan"),
-    ("Thị Hồng", "Phạm"), ("Quốc Bảo", "Trương"), ("Venkata Lakshmi", "Narasimhan"), ("Arundhati", "Chattopadhyay"),
+    ("Thu Hà", "Lê"), ("Văn Long", "Đinh"), ("Venkata Lakshmi", "Narasimhan"), ("Arundhati", "Chattopadhyay"),
     ("Maria do Carmo", "da Costa Ribeiro"), ("Luis Miguel", "Fernández de Córdoba"), ("Jan Willem", "ter Haar"),
     ("Annelies", "Van den Bossche"), ("Giovanni Battista", "Lo Presti"), ("Niamh", "Ní Dhomhnaill"),
     ("Jean-Baptiste", "Moreau-Dubois"), ("Xiaoming", "Wang"), ("Haoran", "Zhang"), ("Seo-yeon", "Park"),
@@ -11896,7 +11896,7 @@ COMPOUND_NAMES["classes-new24"] = [
 PLAIN_NAMES["classes-new24"] = (
     ["Agnieszka", "Bożena", "Cyprian", "Dobromił", "Eliška", "Florentyna", "Gwidon", "Hedvika", "Izydor", "Jaroslava",
      "Kazimiera", "Ludmiła", "Mieczysław", "Nikodem", "Otakar", "Przemysław", "Radek", "Sławomir", "Tereza",
-     "Urszula", "Vratislav", "Wiesława", "Zbyněk", "Zsófia", "Anastasios", "Elif", "Ngọc", "Karim", "Lakshmi", "Ruslan"],
+     "Urszula", "Vratislav", "Wiesława", "Zbyněk", "Zsófia", "Anastasios", "Elif", "Ngân", "Karim", "Lakshmi", "Ruslan"],
     ["Adamczyk", "Bartoš", "Chmielewski", "Dąbrowska", "Engström", "Fiala", "Górecki", "Hruška", "Iwańska",
      "Jelínek", "Kowalczyk", "Lewandowski", "Malinowska", "Novotná", "Ostrowski", "Pokorný", "Rybak", "Sýkora",
      "Szymańska", "Trojan", "Urbaniak", "Vávra", "Wróblewski", "Zieliński", "Żak", "Aksoy", "Lê", "Haddad",
@@ -11954,9 +11954,13 @@ HYDRO24_JOURNALS = [("Journal of Hydrology", "J. Hydrol."), ("Water Resources Re
                     ("Ecological Modelling", "Ecol. Model.")]
 
 
+# Classes that load hyperref themselves, so that only its options are set.
+NEW24_OWN_HYPERREF = {"skbbook"}
+
+
 def new24_doc(cls, p, head, foot, parts, preamble=""):
     return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + preamble
-            + new16_sections(p), hyperref_lines(p), new11_first_page(head, foot),
+            + new16_sections(p), hyperref_lines(p, cls in NEW24_OWN_HYPERREF), new11_first_page(head, foot),
             "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
             p.table_before_title, p.body(), "\\end{document}"]
 
