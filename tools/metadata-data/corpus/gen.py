@@ -12099,7 +12099,8 @@ def new24_slavic(p):
 def new24_abstract(p):
     """ltxdoc as a conference's abstract of one page: the meeting, its place and year in the head,
     the title, one to six names in small capitals with the numbers of their affiliations, the
-    presenting author's e-mail; no journal, volume, issue, pages or DOI."""
+    presenting author's e-mail; the meeting is the paper's container; no volume, issue, pages or
+    DOI."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new24-abstract")
     p.authors = p.authors[:6]
@@ -12110,7 +12111,9 @@ def new24_abstract(p):
     shown = ["\\textsc{" + tex(p.name(a)) + "}" + new12_marks(a, order, many) for a in p.authors]
     names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " and " + shown[-1]
     aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
-    head = "{\\small " + g.choice(ABSTRACT24_MEETINGS) + ", " + g.choice(ABSTRACT24_PLACES) + ", " + str(p.year) + "}"
+    # The meeting's book of abstracts holds the paper, as a workshop's proceedings do.
+    p.journal = p.journal_short = g.choice(ABSTRACT24_MEETINGS)
+    head = "{\\small " + p.journal + ", " + g.choice(ABSTRACT24_PLACES) + ", " + str(p.year) + "}"
     parts = ["\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[1.5ex]" + names
              + "\\\\[1ex]{\\footnotesize\\itshape " + aff + "}\\\\{\\footnotesize\\texttt{" + tex(real_email(p, p.authors[0]))
              + "}}\\end{center}", "\\noindent " + tex(p.abstract()) + "\\par\\medskip",
