@@ -44,7 +44,7 @@ bool isSeparatorAt(const TokenLine &line, int index)
     const QString &word = line.at(index).text;
     // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"),
     // French ones with "et", German ones with "und", Swedish ones with "och", Norwegian and
-    // Danish ones with "og".
+    // Danish ones with "og", Polish ones with "i" and Czech ones with "a".
     const bool conjunction = AuthorLineParser::joinsLastNameAt(line, index, isSeparator);
     return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
@@ -1704,7 +1704,9 @@ bool AuthorLineParser::joinsLastNameAt(
     // one's "og"; a letter alone there may be an affiliation's mark.
     const bool spelledOut
         = text == "et"_L1 || text == "und"_L1 || text == "och"_L1 || text == "og"_L1;
-    if ((text != "y"_L1 && text != "e"_L1 && !spelledOut) || (t == 0 && !spelledOut)
+    // Polish lists join the last name with "i" and Czech ones with "a", as Spanish ones do with "y".
+    const bool letter = text == "y"_L1 || text == "e"_L1 || text == "i"_L1 || text == "a"_L1;
+    if ((!letter && !spelledOut) || (t == 0 && !spelledOut)
         || (t > 0 && separates(line.at(t - 1).text)))
         return false;
     // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis

@@ -956,13 +956,19 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     // place on [TBC]"): where it takes place tells the name from a title's words.
     static const QRegularExpression heldAfter(
         u"^\\s+(?:takes\\s+place|will\\s+take\\s+place|is\\s+held|will\\s+be\\s+held)\\b"_s);
+    // A book of abstracts' head gives the meeting, its place and its year and nothing more
+    // ("International Symposium on ..., Krak\u00F3w, Poland, 2019").
+    static const QRegularExpression placeAndYearAfter(
+        u"^,\\s+(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*(?:\\s+(?:of\\s+)?\\p{Lu}[\\p{L}'\\x{2019}\\-]*){0,3},\\s+){1,3}"
+        u"(?:19|20)\\d\\d$"_s);
     for (const QString &text : std::as_const(texts)) {
         const QRegularExpressionMatch match = meeting.match(text);
         const QStringView rest
             = match.hasMatch() ? QStringView(text).mid(match.capturedEnd(1)) : QStringView();
         if (!dated.match(text).hasMatch()
             && !(match.hasMatch()
-                && (datesAfter.match(rest).hasMatch() || heldAfter.match(rest).hasMatch())))
+                && (datesAfter.match(rest).hasMatch() || heldAfter.match(rest).hasMatch()
+                    || placeAndYearAfter.match(rest).hasMatch())))
             continue;
         QString name = cleaned(match.captured(1));
         if (!name.isEmpty() && sentenceGoesOn.match(text.mid(match.capturedEnd(1))).hasMatch())

@@ -101,6 +101,11 @@ void TestAuthorLineParser::parse_data()
            "L. K. Sz\u0171cs 2 og S. R. Kandula 4"_s
         << QStringList { u"Yevhen P Aarnio"_s, u"Reinhild T Ng"_s,
                u"Dmitri S Papadopoulos"_s, u"L K Sz\u0171cs"_s, u"S R Kandula"_s };
+    QTest::newRow("Polish i and Czech a before the last name")
+        << u"Rahul Miller 1 i Anastasios Aksoy 2; Bo\u017Cena Novotn\u00E1 1,2 , H. \u017Bak 3 a "
+           "A. Haddad 1"_s
+        << QStringList { u"Rahul Miller"_s, u"Anastasios Aksoy"_s, u"Bo\u017Cena Novotn\u00E1"_s,
+               u"H \u017Bak"_s, u"A Haddad"_s };
     QTest::newRow("a list's line opening with och or og")
         << u"och Rashid Nyberg 2, og Lan Anh \u0110\u00E0o"_s
         << QStringList { u"Rashid Nyberg"_s, u"Lan Anh \u0110\u00E0o"_s };

@@ -825,6 +825,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Rashid P\u00E1lsson"_s, u"H Sandvik"_s, u"L K Sz\u0171cs"_s,
                u"S R Kandula"_s, u"Tavita Ekberg"_s, u"Minh Ch\u00E2u V\u00F5"_s };
+    QTest::newRow("a Polish list's i and a Czech list's a after the marks of a name")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Niamh N\u00ED Dhomhnaill <size 7>1 "
+           "<size 10>, Bo\u017Cena G\u00F3recki <size 7>1 <size 10>a Friedrich-Wilhelm von Hohenau "
+           "<size 7>3,4\n<size 10>Rahul Miller <size 7>1 <size 10>i Anastasios Aksoy <size 7>2\n"
+           "<size 9>1 Jagiellonian University, Krak\u00F3w, Poland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Niamh N\u00ED Dhomhnaill"_s, u"Bo\u017Cena G\u00F3recki"_s,
+               u"Friedrich-Wilhelm von Hohenau"_s, u"Rahul Miller"_s, u"Anastasios Aksoy"_s };
     QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
         << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
            "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "

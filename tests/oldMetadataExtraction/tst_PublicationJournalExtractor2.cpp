@@ -695,6 +695,15 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"The International Alpine Meadow Conference takes place on [TBC] in "
                          u"[TBC]. URL: https://www.example.org/"_s }
         << u"International Alpine Meadow Conference"_s;
+    QTest::newRow("meeting without its number, its place and year after it")
+        << QStringList { u"International Symposium on Surface Science and Catalysis, Krak\u00F3w, "
+                         u"Poland, 2019"_s,
+               u"Annual Meeting of the Society for Plant Biology, Prague, Czech Republic, 2019"_s }
+        << u"International Symposium on Surface Science and Catalysis"_s;
+    QTest::newRow("meeting without its number, a title's words after it")
+        << QStringList { u"International Symposium on Alpine Meadow Plants, Reviewed, 2019 and "
+                         u"Later"_s }
+        << QString();
     QTest::newRow("meeting named in running text on what took place")
         << QStringList { u"The International Alpine Meadow Conference took place in Bonn."_s }
         << QString();

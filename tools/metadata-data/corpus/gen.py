@@ -138,6 +138,8 @@ class Paper:
             self.layout = r.choice(NEW22_CLASS_LAYOUTS)
         elif test == "classes-new23":
             self.layout = r.choice(NEW23_CLASS_LAYOUTS)
+        elif test == "classes-new24":
+            self.layout = r.choice(NEW24_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10414,7 +10416,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new12", "classes-new13", "classes-new14",
                                                      "classes-new15", "classes-new16", "classes-new17",
                                                      "classes-new18", "classes-new19", "classes-new20",
-                                                     "classes-new21", "classes-new22", "classes-new23")
+                                                     "classes-new21", "classes-new22", "classes-new23",
+                                                     "classes-new24")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10470,7 +10473,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10483,14 +10486,14 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or p.layout in NEW19_CLASS_PREPRINTS \
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
-                or p.layout in NEW23_CLASS_PREPRINTS \
+                or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10610,7 +10613,7 @@ def make_one(args):
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
                 or p.layout in NEW19_CLASS_LAYOUTS
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
-                or p.layout in NEW23_CLASS_LAYOUTS),
+                or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -11862,6 +11865,293 @@ LAYOUTS.update({"new23-music": new23_music, "new23-surgery": new23_surgery, "new
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new23",)
 FEATURE_SETS.add("classes-new23")
 
+
+
+# -- the set "classes-new24": an anthropology article by one author under an epigraph, a materials
+# science letter with lettered and repeated affiliations, a nursing journal's names with their
+# degrees, a Polish/English or Czech/English page, a conference's one-page abstract with the
+# authors in small capitals and a hydrology paper whose names link to their e-mails with envelope
+# marks -- assignment (anthropology), codedoc (materials), courseoutline (nursing), exesheet
+# (Polish or Czech/English), ltxdoc (conference abstract), skbbook (hydrology).
+# Seeds quillery-classes-new24-1 and -3 are tuned on; quillery-classes-new24-2 and -4 are scored
+# only in totals.
+NEW24_CLASS_LAYOUTS = ["new24-anthro", "new24-materials", "new24-nursing", "new24-slavic", "new24-abstract",
+                       "new24-hydro"]
+NEW24_CLASS_SOMETIMES_PREPRINTS = {"new24-anthro", "new24-materials", "new24-nursing", "new24-slavic",
+                                   "new24-hydro"}
+NEW24_CLASS_PREPRINTS = {"new24-abstract"}
+REAL_NAME_COUNTS["classes-new24"] = ([1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 18, 22, 26,
+                                      30], 5)
+COMPOUND_NAMES["classes-new24"] = [
+    ("Małgorzata", "Wiśniewska-Kowal"), ("Grzegorz", "Brzęczyszczykiewicz"), ("Zdeňka", "Řeháková"),
+    ("Jiří", "Dvořák"), ("Bohdana", "Kovalenko"), ("Ildikó", "Szentgyörgyi"), ("Gábor", "Kiss-Pál"),
+    ("Eleftheria", "Papadimitriou"), ("Stavros", "Georgiadis"), ("Mohammed Amine", "El Amrani"),
+    ("Fatima", "Al-Zahrani"), ("Youssef", "Ben Salah"), ("Çağla", "Yıldırım"), ("Mehmet Emin", "Doğan"),
+    ("Thu Hà", "Lê"), ("Văn Long", "Đinh"), ("Venkata Lakshmi", "Narasimhan"), ("Arundhati", "Chattopadhyay"),
+    ("Maria do Carmo", "da Costa Ribeiro"), ("Luis Miguel", "Fernández de Córdoba"), ("Jan Willem", "ter Haar"),
+    ("Annelies", "Van den Bossche"), ("Giovanni Battista", "Lo Presti"), ("Niamh", "Ní Dhomhnaill"),
+    ("Jean-Baptiste", "Moreau-Dubois"), ("Xiaoming", "Wang"), ("Haoran", "Zhang"), ("Seo-yeon", "Park"),
+    ("Kenta", "Fujiwara"), ("Friedrich-Wilhelm", "von Hohenau"),
+]
+PLAIN_NAMES["classes-new24"] = (
+    ["Agnieszka", "Bożena", "Cyprian", "Dobromił", "Eliška", "Florentyna", "Gwidon", "Hedvika", "Izydor", "Jaroslava",
+     "Kazimiera", "Ludmiła", "Mieczysław", "Nikodem", "Otakar", "Przemysław", "Radek", "Sławomir", "Tereza",
+     "Urszula", "Vratislav", "Wiesława", "Zbyněk", "Zsófia", "Anastasios", "Elif", "Ngân", "Karim", "Lakshmi", "Ruslan"],
+    ["Adamczyk", "Bartoš", "Chmielewski", "Dąbrowska", "Engström", "Fiala", "Górecki", "Hruška", "Iwańska",
+     "Jelínek", "Kowalczyk", "Lewandowski", "Malinowska", "Novotná", "Ostrowski", "Pokorný", "Rybak", "Sýkora",
+     "Szymańska", "Trojan", "Urbaniak", "Vávra", "Wróblewski", "Zieliński", "Żak", "Aksoy", "Lê", "Haddad",
+     "Iyer", "Nagy"])
+AUTHOR_AFFILIATIONS["classes-new24"] = [
+    ("Jagiellonian University", "Kraków, Poland"), ("University of Wrocław", "Wrocław, Poland"),
+    ("Charles University", "Prague, Czech Republic"), ("Brno University of Technology", "Brno, Czech Republic"),
+    ("Taras Shevchenko National University of Kyiv", "Kyiv, Ukraine"), ("Eötvös Loránd University", "Budapest, Hungary"),
+    ("National and Kapodistrian University of Athens", "Athens, Greece"), ("Cadi Ayyad University", "Marrakesh, Morocco"),
+    ("Qatar University", "Doha, Qatar"), ("Middle East Technical University", "Ankara, Turkey"),
+    ("Vietnam National University", "Ho Chi Minh City, Vietnam"), ("Indian Institute of Science", "Bengaluru, India"),
+    ("Universidade Federal de Minas Gerais", "Belo Horizonte, Brazil"), ("Universidad de Granada", "Granada, Spain"),
+    ("Ghent University", "Ghent, Belgium"), ("University of Galway", "Galway, Ireland"),
+    ("Tsinghua University", "Beijing, China"), ("Tohoku University", "Sendai, Japan"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("University of Cape Town", "Cape Town, South Africa"),
+    ("Max Planck Institute for Iron Research", "Düsseldorf, Germany"), ("McGill University", "Montréal, Canada"),
+]
+AUTHOR_FUNDERS["classes-new24"] = [
+    "the National Science Centre, Poland (2018/31/B/ST8/01234)", "the Czech Science Foundation (GA19-12345S)",
+    "the Hungarian National Research, Development and Innovation Office (NKFIH K 128765)",
+    "the Hellenic Foundation for Research and Innovation (HFRI 1234)",
+    "the National Natural Science Foundation of China (51971123)",
+    "the Science and Engineering Research Board, India (CRG/2019/001234)",
+    "the Wenner-Gren Foundations (Gr. 9876)", "the National Institute of Nursing Research (R01NR012345)"]
+ANTHRO24_JOURNALS = [("Journal of the Royal Anthropological Institute", "J. R. Anthropol. Inst."),
+                     ("History and Anthropology", "Hist. Anthropol."), ("Dialectical Anthropology", "Dialect. Anthropol.")]
+# An epigraph's line and the book it is taken from; its author is no author of the paper.
+ANTHRO24_EPIGRAPHS = [("The gift is to be given back, and yet it is never the same gift.", "The Long Exchange"),
+                      ("Every village keeps two calendars: one for the state and one for the dead.", "Field Notes"),
+                      ("We learn the map of a place by the paths we are forbidden to take.", "Roads and Rumours"),
+                      ("Kinship is work before it is blood.", "Houses of the Valley")]
+MATERIALS24_JOURNALS = [("Materials Letters", "Mater. Lett."), ("Scripta Materialia", "Scr. Mater."),
+                        ("Journal of Alloys and Compounds", "J. Alloys Compd."),
+                        ("Applied Surface Science", "Appl. Surf. Sci.")]
+NURSING24_JOURNALS = [("Nurse Education Today", "Nurse Educ. Today"),
+                      ("International Journal of Nursing Studies", "Int. J. Nurs. Stud."),
+                      ("Applied Nursing Research", "Appl. Nurs. Res."), ("Geriatric Nursing", "Geriatr. Nurs.")]
+NURSING24_DEGREES = ["RN, BSN", "RN, MSN", "PhD, RN", "RN, PhD, FAAN", "DNP, APRN", "MSN, RN, CNE", "BSN, RN",
+                     "PhD, RN, CNS", "MPH, RN", "EdD, MSN, RN"]
+SLAVIC24_JOURNALS = [("Biuletyn Polskiego Towarzystwa Językoznawczego", "Biul. PTJ"),
+                     ("Czech Journal of Tourism", "Czech J. Tour."),
+                     ("Acta Societatis Botanicorum Poloniae", "Acta Soc. Bot. Pol.")]
+# The abstract's and the key words' headings with a short abstract in each language, and the word
+# before a list's last name.
+SLAVIC24_LANGUAGES = [
+    ("Streszczenie", "Słowa kluczowe", "Artykuł omawia, jak uczniowie i nauczyciele opisują pracę w klasie.",
+     "szkoła; uczenie się; ocenianie", "i"),
+    ("Abstrakt", "Klíčová slova", "Článek se zabývá tím, jak žáci a učitelé popisují práci ve třídě.",
+     "škola; učení; hodnocení", "a")]
+ABSTRACT24_MEETINGS = ["12th European Conference on Applied Mineralogy", "Annual Meeting of the Society for Plant Biology",
+                       "International Symposium on Surface Science and Catalysis",
+                       "7th Congress of Central European Geographers"]
+ABSTRACT24_PLACES = ["Prague, Czech Republic", "Kraków, Poland", "Budapest, Hungary", "Thessaloniki, Greece"]
+HYDRO24_JOURNALS = [("Journal of Hydrology", "J. Hydrol."), ("Water Resources Research", "Water Resour. Res."),
+                    ("Ecological Modelling", "Ecol. Model.")]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW24_OWN_HYPERREF = {"skbbook"}
+
+
+def new24_doc(cls, p, head, foot, parts, preamble=""):
+    return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + preamble
+            + new16_sections(p), hyperref_lines(p, cls in NEW24_OWN_HYPERREF), new11_first_page(head, foot),
+            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
+            p.table_before_title, p.body(), "\\end{document}"]
+
+
+def new24_head_foot(p, g, journals, doi="DOI: "):
+    if p.preprint:
+        return "", ""
+    head = "{\\small " + new20_published_head(p, g, journals, g.choice(["paren", "year", "comma"])) + "}"
+    return head, "{\\footnotesize " + (doi + tex(p.doi) if p.doi_printed else "") + "}"
+
+
+def new24_more(p, g, n):
+    """More authors from the set's pools, up to n."""
+    given, surnames = PLAIN_NAMES[p.author_set]
+    seen = {a["surname"] for a in p.authors}
+    while len(p.authors) < n:
+        gv, s = g.choice(COMPOUND_NAMES[p.author_set]) if g.random() < 0.3 else (g.choice(given), g.choice(surnames))
+        if s in seen:
+            continue
+        seen.add(s)
+        p.authors.append({"given": gv, "surname": s, "affiliations": sorted(g.sample(range(5), g.randint(1, 2)))})
+
+
+def new24_anthro(p):
+    """assignment as an anthropology article: one author under the title, an epigraph with the
+    name of the one it quotes, the institution and e-mail; the abstract and key words; the
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new24-anthro")
+    p.authors = p.authors[:1]
+    order, affs = new_affiliations(p, g)
+    a = p.authors[0]
+    quote, book = g.choice(ANTHRO24_EPIGRAPHS)
+    quoted = new13_other(p, g)[0]
+    head, foot = new24_head_foot(p, g, ANTHRO24_JOURNALS)
+    parts = ["\\begin{center}{\\LARGE " + tex(p.display_title()) + "}\\\\[2ex]{\\large " + tex(p.name(a))
+             + "}\\\\{\\small\\itshape " + tex(affs[a["affiliations"][0]]) + "}\\\\{\\small\\texttt{"
+             + tex(real_email(p, a)) + "}}\\end{center}",
+             "\\begin{flushright}\\small\\itshape " + quote + "\\\\ \\upshape--- " + tex(quoted) + ", \\textit{" + book
+             + "} (" + str(g.randint(1961, 2012)) + ")\\end{flushright}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + new_funding(p, g) + "}}")
+             if p.funding else ""]
+    # The class sets a course's sheet above the page (student, school, date, sheet's title), a
+    # course's foot and "Submitted by" at the end: an article has none of them.
+    blank = "\\RemoveFromHook{begindocument}[assignment]\\RemoveFromHook{enddocument}[assignment]\n"
+    return new24_doc("assignment", p, head, foot, parts, blank), {"class": "assignment", "columns": 1, "cover": False}
+
+
+def new24_materials(p):
+    """codedoc as a materials science letter: eight to fifteen names with the letters of their
+    affiliations, repeated, and the corresponding author's star, East Asian names family name first
+    in capitals on some papers; the lettered affiliations, the e-mail in the foot; the journal's
+    head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new24-materials")
+    p.authors = p.authors[:15]
+    new24_more(p, g, g.randint(8, 15))
+    order, affs = new_affiliations(p, g)
+    star = g.randrange(len(p.authors))
+    eastern = g.random() < 0.3
+    shown = []
+    for k, a in enumerate(p.authors):
+        name = (a["surname"].upper() + " " + a["given"]) if eastern and (a["given"], a["surname"]) in EAST_ASIAN_NAMES \
+            else p.name(a)
+        mark = ",".join("abcdefgh"[order.index(x)] for x in a["affiliations"]) + (",*" if k == star else "")
+        shown.append(tex(name) + "$^{" + mark + "}$")
+    names = ", ".join(shown[:-1]) + (", " if g.random() < 0.5 else " and ") + shown[-1]
+    aff = "\\\\ ".join("$^{" + "abcdefgh"[k] + "}$" + tex(affs[x]) for k, x in enumerate(order))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(MATERIALS24_JOURNALS)
+        head = "{\\small " + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) \
+            + "--" + str(p.last_page) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + names
+             + "}\\\\[1ex]{\\footnotesize\\itshape " + aff + "}\\end{center}",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{*}$Corresponding author. E-mail address: "
+             "\\texttt{" + tex(real_email(p, p.authors[star])) + "} (" + tex(p.name(p.authors[star])) + ").}}",
+             "\\noindent\\rule{\\linewidth}{0.4pt}\\par\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract())
+             + "\\par\\smallskip\\noindent\\textit{Keywords:} " + tex("; ".join(p.keywords))
+             + "}\\par\\noindent\\rule{\\linewidth}{0.4pt}\\par",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new24_doc("codedoc", p, head, foot, parts), {"class": "codedoc", "columns": 1, "cover": False}
+
+
+def new24_nursing(p):
+    """courseoutline as a nursing journal's article: one to ten names with their degrees ("Jane
+    Doe, RN, BSN") and the numbers of their affiliations, a line each or in one paragraph; the
+    numbered affiliations, the corresponding author in the foot; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new24-nursing")
+    p.authors = p.authors[:10]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + ", " + g.choice(NURSING24_DEGREES) + new12_marks(a, order, many) for a in p.authors]
+    names = "\\\\ ".join(shown) if g.random() < 0.5 else (
+        shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + (", and " if len(shown) > 2 else " and ") + shown[-1])
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    head, foot = new24_head_foot(p, g, NURSING24_JOURNALS, "https://doi.org/")
+    parts = ["\\noindent{\\small\\bfseries ORIGINAL RESEARCH}\\par\\medskip",
+             "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Correspondence: " + tex(p.name(c)) + ", "
+             + tex(affs[c["affiliations"][0]]) + ". Email: \\texttt{" + tex(real_email(p, c)) + "}}}",
+             "\\noindent{\\small\\textbf{Aim:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new24_doc("courseoutline", p, head, foot, parts), {"class": "courseoutline", "columns": 1, "cover": False}
+
+
+def new24_slavic(p):
+    """exesheet as a Polish/English or Czech/English journal's page: the title, one to eight names
+    with the numbers of their affiliations and the language's "i" or "a" before the last on half
+    the papers, the numbered affiliations, the abstract and key words in that language above the
+    English ones; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new24-slavic")
+    p.authors = p.authors[:8]
+    heading, kw_heading, text, kws, conj = g.choice(SLAVIC24_LANGUAGES)
+    names, aff = new23_numbered(p, g, last=" " + (conj if g.random() < 0.5 else "and") + " ")
+    head, foot = new24_head_foot(p, g, SLAVIC24_JOURNALS)
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + "} " + text + "\\par\\smallskip\\noindent\\textbf{" + kw_heading
+             + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new24_doc("exesheet", p, head, foot, parts), {"class": "exesheet", "columns": 1, "cover": False}
+
+
+def new24_abstract(p):
+    """ltxdoc as a conference's abstract of one page: the meeting, its place and year in the head,
+    the title, one to six names in small capitals with the numbers of their affiliations, the
+    presenting author's e-mail; the meeting is the paper's container; no volume, issue, pages or
+    DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new24-abstract")
+    p.authors = p.authors[:6]
+    p.references = ""
+    p.body_paragraphs = 1
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = ["\\textsc{" + tex(p.name(a)) + "}" + new12_marks(a, order, many) for a in p.authors]
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " and " + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    # The meeting's book of abstracts holds the paper, as a workshop's proceedings do.
+    p.journal = p.journal_short = g.choice(ABSTRACT24_MEETINGS)
+    head = "{\\small " + p.journal + ", " + g.choice(ABSTRACT24_PLACES) + ", " + str(p.year) + "}"
+    parts = ["\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[1.5ex]" + names
+             + "\\\\[1ex]{\\footnotesize\\itshape " + aff + "}\\\\{\\footnotesize\\texttt{" + tex(real_email(p, p.authors[0]))
+             + "}}\\end{center}", "\\noindent " + tex(p.abstract()) + "\\par\\medskip",
+             "\\noindent{\\small\\textit{Keywords:} " + tex(", ".join(p.keywords)) + "}\\par"]
+    return new24_doc("ltxdoc", p, head, "", parts), {"class": "ltxdoc", "columns": 1, "cover": False}
+
+
+def new24_hydro(p):
+    """skbbook as a hydrology paper: one to twelve names with the numbers of their affiliations,
+    each name linked to its e-mail and the corresponding authors' marked by an envelope; the
+    numbered affiliations; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new24-hydro")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    every = g.random() < 0.4
+    corresponding = set(range(len(p.authors))) if every else {0}
+    shown = ["\\href{mailto:" + real_email(p, a) + "}{" + tex(p.name(a)) + "}" + new12_marks(a, order, many)
+             + ("\\,\\ding{41}" if k in corresponding else "") for k, a in enumerate(p.authors)]
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + " and " + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head, foot = new24_head_foot(p, g, HYDRO24_JOURNALS, "https://doi.org/")
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize \\ding{41} Corresponding author"
+             + ("s" if every and len(p.authors) > 1 else "") + ".}}",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new24_doc("skbbook", p, head, foot, parts, "\\usepackage{pifont}\n"), {
+        "class": "skbbook", "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new24-anthro": new24_anthro, "new24-materials": new24_materials, "new24-nursing": new24_nursing,
+                "new24-slavic": new24_slavic, "new24-abstract": new24_abstract, "new24-hydro": new24_hydro})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new24",)
+FEATURE_SETS.add("classes-new24")
 
 if __name__ == "__main__":
     sys.exit(main())
