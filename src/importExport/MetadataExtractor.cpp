@@ -1456,6 +1456,12 @@ QString spellingKey(const QString &word)
     return key;
 }
 
+// Whether the page prints a word in capitals and never in the case it is given in.
+bool printedInCapitalsOnly(const QString &word, const QString &pageText)
+{
+    return !pageText.isEmpty() && pageText.contains(word.toUpper()) && !pageText.contains(word);
+}
+
 QHash<QString, QString> mixedCaseWords(const QString &text)
 {
     static const QRegularExpression word(
@@ -1551,6 +1557,15 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                         key.replace(QChar(0x0131), u'i');
                         word = dotlessFamilyNames().value(key, word);
                     }
+                } else if (familyName && !capitals && word.contains(u'i')
+                    && printedInCapitalsOnly(word, pageText)) {
+                    // So does one that a list printed family name first in capitals brought
+                    // to its usual case already ("\u00C7AKIR G\u00F6khan" read
+                    // "G\u00F6khan \u00C7akir").
+                    const bool beyondAscii = std::any_of(
+                        word.cbegin(), word.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+                    if (beyondAscii)
+                        word = dotlessFamilyNames().value(word.toCaseFolded(), word);
                 }
             }
             if (capitals && !pageText.isEmpty()) {

@@ -1244,17 +1244,21 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
     // given names prints its other family names so too ("MORIMOTO Yuki"), which no list holds,
     // also before a given name no list holds where the family name is longer than an
     // organisation's acronym mostly is ("ZWIERZCHOWSKI Bartholom\u00E4us"). A listed family
-    // name tells such a line before a given name no list holds too ("GUPTA Eyvindur").
+    // name tells such a line before a given name no list holds too ("GUPTA Eyvindur"), and so
+    // does an initial after the given name, which no organisation's name holds ("HRAB\u011A
+    // Thandeka F.").
     const auto capitalsBeforeGiven = [&features](const TokenLine &c, bool listed) {
         if (c.first >= c.last)
             return false;
         const QString &word = c.tokens.at(c.first).text;
         const QString &next = c.tokens.at(c.first + 1).text;
+        const bool initialAfter = c.first + 2 <= c.last
+            && features.hasFeature(c.first + 2, FeatureEnum::Char_SingleInitial);
         return word.size() >= 2 && isLetterWord(word) && word == word.toUpper() && next.size() > 1
             && next.front().isUpper() && next != next.toUpper()
             && (listed ? features.hasFeature(c.first, FeatureEnum::WordList_Surname)
                        : (features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName)
-                           || word.size() >= 6));
+                           || word.size() >= 6 || initialAfter));
     };
     // So does a family name of more words in capitals opened by a particle before a given name
     // ("MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED", "VAN DER BERG Anna"): no organisation's name opens so.

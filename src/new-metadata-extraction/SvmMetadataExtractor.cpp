@@ -114,8 +114,18 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
     *block += line;
 }
 
-// Whether a name's word broken at a hyphen ("Jae-", "Hall-") goes on with the next token, the
-// rest of the word in lower case ("won", "gr\u00EDmur"): no separator, no particle.
+// Whether a name's rest after a hyphen at a line's end is in the broken word's case: lower
+// case ("Jae-" then "won"), or capitals after capitals ("SEO-" then "YEON").
+bool restInWordsCase(const QString &word, const QString &rest)
+{
+    const auto capitals
+        = [](const QString &text) { return text == text.toUpper() && text != text.toLower(); };
+    return rest.front().isLower() || (capitals(word) && capitals(rest));
+}
+
+// Whether a name's word broken at a hyphen ("Jae-", "Hall-", "SEO-") goes on with the next
+// token, the rest of the word in its case ("won", "gr\u00EDmur", "YEON"): no separator, no
+// particle.
 bool breaksNameAtHyphen(const QString &word, const Token &next)
 {
     const auto letters = [](QStringView text) {
@@ -126,7 +136,7 @@ bool breaksNameAtHyphen(const QString &word, const Token &next)
     const QString &rest = next.text;
     return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
         && letters(QStringView(word).chopped(1)) && !(next.layout & Token::Attached)
-        && rest.size() >= shortestPart && rest.front().isLower() && letters(rest)
+        && rest.size() >= shortestPart && restInWordsCase(word, rest) && letters(rest)
         && rest.compare("and"_L1, Qt::CaseInsensitive) != 0
         && !AuthorLineParser::isInnerParticle(rest);
 }
@@ -1218,10 +1228,11 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
 // Whether a name's word broken at a hyphen at the line's end holds that hyphen: the piece before
 // it is a name of its own ("Jae-" then "won"), or the word lists know the whole with its
 // hyphen. A break the typesetter made inside a family name leaves a piece that
-// names no one ("Dhomh-" then "naill"). Without the lists every hyphen stays.
+// names no one ("Dhomh-" then "naill"). Without the lists every hyphen stays, and so does one
+// in capitals ("SEO-" then "YEON"), whose pieces the lists hold in their usual case only.
 bool SvmMetadataExtractor::holdsNameHyphen(const QString &broken, const QString &rest) const
 {
-    if (!m_wordLists)
+    if (!m_wordLists || (broken == broken.toUpper() && rest == rest.toUpper()))
         return true;
     const auto isName = [this](const QString &word) {
         const int feature = m_wordLists->featureOf(word);
@@ -3600,7 +3611,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             : -1;
     };
     // A name broken at a hyphen at the line's end ("..., Jae-" then "won J\u00F3nsson and
-    // ...") goes on at the next line that opens with the word's rest in lower case, in the
+    // ...") goes on at the next line that opens with the word's rest in its case, in the
     // word's size: the lines' own sizes differ when the rest's line is short and holds the
     // name's smaller marks ("naill, DrPH 1,3").
     const auto hyphenatedNameGoesOnAt = [&](int line) {
@@ -3622,7 +3633,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         constexpr int shortestPart = 2;
         return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
                 && letters(QStringView(word).chopped(1)) && rest.size() >= shortestPart
-                && rest.front().isLower() && letters(rest)
+                && restInWordsCase(word, rest) && letters(rest)
                 && !annotated.tokenFeatures.hasFeature(
                     annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
                 && !AuthorLineParser::isInnerParticle(rest)
@@ -4199,9 +4210,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 // ("..., and Eero" then "Walker").
                 const bool listLine = lineLabels.at(last) == LineClassifier::AuthorLine || last > i;
                 int next = listLine ? nameGoesOnAt(last) : -1;
-                if (next < 0 && listLine) {
-                    next = hyphenatedNameGoesOnAt(last);
-                    hyphenated = hyphenated || next >= 0;
+                // The next line may go on with the name broken at the hyphen whichever rule
+                // finds it ("AND SEO-" then "YEON PARK").
+                if (listLine) {
+                    const int broken = hyphenatedNameGoesOnAt(last);
+                    if (next < 0)
+                        next = broken;
+                    hyphenated = hyphenated || (broken >= 0 && next == broken);
                 }
                 // A list of names goes on too on a line that opens with its separator ("J. Ma,
                 // ..., N. Mwangi" then "& Y. H. Fujita").
@@ -5189,8 +5204,18 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         previousLine = line;
         // The list's last name may leave its family name alone on the next line ("..., and
         // Deepa" then "Kobayashi"), which names no one of its own.
-        const bool broken = readsAsNameLine(line)
+        // So may a name in capitals broken at its hyphen ("..., AND SEO-" then "YEON PARK").
+        const auto inCapitals
+            = [](const QString &text) { return text == text.toUpper() && text != text.toLower(); };
+        const bool brokenInside = readsAsNameLine(line)
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
+        const bool brokenAtHyphen = !brokenInside && readsAsNameLine(line) && previous.count() > 0
+            && annotated.lines.at(line).count() > 0
+            && inCapitals(previous.at(previous.count() - 1).text)
+            && inCapitals(annotated.lines.at(line).at(0).text)
+            && breaksNameAtHyphen(
+                previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0));
+        const bool broken = brokenInside || brokenAtHyphen;
         const QStringList found = namesOf(line);
         const int given = found.isEmpty() && !broken ? givenNamesAbove(line) : -1;
         if (given >= 0) {
@@ -5239,10 +5264,13 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             const QStringList before = parser.parse(
                 TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),
                 annotated.tokenFeatures);
-            const QStringList joined
-                = parser.parse(TokenLine(previous.tokens, annotated.lines.at(from).first,
-                                   annotated.lines.at(line).last),
-                    annotated.tokenFeatures);
+            const TokenLine run(
+                previous.tokens, annotated.lines.at(from).first, annotated.lines.at(line).last);
+            const AnnotatedLines whole
+                = brokenAtHyphen ? withBrokenNamesWhole(run, {}) : AnnotatedLines();
+            const QStringList joined = !brokenAtHyphen ? parser.parse(run, annotated.tokenFeatures)
+                : whole.lines.size() == 1 ? parser.parse(whole.lines.first(), whole.tokenFeatures)
+                                          : QStringList();
             for (const QString &name : before)
                 names.removeOne(name);
             for (const QString &name : joined) {

@@ -792,6 +792,13 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
         << QStringList { u"Ana"_s, u"de Souza"_s };
     QTest::newRow("a name in mixed case stays as printed")
         << u"Brynjar D. Yilmaz"_s << footnote << QStringList { u"Brynjar"_s, u"D"_s, u"Yilmaz"_s };
+    // A list printed family name first in capitals gives the name in its usual case already.
+    QTest::newRow("a family name printed in capitals only, given in its usual case")
+        << u"G\u00F6khan P \u00C7akir"_s << u"LINDQVIST James C. 1 , \u00C7AKIR G\u00F6khan P. 1"_s
+        << QStringList { u"G\u00F6khan"_s, u"P"_s, u"\u00C7ak\u0131r"_s };
+    QTest::newRow("a family name the page prints in its usual case stays")
+        << u"G\u00F6khan P \u00C7akir"_s << u"G\u00F6khan P. \u00C7akir, \u00C7AKIR LAB"_s
+        << QStringList { u"G\u00F6khan"_s, u"P"_s, u"\u00C7akir"_s };
 }
 
 void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted()

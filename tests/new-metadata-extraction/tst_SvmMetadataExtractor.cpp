@@ -3751,6 +3751,43 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Fran\u00E7ois K Zhang"_s, u"\u0130pek H \u00DCnal"_s,
                u"Khalid E Al-Harbi"_s };
+    // A family name in capitals that no list holds, shorter than most, before a given name no
+    // list holds and its initial, among listed ones, is no organisation's acronym.
+    QTest::newRow("names family name first in capitals, a short one before given name and initial")
+        << u"<size 18>Deep learning\n<size 12>OZOLI\u0145\u0160 Cormac E. 1 , SHARMA Jo\u00E3o F. "
+           "2,1 ,\nVAINIO Hiroshi R. 2 , VAN DER BERG Valdis\nH. 3,1 , HRAB\u011A Thandeka F. 1 , "
+           "GEORGIOU James F. 2,1\n1. Tohoku University, Sendai, Japan 922771"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Cormac E Ozoli\u0146\u0161"_s, u"Jo\u00E3o F Sharma"_s,
+               u"Hiroshi R Vainio"_s, u"Valdis H van der Berg"_s, u"Thandeka F Hrab\u011B"_s,
+               u"James F Georgiou"_s };
+    QTest::newRow("names family name first in capitals, a short one opening beyond ASCII")
+        << u"<size 18>Deep learning\n<size 12>QUIGLEY Eleni D. 1 , HORV\u00C1TH Saoirse M. "
+           "4,5,\u2217 ,\nLINDQVIST James C. 1 , \u00C7AKIR G\u00F6khan P. 1 , DALLA VALLE Luca S. "
+           "1\n1. Department of Mathematics, Vietnam National University, Hanoi"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Eleni D Quigley"_s, u"Saoirse M Horv\u00E1th"_s, u"James C Lindqvist"_s,
+               u"G\u00F6khan P \u00C7akir"_s, u"Luca S Dalla Valle"_s };
+    // A list in capitals breaks a given name at its hyphen ("AND SEO-" then "YEON PARK"): the
+    // next line goes on with it, the hyphen kept.
+    QTest::newRow("a given name in capitals broken at its hyphen at the line's end")
+        << u"<size 18>Deep learning\n<size 12>TAKUMI FUJIWARA 1 , HALLD\u00D3RA KOWALCZYK 2,3 , "
+           "(Fellow,\nIEEE), FLORIN VASQUEZ 4,5 , (Member, IEEE), AND SEO-\nYEON PARK 2,5\n1\n"
+           "Cairo University, Giza, Egypt"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"TAKUMI FUJIWARA"_s, u"HALLD\u00D3RA KOWALCZYK"_s, u"FLORIN VASQUEZ"_s,
+               u"SEO-YEON PARK"_s };
+    QTest::newRow("a given name in capitals broken at its hyphen, below the title unlabelled")
+        << u"<size 18>Deep learning\n<size 12>TAKUMI FUJIWARA 1 , HALLD\u00D3RA KOWALCZYK 2,3 , "
+           "(Fellow,\nIEEE), FLORIN VASQUEZ 4,5 , (Member, IEEE), AND SEO-\nYEON PARK 2,5\n1\n"
+           "Cairo University, Giza, Egypt"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"TAKUMI FUJIWARA"_s, u"HALLD\u00D3RA KOWALCZYK"_s, u"FLORIN VASQUEZ"_s,
+               u"SEO-YEON PARK"_s };
     QTest::newRow("names family name first in capitals, a particle opening a family name")
         << u"<size 18>Deep learning\n<size 12>PIRINEN Jovana 1,2,\u2217 , "
            "MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED 3,4"_s
