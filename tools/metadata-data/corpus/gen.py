@@ -10766,9 +10766,10 @@ def new20_published_head(p, g, journals, form):
             "comma": tex(p.journal) + ", " + y + ", " + v + "(" + i + "), " + a + "--" + b}[form]
 
 
-def new20_doc(cls, p, head, foot, parts, loaded_by_class=False):
-    return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
-            + new16_sections(p), hyperref_lines(p, loaded_by_class), new11_first_page(head, foot),
+def new20_doc(cls, p, head, foot, parts, loaded_by_class=False, options="", preamble=""):
+    return ["\\documentclass" + options + "{" + cls + "}",
+            "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + preamble + new16_sections(p),
+            hyperref_lines(p, loaded_by_class), new11_first_page(head, foot),
             "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
             p.table_before_title, p.body(), "\\end{document}"]
 
@@ -11369,10 +11370,7 @@ NEW22_OWN_HYPERREF = {"UoWthesis", "ltxguidex", "unifith", "uspatent"}
 
 
 def new22_doc(cls, p, head, foot, parts, options=""):
-    return ["\\documentclass" + options + "{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
-            + new16_sections(p), hyperref_lines(p, cls in NEW22_OWN_HYPERREF), new11_first_page(head, foot),
-            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
-            p.table_before_title, p.body(), "\\end{document}"]
+    return new20_doc(cls, p, head, foot, parts, cls in NEW22_OWN_HYPERREF, options=options)
 
 
 def new22_foot(p, prefix):
@@ -11660,10 +11658,7 @@ NEW23_OWN_HYPERREF = {"ltxdockit", "l3doc", "ydoc"}
 
 
 def new23_doc(cls, p, head, foot, parts):
-    return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
-            + new16_sections(p), hyperref_lines(p, cls in NEW23_OWN_HYPERREF), new11_first_page(head, foot),
-            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
-            p.table_before_title, p.body(), "\\end{document}"]
+    return new20_doc(cls, p, head, foot, parts, cls in NEW23_OWN_HYPERREF)
 
 
 def new23_numbered(p, g, sep=", ", last=" and "):
@@ -11959,10 +11954,7 @@ NEW24_OWN_HYPERREF = {"skbbook"}
 
 
 def new24_doc(cls, p, head, foot, parts, preamble=""):
-    return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + preamble
-            + new16_sections(p), hyperref_lines(p, cls in NEW24_OWN_HYPERREF), new11_first_page(head, foot),
-            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
-            p.table_before_title, p.body(), "\\end{document}"]
+    return new20_doc(cls, p, head, foot, parts, cls in NEW24_OWN_HYPERREF, preamble=preamble)
 
 
 def new24_head_foot(p, g, journals, doi="DOI: "):
