@@ -167,8 +167,15 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         if (!word.isEmpty() && (!word.front().isUpper() || furniture.match(word).hasMatch()))
             return;
         // A grant's or project's number in a funding statement ("(CUHK 14301720)") has more
-        // digits than any issue.
+        // digits than any issue; with fewer, its funder's acronym in capitals tells it ("(HFRI
+        // 1234)"), where a head in capitals names a supplement or a part ("(SUPPL 2)").
         if (number.front().isDigit() && number.size() > longestIssue)
+            return;
+        static const QRegularExpression issueWord(
+            u"^(?:Suppl|Supp|Sup|Supplement|Pt|Part|Special|Spec|SI)\\.?$"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        if (word.size() > 1 && word == word.toUpper() && word.front().isLetter()
+            && !issueWord.match(word).hasMatch() && !datingWord.match(word).hasMatch())
             return;
         // A year in parentheses dates the volume ("12 (2019) 233-241"): no issue.
         const bool year = number.size() == 4 && number.front().isDigit()

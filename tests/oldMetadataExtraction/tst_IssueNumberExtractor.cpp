@@ -80,6 +80,11 @@ void TestIssueNumberExtractor::issues_data()
         << Texts {} << u"34th Conference on Things (NeurIPS 2020), Vancouver"_s << Texts {};
     QTest::newRow("a grant's code and number")
         << Texts {} << u"Research Grants Council of Hong Kong (CUHK 14301720)"_s << Texts {};
+    QTest::newRow("a funder's acronym and a short grant number")
+        << Texts {} << u"Hellenic Foundation for Research and Innovation (HFRI 1234) and"_s
+        << Texts {};
+    QTest::newRow("a supplement in a head in capitals")
+        << Texts {} << u"VOL. 3 (SUPPL 2)"_s << Texts { u"SUPPL 2"_s };
     QTest::newRow("a grant agreement's number after the marker")
         << Texts { u"No"_s } << u"Horizon 2020 under grant agreement No 101003606. No 4"_s
         << Texts { u"4"_s };
