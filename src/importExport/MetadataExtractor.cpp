@@ -98,6 +98,16 @@ const QSet<QString> &givenNames()
     return names;
 }
 
+// The words of the text in mixed case ("Y\u0131lmaz", "McDonald"), by a key that a word in
+// capitals gives too: case folded, the dotless i and the dotted capital I made a plain i, which
+// capitals print alike ("YILMAZ").
+QString spellingKey(const QString &word)
+{
+    QString key = word.toCaseFolded();
+    key.replace(u'\u0131', u'i').remove(u'\u0307');
+    return key;
+}
+
 // The family names of the word lists that hold a dotless \u0131, by the key their capitals give
 // ("\u00C7AKIR" and "\u00C7ak\u0131r" both "\u00E7akir"), where the lists spell that key one way
 // only; read once.
@@ -111,8 +121,7 @@ const QHash<QString, QString> &dotlessFamilyNames()
             return byKey;
         const QSet<QString> listed = WordListReader::read(path);
         for (const QString &name : listed) {
-            QString key = name.toCaseFolded();
-            key.replace(QChar(0x0131), u'i');
+            const QString key = spellingKey(name);
             const auto found = byKey.constFind(key);
             if (found != byKey.cend() && *found != name)
                 twice.insert(key);
@@ -127,6 +136,17 @@ const QHash<QString, QString> &dotlessFamilyNames()
         return byKey;
     }();
     return names;
+}
+
+// A family name that holds a letter beyond ASCII, brought from capitals to its usual case, as
+// the word lists spell it where they give it one way only with a dotless i ("\u00C7akir" as
+// "\u00C7ak\u0131r"); any other name as it is.
+QString withListedDotlessI(const QString &familyName)
+{
+    const bool beyondAscii = std::any_of(
+        familyName.cbegin(), familyName.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+    return beyondAscii ? dotlessFamilyNames().value(spellingKey(familyName), familyName)
+                       : familyName;
 }
 
 // An Italian family name writes its "De" capitalised, and the word after it is mostly a Latin
@@ -1446,16 +1466,6 @@ Document::Pointer MetadataExtractor::extractFile(
 
 namespace {
 
-// The words of the text in mixed case ("Y\u0131lmaz", "McDonald"), by a key that a word in
-// capitals gives too: case folded, the dotless i and the dotted capital I made a plain i, which
-// capitals print alike ("YILMAZ").
-QString spellingKey(const QString &word)
-{
-    QString key = word.toCaseFolded();
-    key.replace(u'\u0131', u'i').remove(u'\u0307');
-    return key;
-}
-
 // Whether the page prints a word in capitals and never in the case it is given in.
 bool printedInCapitalsOnly(const QString &word, const QString &pageText)
 {
@@ -1547,25 +1557,16 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                 if (word.size() > 1 && !isNumeralSuffix(word)
                     && (inCapitals || (capitals && familyName && word.front().isUpper()))) {
                     // A family name in capitals that holds a letter beyond ASCII keeps its own
-                    // letters throughout: where the lists spell it one way only, with a
-                    // dotless i, that is its spelling ("\u00C7AKIR" as "\u00C7ak\u0131r").
-                    const bool beyondAscii = std::any_of(word.cbegin(), word.cend(),
-                        [](QChar c) { return c.unicode() > 0x7F; });
+                    // letters throughout ("\u00C7AKIR" as "\u00C7ak\u0131r").
                     word = capitalizedWords(word, familyName);
-                    if (familyName && beyondAscii) {
-                        QString key = word.toCaseFolded();
-                        key.replace(QChar(0x0131), u'i');
-                        word = dotlessFamilyNames().value(key, word);
-                    }
+                    if (familyName)
+                        word = withListedDotlessI(word);
                 } else if (familyName && !capitals && word.contains(u'i')
                     && printedInCapitalsOnly(word, pageText)) {
                     // So does one that a list printed family name first in capitals brought
                     // to its usual case already ("\u00C7AKIR G\u00F6khan" read
                     // "G\u00F6khan \u00C7akir").
-                    const bool beyondAscii = std::any_of(
-                        word.cbegin(), word.cend(), [](QChar c) { return c.unicode() > 0x7F; });
-                    if (beyondAscii)
-                        word = dotlessFamilyNames().value(word.toCaseFolded(), word);
+                    word = withListedDotlessI(word);
                 }
             }
             if (capitals && !pageText.isEmpty()) {
