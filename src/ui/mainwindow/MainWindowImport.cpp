@@ -701,8 +701,15 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                     m_importsOfOneDocument += oneDocument ? 1 : 0;
                     if (!unread.isEmpty())
                         (unopened ? m_unopenedImports : m_unreadImports).append(unread);
-                    for (const QString &warning : warnings)
-                        m_importWarnings.append({ warning, source });
+                    for (const QString &warning : warnings) {
+                        // A file that gave nothing is named with the notice's reason; what its
+                        // reader met on the way (each line of a file that holds no references
+                        // at all) would only bury that, and is logged.
+                        if (!unread.isEmpty())
+                            LOG_STANDARD << "import warning:" << source << warning;
+                        else
+                            m_importWarnings.append({ warning, source });
+                    }
                 };
                 if (QThread::currentThread() == thread())
                     add();

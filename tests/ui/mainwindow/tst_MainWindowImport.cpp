@@ -252,6 +252,8 @@ private Q_SLOTS:
     void everyDocumentOfALongImportIsSelected();
     void documentsOfALongImportAreAllInOnceTheWindowCloses();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
+    void fileOfNoReferencesIsNamedWithoutItsContent_data();
+    void fileOfNoReferencesIsNamedWithoutItsContent();
     void whatAnImportLeftOutIsTold();
     void problemsBeyondTheFirstFewAreCounted();
     void problemsNameTheFilesTheyCameFrom();
@@ -728,6 +730,39 @@ void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
         qPrintable(shown->text()));
     QCOMPARE(libraryDocuments().constFirst()->fieldValue<QString>(Document::TitleField),
         u"A paper that reads"_s);
+}
+
+// Bytes that are no reference list, under a reference list's name: the user is told the file gave
+// nothing, not shown the reader's complaints about each of its lines.
+void TestMainWindowImport::fileOfNoReferencesIsNamedWithoutItsContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("binary named as RIS") << u"scan.ris"_s;
+    QTest::newRow("binary named as EndNote XML") << u"scan.xml"_s;
+}
+
+void TestMainWindowImport::fileOfNoReferencesIsNamedWithoutItsContent()
+{
+    QFETCH(QString, name);
+    MainWindow *window = openWindow();
+    QByteArray bytes;
+    quint32 state = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.append(char(state >> 24));
+    }
+    // Line ends among the bytes, as any binary file has them.
+    for (int i = 50; i < bytes.size(); i += 97)
+        bytes[i] = '\n';
+    const QString file = writeFile(m_files.path() + u"/binary"_s, name, bytes);
+    window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const QString text = window->form()->notificationBar->currentNotification()->text();
+    QCOMPARE(text,
+        u"Nothing was imported from \"%1\": it holds no references in a format that can be read, "
+        "or it is damaged."_s.arg(name));
+    QVERIFY(libraryDocuments().isEmpty());
 }
 
 // A reading list whose record names a paper kept elsewhere, and whose other record is of an
