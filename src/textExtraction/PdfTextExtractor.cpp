@@ -1254,6 +1254,10 @@ LooseAccents findLooseAccents(const TextPage *page)
             double axMin = 0, ayMin = 0, axMax = 0, ayMax = 0;
             accent->getBBox(&axMin, &ayMin, &axMax, &ayMax);
             const double middle = (axMin + axMax) / 2;
+            // An ogonek or a cedilla hangs below the line by its own shape: a font that lacks
+            // the letter ("\\k{e}" in Palatino) has it set on the letter's baseline, in its size.
+            const Unicode sign = accent->getLength() == 1 ? *accent->getChar(0) : 0;
+            const bool hangsBelow = sign == 0x02DB || sign == 0x00B8;
             bool placed = false;
             for (const TextFlow *flow = page->getFlows(); flow && !placed; flow = flow->getNext()) {
                 for (const TextBlock *block = flow->getBlocks(); block && !placed;
@@ -1276,8 +1280,10 @@ LooseAccents findLooseAccents(const TextPage *page)
                             if (!opens && raised >= 0.1 * size && raised <= 0.6 * size
                                 && std::abs(ratio - 1) <= 0.2)
                                 mark = looseAccentMark(accent, false);
-                            else if (raised <= -0.05 * size && raised >= -0.9 * size && ratio >= 0.4
-                                && ratio <= 1.2)
+                            else if ((raised <= -0.05 * size && raised >= -0.9 * size
+                                         && ratio >= 0.4 && ratio <= 1.2)
+                                || (hangsBelow && std::abs(raised) < 0.05 * size
+                                    && std::abs(ratio - 1) <= 0.2))
                                 mark = looseAccentMark(accent, true);
                             if (word->getRotation() != 0 || middle < xMin || middle > xMax || !mark)
                                 continue;
@@ -1657,8 +1663,13 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
         for (QVector<const TextWord *> part : overprintedParts(textLine, overprinted)) {
             if (accents.placedLines.contains(textLine))
                 continue;
-            if (const auto on = accents.goesOnWith.constFind(textLine);
-                on != accents.goesOnWith.cend() && !part.isEmpty() && !part.last()->getNext()) {
+            // The line an accent opened may end with a letter whose accent opens a further one
+            // ("D\u0105b \u0118ba, Fran\u00E7ois"): each goes on from the line before.
+            QSet<const TextLine *> joined { textLine };
+            for (auto on = accents.goesOnWith.constFind(textLine); on != accents.goesOnWith.cend()
+                 && !part.isEmpty() && !part.last()->getNext() && !joined.contains(*on);
+                 on = accents.goesOnWith.constFind(*on)) {
+                joined.insert(*on);
                 for (const TextWord *word = (*on)->getWords(); word; word = word->getNext())
                     part.append(word);
             }

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void marksBeforeTheirLettersComposed();
     void accentsUnderLettersComposed_data();
     void accentsUnderLettersComposed();
+    void accentsHangingBelowComposed_data();
+    void accentsHangingBelowComposed();
     void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
     void bitmapFontSizesAsSet();
@@ -467,6 +469,29 @@ void TestPdfTextExtractor::accentsUnderLettersComposed()
     QFETCH(int, line);
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA("data/accentsunder.pdf"));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
+}
+
+void TestPdfTextExtractor::accentsHangingBelowComposed_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ogonek inside its word")
+        << 0 << u"Folasade P. Go\u0142\u0119biowska 1 , Fatima Zahra"_s;
+    QTest::newRow("ogoneks that each open the line after")
+        << 1 << u"D\u0105b \u0118ba, Fran\u00E7ois Ozoli\u0146\u0161"_s;
+    QTest::newRow("ogonek among other accents")
+        << 2 << u"Pi\u0119\u0107 m\u0119\u017C\u00F3w, \u015Etefan \u0163ar\u0103"_s;
+    QTest::newRow("no line left for the accents") << 3 << QString();
+}
+
+// A font that lacks a letter with an ogonek has TeX set the letter and the ogonek apart, the
+// ogonek on the letter's own baseline: it is the letter's mark, and no line of its own.
+void TestPdfTextExtractor::accentsHangingBelowComposed()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    OpenPdf pdf(QFINDTESTDATA("data/ogonekapart.pdf"));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
 }
 
