@@ -3867,8 +3867,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         const int last = tokens.count() - 1;
         const bool namesakeNext = restEnd == 1 && isNamesakeWord(following.at(0).text);
+        // Two particles last, capitalised too, are no whole family name ("Joost Van Den" then
+        // "Berg 1 and Chinedu").
+        const bool particlesLast = last >= 2 && !isParticle(tokens, 0) && isParticle(tokens, last)
+            && isParticle(tokens, last - 1);
         if (last == 0
-            || (!namesakeNext
+            || (!namesakeNext && !particlesLast
                 && (!isParticle(tokens, last) || !tokens.at(last).text.front().isLower())))
             return -1;
         for (int t = 0; t < restEnd; ++t) {

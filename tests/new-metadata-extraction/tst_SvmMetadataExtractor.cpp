@@ -1119,6 +1119,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Jean Pierre De la Cruz"_s, u"Nurul Huda binti Ismail"_s,
                u"Ottokar Fontaine"_s };
+    QTest::newRow("a block's first name wrapped after two capitalised particles")
+        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1, Colombia\n<b><size 11>Joost Van Den\nBerg <size 7>1 <size 11>and Chinedu\n"
+           "Watanabe\n</b><size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation "
+           "and Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Jean Pierre De la Cruz"_s, u"Joost Van Den Berg"_s,
+               u"Chinedu Watanabe"_s };
+    QTest::newRow("a block's first name wrapped after a particle and an article, capitalised")
+        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1, Colombia\n<b><size 11>Rosa Mar\u00EDa De La\nFuente and Ottokar\n"
+           "Fontaine\n</b><size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation "
+           "and Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Jean Pierre De la Cruz"_s, u"Rosa Mar\u00EDa De La Fuente"_s,
+               u"Ottokar Fontaine"_s };
     QTest::newRow("a block's line ending in a capitalised particle holds a whole name")
         << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
            "Bogot\u00E1, Colombia\n<b><size 11>Gwena\u00EBlle Le\nMei-Ling Chen and Ottokar\n"
