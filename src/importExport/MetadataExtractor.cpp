@@ -169,8 +169,8 @@ QString withParticlesInSurname(const QString &name)
     static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
         u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
         u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
-        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s, u"abd"_s, u"abu"_s,
-        u"ben"_s, u"dalla"_s };
+        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"binti"_s, u"ibn"_s, u"st"_s, u"abd"_s,
+        u"abu"_s, u"ben"_s, u"dalla"_s };
     // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
     // "Ben Ali", "Abd El Aziz", "Abu Zaid", "Abdel Rahman"; Italian ones with a contracted
     // particle ("Dalla Costa"), Irish ones with their "\u00D3" ("\u00D3 Briain") or their "Mac"
@@ -188,9 +188,9 @@ QString withParticlesInSurname(const QString &name)
     const auto isCapitals = [](const QString &word) {
         return word.size() > 1 && word == word.toUpper() && word != word.toLower();
     };
-    // Arabic names write their particles capitalised ("Abd El Aziz").
-    static const QSet<QString> capitalised { u"el"_s, u"al"_s, u"ben"_s, u"bin"_s, u"ibn"_s,
-        u"abd"_s, u"abu"_s };
+    // Arabic names write their particles capitalised ("Abd El Aziz"), but for a patronymic's
+    // "bin" or "ibn" and a Malay "binti" ("Aziz ibn Rashid").
+    static const QSet<QString> capitalised { u"el"_s, u"al"_s, u"ben"_s, u"abd"_s, u"abu"_s };
     // French and Italian names write a particle alone before the family name capitalised ("Le
     // Gall", "Di Marco", "La Rosa"); a Dutch "de" or a Spanish "del" may be either, and more
     // particles than one are in lower case ("de la Cruz").
@@ -276,7 +276,7 @@ QString withParticlesInSurname(const QString &name)
             const QString &before = words.at(i - 1);
             // A patronymic's "bin" or "ibn" follows the given names ("Muhammad Faiz bin
             // Abdullah"), as Malay "binti" does.
-            static const QSet<QString> patronymics { u"bin"_s, u"ibn"_s };
+            static const QSet<QString> patronymics { u"bin"_s, u"binti"_s, u"ibn"_s };
             // Dutch and German particles open the family name whatever stands before them
             // ("Muhammad Faiz van \u2019t Veer", "Faiz" no given name of the lists).
             static const QSet<QString> openingOnly { u"van"_s, u"von"_s, u"ten"_s, u"ter"_s,

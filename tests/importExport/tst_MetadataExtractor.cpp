@@ -707,6 +707,13 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"Muhammad"_s, u"Faiz"_s, u"van \u2019t Veer"_s };
     QTest::newRow("Arabic particles in capitals")
         << u"KARIM ABD EL AZIZ"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
+    QTest::newRow("a patronymic's ibn in capitals after initials")
+        << u"A. N. IBN RASHID"_s << QStringList { u"A"_s, u"N"_s, u"ibn Rashid"_s };
+    QTest::newRow("a patronymic's bin in capitals after two given names")
+        << u"MUHAMMAD FAIZ BIN ABDULLAH"_s
+        << QStringList { u"Muhammad"_s, u"Faiz"_s, u"bin Abdullah"_s };
+    QTest::newRow("a Malay name's binti in capitals")
+        << u"NURUL HUDA BINTI ISMAIL"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
     QTest::newRow("Ben as a given name") << u"Ben Salem"_s << QStringList { u"Ben"_s, u"Salem"_s };
     QTest::newRow("a short given name in capitals before particles")
         << u"ANA DOS SANTOS"_s << QStringList { u"Ana"_s, u"dos Santos"_s };
