@@ -98,6 +98,35 @@ const QSet<QString> &givenNames()
     return names;
 }
 
+// The hyphenated given names of the word lists by their case-folded form, as the lists spell
+// them ("Ji-hoon", "Hans-Peter"); read once.
+const QHash<QString, QString> &hyphenatedGivenNames()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> byFolded;
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/first-names.txt"_s);
+        if (path.isEmpty())
+            return byFolded;
+        const QSet<QString> listed = WordListReader::read(path);
+        for (const QString &name : listed) {
+            if (name.contains(u'-'))
+                byFolded.insert(name.toCaseFolded(), name);
+        }
+        return byFolded;
+    }();
+    return names;
+}
+
+// A hyphenated given name brought from capitals to its usual case, its second part capitalised
+// or not as the lists spell it ("Ji-Hoon" as "Ji-hoon", "Hans-Peter" as it is); any other word
+// as it is.
+QString withListedHyphenation(const QString &givenName)
+{
+    return givenName.contains(u'-')
+        ? hyphenatedGivenNames().value(givenName.toCaseFolded(), givenName)
+        : givenName;
+}
+
 // The words of the text in mixed case ("Y\u0131lmaz", "McDonald"), by a key that a word in
 // capitals gives too: case folded, the dotless i and the dotted capital I made a plain i, which
 // capitals print alike ("YILMAZ").
@@ -1537,7 +1566,7 @@ QList<QStringList> MetadataExtractor::convertAuthors(
             QStringList words = text.split(u' ');
             for (QString &word : words) {
                 if (word.size() > 1 && word == word.toUpper() && !isNumeralSuffix(word))
-                    word = capitalizedWords(word, false);
+                    word = withListedHyphenation(capitalizedWords(word, false));
             }
             text = words.join(u' ');
         }
@@ -1561,6 +1590,8 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                     word = capitalizedWords(word, familyName);
                     if (familyName)
                         word = withListedDotlessI(word);
+                    else
+                        word = withListedHyphenation(word);
                 } else if (familyName && !capitals && word.contains(u'i')
                     && printedInCapitalsOnly(word, pageText)) {
                     // So does one that a list printed family name first in capitals brought

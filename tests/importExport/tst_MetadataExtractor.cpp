@@ -714,6 +714,12 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"Muhammad"_s, u"Faiz"_s, u"bin Abdullah"_s };
     QTest::newRow("a Malay name's binti in capitals")
         << u"NURUL HUDA BINTI ISMAIL"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
+    QTest::newRow("a hyphenated given name in capitals as the lists spell it")
+        << u"JI-HOON LEE"_s << QStringList { u"Ji-hoon"_s, u"Lee"_s };
+    QTest::newRow("a hyphenated given name in capitals with both parts capitalised")
+        << u"HANS-PETER S. VON ARNIM"_s << QStringList { u"Hans-Peter"_s, u"S"_s, u"von Arnim"_s };
+    QTest::newRow("a hyphenated given name in capitals that the lists lack")
+        << u"MEI-XIA CHOU"_s << QStringList { u"Mei-Xia"_s, u"Chou"_s };
     QTest::newRow("Ben as a given name") << u"Ben Salem"_s << QStringList { u"Ben"_s, u"Salem"_s };
     QTest::newRow("a short given name in capitals before particles")
         << u"ANA DOS SANTOS"_s << QStringList { u"Ana"_s, u"dos Santos"_s };
