@@ -3468,7 +3468,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto nameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = wordLine(line, 1);
-        constexpr int mostLinesApart = 2;
+        // Past a line of marks, or two: the marks of the name's rest and of the next name
+        // ("Fatima Zahra" then "2,1,3", "4" and "El Idrissi").
+        constexpr int mostLinesApart = 3;
         if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
             || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next)
             || endsAddress(line))

@@ -2470,6 +2470,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Nomvula W Johansson"_s, u"H\u00E9l\u00E8ne L Y\u0131lmaz"_s,
                u"Ahmed Georgiou"_s, u"Lakshmi G Harris"_s, u"I Wang"_s };
+    QTest::newRow("a name broken past two lines of marks is read")
+        << u"<size 18>Deep learning\n<size 12>Amara G. van \u2019t Hof <size 7>1 <size 12>, "
+           "Folasade P. Nowak <size 7>1 <size 12>, Fatima Zahra\n<size 7>2,1,3\n4\n<size 12>El "
+           "Idrissi\n, Abdul Rahman bin Yusof , Yarran E. R\u00F8sand <size 7>5 <size 12>,\nElin "
+           "C. Wanyama <size 7>1\n<size 10>1 Institute"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Amara G van \u2019t Hof"_s, u"Folasade P Nowak"_s,
+               u"Fatima Zahra El Idrissi"_s, u"Abdul Rahman bin Yusof"_s, u"Yarran E R\u00F8sand"_s,
+               u"Elin C Wanyama"_s };
     QTest::newRow("names handed on past a line of marks are read")
         << u"<size 18>Deep learning\n<size 12>W. N. P\u00F5der,\n<size 9>1, 2\n"
            "<size 12>Maarja Johnson, 2 Dmitri N. Thorsteinsd\u00F3ttir, 3, 1 Aino Beauch\u00EAne"_s
