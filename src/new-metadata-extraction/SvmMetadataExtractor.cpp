@@ -1150,6 +1150,19 @@ std::pair<int, int> wordsOfTheDictionary(const TokenLine &tokens, const TokenFea
     return { words, dictionaryWords };
 }
 
+// A part of a family name in capitals in its usual case, its first letter as it is. A word
+// that holds a letter only Turkish capitals print (the dotted capital I, G with breve, S with
+// cedilla) is Turkish throughout: its plain I is a dotless \u0131 ("TA\u015EKIN" as
+// "Ta\u015Fk\u0131n").
+QString inUsualCase(const QString &part)
+{
+    QString rest = part.mid(1);
+    if (part.contains(QChar(0x0130)) || part.contains(QChar(0x011E))
+        || part.contains(QChar(0x015E)))
+        rest.replace(u'I', QChar(0x0131)).replace(QChar(0x0130), u'i');
+    return part.left(1) + rest.toLower();
+}
+
 // Whether a name's word is a particle that stands in lower case inside a family name ("van
 // \u2019t Riet", "bin Hamad", "zu L\u00F6wenstein", "Ruiz de Alda"), whatever its case here.
 bool isLowerCaseParticle(const QString &word)
@@ -4863,7 +4876,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (qsizetype w = 0; w < family; ++w) {
                 QStringList parts = words.at(w).split(u'-');
                 for (QString &part : parts)
-                    part = part.left(1) + part.mid(1).toLower();
+                    part = inUsualCase(part);
                 words[w] = parts.join(u'-');
                 if (w + 1 < family && isLowerCaseParticle(words.at(w)))
                     words[w] = words.at(w).toLower();
@@ -4914,7 +4927,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (qsizetype i = initial + 1; i < words.size(); ++i) {
             QStringList parts = words.at(i).split(u'-');
             for (QString &part : parts)
-                part = part.left(1) + part.mid(1).toLower();
+                part = inUsualCase(part);
             words[i] = parts.join(u'-');
             if (afterGivenNames && i + 1 < words.size() && isLowerCaseParticle(words.at(i)))
                 words[i] = words.at(i).toLower();

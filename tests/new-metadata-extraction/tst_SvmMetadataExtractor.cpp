@@ -3721,6 +3721,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Huda van \u2019t Riet"_s, u"Ibrahim bin Hamad"_s,
                u"Florin Szczepa\u0144ski"_s, u"Minh T\u00FA Do"_s, u"Amaru Ng"_s };
+    QTest::newRow("names family name first in capitals, a Turkish family name's dotless i")
+        << u"<size 18>Deep learning\n<size 12>WANG Xiaoming a , TA\u015EKIN Tuulikki b , "
+           "DO\u011EAN Mei b,c , LIN Mei a"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Xiaoming Wang"_s, u"Tuulikki Ta\u015Fk\u0131n"_s, u"Mei Do\u011Fan"_s,
+               u"Mei Lin"_s };
+    QTest::newRow("a Turkish family name in capitals after a given name and its initial")
+        << u"<size 18>Deep learning\n<size 12>Selin H. YA\u015EIN 1 , Tuuli P. TAN 2"_s + body
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Selin H Ya\u015F\u0131n"_s, u"Tuuli P Tan"_s };
     QTest::newRow("names family name first in capitals, given names of initials")
         << u"<size 18>Deep learning\n<size 12>REDDY V. R. 1 , ZU L\u00D6WENSTEIN Bahram 2 , "
            "WI\u015aNIEWSKI B. 1"_s
