@@ -140,6 +140,8 @@ class Paper:
             self.layout = r.choice(NEW23_CLASS_LAYOUTS)
         elif test == "classes-new24":
             self.layout = r.choice(NEW24_CLASS_LAYOUTS)
+        elif test == "classes-new25":
+            self.layout = r.choice(NEW25_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10417,7 +10419,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new15", "classes-new16", "classes-new17",
                                                      "classes-new18", "classes-new19", "classes-new20",
                                                      "classes-new21", "classes-new22", "classes-new23",
-                                                     "classes-new24")
+                                                     "classes-new24", "classes-new25")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10473,7 +10475,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10486,14 +10489,15 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or p.layout in NEW19_CLASS_PREPRINTS \
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
-                or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS \
+                or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10613,7 +10617,7 @@ def make_one(args):
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
                 or p.layout in NEW19_CLASS_LAYOUTS
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
-                or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS),
+                or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -12144,6 +12148,277 @@ LAYOUTS.update({"new24-anthro": new24_anthro, "new24-materials": new24_materials
                 "new24-slavic": new24_slavic, "new24-abstract": new24_abstract, "new24-hydro": new24_hydro})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new24",)
 FEATURE_SETS.add("classes-new24")
+
+
+
+# -- the set "classes-new25": a philosophy article by one author with a long dedication note, an
+# agronomy journal's names and affiliations each on a line parted by semicolons, a geoscience
+# paper's twenty to thirty names with the affiliations after the abstract, a Spanish/English or
+# Italian/English page, a dental or veterinary case report with degrees and a consortium's report
+# whose group's name leads its members' -- koma-script-source-doc (philosophy), ltnews (agronomy),
+# stex (geoscience), meetingmins (Spanish or Italian/English), tudscrdoc (case report), leaflet
+# (consortium).
+# Seeds quillery-classes-new25-1 and -3 are tuned on; quillery-classes-new25-2 and -4 are scored
+# only in totals.
+NEW25_CLASS_LAYOUTS = ["new25-philo", "new25-agri", "new25-geo", "new25-latin", "new25-case", "new25-consortium"]
+NEW25_CLASS_SOMETIMES_PREPRINTS = set(NEW25_CLASS_LAYOUTS)
+NEW25_CLASS_PREPRINTS = set()
+REAL_NAME_COUNTS["classes-new25"] = ([1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 9, 10, 12, 14, 17, 20, 24, 27,
+                                      30], 5)
+COMPOUND_NAMES["classes-new25"] = [
+    ("María de los Ángeles", "Gutiérrez Solís"), ("José Luis", "Martín-Peña"), ("Juan Pablo", "de la Fuente"),
+    ("Maria Grazia", "Lo Bianco"), ("Gian Luca", "Dalla Torre"), ("Pier Paolo", "De Santis"),
+    ("Ana Isabel", "Pérez de Guzmán"), ("Hendrik", "van 't Hoff"), ("Joost", "de Vries-Bakker"),
+    ("Zsuzsanna", "Tóth-Farkas"), ("Bálint", "Görög"), ("Dimitrios", "Tsiolkovidis"), ("Aikaterini", "Anagnostou"),
+    ("Abdelkader", "Ben Ahmed"), ("Noor", "Al-Hashimi"), ("Ahmad Reza", "Abu Bakr"), ("Gökçe", "Şahin"),
+    ("İbrahim Halil", "Karaağaç"), ("Hoài An", "Đoàn"), ("Quang Huy", "Lâm"), ("Subramanian", "Venkataraman"),
+    ("Lalitha", "Raghunathan"), ("Sai Krishna", "Pillai"), ("Dobrosława", "Wójcik-Nowak"), ("Vojtěch", "Šťastný"),
+    ("Yevhenii", "Shevchuk"), ("Ciarán", "Ó Súilleabháin"), ("Wei-Lun", "Chang"), ("Jiayi", "Liu"),
+    ("Sho", "Nakamura"), ("Hyun-woo", "Jeong"), ("Karl-Heinz", "zu Stolberg"),
+]
+PLAIN_NAMES["classes-new25"] = (
+    ["Ainhoa", "Begoña", "Concepción", "Edurne", "Fulvio", "Gaetano", "Ilaria", "Leandro", "Marcella", "Nuria",
+     "Oriol", "Pasquale", "Rocío", "Settimio", "Txomin", "Ugo", "Vittoria", "Yolanda", "Zaira", "Bertalan",
+     "Eszter", "Spyridon", "Hamza", "Sevgi", "Tâm", "Kavitha", "Radomír", "Oksana", "Aoife", "Tamsin"],
+    ["Aranda", "Bellucci", "Castañeda", "D'Alessandro", "Echeverría", "Ferraro", "Giménez", "Iglesias",
+     "Lombardi", "Marchetti", "Núñez", "Orlandi", "Palumbo", "Quintana", "Rinaldi", "Sánchez", "Tedesco",
+     "Urrutia", "Vitale", "Zamora", "Balogh", "Katsaros", "Yılmaz", "Özdemir", "Võ", "Krishnan",
+     "Horváthová", "Petrenko", "Mahmoud", "Okafor"])
+AUTHOR_AFFILIATIONS["classes-new25"] = [
+    ("Universidad Complutense de Madrid", "Madrid, Spain"), ("Universitat de Barcelona", "Barcelona, Spain"),
+    ("Universidad Nacional Autónoma de México", "Mexico City, Mexico"), ("Universidad de Chile", "Santiago, Chile"),
+    ("Università di Bologna", "Bologna, Italy"), ("Politecnico di Milano", "Milan, Italy"),
+    ("Università degli Studi di Napoli Federico II", "Naples, Italy"), ("Wageningen University", "Wageningen, Netherlands"),
+    ("University of Debrecen", "Debrecen, Hungary"), ("Aristotle University of Thessaloniki", "Thessaloniki, Greece"),
+    ("King Saud University", "Riyadh, Saudi Arabia"), ("Ege University", "İzmir, Turkey"),
+    ("Hanoi University of Science and Technology", "Hanoi, Vietnam"), ("Tamil Nadu Agricultural University", "Coimbatore, India"),
+    ("Masaryk University", "Brno, Czech Republic"), ("Trinity College Dublin", "Dublin, Ireland"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Hokkaido University", "Sapporo, Japan"),
+    ("University of Nairobi", "Nairobi, Kenya"), ("GFZ German Research Centre for Geosciences", "Potsdam, Germany"),
+    ("University of Alberta", "Edmonton, Canada"), ("University of Otago", "Dunedin, New Zealand"),
+]
+AUTHOR_FUNDERS["classes-new25"] = [
+    "the Agencia Estatal de Investigación (PID2019-104321RB-I00)", "the Italian Ministry of University and Research "
+    "(PRIN 2017ABCDEF)", "the Dutch Research Council (NWO 016.Vidi.189.123)",
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK 118O123)",
+    "the Indian Council of Agricultural Research (ICAR-NASF 2019-45)", "the Deutsche Forschungsgemeinschaft "
+    "(DFG 398765432)", "the National Foundation for Science and Technology Development (NAFOSTED 105.99-2019.12)",
+    "the Templeton Religion Trust (TRT0123)"]
+PHILO25_JOURNALS = [("Philosophical Studies", "Philos. Stud."), ("Erkenntnis", "Erkenntnis"),
+                    ("Synthese", "Synthese"), ("Journal of Applied Philosophy", "J. Appl. Philos.")]
+# The note on the author's name: a dedication to someone who is no author, then thanks to others.
+PHILO25_DEDICATIONS = [
+    "This paper is dedicated to the memory of {n} ({a}--{b}), teacher and friend, whose seminar on the "
+    "metaphysics of persons first raised the questions it tries to answer.",
+    "For {n}, who read every draft of this argument over many years and disagreed with all of them.",
+    "Dedicated to {n} on the occasion of the seventieth birthday, with gratitude for decades of "
+    "conversation about agency, reasons and the limits of explanation."]
+AGRI25_JOURNALS = [("Field Crops Research", "Field Crops Res."), ("Agricultural Water Management", "Agric. Water Manag."),
+                   ("European Journal of Agronomy", "Eur. J. Agron."), ("Agronomy Journal", "Agron. J."),
+                   ("Crop Science", "Crop Sci.")]
+GEO25_JOURNALS = [("Geophysical Research Letters", "Geophys. Res. Lett."),
+                  ("Earth and Planetary Science Letters", "Earth Planet. Sci. Lett."), ("Tectonics", "Tectonics"),
+                  ("Quaternary Science Reviews", "Quat. Sci. Rev.")]
+LATIN25_JOURNALS = [("Revista de Biología Tropical", "Rev. Biol. Trop."),
+                    ("Revista Mexicana de Biodiversidad", "Rev. Mex. Biodivers."),
+                    ("Italian Journal of Agronomy", "Ital. J. Agron.")]
+# The abstract's and the key words' headings with a short abstract in each language, and the word
+# before a list's last name.
+LATIN25_LANGUAGES = [
+    ("Resumen", "Palabras clave", "El estudio examina cómo cambia la cobertura vegetal a lo largo del gradiente.",
+     "vegetación; gradiente; cobertura", "y"),
+    ("Sommario", "Parole chiave", "Lo studio esamina come cambia la copertura vegetale lungo il gradiente.",
+     "vegetazione; gradiente; copertura", "e")]
+CASE25_JOURNALS = [("Journal of Endodontics", "J. Endod."), ("Journal of Dentistry", "J. Dent."),
+                   ("Journal of Oral and Maxillofacial Surgery", "J. Oral Maxillofac. Surg."),
+                   ("Veterinary Record", "Vet. Rec."),
+                   ("Journal of Veterinary Internal Medicine", "J. Vet. Intern. Med.")]
+CASE25_DEGREES = {"dental": ["DDS, MS", "DDS, PhD", "DMD, MSc", "BDS, MDS", "DDS", "DMD, MS, PhD", "BDS, FDSRCS"],
+                  "veterinary": ["DVM, PhD", "DVM, MS, DACVS", "DVM", "BVSc, MRCVS", "DVM, DACVIM", "VMD, PhD"]}
+CONSORTIUM25_JOURNALS = [("Soil Biology and Biochemistry", "Soil Biol. Biochem."), ("Geoderma", "Geoderma"),
+                         ("Journal of Glaciology", "J. Glaciol.")]
+CONSORTIUM25_GROUPS = ["The European Soil Carbon Consortium", "The Mountain Permafrost Working Group",
+                       "The Mediterranean Drylands Consortium", "The Andean Glacier Monitoring Network"]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW25_OWN_HYPERREF = set()
+
+
+def new25_doc(cls, p, head, foot, parts, preamble=""):
+    return new20_doc(cls, p, head, foot, parts, cls in NEW25_OWN_HYPERREF, preamble=preamble)
+
+
+def new25_philo(p):
+    """koma-script-source-doc as a philosophy article: one author under the title with a note
+    marked on the name that dedicates the paper to someone who is no author and thanks others; the
+    institution and e-mail; the abstract and key words; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new25-philo")
+    p.authors = p.authors[:1]
+    order, affs = new_affiliations(p, g)
+    a = p.authors[0]
+    honoured, *thanked = new13_other(p, g, 4)
+    born = g.randint(1921, 1948)
+    note = (g.choice(PHILO25_DEDICATIONS).format(n=tex(honoured), a=born, b=born + g.randint(60, 90))
+            + " I thank " + tex(thanked[0]) + ", " + tex(thanked[1]) + " and " + tex(thanked[2])
+            + " for comments on earlier versions, and audiences in " + g.choice(["Leuven", "Pisa", "Granada", "Utrecht"])
+            + " and " + g.choice(["Oslo", "Bologna", "Prague", "Dublin"]) + " for discussion.")
+    head, foot = new24_head_foot(p, g, PHILO25_JOURNALS)
+    parts = ["\\begin{center}{\\LARGE " + tex(p.display_title()) + "}\\\\[2ex]{\\large " + tex(p.name(a))
+             + "$^{*}$}\\\\{\\small " + tex(affs[a["affiliations"][0]]) + "}\\\\{\\small\\texttt{"
+             + tex(real_email(p, a)) + "}}\\end{center}",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{*}$" + note + "}}",
+             "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords} " + " $\\cdot$ ".join(tex(k) for k in p.keywords) + "\\end{quote}",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new25_doc("koma-script-source-doc", p, head, foot, parts), {
+        "class": "koma-script-source-doc", "columns": 1, "cover": False}
+
+
+def new25_agri(p):
+    """ltnews as an agronomy journal's paper: one to twelve names with the numbers of their
+    affiliations, family names in capitals on some papers, and the numbered affiliations after
+    them in one paragraph parted by semicolons; the corresponding author's e-mail in the foot; the
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new25-agri")
+    p.authors = p.authors[:12]
+    # Two columns in a small type: a longer body fills the paper's second page.
+    p.body_paragraphs = max(p.body_paragraphs, g.randint(6, 9))
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    capitals = g.random() < 0.3
+    shown = [tex(a["given"] + " " + (a["surname"].upper() if capitals else a["surname"])) + new12_marks(a, order, many)
+             for a in p.authors]
+    star = g.randrange(len(p.authors))
+    shown[star] += "$^{*}$"
+    names = shown[0] if len(shown) == 1 else g.choice([", ", "; "]).join(shown[:-1]) + " and " + shown[-1]
+    aff = "; ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head, foot = new24_head_foot(p, g, AGRI25_JOURNALS, "https://doi.org/")
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\end{center}",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip\\noindent{\\footnotesize\\itshape " + aff
+             + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{*}$Corresponding author: \\texttt{"
+             + tex(real_email(p, p.authors[star])) + "}}}",
+             "\\noindent{\\small\\textbf{Abstract:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new25_doc("ltnews", p, head, foot, parts), {"class": "ltnews", "columns": 1, "cover": False}
+
+
+def new25_geo(p):
+    """stex as a geoscience paper: twenty to thirty names with the numbers of their affiliations in
+    one run-on paragraph, the abstract, and the numbered affiliations after it; the journal's head
+    and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new25-geo")
+    p.authors = p.authors[:30]
+    new24_more(p, g, g.randint(20, 30))
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    names = ", ".join(shown[:-1]) + g.choice([", and ", " and ", ", "]) + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    head, foot = new24_head_foot(p, g, GEO25_JOURNALS, "https://doi.org/")
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\small " + names + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Plain Language Summary} " + tex(p.abstract()[:200].rsplit(" ", 1)[0]) + ".}\\par\\medskip",
+             "\\noindent{\\footnotesize " + aff + "\\par\\smallskip\\noindent Corresponding author: " + tex(p.name(c))
+             + " (\\texttt{" + tex(real_email(p, c)) + "})}\\par\\medskip",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    return new25_doc("stex", p, head, foot, parts), {"class": "stex", "columns": 1, "cover": False}
+
+
+def new25_latin(p):
+    """meetingmins as a Spanish/English or Italian/English journal's page: the title, one to eight
+    names with the numbers of their affiliations and the language's "y" or "e" before the last on
+    half the papers, the numbered affiliations, the abstract and key words in that language above
+    the English ones; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new25-latin")
+    p.authors = p.authors[:8]
+    heading, kw_heading, text, kws, conj = g.choice(LATIN25_LANGUAGES)
+    names, aff = new23_numbered(p, g, last=" " + (conj if g.random() < 0.5 else "and") + " ")
+    head, foot = new24_head_foot(p, g, LATIN25_JOURNALS)
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + ".} " + text + "\\par\\smallskip\\noindent\\textbf{" + kw_heading
+             + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Agradecimientos}" if conj == "y" else "\\section*{Ringraziamenti}") + new_funding(p, g)
+             if p.funding else ""]
+    # The class heads the following pages with a committee's name and the meeting's date: the
+    # journal and year on published papers, the first author's name on the rest.
+    running = ("\\setcommittee{" + tex(p.journal_short) + "}\\setdate{" + str(p.year) + "}\n") if not p.preprint else (
+        "\\setcommittee{" + tex(p.authors[0]["surname"]) + (" et al." if len(p.authors) > 1 else "")
+        + "}\\setdate{Preprint}\n")
+    return new25_doc("meetingmins", p, head, foot, parts, running), {
+        "class": "meetingmins", "columns": 1, "cover": False}
+
+
+def new25_case(p):
+    """tudscrdoc as a dental or veterinary case report: "CASE REPORT" over the title, one to eight
+    names with their degrees ("Jane Doe, DDS, MS") and the numbers of their affiliations in one
+    paragraph, the numbered affiliations, the correspondence in the foot; the journal's head and
+    the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new25-case")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    field = g.choice(["dental", "veterinary"])
+    shown = [tex(p.name(a)) + ", " + g.choice(CASE25_DEGREES[field]) + new12_marks(a, order, many) for a in p.authors]
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + (", and " if len(shown) > 2 else " and ") + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[-1] if len(p.authors) > 1 and g.random() < 0.5 else p.authors[0]
+    head, foot = new24_head_foot(p, g, CASE25_JOURNALS[:3] if field == "dental" else CASE25_JOURNALS[3:],
+                                 g.choice(["DOI: ", "https://doi.org/"]))
+    parts = ["\\noindent{\\small\\bfseries CASE REPORT}\\par\\medskip",
+             "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Address correspondence to " + tex(p.name(c))
+             + ", " + tex(affs[c["affiliations"][0]]) + ". E-mail: \\texttt{" + tex(real_email(p, c)) + "}}}",
+             "\\noindent{\\small\\textbf{Introduction:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Key Words:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    return new25_doc("tudscrdoc", p, head, foot, parts), {"class": "tudscrdoc", "columns": 1, "cover": False}
+
+
+def new25_consortium(p):
+    """leaflet as a consortium's or working group's report: the group's name leads under the
+    title (the group is no author), "Writing group:" and the members' names with the numbers of
+    their affiliations below, the numbered affiliations; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new25-consortium")
+    p.authors = p.authors[:20]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    group = g.choice(CONSORTIUM25_GROUPS)
+    names = ", ".join(tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head, foot = new24_head_foot(p, g, CONSORTIUM25_JOURNALS, "https://doi.org/")
+    # The class leaves no room for a page's head: the journal's line opens the first panel.
+    parts = [("\\noindent" + head + "\\par\\medskip") if head else "",
+             "\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\large " + group + "}\\end{center}",
+             "\\noindent{\\small " + g.choice(["Writing group: ", "Members of the writing group: ", ""]) + names
+             + "}\\par\\smallskip\\noindent{\\footnotesize\\itshape " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Correspondence: \\texttt{"
+             + tex(real_email(p, p.authors[0])) + "}}}",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new25_doc("leaflet", p, "", foot, parts), {"class": "leaflet", "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new25-philo": new25_philo, "new25-agri": new25_agri, "new25-geo": new25_geo,
+                "new25-latin": new25_latin, "new25-case": new25_case, "new25-consortium": new25_consortium})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new25",)
+FEATURE_SETS.add("classes-new25")
 
 if __name__ == "__main__":
     sys.exit(main())
