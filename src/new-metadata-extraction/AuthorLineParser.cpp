@@ -723,9 +723,11 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
 {
     QStringList names;
     // A form's field of the names, numbered or not ("4. AUTHOR(S): Doe, Jane; ...", "Authors:
-    // ..."): the names are those after its label.
+    // ..."), or a group's label of its members who wrote the paper ("Members of the writing
+    // group: ..."): the names are those after its label.
     static const QRegularExpression field(
-        u"^(?:\\d{1,2}\\s?\\.\\s?)?authors?(?:\\s?\\(\\s?s\\s?\\))?\\s?:$"_s,
+        u"^(?:(?:\\d{1,2}\\s?\\.\\s?)?authors?(?:\\s?\\(\\s?s\\s?\\))?"
+        u"|(?:members of the )?writing (?:group|committee))\\s?:$"_s,
         QRegularExpression::CaseInsensitiveOption);
     for (int t = 0; t < std::min(int(line.count()) - 1, 6); ++t) {
         if (!line.at(t).text.endsWith(u':'))
@@ -738,13 +740,17 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // A code of letters and digits after them in turn ("JP21H01234", a grant's number) is no
     // word of a name nor a mark after one ("Smith1a").
     static const QRegularExpression code(u"^\\p{L}{1,4}\\d{2,}\\p{L}+\\d"_s);
+    // So is a funder's acronym in capitals with its grant's number of four digits or more
+    // ("TRT0123" after a trust's name).
+    static const QRegularExpression acronymGrant(u"^\\p{Lu}{2,6}\\d{4,}$"_s);
     // So is a contract's number of three or more hyphenated groups of capitals and digits
     // ("N00014-16-D-7830", "DE-AC04-94AL85000").
     static const QRegularExpression contract(
         u"^(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
     const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
         line.tokens.cbegin() + std::max(line.last + 1, 0), [](const Token &token) {
-            return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch();
+            return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch()
+                || acronymGrant.match(token.text).hasMatch();
         });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensSignOff(line)

@@ -391,8 +391,22 @@ bool isHandlingMark(const TokenLine &line)
     return marks.contains(words.join(u' '));
 }
 
+// The label of a group's members who wrote the paper that opens the line ("Writing group:",
+// "Members of the writing group:").
+bool opensWithWritingGroup(const TokenLine &line)
+{
+    static const QRegularExpression label(
+        u"^(?:members of the )?writing (?:group|committee)\\s?:"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr int mostLabelTokens = 6;
+    const TokenLine start(
+        line.tokens, line.first, std::min(line.last, line.first + mostLabelTokens - 1));
+    return line.count() >= 2 && label.match(tokenLineText(start)).hasMatch();
+}
+
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
-// A report's label of its authors alone ("Prepared by", "Written by:", "Authors") is one too.
+// A report's label of its authors alone ("Prepared by", "Written by:", "Authors") is one too,
+// as is a group's label of its members who wrote the paper ("Writing group:").
 bool isLoneByline(const TokenLine &line)
 {
     if (line.count() >= 1 && line.count() <= 2) {
@@ -402,6 +416,9 @@ bool isLoneByline(const TokenLine &line)
             || label == "author:"_L1)
             return true;
     }
+    if (line.count() >= 2 && line.count() <= 6 && opensWithWritingGroup(line)
+        && line.at(line.count() - 1).text.endsWith(u':'))
+        return true;
     static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s, u"authored"_s };
     if ((line.count() == 2 || (line.count() == 3 && line.at(2).text == ":"_L1))
         && verbs.contains(line.at(0).text.toCaseFolded())
@@ -685,6 +702,28 @@ bool namesCollaboration(const TokenLine &line)
         u"(?:Collaborations?|Consortium|Team)\\)?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
+}
+
+// A working group's or a network's name in capitals after "The" ("The Mountain Permafrost
+// Working Group", "The Andean Glacier Monitoring Network") names a group too, unless the line
+// above breaks off before it ("Lessons from", "Soil Carbon:"), where the title goes on with it.
+bool namesGroupAt(const SvmMetadataExtractor::AnnotatedLines &annotated, int i)
+{
+    const TokenLine &line = annotated.lines.at(i);
+    if (namesCollaboration(line))
+        return true;
+    static const QRegularExpression network(
+        u"^The (?:\\p{Lu}[\\p{L}\\d-]*\\s){1,4}(?:Network|Group)$"_s);
+    if (line.count() <= 2 || line.count() > 7 || !network.match(tokenLineText(line)).hasMatch())
+        return false;
+    static const QSet<QString> goesOn { u"from"_s, u"of"_s, u"in"_s, u"on"_s, u"for"_s, u"with"_s,
+        u"to"_s, u"at"_s, u"by"_s, u"and"_s, u"or"_s, u"across"_s, u"within"_s, u"through"_s,
+        u"into"_s, u"over"_s, u"under"_s, u"about"_s, u"towards"_s, u"toward"_s, u"via"_s,
+        u"versus"_s, u"between"_s, u"among"_s, u"inside"_s, u"beyond"_s, u":"_s, u"-"_s };
+    if (i == 0 || annotated.lines.at(i - 1).count() == 0)
+        return true;
+    const TokenLine &above = annotated.lines.at(i - 1);
+    return !goesOn.contains(above.at(above.count() - 1).text.toCaseFolded());
 }
 
 // Whether a word of the line, from token from on, names an institution.
@@ -2104,9 +2143,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i))
-            || isPaperNumber(annotated.lines.at(i)) || isReportNumber(annotated.lines.at(i))
-            || isHandlingMark(annotated.lines.at(i)) || namesCollaboration(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
+            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
+            || namesGroupAt(annotated, i);
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -3560,11 +3599,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             tokens.first + lastWord, FeatureEnum::WordList_FirstName);
         // A list of whole names, not of family names alone ("Smith, Jones and Brown"): the
         // line's names before the break are read as names.
-        const bool wholeNamesBefore = partStart == 0
-            || !parser
-                    .parse(TokenLine(tokens.tokens, tokens.first, tokens.first + partStart - 1),
-                        annotated.tokenFeatures)
-                    .isEmpty();
+        // A line that opens with the rest of a name broken at its hyphen above ("yeon Schneider
+        // 5,3 , ..." below "Seo-") holds whole names after its first separator.
+        const auto namesBetween = [&](int from, int to) {
+            return from <= to
+                && !parser
+                        .parse(TokenLine(tokens.tokens, tokens.first + from, tokens.first + to),
+                            annotated.tokenFeatures)
+                        .isEmpty();
+        };
+        int firstSeparator = 0;
+        while (firstSeparator < partStart && !isSeparatorToken(tokens.at(firstSeparator).text))
+            ++firstSeparator;
+        const bool wholeNamesBefore = partStart == 0 || namesBetween(0, partStart - 1)
+            || (tokens.at(0).text.front().isLower()
+                && namesBetween(firstSeparator + 1, partStart - 1));
         const bool givenNameAlone
             = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
         // A given name and its middle initials ("Youssef H." then "Ait Ouahmane d").
@@ -4063,11 +4112,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
-    // A collaboration's name above its members' names is no name.
+    // A collaboration's name above its members' names is no name; the line that opens with the
+    // label of the members who wrote the paper ("Members of the writing group: Jane Doe 1,2")
+    // holds names, whatever the classifiers labelled it.
     for (int i = 0; i < lineCount; ++i) {
-        if (lineLabels.at(i) == LineClassifier::AuthorLine
-            && namesCollaboration(annotated.lines.at(i)))
+        if (lineLabels.at(i) == LineClassifier::AuthorLine && namesGroupAt(annotated, i))
             lineLabels[i] = LineClassifier::OtherLine;
+        else if (lineLabels.at(i) == LineClassifier::OtherLine
+            && opensWithWritingGroup(annotated.lines.at(i))
+            && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+            lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A subtitle set right below the title's largest lines in a smaller size of its own, over
     // the names set smaller still ("Longitudinal Simulation for Supply Chains" over "Empire,
@@ -4985,7 +5039,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && !isHeading(tokens) && !namesCollaboration(tokens)
+            && !isHeading(tokens) && !namesGroupAt(annotated, line)
             && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
@@ -5076,7 +5130,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         }
         // A collaboration's name over its members' names may be set larger than they are, as
         // may their label; a label of the names ("By", "Authors") opens them.
-        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line))
+        if (holdsNoWord(annotated.lines.at(line)) || namesGroupAt(annotated, line)
             || isLoneByline(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)

@@ -513,6 +513,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a writing group's label of five words before the names")
+        << u"Members of the writing group: Juan Carlos Hashimoto 1,2 , Tamsin Zamora 3"_s
+        << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s };
+    QTest::newRow("a funder's acronym with its grant's number")
+        << u"Trust (TRT0123)."_s << QStringList {};
     // A section's heading glued to the words of its section
     QTest::newRow("an acknowledgement's heading before its thanks")
         << u"Acknowledgements We thank Jos\u00E9 Luis Rodr\u00EDguez and"_s << QStringList {};

@@ -1636,6 +1636,41 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // A working group's or a network's report: the group's name after "The" under the title,
+    // its writing group's members below, labelled or not.
+    QTest::newRow("a working group's name labelled title below the title is no title's")
+        << u"Deep learning of glaciers\nThe Mountain Permafrost Working Group\nJane Doe 1 , Wei "
+           "Zhang 2\n1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a network's name labelled a name is no author")
+        << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nJane Doe 1 , Wei "
+           "Zhang 2\n1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a writing group's label before the members' names is no name")
+        << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nMembers of the "
+           "writing group: Juan Carlos Hashimoto 1,2 ,\nTamsin Zamora 2 , Wei Zhang 1\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, -1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s, u"Wei Zhang"_s };
+    QTest::newRow("a writing group's one member after its label labelled other is a name")
+        << u"Deep learning of glaciers\nThe European Soil Carbon Consortium\nMembers of the "
+           "writing group: Ainhoa Orlandi 1,2\n1 Masaryk University, Brno,\nCzech Republic\n"
+           "2 Universitat de Barcelona, Barcelona, Spain\nbody"_s
+        << QList<int> { 2, 2, -1, -1, 1, 1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Ainhoa Orlandi"_s };
+    QTest::newRow("a writing group's label alone on its line is no name")
+        << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nWriting group:\n"
+           "Juan Carlos Hashimoto 1,2 , Tamsin Zamora 2 ,\nWei Zhang 1\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s, u"Wei Zhang"_s };
+    QTest::newRow("a title's last line after the article stays the title's")
+        << u"Lessons from\nThe Global Sensor Network\nJane Doe 1 , Wei Zhang 2\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Lessons from The Global Sensor Network"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     // A physics preprint's class sets the collaboration's name in parentheses below the names.
     QTest::newRow("a collaboration's name in parentheses below the names is no author")
         << u"Deep learning\nJane Doe, 1 Wei Zhang, 2 and Ana Silva 1\n(ARGO-ND Collaboration)\n"
@@ -3814,6 +3849,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"G\u00F6khan P \u00C7akir"_s, u"Luca S Dalla Valle"_s };
     // A list in capitals breaks a given name at its hyphen ("AND SEO-" then "YEON PARK"): the
     // next line goes on with it, the hyphen kept.
+    // A line that opens with the rest of a name broken at its hyphen may break another name at
+    // its end: a given name no list holds then goes on at the next line.
+    QTest::newRow("a name broken at the line's end that opens with a hyphenated name's rest")
+        << u"<size 18>Deep learning\n<size 12>Aino Yanqui 2 , Nuria Krishnan 3,4 , Seo-\nyeon "
+           "Schneider 5,3 , Hendrik van \u2019t Hoff 4 , Ilaria Bellucci 3 , Quang\n"
+           "Huy L\u00E2m 5 , Ainhoa Urrutia 5 , Sho\nNakamura 2\n"
+           "1. Tohoku University, Sendai, Japan 922771"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Aino Yanqui"_s, u"Nuria Krishnan"_s, u"Seo-yeon Schneider"_s,
+               u"Hendrik van \u2019t Hoff"_s, u"Ilaria Bellucci"_s, u"Quang Huy L\u00E2m"_s,
+               u"Ainhoa Urrutia"_s, u"Sho Nakamura"_s };
     QTest::newRow("a given name in capitals broken at its hyphen at the line's end")
         << u"<size 18>Deep learning\n<size 12>TAKUMI FUJIWARA 1 , HALLD\u00D3RA KOWALCZYK 2,3 , "
            "(Fellow,\nIEEE), FLORIN VASQUEZ 4,5 , (Member, IEEE), AND SEO-\nYEON PARK 2,5\n1\n"
