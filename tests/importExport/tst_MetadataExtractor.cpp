@@ -643,6 +643,11 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a Vietnamese family name with its stroked D after two given names")
         << u"Minh T\u00FA \u0110\u1ED7"_s
         << QStringList { u"Minh"_s, u"T\u00FA"_s, u"\u0110\u1ED7"_s };
+    QTest::newRow("a Vietnamese family name with its stroked D and accent after two given names")
+        << u"Ho\u00E0i An \u0110o\u00E0n"_s
+        << QStringList { u"Ho\u00E0i"_s, u"An"_s, u"\u0110o\u00E0n"_s };
+    QTest::newRow("a Vietnamese family name with its circumflex after two given names")
+        << u"Quang Huy L\u00E2m"_s << QStringList { u"Quang"_s, u"Huy"_s, u"L\u00E2m"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names joined by y after a given name")
