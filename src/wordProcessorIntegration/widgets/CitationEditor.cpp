@@ -742,8 +742,11 @@ void CitationEditor::hideAll()
     }
     WordProcessorWindow::activate(m_sourceWindowId);
     m_hideTimer->start();
-    Settings::global()->setValue(
-        Settings::CitationEditor_HintDisabled, m_hintCheckbox->isChecked());
+    // Only a changed choice is stored: every write rewrites and syncs the settings file on this
+    // thread, which waits for the disk.
+    const bool hintDisabled = m_hintCheckbox->isChecked();
+    if (Settings::global()->value(Settings::CitationEditor_HintDisabled).toBool() != hintDisabled)
+        Settings::global()->setValue(Settings::CitationEditor_HintDisabled, hintDisabled);
 }
 
 void CitationEditor::gotoQuillery()

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void lastLocatorTypeIsChosen_data();
     void lastLocatorTypeIsChosen();
     void hintShowsOnTwoLinesUnlessDisabled();
+    void hidingStoresTheHintChoiceOnlyWhenChanged_data();
+    void hidingStoresTheHintChoiceOnlyWhenChanged();
     void switchingGroupAsksFirst_data();
     void switchingGroupAsksFirst();
     void groupChosenLastComesBack();
@@ -363,6 +365,35 @@ void TestCitationEditor::hintShowsOnTwoLinesUnlessDisabled()
     QVERIFY(Settings::global()->value(Settings::CitationEditor_HintDisabled).toBool());
     QVERIFY(m_editor->launchEditor(clusterOf({}), u"Press Ctrl+M"_s, 0));
     QVERIFY(child<QFrame>("shortcutHintFrame")->isHidden());
+}
+
+void TestCitationEditor::hidingStoresTheHintChoiceOnlyWhenChanged_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("never chosen, left unchecked") << QVariant() << false << false;
+    QTest::newRow("shown, left unchecked") << QVariant(false) << false << false;
+    QTest::newRow("disabled, left checked") << QVariant(true) << true << false;
+    QTest::newRow("shown, now checked") << QVariant(false) << true << true;
+    QTest::newRow("disabled, now unchecked") << QVariant(true) << false << true;
+}
+
+void TestCitationEditor::hidingStoresTheHintChoiceOnlyWhenChanged()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, checked);
+    QFETCH(bool, written);
+    if (stored.isValid())
+        Settings::global()->setValue(Settings::CitationEditor_HintDisabled, stored);
+    else
+        Settings::global()->remove(Settings::CitationEditor_HintDisabled);
+    QVERIFY(m_editor->launchEditor(clusterOf({}), u"Press Ctrl+M"_s, 0));
+    child<QCheckBox>("hintCheckbox")->setChecked(checked);
+    const quint64 revision = Settings::global()->revision();
+    m_editor->cancelEditor();
+    QCOMPARE(Settings::global()->revision() != revision, written);
+    QCOMPARE(Settings::global()->value(Settings::CitationEditor_HintDisabled).toBool(), checked);
 }
 
 void TestCitationEditor::switchingGroupAsksFirst_data()
