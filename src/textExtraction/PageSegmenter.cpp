@@ -1950,6 +1950,7 @@ QVector<qsizetype> PageSegmenter::sideColumnInOrder(const QVector<QVector<QRectF
     constexpr qsizetype fewestSideLines = 4;
     constexpr int fewestChanges = 3;
     constexpr double widestColumn = 0.5;
+    constexpr double fullLine = 2.0 / 3.0;
 
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -1994,10 +1995,15 @@ QVector<qsizetype> PageSegmenter::sideColumnInOrder(const QVector<QVector<QRectF
         }
         const double narrower = std::min(leftBox.width(), rightBox.width());
         const double wider = std::max(leftBox.width(), rightBox.width());
+        // The wider side is text, most of its lines across most of it; blocks side by side
+        // (authors' names over their addresses, the second and third of a row) are not.
+        const QVector<qsizetype> &text = leftBox.width() > rightBox.width() ? left : right;
+        const auto full = std::count_if(text.cbegin(), text.cend(),
+            [&](qsizetype line) { return boxes.at(line).width() >= fullLine * wider; });
         if (left.size() >= fewestSideLines && right.size() >= fewestSideLines
             && changes >= fewestChanges && 2 * qsizetype(changes) >= end - k
-            && narrower <= widestColumn * wider && leftBox.top() < rightBox.bottom()
-            && rightBox.top() < leftBox.bottom()) {
+            && narrower <= widestColumn * wider && 2 * full >= text.size()
+            && leftBox.top() < rightBox.bottom() && rightBox.top() < leftBox.bottom()) {
             qsizetype to = k;
             for (const QVector<qsizetype> &side : { left, right }) {
                 for (const qsizetype line : side)

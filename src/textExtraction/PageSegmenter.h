@@ -166,9 +166,10 @@ public:
     // second; it goes on while each line stands wholly left or wholly right of the gutter
     // between them, which no line of the run crosses. Where each side has four lines or more,
     // the side changes three times or more and at every second line or more often, the two
-    // sides stand beside each other and one is half as wide as the other or less, the left
-    // side's lines are read first, then the right side's, each in the order given. Empty when
-    // no line moves.
+    // sides stand beside each other, one is half as wide as the other or less and half the
+    // wider side's lines or more reach across two thirds of it (text, not blocks side by side),
+    // the left side's lines are read first, then the right side's, each in the order given.
+    // Empty when no line moves.
     static QVector<qsizetype> sideColumnInOrder(const QVector<QVector<QRectF>> &lines);
 };
 

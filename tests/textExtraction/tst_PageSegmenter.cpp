@@ -973,6 +973,19 @@ void TestPageSegmenter::sideColumnInOrder_data()
         << page(u"LRRRLLLRRRL"_s, 135, 130, 375, 300) << QVector<qsizetype>();
     QTest::newRow("three lines of a side are too few")
         << page(u"LRLRLR"_s, 135, 130, 375, 300) << QVector<qsizetype>();
+    // Three blocks of a name over its address, the names given across the row, then each
+    // line of the first block before the lines of the other two beside it: the first block
+    // is no column beside text.
+    QVector<QVector<QRectF>> blocks;
+    for (const double centre : { 180.0, 310.0, 430.0 })
+        blocks.append(centredLine(centre, 100, 80));
+    for (const double top : { 113.0, 125.0, 138.0 }) {
+        blocks.append(centredLine(180, top, 110));
+        blocks.append(centredLine(310, top, 100));
+        blocks.append(centredLine(430, top, 100));
+    }
+    blocks.append(textLine(200));
+    QTest::newRow("a row of three author blocks keeps its order") << blocks << QVector<qsizetype>();
 }
 
 void TestPageSegmenter::sideColumnInOrder()
