@@ -647,15 +647,17 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         if (!startsBlock(k) || !inRowAboveColumns(k))
             continue;
         const QRectF &box = boxes.at(k);
-        const qsizetype end = blockEnd(at);
+        qsizetype end = blockEnd(at);
         double rowBottom = blockBottom(at, end);
+        double othersBottom = std::numeric_limits<double>::lowest();
         qsizetype nearestLeft = -1;
         qsizetype firstRight = -1;
         for (qsizetype i = 0; i < at; ++i) {
             const qsizetype j = order->at(i);
             if (!startsBlock(j) || !inRowAboveColumns(j) || !sameRow(j, k))
                 continue;
-            rowBottom = std::max(rowBottom, blockBottom(i, blockEnd(i)));
+            othersBottom = std::max(othersBottom, blockBottom(i, blockEnd(i)));
+            rowBottom = std::max(rowBottom, othersBottom);
             if (boxes.at(j).right() <= box.left()) {
                 if (nearestLeft < 0 || boxes.at(j).right() > boxes.at(order->at(nearestLeft)).right())
                     nearestLeft = i;
@@ -675,6 +677,21 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         }
         if (!late)
             continue;
+        // A column of a grid of blocks, given whole after the other columns' rows, goes on
+        // below the row into the next one: only its block of this row moves; from the line
+        // beside the next row's names on, the rest stays where it was given, after that row's
+        // blocks. Where the text comes between, the column moves whole.
+        const bool rowsBetween = std::all_of(order->cbegin() + to, order->cbegin() + at,
+            [&](qsizetype j) { return inRowAboveColumns(j); });
+        for (qsizetype i = at + 1; i < end && rowsBetween; ++i) {
+            const qsizetype line = order->at(i);
+            if (boxes.at(line).top() <= othersBottom)
+                continue;
+            if (std::any_of(order->cbegin() + to, order->cbegin() + at,
+                    [&](qsizetype j) { return sameRow(j, line); }))
+                end = i;
+            break;
+        }
         const QVector<qsizetype> block = order->mid(at, end - at);
         order->remove(at, end - at);
         for (qsizetype i = 0; i < block.size(); ++i)

@@ -504,6 +504,33 @@ void TestPageSegmenter::linesByColumn_data()
                    wordsFrom(0, 5, 55), wordsFrom(1, 10, 50) }
                + placedLines({ column('L', 3, 7) }) + placedLines({ column('R', 3, 7) }))
         << (lineRange(0, 2) + lineRange(5, 6) + lineRange(3, 4) + lineRange(7, 16));
+    // A grid of blocks, two rows of three, each a name, an address and an e-mail set smaller
+    // a little below, the next row's names right under the e-mails: the layout gives the
+    // first two columns row by row (0-5, 6-11), then the third column whole (12-17), then a
+    // paragraph across the page. The third column's block of each row goes with its row: the
+    // first row's name and address after the row's others, its e-mail after theirs.
+    QVector<QVector<QRectF>> grid;
+    const auto gridLine = [](double left, double top, double height) {
+        return QVector<QRectF> { QRectF(QPointF(left, top), QPointF(left + 18, top + height)),
+            QRectF(QPointF(left + 22, top), QPointF(left + 40, top + height)) };
+    };
+    for (const double rowTop : { 0.0, 46.0 }) {
+        for (const double left : { 0.0, 90.0 }) {
+            grid.append(gridLine(left, rowTop, 12));
+            grid.append(gridLine(left, rowTop + 15, 12));
+        }
+        grid.append(gridLine(0, rowTop + 34, 9));
+        grid.append(gridLine(90, rowTop + 34, 9));
+    }
+    for (const double rowTop : { 0.0, 46.0 }) {
+        grid.append(gridLine(180, rowTop, 12));
+        grid.append(gridLine(180, rowTop + 15, 12));
+        grid.append(gridLine(180, rowTop + 34, 9));
+    }
+    grid += placedLines({ { 'S', 8 }, { 'S', 9 }, { 'S', 10 } });
+    QTest::newRow("a grid's last column given whole goes row by row with the others")
+        << grid
+        << wholeLines({ 0, 1, 2, 3, 12, 13, 4, 5, 14, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20 });
     // A title (0) over a row of two blocks of centred lines, as the layout gives them: the
     // left block's names (1-2), the right one's (3-5), then the left one's address (6-7) and
     // the right one's (8-9), then a paragraph across the page (10-12). The right address goes
