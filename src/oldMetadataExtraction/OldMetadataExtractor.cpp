@@ -969,8 +969,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (afterHeading || citedYear.match(text).hasMatch()
                 || yearInParentheses.match(text).hasMatch()))
             return true;
+        // Nor, in a list of labelled entries, with a first name written out and no label: a
+        // letter's address broken before its country ("Malaysia, Penang, Malaysia") reads so.
         const QRegularExpressionMatch fullName = fullNameStart.match(rest);
-        if (!authorStart.match(rest).hasMatch() && !fullName.hasMatch())
+        if (!authorStart.match(rest).hasMatch()
+            && (!fullName.hasMatch() || (labelled && !number.hasMatch())))
             return false;
         // A journal's name of words parted by a comma and "&" before its volume ("Psychology,
         // Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)") heads its own paper;

@@ -691,20 +691,38 @@ void TestOldMetadataExtractor::journalsHeadOpensNoList()
 void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
 {
     QTest::addColumn<QString>("label");
-    QTest::newRow("in brackets") << u"[1]"_s;
-    QTest::newRow("numbered") << u"1."_s;
+    QTest::addColumn<QVector<QString>>("names");
+    const QVector<QString> oneName {
+        u"Chinedu F. Rodr\u00edguez, Physical Science and Engineering Division,"_s,
+        u"Universidad de los Andes, Bogot\u00e1, Colombia"_s
+    };
+    QTest::newRow("in brackets") << u"[1]"_s << oneName;
+    QTest::newRow("numbered") << u"1."_s << oneName;
+    // Each name's address broken before its country: the address's rest reads as a family
+    // name and a given name written out ("Malaysia, Penang,").
+    QTest::newRow("addresses broken before their countries")
+        << u"1."_s
+        << QVector<QString> {
+               u"Mar\u00eda Jos\u00e9 Proch\u00e1zkov\u00e1, School of Physics and Astronomy, "
+               "Universiti Sains"_s,
+               u"Malaysia, Penang, Malaysia"_s,
+               u"Bj\u00f8rn G. Ccahuana, School of Physics and Astronomy, Universiti Sains "
+               "Malaysia,"_s,
+               u"Penang, Malaysia"_s
+           };
 }
 
 void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries()
 {
     QFETCH(QString, label);
-    const QVector<QString> texts { u"Body text of the introduction."_s, u"References"_s,
-        label + u" Brown, F., Ozolins, A., Protein folding of glacier"_s,
-        u"retreat, Nature 114 (1987) 635\u2013638."_s,
-        u"Chinedu F. Rodr\u00edguez, Physical Science and Engineering Division,"_s,
-        u"Universidad de los Andes, Bogot\u00e1, Colombia"_s };
+    QFETCH(QVector<QString>, names);
+    const QVector<QString> texts = QVector<QString> { u"Body text of the introduction."_s,
+        u"References"_s, label + u" Brown, F., Ozolins, A., Protein folding of glacier"_s,
+        u"retreat, Nature 114 (1987) 635\u2013638."_s }
+        + names;
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s });
-    QCOMPARE(list, QVector<bool>({ false, false, true, true, false, false }));
+    QCOMPARE(
+        list, QVector<bool>({ false, false, true, true }) + QVector<bool>(names.size(), false));
 }
 
 // One line, read in one list and then in another where what comes above it differs (a
