@@ -3028,9 +3028,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto runsOver = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
-        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0)
+        if (tokens.count() == 0 || previous.count() == 0)
             return false;
         const Token &last = previous.at(previous.count() - 1);
+        // The rest of a word broken at the hyphen may be followed by the whole address.
+        if (last.text.endsWith(u'-') && !tokens.at(0).text.isEmpty()
+            && tokens.at(0).text.front().isLower() && namedWithAffiliation(line - 1))
+            return true;
+        if (tokens.count() > 6)
+            return false;
         if (namedWithAffiliation(line - 1)
             && (leavesNameOpen.contains(last.text) || last.text.endsWith(u'-')))
             return true;
@@ -3041,6 +3047,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // ("Universit\u00E9" then "Mohammed V, Morocco") runs over too.
         if (namesBeforeComma(line) && !inOwnSize)
             return false;
+        // An address broken before its city or its country ("..., Universiti Sains" then
+        // "Malaysia, Penang, Malaysia"): the rest ends in the country, the line before in none.
+        if (namedWithAffiliation(line - 1) && !endsInCountry(previous) && endsInCountry(tokens))
+            return true;
         return last.text.startsWith(u',') || inOwnSize;
     };
     const auto joinsNamedLines = [&](int line, int author) {

@@ -3232,6 +3232,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"HOW ECONOMIC IS ASSESSMENT OF FOREST FIRES?"_s
         << QStringList { u"Petra Santos"_s, u"Bahram Tamm"_s, u"Michael di Stefano"_s,
                u"Ljubomir Abernethy"_s, u"Hiroshi \u017Demaityt\u0117"_s, u"Astrid Schmidt"_s };
+    // A letter's names at the page's foot below its text, each with its address, where the
+    // classifiers found one name only: the lines above it run over onto the next line.
+    QTest::newRow("names one a line with their affiliations past an address broken before its "
+                  "country")
+        << u"<size 18>Deep learning\n<size 10>body text of the paper\nmore body text\n<size 9>"
+           "Mar\u00EDa Jos\u00E9 Proch\u00E1zkov\u00E1, School of Physics and Astronomy, "
+           "Universiti Sains\nMalaysia, Penang, Malaysia\nIoana F. Vl\u0103descu, Sandia "
+           "National Laboratories, Albuquerque, NM, USA\nBj\u00F8rn G. Ccahuana, School of "
+           "Physics and Astronomy, Universiti Sains Malaysia,\nPenang, Malaysia"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Proch\u00E1zkov\u00E1"_s,
+               u"Ioana F Vl\u0103descu"_s, u"Bj\u00F8rn G Ccahuana"_s };
+    QTest::newRow("names one a line with their affiliations past a word broken at its hyphen")
+        << u"<size 18>Deep learning\n<size 10>body text of the paper\nmore body text\n<size 9>"
+           "Tomasz P. Ravenscroft, Department of Electrical and Computer Engineering, Uni-\n"
+           "versit\u00E9 de Montr\u00E9al, Montr\u00E9al, QC, Canada\nRadka Quigley, University "
+           "of Arizona, Tucson, AZ, USA\nWouter De Clercq, University of Arizona, Tucson, AZ, "
+           "USA"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Tomasz P Ravenscroft"_s, u"Radka Quigley"_s, u"Wouter De Clercq"_s };
     QTest::newRow("names one a line with their affiliations go on past a name with a particle")
         << u"<size 18>Deep learning\n<size 12>ANANYA BIANCHI, Seoul National University, Korea\n"
            "ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE, University of Cape Town, South Africa\n"
