@@ -1932,8 +1932,14 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
                 textBox |= box;
                 continue;
             }
-            if (box.right() >= textBox.left() || box.left() < columnLeft - tolerance
-                || box.top() < over.bottom() - tolerance
+            // A name set larger and wrapped to a second line reaches a little into the first.
+            const double overlap
+                = std::max(tolerance, 0.25 * std::min(box.height(), over.height()));
+            // A column set flush right may go on in a wider line, flush with its right edge.
+            const bool flushRight = std::abs(box.right() - columnRight) <= tolerance;
+            if (box.right() >= textBox.left()
+                || (box.left() < columnLeft - tolerance && !flushRight)
+                || box.top() < over.bottom() - overlap
                 || box.top() - over.bottom() > gapTolerance * widestGap + tolerance) {
                 break;
             }

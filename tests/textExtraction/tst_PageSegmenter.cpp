@@ -934,6 +934,25 @@ void TestPageSegmenter::marginColumnInOrder_data()
                17, 18, 19, 21, 23 };
     QTest::newRow("a block far below the margin's column keeps its order")
         << marginPage(290, false) << QVector<qsizetype>();
+    // The block's second line is wider than the column's lines given before, flush right
+    // with them.
+    QVector<QVector<QRectF>> widerLine = marginPage(250, false);
+    widerLine[21] = flushRightLine(197, 261, 130);
+    QTest::newRow("a margin's block with a wider line flush right follows the column")
+        << widerLine
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 15, 16,
+               17, 18, 19, 22 };
+    // The block below the column opens with a name set larger and wrapped to two lines, the
+    // second's box reaching a little into the first's.
+    QVector<QVector<QRectF>> wrappedName = marginPage(250, false);
+    wrappedName.remove(20, 2);
+    for (const double top : { 250, 260 })
+        wrappedName.insert(top == 250 ? 20 : 21, { QRectF(117, top, 80, 13) });
+    wrappedName.insert(22, flushRightLine(197, 275, 100));
+    QTest::newRow("a margin's block whose name's lines overlap follows the column")
+        << wrappedName
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 15,
+               16, 17, 18, 19, 23 };
     // Two columns of the text's width: the left one's line below its first lines, given after
     // the right column, is no margin's.
     QTest::newRow("columns of one width keep their order")
