@@ -254,6 +254,15 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             if (line.words.isEmpty() || next.words.isEmpty()
                 || line.words.last().style.fontSize != next.words.first().style.fontSize)
                 continue;
+            // A family name broken at its hyphen ("..., Mehmet Vermeulen-" then "Botha and
+            // ...") goes on with the next line's first word, the hyphen kept.
+            static const QRegularExpression brokenAtHyphen(u"^\\p{Lu}\\p{Ll}+-$"_s);
+            static const QRegularExpression nameWord(u"^\\p{Lu}\\p{Ll}+"_s);
+            if (line.words.size() >= 2 && brokenAtHyphen.match(line.words.last().text).hasMatch()
+                && nameWord.match(next.words.first().text).hasMatch()) {
+                line.words.last().text += next.words.takeFirst().text;
+                continue;
+            }
             qsizetype start = line.words.size();
             while (start > 0 && !separates(line.words.at(start - 1).text))
                 --start;

@@ -89,6 +89,12 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
         << Texts { u"Richard Tamm"_s, u"Nneka Brown"_s, u"Anne-Marie Saint-Jacques"_s,
                u"Jos\u00e9 Mart\u00ednez"_s };
+    QTest::newRow("a family name broken at its hyphen goes on at the next line")
+        << QVector<Line> { Title,
+               line(u"Lucien K\u00e4\u00e4ri\u00e4inen, Mehmet Vermeulen-"_s, 12),
+               line(u"Botha and Vikram Gunnlaugsson"_s, 12) }
+        << Texts { u"Lucien K\u00e4\u00e4ri\u00e4inen"_s, u"Mehmet Vermeulen-Botha"_s,
+               u"Vikram Gunnlaugsson"_s };
     QTest::newRow("a whole name at a line's end stays over the address below")
         << QVector<Line> { Title, line(u"Jane Doe, John Smith"_s, 12),
                line(u"Amherst, MA, USA"_s, 12) }
