@@ -98,6 +98,44 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // Nor does a grant's number that holds its year among groups joined by slashes or points
+    // after letters or a longer number, "GOIPG/2019/1234", "UIDB/00123/2020", "312345/2019-0",
+    // "ALWGR.2017.005", "101.02-2019.12", or before a group longer than a month's or a day's,
+    // "2019-01234". A DOI's year ("10.1109/TPAMI.2019.2913372") is left to the DOI's rules.
+    static const QRegularExpression grant(
+        u"(?:\\p{Lu}|\\d{3})/(?:1[89]|20)\\d\\d\\b"
+        u"|\\b\\p{Lu}{2,}\\.(?:1[89]|20)\\d\\d\\.\\d"
+        u"|\\b\\d+\\.\\d+-(?:1[89]|20)\\d\\d\\.\\d+\\b"
+        u"|\\b(?:1[89]|20)\\d\\d-\\d{5,}\\b"_s);
+    static const QRegularExpression doiPrefix(u"\\b10\\.\\d{4,}/"_s);
+    for (auto it = grant.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        qsizetype token = match.capturedStart();
+        while (token > 0 && !cleaned.at(token - 1).isSpace())
+            --token;
+        if (!doiPrefix.match(cleaned.mid(token, match.capturedEnd() - token)).hasMatch())
+            blank(match.capturedStart(), match.capturedLength());
+    }
+    // Nor does the date of a quotation's source in an epigraph's attribution, a dash, a name
+    // and a work, no digits in either ("Ama Mensah, The Long Road (1973)").
+    static const QRegularExpression attribution(
+        u"[\\x{2014}\\x{2015}]\\s?\\p{Lu}[^,()\\d\\x{2014}\\x{2015}]{1,60},\\s\\p{Lu}"
+        u"[^()\\d\\x{2014}\\x{2015}]{0,100}\\((?:1[89]|20)\\d\\d\\)"_s);
+    for (auto it = attribution.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
+    // Nor does the page that a law review's head prints after its volume and a colon ("[Vol.
+    // 30:1874"), there or wherever else the page prints it (its number above, "Rev. 1874").
+    static const QRegularExpression volumePage(u"\\bVol\\.?\\s?\\d{1,4}:(\\d{4})\\b"_s);
+    for (auto it = volumePage.globalMatch(cleaned); it.hasNext();) {
+        const QString page = it.next().captured(1);
+        const QRegularExpression samePage(u"(?<![\\d.])"_s + page + u"(?![\\d.]\\d)"_s);
+        for (auto same = samePage.globalMatch(cleaned); same.hasNext();) {
+            const QRegularExpressionMatch match = same.next();
+            blank(match.capturedStart(), match.capturedLength());
+        }
+    }
     // Nor does a funding programme that a year names ("the European Union's Horizon 2020
     // research and innovation programme").
     static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);
@@ -198,8 +236,9 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"|\\b(?-i:Vol\\.?|Volume|VOL\\.?|VOLUME)\\s?\\d{1,4}\\b"
         u"(?:\\D|\\b\\d{1,3}\\b|\\b\\d{1,6}\\s?[-\u2010-\u2014\u2212]\\s?\\d{1,6}\\b){0,60}?"
         // A year after the pages that opens the subject classification's line below ("2000
-        // Mathematics Subject Classification") is that edition's.
-        u"\\b((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
+        // Mathematics Subject Classification") is that edition's; a page after the volume and
+        // a colon ("Vol. 30:1874") is none.
+        u"(?<!\\d:)\\b((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
         u"(?!\\s+(?:mathematics|ams)\\s+subject)"
         // A meeting's paper numbered with its year ("Paper 4973-2018", "Paper BI5433-2007");
         // running text's "paper" before a period of years is none.

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void joinedLines();
     void prefixesAreLiteral_data();
     void prefixesAreLiteral();
+    void publishedYears_data();
+    void publishedYears();
     void buildPattern();
 };
 
@@ -135,6 +137,26 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("a contract's number of hyphenated groups of digits, its year last")
         << Texts {} << u"supported by Minciencias (contract 80740-492-2021) in 2019"_s
         << Texts { u"2019"_s };
+    QTest::newRow("a grant's number of letters and groups parted by slashes or points")
+        << Texts {}
+        << u"supported by the Council (GOIPG/2019/1234), the Foundation (UIDB/00123/2020), "
+           "the Council (NWO, ALWGR.2017.005) and the Fund (NAFOSTED, 101.02-2019.12) in 2004"_s
+        << Texts { u"2004"_s };
+    QTest::newRow("a grant's number of digits, its year between them or before a longer group")
+        << Texts {} << u"Development (CNPq 312345/2019-0) and the Council (2019-01234), 2004"_s
+        << Texts { u"2004"_s };
+    QTest::newRow("a DOI's year kept")
+        << Texts {} << u"doi:10.1109/TPAMI.2019.2913372"_s << Texts { u"2019"_s };
+    QTest::newRow("an epigraph's attribution")
+        << Texts {}
+        << u"The gift is never the same gift. \u2014 Friedrich-Wilhelm von Hohenau, Roads and "
+           "Rumours (1993) Abstract. Published 2005"_s
+        << Texts { u"2005"_s };
+    QTest::newRow("a journal's head after a dash keeps its year")
+        << Texts {} << u"Letters \u2014 Vol. 3, No. 2 (2019)"_s << Texts { u"2019"_s };
+    QTest::newRow("a law review's page after its volume, and wherever else printed")
+        << Texts {} << u"1874 Columbia Law Review [Vol. 30:1874 30 Colum. L. Rev. 1874 (2011)"_s
+        << Texts { u"2011"_s };
     QTest::newRow("a date with its year first keeps its year")
         << Texts {} << u"Received 2021/04/05"_s << Texts { u"2021"_s };
     QTest::newRow("a date written with hyphens keeps its year")
@@ -153,6 +175,23 @@ void TestPublicationYearExtractor::years()
         ? PublicationYearExtractor()
         : PublicationYearExtractor(badPrefixes);
     QCOMPARE(extractor.Extract(text), years);
+}
+
+void TestPublicationYearExtractor::publishedYears_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Texts>("years");
+    QTest::newRow("a volume's year")
+        << u"Journal of Studies, Vol. 12, No. 3, pp. 45-67, 2015"_s << Texts { u"2015"_s };
+    QTest::newRow("a law review's page after its volume and a colon")
+        << u"1874 Columbia Law Review [Vol. 30:1874"_s << Texts {};
+}
+
+void TestPublicationYearExtractor::publishedYears()
+{
+    QFETCH(QString, text);
+    QFETCH(Texts, years);
+    QCOMPARE(PublicationYearExtractor::PublishedYears(text), years);
 }
 
 void TestPublicationYearExtractor::joinedLines_data()
