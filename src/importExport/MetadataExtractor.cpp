@@ -1984,12 +1984,33 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         document->setFieldValue(Document::TitleField, title);
 }
 
+QVector<QString> MetadataExtractor::withoutTitleYears(
+    const QVector<QString> &years, const QString &title, const QString &text)
+{
+    if (title.isEmpty())
+        return years;
+    QVector<QString> kept;
+    QVector<QString> published;
+    for (const QString &year : years) {
+        const QRegularExpression word(u"(?<!\\d)"_s + year + u"(?!\\d)"_s);
+        if (word.match(title).hasMatch()) {
+            if (published.isEmpty())
+                published = PublicationYearExtractor::PublishedYears(text);
+            if (!published.contains(year))
+                continue;
+        }
+        kept.append(year);
+    }
+    return kept;
+}
+
 void MetadataExtractor::extractPublicationDate(Document::Pointer document, const QString &text)
 {
     QVector<QString> years;
     if (m_xmpQuality.acceptable() && hasXmp(u"prism:publicationDate"_s))
         years = PublicationYearExtractor().Extract(xmpValue(u"prism:publicationDate"_s));
-    if (years.isEmpty()) {
+    const bool fromPage = years.isEmpty();
+    if (fromPage) {
         years = ruleBased(u"PublYear"_s);
         // The date of an arXiv stamp in the margin, which the rule-based lines leave out as
         // rotated text, outranks a year that the page does not print as the publication's.
@@ -2016,6 +2037,8 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         if (!rest.contains(head.captured(1)))
             years.removeAll(head.captured(1));
     }
+    if (fromPage)
+        years = withoutTitleYears(years, document->fieldValue<QString>(Document::TitleField), text);
     if (years.isEmpty())
         return;
     bool ok = false;

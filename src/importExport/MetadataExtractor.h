@@ -93,6 +93,10 @@ public:
     // Whether a PDF's own title spells the title read from its page, but for case, punctuation,
     // accents and the letters of ligatures that a font without a Unicode map loses.
     static bool spellsPrintedTitle(const QString &printed, const QString &fileTitle);
+    // The years found without those that the title names ("... the Land Question before 1914"),
+    // which date the paper's subject, unless the page prints them as the publication's too.
+    static QVector<QString> withoutTitleYears(
+        const QVector<QString> &years, const QString &title, const QString &text);
     // The keywords of a PDF's own keyword text. Producers separate them by semicolons, or by
     // commas where none is given; a comma inside a keyword of a semicolon list stays.
     static QStringList splitKeywordList(const QString &text);

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void coverPage();
     void spellsPrintedTitle_data();
     void spellsPrintedTitle();
+    void withoutTitleYears_data();
+    void withoutTitleYears();
     void authorNames_data();
     void authorNames();
     void authorNamesInCapitalsSpelledAsPrinted_data();
@@ -582,6 +584,39 @@ void TestMetadataExtractor::spellsPrintedTitle()
     QFETCH(QString, fileTitle);
     QFETCH(bool, spells);
     QCOMPARE(MetadataExtractor::spellsPrintedTitle(printed, fileTitle), spells);
+}
+
+void TestMetadataExtractor::withoutTitleYears_data()
+{
+    QTest::addColumn<QVector<QString>>("years");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<QString>>("kept");
+    const QString title = u"Estates, Tenants and the Land Question before 1914"_s;
+    QTest::newRow("a year of the title only")
+        << QVector<QString> { u"1914"_s } << title
+        << u"ESTATES, TENANTS AND THE LAND QUESTION BEFORE 1914 Anna Maria di Stefano"_s
+        << QVector<QString> {};
+    QTest::newRow("another year kept")
+        << QVector<QString> { u"1914"_s, u"2012"_s } << title
+        << u"LAND QUESTION BEFORE 1914 Received 3 May 2012"_s << QVector<QString> { u"2012"_s };
+    QTest::newRow("a title's year printed as the publication's too")
+        << QVector<QString> { u"2019"_s } << u"Proceedings of the Workshop 2019"_s
+        << u"Workshop 2019 \u00a9 2019 The Authors"_s << QVector<QString> { u"2019"_s };
+    QTest::newRow("a longer number of the title names no year")
+        << QVector<QString> { u"2019"_s } << u"Tracking 20190 Stars"_s << u"Tracking 20190 2019"_s
+        << QVector<QString> { u"2019"_s };
+    QTest::newRow("no title") << QVector<QString> { u"1914"_s } << QString() << u"1914"_s
+                              << QVector<QString> { u"1914"_s };
+}
+
+void TestMetadataExtractor::withoutTitleYears()
+{
+    QFETCH(QVector<QString>, years);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QVector<QString>, kept);
+    QCOMPARE(MetadataExtractor::withoutTitleYears(years, title, text), kept);
 }
 
 void TestMetadataExtractor::authorNames_data()
