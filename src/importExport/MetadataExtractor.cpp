@@ -1333,8 +1333,8 @@ bool MetadataExtractor::extractDocument(
     if (m_authorExtractor) {
         try {
             const SvmMetadataExtractor::Result found = m_authorExtractor->extract(text, formats);
-            const QStringList authors = withoutNamesOfCitedWorks(
-                withoutJournalNames(found.authors, m_knowledgeBase), text, m_knowledgeBase);
+            const QStringList authors = withoutInstitutionNames(withoutNamesOfCitedWorks(
+                withoutJournalNames(found.authors, m_knowledgeBase), text, m_knowledgeBase), text);
             if (!authors.isEmpty())
                 document->setAuthors(convertAuthors(authors, text));
             if (!found.title.isEmpty()
@@ -1945,8 +1945,8 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
         if (found.isEmpty())
             found = ruleBased(u"Author2"_s);
         if (!found.isEmpty())
-            candidates = withoutNamesOfCitedWorks(
-                filterAuthors(QStringList(found.cbegin(), found.cend())), text, m_knowledgeBase);
+            candidates = withoutInstitutionNames(withoutNamesOfCitedWorks(
+                filterAuthors(QStringList(found.cbegin(), found.cend())), text, m_knowledgeBase), text);
     }
     if (!candidates.isEmpty())
         document->setAuthors(convertAuthors(candidates));
@@ -1982,6 +1982,38 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         title = m_infoTitle;
     if (!title.isEmpty())
         document->setFieldValue(Document::TitleField, title);
+}
+
+QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const QString &text)
+{
+    static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]*"_s);
+    static const QString institution = u"(?:Universit(?:y|\u00e4t|\u00e9|ad|ade|\u00e0|eit|et)"
+        "|Institut(?:e|o)?|Istituto|College|Hospital|Clinic|Foundation|Cent(?:re|er)"
+        "|Laborator(?:y|ies)|Academy|Polytechnic)\\b"_s;
+    names.removeIf([&](const QString &name) {
+        QStringList words;
+        for (auto it = word.globalMatch(name); it.hasNext();)
+            words.append(QRegularExpression::escape(it.next().captured()));
+        if (words.isEmpty())
+            return false;
+        // Initials may be printed together ("KU Leuven" for "K U Leuven").
+        QString pattern = words.first();
+        for (qsizetype i = 1; i < words.size(); ++i)
+            pattern += (words.at(i - 1).size() == 1 && words.at(i).size() == 1 ? u"\\.?[ \\t]*"_s
+                                                                                 : u"\\.?[ \\t]+"_s)
+                + words.at(i);
+        const QRegularExpression printed(u"(?<![\\p{L}\\p{M}])"_s + pattern
+                + u"(?![\\p{L}\\p{M}])([ \\t]+"_s + institution + u")?"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        bool opensInstitution = false;
+        for (auto it = printed.globalMatch(text); it.hasNext();) {
+            if (it.next().capturedLength(1) == 0)
+                return false;
+            opensInstitution = true;
+        }
+        return opensInstitution;
+    });
+    return names;
 }
 
 QVector<QString> MetadataExtractor::withoutTitleYears(

@@ -93,6 +93,10 @@ public:
     // Whether a PDF's own title spells the title read from its page, but for case, punctuation,
     // accents and the letters of ligatures that a font without a Unicode map loses.
     static bool spellsPrintedTitle(const QString &printed, const QString &fileTitle);
+    // The names but for those that the page prints only as the opening words of an
+    // institution's name ("Max Planck" of "Max Planck Institute for Iron Research", "King Saud"
+    // of "King Saud University"), on the line of that name.
+    static QStringList withoutInstitutionNames(QStringList names, const QString &text);
     // The years found without those that the title names ("... the Land Question before 1914"),
     // which date the paper's subject, unless the page prints them as the publication's too.
     static QVector<QString> withoutTitleYears(

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void spellsPrintedTitle();
     void withoutTitleYears_data();
     void withoutTitleYears();
+    void withoutInstitutionNames_data();
+    void withoutInstitutionNames();
     void authorNames_data();
     void authorNames();
     void authorNamesInCapitalsSpelledAsPrinted_data();
@@ -617,6 +619,42 @@ void TestMetadataExtractor::withoutTitleYears()
     QFETCH(QString, text);
     QFETCH(QVector<QString>, kept);
     QCOMPARE(MetadataExtractor::withoutTitleYears(years, title, text), kept);
+}
+
+void TestMetadataExtractor::withoutInstitutionNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("an institute's opening words")
+        << QStringList { u"P Tesfaye"_s, u"Max Planck"_s }
+        << u"P. Tesfaye, MPH, RN 1,2\n1 Max Planck Institute for Iron Research, D\u00fcsseldorf"_s
+        << QStringList { u"P Tesfaye"_s };
+    QTest::newRow("a university's, also read one word a line")
+        << QStringList { u"Abebe van 't Hof"_s, u"King Saud"_s }
+        << u"Abebe van 't Hof\nDepartment\nof\nMathematics,\nKing\nSaud\nUniversity,\n"
+           "5 Department of Mathematics, King Saud University, Riyadh"_s
+        << QStringList { u"Abebe van 't Hof"_s };
+    QTest::newRow("initials printed together")
+        << QStringList { u"K U Leuven"_s } << u"KU Leuven Institute of Mechanics"_s
+        << QStringList {};
+    QTest::newRow("an author printed on his own too")
+        << QStringList { u"Max Planck"_s }
+        << u"Max Planck 1\n1 Max Planck Institute for Physics, Munich"_s
+        << QStringList { u"Max Planck"_s };
+    QTest::newRow("an affiliation on the line below")
+        << QStringList { u"Anna Smith"_s } << u"Anna Smith\nUniversity of Oslo"_s
+        << QStringList { u"Anna Smith"_s };
+    QTest::newRow("a longer word") << QStringList { u"Ann Smith"_s }
+                                   << u"Ann Smithson University"_s << QStringList { u"Ann Smith"_s };
+}
+
+void TestMetadataExtractor::withoutInstitutionNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, text);
+    QFETCH(QStringList, kept);
+    QCOMPARE(MetadataExtractor::withoutInstitutionNames(names, text), kept);
 }
 
 void TestMetadataExtractor::authorNames_data()
