@@ -1730,8 +1730,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto nameRunsOn = [&](int i) {
         const TokenLine &line = annotated.lines.at(i);
         const TokenLine &next = annotated.lines.at(i + 1);
+        // The line's mean size falls with the raised marks after a name ("H. Tesfaye 1,3"):
+        // the names' own size tells as well.
         return line.count() > 0 && next.count() > 0
-            && ((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+            && (((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                     || std::abs(wordSize(line) - wordSize(next)) < nearlySameSize)
                     && breaksInsideName(line, next, annotated.tokenFeatures))
                 || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
                     && endsInParticles(line, next)))
@@ -3533,9 +3536,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Past a line of marks, or two: the marks of the name's rest and of the next name
         // ("Fatima Zahra" then "2,1,3", "4" and "El Idrissi").
         constexpr int mostLinesApart = 3;
+        // A given name alone after the list's "and" goes on below, also where that line gives
+        // the name's affiliation after it ("..., and Jelena" then "F. Ekstr\u00F6m, Department
+        // of ...").
+        const bool givenAfterAnd = tokens.count() >= 2
+            && (tokens.at(tokens.count() - 2).text == "and"_L1
+                || tokens.at(tokens.count() - 2).text == "&"_L1)
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName);
         if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
-            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next)
-            || endsAddress(line))
+            || endsWithSeparator(line) || namedWithAffiliation(line)
+            || (namedWithAffiliation(next) && !givenAfterAnd) || endsAddress(line))
             return -1;
         // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
         // Pham b"), or ends the list with a last word.

@@ -785,6 +785,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Vikram Tamm"_s, u"Petra P Sharma"_s, u"Wiremu K Karaca"_s };
+    QTest::newRow("a list broken after its last given name, raised marks after the name below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 9>Li N. Sch\u00E4fer <size 6>1 <size 9>, "
+           "K. Ramesh Babu <size 6>1,5\n<size 9>and Ottokar\nH. Tesfaye <size 6>1,3\n<size 8>"
+           "Charles University, Prague, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Li N Sch\u00E4fer"_s, u"K Ramesh Babu"_s, u"Ottokar H Tesfaye"_s };
+    QTest::newRow("a list broken after its last given name, its affiliation after the name below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 9>Fenna F. Ruokolainen, Eero D. "
+           "Przybyszewska, and Jelena\nF. Ekstr\u00F6m, Department of Electrical and Computer "
+           "Engineering, KAIST, Daejeon, Republic of\nKorea\nFenna N. Uusitalo, Universidade de "
+           "S\u00E3o Paulo, S\u00E3o Paulo, Brazil"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Fenna F Ruokolainen"_s, u"Eero D Przybyszewska"_s,
+               u"Jelena F Ekstr\u00F6m"_s, u"Fenna N Uusitalo"_s };
+    QTest::newRow("a list broken after a given name, its initial opening the next line")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 9>Chiara P. Tamm, <size 6>ab <size 9>Ngozi "
+           "W. Baek, <size 6>b <size 9>Hartmut\nN. Ku\u017Aniarz, <size 6>\u2217cb <size 9>Valdis R. "
+           "Hrab\u011B, <size 6>ac <size 9>Leila F. Xu <size 6>ab\n<size 8>"
+           "Charles University, Prague, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Chiara P Tamm"_s, u"Ngozi W Baek"_s, u"Hartmut N Ku\u017Aniarz"_s,
+               u"Valdis R Hrab\u011B"_s, u"Leila F Xu"_s };
     QTest::newRow("an unlabelled line of names with a French list's et below the title")
         << u"<size 17>Coastal Erosion and Rivers\n<size 12>Mar\u00EDa Jos\u00E9 Karimzadeh, "
            "Lindiwe Otieno et Jennifer Haile\n<size 10>R\u00E9sum\u00E9. Nous \u00E9tudions les "
