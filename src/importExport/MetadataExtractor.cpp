@@ -129,11 +129,13 @@ QString withListedHyphenation(const QString &givenName)
 
 // The words of the text in mixed case ("Y\u0131lmaz", "McDonald"), by a key that a word in
 // capitals gives too: case folded, the dotless i and the dotted capital I made a plain i, which
-// capitals print alike ("YILMAZ").
+// capitals print alike ("YILMAZ"), and the sharp s made the "ss" that capitals print for it
+// ("WEISS").
 QString spellingKey(const QString &word)
 {
     QString key = word.toCaseFolded();
     key.replace(u'\u0131', u'i').remove(u'\u0307');
+    key.replace(u'\u00DF', u"ss"_s).replace(u'\u1E9E', u"ss"_s);
     return key;
 }
 

@@ -876,6 +876,10 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
         << QStringList { u"Brynjar"_s, u"D"_s, u"Y\u0131lmaz"_s };
     QTest::newRow("inner capitals")
         << u"EWAN MCDONALD"_s << footnote << QStringList { u"Ewan"_s, u"McDonald"_s };
+    QTest::newRow("a sharp s that capitals print as SS")
+        << u"RHIANNON WEISS"_s
+        << u"Morocco (Dr\u0103gulescu, Kim-Lefebvre, Ferrari, Wei\u00DF). Address"_s
+        << QStringList { u"Rhiannon"_s, u"Wei\u00DF"_s };
     QTest::newRow("a word the text prints in capitals only")
         << u"JOHN SMITH"_s << u"JOHN SMITH, Professor"_s << QStringList { u"John"_s, u"Smith"_s };
     QTest::newRow("a particle stays in lower case")
