@@ -1716,7 +1716,12 @@ bool AuthorLineParser::joinsLastNameAt(
         = text == "et"_L1 || text == "und"_L1 || text == "och"_L1 || text == "og"_L1;
     // Polish lists join the last name with "i" and Czech ones with "a", as Spanish ones do with "y".
     const bool letter = text == "y"_L1 || text == "e"_L1 || text == "i"_L1 || text == "a"_L1;
-    if ((!letter && !spelledOut) || (t == 0 && !spelledOut)
+    // Polish and Czech lists open their next line with it too ("i L. M. Fern\u00E1ndez"), set
+    // in the names' size where a mark is set smaller.
+    constexpr float smaller = 0.01f;
+    const bool opensLine = t == 0 && (text == "i"_L1 || text == "a"_L1) && line.count() > 1
+        && line.at(t).relativeSize >= line.at(t + 1).relativeSize - smaller;
+    if ((!letter && !spelledOut) || (t == 0 && !spelledOut && !opensLine)
         || (t > 0 && separates(line.at(t - 1).text)))
         return false;
     // A family name's particles before its capitalised word ("... et P. de Vries", "... y Luis

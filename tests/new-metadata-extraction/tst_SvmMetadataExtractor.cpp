@@ -859,6 +859,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Niamh N\u00ED Dhomhnaill"_s, u"Bo\u017Cena G\u00F3recki"_s,
                u"Friedrich-Wilhelm von Hohenau"_s, u"Rahul Miller"_s, u"Anastasios Aksoy"_s };
+    QTest::newRow("a Polish list's i and a Czech list's a opening the list's next line")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 9>K. Urbaniak <size 6>1 <size 9>, "
+           "S. Georgiadis <size 6>2\n<size 9>i L. M. Fern\u00E1ndez de C\u00F3rdoba <size 6>3,5\n"
+           "<size 9>Eero Huang <size 6>4,3 <size 9>, Dobromi\u0142 Iwa\u0144ska <size 6>5,1\n"
+           "<size 9>a Bohdana Kovalenko <size 6>5,1\n<size 7>Qatar University, Doha, Qatar"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"K Urbaniak"_s, u"S Georgiadis"_s,
+               u"L M Fern\u00E1ndez de C\u00F3rdoba"_s, u"Eero Huang"_s,
+               u"Dobromi\u0142 Iwa\u0144ska"_s, u"Bohdana Kovalenko"_s };
     QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
         << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
            "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "
