@@ -1550,6 +1550,28 @@ QString withGivenNamesFirst(const QString &name)
 
 } // namespace
 
+namespace {
+
+// A name printed family name first, the family name in capitals, before a given name of the
+// word lists in its usual case ("WANG Xiaoming" in a list whose other names stand given name
+// first): the capitals mark the family name, which goes last.
+QString withFamilyNameInCapitalsLast(const QString &name)
+{
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() != 2)
+        return name;
+    const QString &family = words.at(0);
+    const QString &given = words.at(1);
+    const bool familyInCapitals = family.size() > 1
+        && std::all_of(family.cbegin(), family.cend(), [](QChar c) { return c.isLetter(); })
+        && family == family.toUpper() && !givenNames().contains(family.toCaseFolded());
+    const bool givenInUsualCase = given.size() > 1 && given.front().isUpper()
+        && given != given.toUpper() && givenNames().contains(given.toCaseFolded());
+    return familyInCapitals && givenInUsualCase ? given + u' ' + family : name;
+}
+
+} // namespace
+
 QList<QStringList> MetadataExtractor::convertAuthors(
     const QStringList &names, const QString &pageText)
 {
@@ -1564,7 +1586,7 @@ QList<QStringList> MetadataExtractor::convertAuthors(
         // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
         // Its particles are in lower case by then ("ANA dos SANTOS"); the rest is in capitals.
         const bool capitals = name == name.toUpper() && name != name.toLower();
-        QString text = withParticlesInSurname(name);
+        QString text = withParticlesInSurname(withFamilyNameInCapitalsLast(name));
         if (capitals) {
             QStringList words = text.split(u' ');
             for (QString &word : words) {

@@ -880,6 +880,11 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
         << u"RHIANNON WEISS"_s
         << u"Morocco (Dr\u0103gulescu, Kim-Lefebvre, Ferrari, Wei\u00DF). Address"_s
         << QStringList { u"Rhiannon"_s, u"Wei\u00DF"_s };
+    QTest::newRow("a family name in capitals before a given name in its usual case")
+        << u"WANG Xiaoming"_s << u"Maria do Carmo da Costa Ribeiro a , WANG Xiaoming c"_s
+        << QStringList { u"Xiaoming"_s, u"Wang"_s };
+    QTest::newRow("a given name in capitals before a family name stays first")
+        << u"JOHN Smith"_s << u"JOHN Smith"_s << QStringList { u"John"_s, u"Smith"_s };
     QTest::newRow("a word the text prints in capitals only")
         << u"JOHN SMITH"_s << u"JOHN SMITH, Professor"_s << QStringList { u"John"_s, u"Smith"_s };
     QTest::newRow("a particle stays in lower case")
