@@ -83,7 +83,7 @@ void DocumentsAnswerReader::readList(const QString &method, XmlStreamReader *rea
                 seenIds.insert(document.remoteId);
             }
             setDocumentStatusFromMethod(&document, method);
-            answer->documents.append(document);
+            answer->documents.append(std::move(document));
             if (!device || !progress || totalSize == 0)
                 break;
             const qint64 done = qint64(totalSize) - device->bytesAvailable();

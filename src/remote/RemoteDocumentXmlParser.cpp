@@ -132,6 +132,22 @@ bool isNamespaceDeclaration(QStringView attributeName)
     return attributeName == u"xmlns"_s || attributeName.startsWith(u"xmlns:"_s);
 }
 
+// Sets a field of a list kept in field order, one entry a field: a field given again keeps its
+// last value. The answer lists a document's fields in field order, so most go on the end.
+void setListedField(Document::FieldList *fields, Document::Field field, QVariant value)
+{
+    if (fields->isEmpty() || fields->last().first < field) {
+        fields->append({ field, std::move(value) });
+        return;
+    }
+    const auto place = std::lower_bound(fields->begin(), fields->end(), field,
+        [](const auto &entry, Document::Field wanted) { return entry.first < wanted; });
+    if (place != fields->end() && place->first == field)
+        place->second = std::move(value);
+    else
+        fields->insert(place, { field, std::move(value) });
+}
+
 bool parseUnsigned(const QString &text, quint64 *value)
 {
     bool ok = false;
@@ -365,6 +381,26 @@ QString RemoteDocumentXmlParser::sharedValue(const QString &text)
     return text;
 }
 
+const RemoteDocumentXmlParser::FieldTagName *RemoteDocumentXmlParser::fieldTagEntry(
+    const QVector<FieldTagName> &tags, QStringView qualifiedName)
+{
+    // The index is made again when the table was changed since (refilled, grown); of a name
+    // listed twice the first entry counts.
+    if (m_tagIndexTable != tags.constData() || m_tagIndexSize != tags.size()) {
+        m_tagIndex.clear();
+        m_tagIndex.reserve(tags.size());
+        for (qsizetype i = 0; i < tags.size(); ++i) {
+            const QStringView name = tags.at(i).tagName;
+            if (!m_tagIndex.contains(name))
+                m_tagIndex.insert(name, i);
+        }
+        m_tagIndexTable = tags.constData();
+        m_tagIndexSize = tags.size();
+    }
+    const auto found = m_tagIndex.constFind(qualifiedName);
+    return found == m_tagIndex.cend() ? nullptr : &tags.at(*found);
+}
+
 RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 {
     const QVector<FieldTagName> &tags = filledFieldTagNames();
@@ -372,7 +408,8 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
     if (reader->name() != u"document"_s)
         return remoteDocument;
 
-    QHash<Document::Field, QVariant> fields;
+    Document::FieldList fields;
+    fields.reserve(32);
     const QXmlStreamAttributes attributes = reader->attributes();
     // Only the flags' own attributes say that the flags are given. A namespace declared on the
     // element (an attribute too, read without namespace processing) or an attribute of a newer
@@ -383,8 +420,9 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
         || std::any_of(flagAttributes().cbegin(), flagAttributes().cend(), given);
     if (flagsGiven) {
         for (const FlagAttribute &flag : flagAttributes())
-            fields.insert(flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
-        fields.insert(Document::PrivacyField,
+            setListedField(
+                &fields, flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
+        setListedField(&fields, Document::PrivacyField,
             QVariant::fromValue(XmlUtils::stringToBool(attributes.value(u"m:isPublic"_s))
                     ? Document::PublishedDocument
                     : Document::NormalDocument));
@@ -405,11 +443,11 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
             int day = 0;
             parseDateTime(reader, &year, &month, &day);
             if (year != 0)
-                fields.insert(Document::YearField, year);
+                setListedField(&fields, Document::YearField, year);
             if (month != 0)
-                fields.insert(Document::MonthField, month);
+                setListedField(&fields, Document::MonthField, month);
             if (day != 0)
-                fields.insert(Document::DayField, day);
+                setListedField(&fields, Document::DayField, day);
         } else if (name == u"modified"_s) {
             remoteDocument.lastModified = parseDateTime(reader, nullptr, nullptr, nullptr);
         } else if (name == u"group"_s) {
@@ -419,24 +457,19 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
         } else if (name == u"version"_s) {
             remoteDocument.version = sharedValue(reader->readNestedElementText());
         } else {
-            const QStringView qualifiedName = reader->qualifiedName();
-            bool handled = false;
-            for (const FieldTagName &entry : tags) {
-                if (entry.tagName == qualifiedName) {
-                    fields.insert(entry.field, parseFieldValue(reader, entry.field, entry.tagName));
-                    handled = true;
-                    break;
-                }
-            }
-            if (!handled)
+            const FieldTagName *entry = fieldTagEntry(tags, reader->qualifiedName());
+            if (entry)
+                setListedField(
+                    &fields, entry->field, parseFieldValue(reader, entry->field, entry->tagName));
+            else
                 reader->skipUnhandledElement();
         }
     }
 
     if (!fields.isEmpty()) {
-        Document::Pointer document = Document::create(u"dummy-uuid"_s);
-        document->setFields(fields);
-        remoteDocument.document = document;
+        // Made at its size: the record keeps the list.
+        fields.squeeze();
+        remoteDocument.document = Document::createWithFields(std::move(fields));
         remoteDocument.status = RemoteEnums::ObjectModified;
     }
     return remoteDocument;
@@ -448,9 +481,9 @@ QVariant RemoteDocumentXmlParser::parseFieldValue(
     if (field == Document::NoteField)
         return readRaw(reader);
     if (field == Document::KeywordsField)
-        return parseList(reader, u"m:keywords"_s, u"m:keyword"_s);
+        return parseList(reader, u"m:keywords/m:keyword"_s);
     if (field == Document::TagsField)
-        return parseList(reader, u"m:tags"_s, u"m:tag"_s);
+        return parseList(reader, u"m:tags/m:tag"_s);
 
     switch (FieldDescriptor::fieldDataType(field)) {
     case FieldDescriptor::BoolData: {
@@ -478,7 +511,7 @@ QVariant RemoteDocumentXmlParser::parseFieldValue(
     case FieldDescriptor::UInt64Data:
         return QVariant::fromValue(reader->readNestedElementText().toULongLong());
     case FieldDescriptor::UrlListData:
-        return QVariant::fromValue(parseUrlList(reader, u"m:uris"_s, u"m:uri"_s));
+        return QVariant::fromValue(parseUrlList(reader, u"m:uris/m:uri"_s));
     default:
         Q_UNUSED(tag);
         reader->skipUnhandledElement();
@@ -586,10 +619,9 @@ QVariant RemoteDocumentXmlParser::parsePeopleList(XmlStreamReader *reader)
     return QVariant::fromValue(people);
 }
 
-QStringList RemoteDocumentXmlParser::parseList(
-    XmlStreamReader *reader, const QString &listTag, const QString &itemTag)
+QStringList RemoteDocumentXmlParser::parseList(XmlStreamReader *reader, const QString &itemPath)
 {
-    XmlPath *path = cachedPath(u"%1/%2"_s.arg(listTag, itemTag));
+    XmlPath *path = cachedPath(itemPath);
     QStringList items;
     path->begin(reader);
     while (path->nextMatch())
@@ -598,10 +630,9 @@ QStringList RemoteDocumentXmlParser::parseList(
     return items;
 }
 
-QList<QUrl> RemoteDocumentXmlParser::parseUrlList(
-    XmlStreamReader *reader, const QString &listTag, const QString &itemTag)
+QList<QUrl> RemoteDocumentXmlParser::parseUrlList(XmlStreamReader *reader, const QString &itemPath)
 {
-    XmlPath *path = cachedPath(u"%1/%2"_s.arg(listTag, itemTag));
+    XmlPath *path = cachedPath(itemPath);
     QList<QUrl> urls;
     path->begin(reader);
     while (path->nextMatch())
@@ -610,8 +641,7 @@ QList<QUrl> RemoteDocumentXmlParser::parseUrlList(
     return urls;
 }
 
-void RemoteDocumentXmlParser::parseUrnList(
-    XmlStreamReader *reader, QHash<Document::Field, QVariant> *fields)
+void RemoteDocumentXmlParser::parseUrnList(XmlStreamReader *reader, Document::FieldList *fields)
 {
     XmlPath *path = cachedPath(u"m:urns/m:urn/m:nid|m:urns/m:urn/m:nss|m:urns/m:urn$"_s);
     static const QHash<QString, Document::Field> kinds = {
@@ -636,7 +666,7 @@ void RemoteDocumentXmlParser::parseUrnList(
         case 2:
             if (target == Document::UuidField)
                 value = XmlApiObject::uuidFromServer(value);
-            fields->insert(target, value);
+            setListedField(fields, target, value);
             target = Document::NullField;
             value.clear();
             break;

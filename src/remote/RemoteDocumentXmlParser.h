@@ -72,10 +72,12 @@ private:
     QDateTime parseDateTime(XmlStreamReader *reader, int *year, int *month, int *day);
     QVariant parseFileList(XmlStreamReader *reader);
     QVariant parsePeopleList(XmlStreamReader *reader);
-    QStringList parseList(XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
-    QList<QUrl> parseUrlList(
-        XmlStreamReader *reader, const QString &listTag, const QString &itemTag);
-    void parseUrnList(XmlStreamReader *reader, QHash<Document::Field, QVariant> *fields);
+    // itemPath is "list/item".
+    QStringList parseList(XmlStreamReader *reader, const QString &itemPath);
+    QList<QUrl> parseUrlList(XmlStreamReader *reader, const QString &itemPath);
+    void parseUrnList(XmlStreamReader *reader, Document::FieldList *fields);
+    // The table's entry of this element name, or null.
+    const FieldTagName *fieldTagEntry(const QVector<FieldTagName> &tags, QStringView qualifiedName);
     void parseGroup(XmlStreamReader *reader, RemoteDocument *remoteDocument);
     void parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument);
     static QString readRaw(QXmlStreamReader *reader);
@@ -86,6 +88,10 @@ private:
 
     QHash<QString, XmlPath *> pathCache;
     QSet<QString> m_sharedValues;
+    // Name to entry of the field-tag table, for the table at that place and of that size.
+    QHash<QStringView, qsizetype> m_tagIndex;
+    const FieldTagName *m_tagIndexTable = nullptr;
+    qsizetype m_tagIndexSize = -1;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteDocumentXmlParser::OutputFlags)

@@ -275,6 +275,22 @@ void TestRemoteDocumentXmlParser::readers_data()
     QTest::newRow("version")
         << u"<m:document><m:title>T</m:title><m:version>4</m:version></m:document>"_s
         << u"version"_s << u"4"_s << QString();
+    QTest::newRow("a field given twice: the stream reader keeps the last")
+        << u"<m:document><m:id>1</m:id><m:pages>3</m:pages><m:title>A</m:title>"
+           u"<m:title>B</m:title></m:document>"_s
+        << u"TitleField"_s << u"B"_s << u"A"_s;
+    QTest::newRow("fields out of order, a flag given again as an element")
+        << u"<m:document m:isRead=\"1\"><m:id>1</m:id><m:year>2001</m:year><m:pages>3</m:pages>"
+           u"<m:title>A</m:title><m:read>false</m:read></m:document>"_s
+        << u"fields"_s
+        << u"ConfirmedField,DeduplicatedField,DeletionPendingField,FavouriteField,ReadField,"
+           u"PrivacyField,TitleField,HideFromQuilleryWebIndexField,PagesField,YearField"_s
+        << u"ConfirmedField,DeduplicatedField,DeletionPendingField,FavouriteField,ReadField,"
+           u"TypeField,UuidField,ImporterField,PrivacyField,TitleField,"
+           u"HideFromQuilleryWebIndexField,PagesField"_s;
+    QTest::newRow("a flag given again as an element: the element counts")
+        << u"<m:document m:isRead=\"true\"><m:id>1</m:id><m:read>false</m:read></m:document>"_s
+        << u"ReadField"_s << u"false"_s << u"true"_s;
     QTest::newRow("placeholder uuid and defaults")
         << u"<m:document><m:title>T</m:title><m:pages>2</m:pages></m:document>"_s << u"fields"_s
         << u"TitleField,PagesField"_s
