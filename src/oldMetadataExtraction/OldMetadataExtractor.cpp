@@ -336,11 +336,13 @@ bool holdsLittleText(const QVector<QString> &texts, qsizetype minLineLength)
 }
 
 // The line that heads the body's first section ("1. INTRODUCTION", "I. Introduction"), or -1.
+// A report's running head may name the section above the front matter of its second page
+// ("1. INTRODUCTION" over the summary): the last such line is the heading.
 qsizetype introductionLine(const QVector<QString> &texts)
 {
     static const QRegularExpression heading(
         u"^(?:\\d\\.?|[IV]+\\.)?\\s*introduction$"_s, QRegularExpression::CaseInsensitiveOption);
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
         if (heading.match(texts.at(i).trimmed()).hasMatch())
             return i;
     }

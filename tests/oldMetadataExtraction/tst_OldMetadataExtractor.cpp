@@ -2700,6 +2700,10 @@ void TestOldMetadataExtractor::keywordsInFrontMatter_data()
     QTest::newRow("at the foot of the abstract's page, the introduction on the third")
         << titlePage << QStringList { u"Abstract"_s } + body.mid(0, 7) + list
         << introduction + body.mid(0, 30) << true;
+    QTest::newRow("on the second page below a running head that names the introduction")
+        << titlePage << QStringList { u"1. INTRODUCTION"_s } + body.mid(0, 30) + list
+            + introduction + body.mid(0, 9)
+        << third << true;
 }
 
 void TestOldMetadataExtractor::keywordsInFrontMatter()
