@@ -181,6 +181,22 @@ bool isBoxLine(const QString &line)
         && !line.contains(listSeparator()) && wordCount(line) <= KeywordExtractor::mostPhraseWords;
 }
 
+// Whether a list's last line stands above its first, as the reading takes a line that the
+// margin's heading hangs over ("Keywords." "learning" then "control theory, epidemiology,
+// machine"): a phrase's rest in small letters alone, above a line of the list that breaks its
+// last phrase.
+bool isHangingLastLine(const QString &hanging, const QString &first)
+{
+    if (!startsWithSmallLetter(hanging) || hanging.contains(listSeparator())
+        || hanging.endsWith(u'.') || wordCount(hanging) > KeywordExtractor::mostPhraseWords
+        || !first.contains(listSeparator()) || (listGoesOn(first) && !endsWithBrokenWord(first))
+        || first.endsWith(u'.') || isHeadingOfPage(first)
+        || !looksLikeList(first, KeywordExtractor::mostListWords))
+        return false;
+    return endsWithBrokenWord(first)
+        || joinedPhraseWords(first, hanging) <= KeywordExtractor::mostPhraseWords;
+}
+
 // The mathematics journals' heading after a full stop at the line's end, run in after the
 // foot's other notes, its list on the next line ("Date: April 8, 1993. 2010 Mathematics
 // Subject Classification. 56A17. Key words and phrases." then "epidemiology, ..."); none
@@ -283,10 +299,17 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
     if (alone && next + 1 < lines.size()
         && sectionNumber.match(lines.at(next).simplified()).hasMatch())
         ++next;
-    if (alone && next < lines.size() && isBoxLine(lines.at(next).simplified())) {
+    QVector<QString> reordered;
+    if (alone && next + 1 < lines.size()
+        && isHangingLastLine(lines.at(next).simplified(), lines.at(next + 1).simplified())) {
+        reordered = lines;
+        reordered.swapItemsAt(next, next + 1);
+    }
+    const QVector<QString> &listLines = reordered.isEmpty() ? lines : reordered;
+    if (alone && next < lines.size() && isBoxLine(listLines.at(next).simplified())) {
         // One keyword a line is read to the box's end, past the window: its lines are short.
         for (; next < lines.size() && next <= at + mostBoxLines; ++next) {
-            const QString boxLine = lines.at(next).simplified();
+            const QString boxLine = listLines.at(next).simplified();
             if (endsWithBrokenWord(text) && startsWithSmallLetter(boxLine)) {
                 text.chop(1);
                 text += boxLine;
@@ -301,7 +324,7 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
         // the line break hyphenated ("remote sens-" "ing") is whole again, a phrase broken at a
         // blank too. A subject classification ends the list in its line.
         for (; next < lines.size() && next < at + m_window; ++next) {
-            QString more = lines.at(next).simplified();
+            QString more = listLines.at(next).simplified();
             const qsizetype moreLabel = classificationLabel(more);
             if (moreLabel >= 0)
                 more.truncate(moreLabel);

@@ -258,6 +258,20 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Parole chiave"_s, u"Keywords"_s } << Texts {}
         << Texts { u"Parole chiave: sviluppo urbano, regione"_s, u"1 Introduzione"_s }
         << Texts { u"regione"_s, u"sviluppo urbano"_s };
+    // A heading set in the margin hangs over the list's lines: the reading takes the last line,
+    // below the heading, before the first.
+    QTest::newRow("a hanging last line read above the first")
+        << marker << Texts {}
+        << Texts { u"Keywords."_s, u"learning"_s,
+               u"control theory, remote sensing, epidemiology, machine"_s,
+               u"Subject classification. 68Q26"_s }
+        << Texts { u"control theory"_s, u"epidemiology"_s, u"machine learning"_s,
+               u"remote sensing"_s };
+    QTest::newRow("a hanging last line that ends a hyphenated word")
+        << marker << Texts {}
+        << Texts { u"Keywords"_s, u"ology"_s,
+               u"climate change; finite elements; survey method-"_s, u"1 Introduction"_s }
+        << Texts { u"climate change"_s, u"finite elements"_s, u"survey methodology"_s };
     QTest::newRow("the words inside a sentence head no list")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"We list the key words."_s, u"graphs, trees, forests, lakes"_s } << Texts {};
