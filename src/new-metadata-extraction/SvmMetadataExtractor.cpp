@@ -77,7 +77,8 @@ bool spelledWhole(const QVector<Token> &tokens, const QString &word)
 // Whether a word that a line break hyphenated, broken before rest, is whole again: when the word
 // lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells it whole
 // elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), when neither
-// of its pieces is a word the lists know ("readmis-" "sions"), or when a piece the lists do not
+// of its pieces is a word the lists know ("readmis-" "sions"), when its rest is none ("Out-"
+// "liers", "Ex-" "changers"), or when a piece the lists do not
 // know goes on with an ending that opens no word of a compound ("scal-" "able"); only a word
 // broken in lower case or in a title set in capitals ("SIMULA-" then "TION"). Other hyphens stay
 // ("Semi-" "supervised", "Real-" "Time").
@@ -90,8 +91,12 @@ bool brokenWordIsWhole(const QString &broken, const QString &rest,
     const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
     if (!words || rest.isEmpty() || !(rest.front().isLower() || capitals))
         return false;
+    // The lists spell British: "regularized" is known as "regularised".
+    static const QRegularExpression americanEnding(u"(?<=\\p{L}[iy])z(?=e|ing|ation)"_s);
     const bool brokenKnown = words->featureOf(broken) >= 0;
-    return words->featureOf(joined) >= 0 || (!brokenKnown && words->featureOf(rest) < 0)
+    const bool restKnown = words->featureOf(rest) >= 0
+        || words->featureOf(QString(rest).replace(americanEnding, u"s"_s)) >= 0;
+    return words->featureOf(joined) >= 0 || !restKnown
         || (!brokenKnown && ending.match(rest).hasMatch()) || spelledWhole(pageTokens, joined);
 }
 

@@ -274,6 +274,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word broken into two pieces that no list knows is whole again")
         << u"Hospital Readmis-\nsions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Hospital Readmissions and Costs"_s << QStringList {};
+    QTest::newRow("a word broken before a rest that no list knows is whole again")
+        << u"Gene Data with Out-\nliers and Heat Ex-\nchangers\nbody"_s << QList<int> { 2, 2, 2, -1 }
+        << u"Gene Data with Outliers and Heat Exchangers"_s << QStringList {};
+    QTest::newRow("a compound whose rest the lists spell British keeps its hyphen")
+        << u"Towards Sparsity-\nregularized Design\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Towards Sparsity-regularized Design"_s << QStringList {};
     QTest::newRow("a piece no list knows before a word's ending is whole again")
         << u"Towards Scal-\nable Mapping\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Towards Scalable Mapping"_s << QStringList {};
