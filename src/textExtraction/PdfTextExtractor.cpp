@@ -728,6 +728,18 @@ int cedillaUnder(const TextWord *previous, const TextWord *word, const OldClient
     return -1;
 }
 
+// The characters of a word as poppler reads them, without the font's styles.
+QString plainText(const TextWord *word)
+{
+    QString text;
+    for (int i = 0; i < word->getLength(); ++i) {
+        const Unicode c = *word->getChar(i);
+        if (c <= 0xFFFF)
+            text += QChar(char16_t(c));
+    }
+    return text;
+}
+
 // A subscript ("TiO" then "2", "ℓ" then "1") or a superscript after a one-letter symbol ("L"
 // then "2"): a short number in a smaller size on a shifted baseline, touching the word before
 // it. Affiliation marks, raised after names, and lowered letters ("H" "MAX") stay apart.
@@ -1441,6 +1453,50 @@ MarksBeforeLetters findMarksBeforeLetters(const TextPage *page)
     return found;
 }
 
+// A script that poppler reads into another line than its word's ("H" then a raised "1" in a
+// title's size, read with the line beside it or alone above the title): joined to the end of
+// its word as a script on the word's line is.
+void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
+{
+    struct Part
+    {
+        const TextWord *word;
+        const TextLine *line;
+        OldClient::Word contents;
+    };
+    QVector<Part> scripts;
+    QVector<Part> words;
+    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
+                    if (word->getRotation() != 0 || word->getLength() == 0)
+                        continue;
+                    Part part { word, line, {} };
+                    part.contents.text = plainText(word);
+                    const bool digits = part.contents.text.size() <= 3
+                        && std::all_of(part.contents.text.cbegin(), part.contents.text.cend(),
+                            [](QChar c) { return c.isDigit(); });
+                    (digits ? scripts : words).append(part);
+                }
+            }
+        }
+    }
+    for (const Part &script : std::as_const(scripts)) {
+        if (found->taken.contains(script.word))
+            continue;
+        for (const Part &word : std::as_const(words)) {
+            if (word.line == script.line || found->joins.contains(word.word)
+                || found->taken.contains(word.word)
+                || !scriptPart(word.word, script.word, word.contents, script.contents))
+                continue;
+            found->joins[word.word].append({ word.word->getLength() - 1, script.word, nullptr });
+            found->taken.insert(script.word);
+            break;
+        }
+    }
+}
+
 // The word with the marks that stand over its letters and the words that go on from them;
 // box grows by theirs.
 void joinMarksBeforeLetters(const TextWord *word, const MarksBeforeLetters &marks,
@@ -1629,8 +1685,21 @@ QVector<QVector<const TextWord *>> overprintedParts(
         return { words };
     constexpr double baselinesApart = 0.15;
     QVector<QVector<const TextWord *>> parts;
+    const TextWord *previous = nullptr;
     for (const TextWord *word : std::as_const(words)) {
+        // A script stays with its word, on that word's baseline.
+        OldClient::Word previousContents;
+        OldClient::Word contents;
+        if (previous) {
+            previousContents.text = plainText(previous);
+            contents.text = plainText(word);
+        }
+        const bool script = previous && scriptPart(previous, word, previousContents, contents);
+        const TextWord *placed = script ? previous : word;
+        previous = word;
         auto part = std::find_if(parts.begin(), parts.end(), [&](const auto &p) {
+            if (script)
+                return p.contains(placed);
             return std::abs(p.first()->getBaseline() - word->getBaseline())
                 <= baselinesApart * std::max(p.first()->getFontSize(), word->getFontSize());
         });
@@ -2263,7 +2332,8 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         FontStyles fontStyles(cached->fonts);
         bool rotated = false;
         const LooseAccents accents = findLooseAccents(cached->page);
-        const MarksBeforeLetters marks = findMarksBeforeLetters(cached->page);
+        MarksBeforeLetters marks = findMarksBeforeLetters(cached->page);
+        addScriptsApart(cached->page, &marks);
         const QSet<const TextWord *> marginNumbers = findMarginLineNumbers(cached->page);
         const QSet<const TextWord *> overprinted = findOverprintedWords(cached->page);
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {

@@ -186,6 +186,8 @@ private Q_SLOTS:
     void smallCapitalsReadAsWords();
     void smallCapitalsKernedApartReadAsOneWord();
     void scriptsJoinedToTheirWord();
+    void scriptUnderAHeadJoinedToItsWord_data();
+    void scriptUnderAHeadJoinedToItsWord();
     void textString_data();
     void textString();
     void infoTitle_data();
@@ -580,6 +582,30 @@ void TestPdfTextExtractor::scriptsJoinedToTheirWord()
     QCOMPARE(pdf.text(0, 1, nullptr),
         u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"
         "Testing LATEX and BibTEX Styles\nHui Li A and Jo Kim B\nFlow in Fe3O4\n"_s);
+}
+
+// A journal's head set over the title takes the title's raised script into its line, or the
+// title's line with the head's words is parted by baseline: the script still goes with its word.
+void TestPdfTextExtractor::scriptUnderAHeadJoinedToItsWord_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read into the head's line")
+        << u"data/scripts-apart.pdf"_s
+        << u"Early Medieval Europe, Vol. 73, No. 11, 2014, pp. 760\u2013761\n"
+           "Spatial Analysis of Erosion in H1 : Lessons Learned\n"_s;
+    QTest::newRow("on a line parted by baseline")
+        << u"data/scripts-overprinted.pdf"_s
+        << u"Spatial Analysis of Coastal Erosion in H1 : Lessons\nLearned\n"
+           "Early Medieval Europe, Vol. 73, No. 11, 2014, pp. 760\u2013761\n"_s;
+}
+
+void TestPdfTextExtractor::scriptUnderAHeadJoinedToItsWord()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    OpenPdf pdf(QFINDTESTDATA(file));
+    QCOMPARE(pdf.text(0, 1, nullptr), text);
 }
 
 void TestPdfTextExtractor::textString_data()
