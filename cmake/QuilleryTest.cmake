@@ -2,7 +2,7 @@
 # of tst_Name.cpp in the current folder, registered with CTest under its name with the folder's
 # name as label, run offscreen, with the folder's data/ directory known to QFINDTESTDATA (see
 # tests/common/TestPaths.h). XVFB runs it on a virtual X display instead (web views), with the web
-# engine's sandbox off, as it must be when running as root.
+# engine's sandbox off, as it must be when running as root, and links the web module in.
 #
 # The tests of a folder are built into one program, named after the folder (tests/ui/library:
 # ui_library_tests), which runs the test its first argument names with the arguments after it:
@@ -48,6 +48,13 @@ function(quillery_add_test name)
         file(CREATE_LINK "${group}" "${program}" SYMBOLIC)
     endif()
     set_target_properties(${name} PROPERTIES QUILLERY_TEST_PROGRAM "${program}")
+    if(ARG_XVFB)
+        if(ARG_STANDALONE OR ownMain)
+            target_link_libraries(${name} PRIVATE webModuleImport)
+        else()
+            target_link_libraries(${group} PRIVATE webModuleImport)
+        endif()
+    endif()
     # No session bus: on a display, a keyring call would start one by itself, with a keyring
     # daemon that outlives the test. The keyring test brings a private session of its own.
     set(noSessionBus "DBUS_SESSION_BUS_ADDRESS=disabled:")

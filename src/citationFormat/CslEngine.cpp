@@ -2,11 +2,12 @@
 
 #include "DocumentToCiteprocJson.h"
 #include "JSCitations.h"
-#include "WebPageReportErrors.h"
 
 #include <localData/AbbreviationsStore.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
+#include <webSeam/HiddenWebPage.h>
+#include <webSeam/WebModule.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,8 +24,6 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
-#include <QWebChannel>
-#include <QWebEngineProfile>
 #include <QXmlStreamReader>
 #include <QtConcurrent>
 
@@ -35,7 +34,6 @@
 using namespace Qt::StringLiterals;
 
 QString CslEngine::s_localesDirectory = u"/usr/share/citation-style-language/locales"_s;
-QPointer<QWebEngineProfile> CslEngine::s_profile;
 int CslEngine::s_nextRunId = 1;
 QList<CslEngine::KeptPage> CslEngine::s_keptPages;
 
@@ -167,11 +165,6 @@ void CslEngine::setLocalesDirectory(const QString &directory)
     s_localesDirectory = directory;
 }
 
-void CslEngine::setProfile(QWebEngineProfile *profile)
-{
-    s_profile = profile;
-}
-
 void CslEngine::releaseKeptPages()
 {
     for (const KeptPage &kept : std::exchange(s_keptPages, {})) {
@@ -180,14 +173,14 @@ void CslEngine::releaseKeptPages()
     }
 }
 
-bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
+bool CslEngine::takeKeptPage()
 {
     for (qsizetype i = s_keptPages.size() - 1; i >= 0; --i) {
-        if (!s_keptPages.at(i).page || s_keptPages.at(i).page->profile() != profile)
+        if (!s_keptPages.at(i).page)
             continue;
         const KeptPage kept = s_keptPages.takeAt(i);
         // A kept page whose process has ended formats nothing.
-        if (!kept.bridge || !kept.page->webChannel() || kept.page->renderProcessPid() == 0) {
+        if (!kept.bridge || !kept.page->isAlive()) {
             kept.page->deleteLater();
             continue;
         }
@@ -201,9 +194,7 @@ bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
         connect(m_bridge, &JSCitations::requestSent, this, &CslEngine::startRunWatchdog);
         m_page = kept.page;
         m_page->setParent(this);
-        connect(
-            m_page, &QWebEnginePage::renderProcessTerminated, this, &CslEngine::pageProcessEnded);
-        m_channel = m_page->webChannel();
+        connect(m_page, &HiddenWebPage::processEnded, this, &CslEngine::pageProcessEnded);
         m_pageReady = true;
         m_localesSent = false;
         // The processor's engines in the page were built for another engine's abbreviations.
@@ -600,9 +591,15 @@ void CslEngine::ensurePage()
         return;
     const QString directory = Locations::findDirectory(u"citeproc-js"_s);
     const QString mainPage = directory + u"/main.html"_s;
-    if (directory.isEmpty() || !QFileInfo::exists(mainPage)
-        || !QFileInfo::exists(directory + u"/citeproc_commonjs.js"_s)) {
+    const bool pageFound = !directory.isEmpty() && QFileInfo::exists(mainPage)
+        && QFileInfo::exists(directory + u"/citeproc_commonjs.js"_s);
+    if (!pageFound)
         LOG_STANDARD << "citeproc-js page missing in" << directory;
+    else if (takeKeptPage())
+        return;
+    // Without the web module there is no page to run the processor in (logged by the module).
+    WebModule *module = pageFound ? WebModule::instance() : nullptr;
+    if (!module) {
         m_loadedStatus = LoadFailed;
         m_loadError = tr("Failed to load citeproc-js engine");
         m_errorMessage = m_loadError;
@@ -611,18 +608,12 @@ void CslEngine::ensurePage()
             QTimer::singleShot(0, this, [this, run] { fail(run, m_loadError); });
         return;
     }
-    QWebEngineProfile *profile = s_profile ? s_profile.data() : QWebEngineProfile::defaultProfile();
-    if (takeKeptPage(profile))
-        return;
-    m_page = new WebPageReportErrors(profile, this);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CslEngine::pageProcessEnded);
-    m_channel = new QWebChannel(m_page);
-    m_channel->registerObject(u"QuilleryDesktop"_s, m_bridge);
-    m_page->setWebChannel(m_channel);
+    m_page = module->createHiddenPage(this);
+    connect(m_page, &HiddenWebPage::processEnded, this, &CslEngine::pageProcessEnded);
     m_pageReady = false;
     m_localesSent = false;
     m_loadedStatus = Loading;
-    m_page->load(QUrl::fromLocalFile(mainPage));
+    m_page->load(QUrl::fromLocalFile(mainPage), { { u"QuilleryDesktop"_s, m_bridge } });
     // The page has the same time to load as a run has to answer.
     m_watchdog->start(m_runTimeoutMs);
 }
@@ -635,7 +626,6 @@ void CslEngine::dropPage()
         m_page->deleteLater();
     }
     m_page = nullptr;
-    m_channel = nullptr;
     m_pageReady = false;
     m_localesSent = false;
     m_builtStyles.clear();

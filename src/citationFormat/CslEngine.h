@@ -17,10 +17,8 @@
 class AbbreviationsStore;
 class QDeadlineTimer;
 class JSCitations;
+class HiddenWebPage;
 class QTimer;
-class QWebChannel;
-class QWebEngineProfile;
-class WebPageReportErrors;
 
 // Formats citations and bibliographies in one CSL style by running citeproc-js in a hidden web
 // page, made on first use on the shared web profile. Runs are asynchronous and answered in the
@@ -71,8 +69,6 @@ public:
 
     // Where the locale files (locales-xx-XX.xml) are read; Debian's by default.
     static void setLocalesDirectory(const QString &directory);
-    // The profile pages are made on; the default profile when none is set. Not owned.
-    static void setProfile(QWebEngineProfile *profile);
     // Deletes the pages kept from deleted engines for later ones; before the profile goes.
     static void releaseKeptPages();
 
@@ -190,8 +186,8 @@ private:
     // Where the runs building engines ahead start in the queue.
     qsizetype firstPrepareIndex() const;
     void ensurePage();
-    // Takes over a loaded page on the profile kept from a deleted engine; false when there is none.
-    bool takeKeptPage(QWebEngineProfile *profile);
+    // Takes over a loaded page kept from a deleted engine; false when there is none.
+    bool takeKeptPage();
     void dropPage();
     void pageReady(const QString &version);
     void sendNextRun();
@@ -215,8 +211,7 @@ private:
 
     AbbreviationsStore *m_abbreviationsStore;
     JSCitations *m_bridge;
-    QPointer<WebPageReportErrors> m_page;
-    QPointer<QWebChannel> m_channel;
+    QPointer<HiddenWebPage> m_page;
     QTimer *m_watchdog;
     QTimer *m_conversionSlices;
     bool m_pageReady = false;
@@ -245,12 +240,11 @@ private:
     bool m_showAccess = true;
 
     static QString s_localesDirectory;
-    static QPointer<QWebEngineProfile> s_profile;
     // Run ids are unique in the process: a kept page may still answer a run of its last engine.
     static int s_nextRunId;
     struct KeptPage
     {
-        QPointer<WebPageReportErrors> page;
+        QPointer<HiddenWebPage> page;
         QPointer<JSCitations> bridge;
         QString processorVersion;
     };

@@ -10,6 +10,8 @@
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/Platform.h>
+#include <webSeam/WebModule.h>
+#include <webSeam/widgets/LocalPageView.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -20,10 +22,6 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -91,41 +89,6 @@ public Q_SLOTS:
 
 private:
     NotesListView *m_view;
-};
-
-// Follows no link itself: a clicked link goes to the list, which decides whether the desktop
-// opens it; after the list's own page nothing else loads.
-class NotesListPage final : public QWebEnginePage
-{
-public:
-    explicit NotesListPage(NotesListView *view)
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), view)
-        , m_view(view)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (type == NavigationTypeLinkClicked) {
-            m_view->openLink(url);
-            return false;
-        }
-        if (!isMainFrame || m_pageLoaded)
-            return false;
-        m_pageLoaded = true;
-        return true;
-    }
-
-    QWebEnginePage *createWindow(WebWindowType type) override
-    {
-        Q_UNUSED(type)
-        return nullptr;
-    }
-
-private:
-    NotesListView *m_view;
-    bool m_pageLoaded = false;
 };
 
 NotesListView::NotesListView(QWidget *parent)
@@ -265,7 +228,7 @@ void NotesListView::beginEditNote(int noteNumber, const QString &elementId)
     m_editedElement = elementId;
     m_editor->setPlainText(note->note());
     if (m_webView) {
-        m_webView->page()->runJavaScript(
+        m_webView->runJavaScript(
             u"setEditing(%1, true); elementRect(%1);"_s.arg(scriptString(elementId)),
             [self = QPointer<NotesListView>(this)](const QVariant &result) {
                 const QVariantList rect = result.toList();
@@ -299,8 +262,7 @@ void NotesListView::endEditNote()
     const Annotation::Pointer note
         = m_notes.contains(m_editedNote) ? m_editedNote : Annotation::Pointer();
     if (m_webView)
-        m_webView->page()->runJavaScript(
-            u"setEditing(%1, false);"_s.arg(scriptString(m_editedElement)));
+        m_webView->runJavaScript(u"setEditing(%1, false);"_s.arg(scriptString(m_editedElement)));
     m_editedNote.reset();
     m_editedElement.clear();
     if (!note)
@@ -423,23 +385,25 @@ void NotesListView::setupPage()
 {
     if (m_webView)
         return;
-    m_webView = new QWebEngineView(this);
+    WebModule *module = WebModule::instance();
+    if (!module)
+        return;
+    m_webView = module->createLocalPageView(this);
     m_webView->setObjectName(u"notesListWebView"_s);
-    m_webView->setPage(new NotesListPage(this));
-    auto *channel = new QWebChannel(m_webView->page());
-    channel->registerObject(u"QuilleryDesktop"_s, new JSNotesListView(this));
-    m_webView->page()->setWebChannel(channel);
-    m_webView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_webView, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QMenu *menu = m_webView->createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->removeAction(m_webView->pageAction(QWebEnginePage::Reload));
-        menu->popup(m_webView->mapToGlobal(position));
-    });
+    connect(m_webView, &LocalPageView::linkClicked, this, &NotesListView::openLink);
     m_webView->setMinimumHeight(40);
-    m_webView->installEventFilter(this);
+    watchWebViewWidget(m_webView);
     layout()->addWidget(m_webView);
-    m_webView->setHtml(pageHtml(), QUrl(u"qrc:/notes/"_s));
+    m_webView->setPage(pageHtml(), QUrl(u"qrc:/notes/"_s),
+        { { u"QuilleryDesktop"_s, new JSNotesListView(this) } });
+}
+
+void NotesListView::watchWebViewWidget(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->installEventFilter(this);
 }
 
 void NotesListView::pageReady()
@@ -455,11 +419,10 @@ void NotesListView::pushToPage()
     const QString script
         = u"showNotes(%1, %2, %3, %4);"_s.arg(scriptString(m_listHtml), scriptString(m_hiddenHtml),
             m_showHidden ? u"true"_s : u"false"_s, m_emptyNoticeShown ? u"true"_s : u"false"_s);
-    m_webView->page()->runJavaScript(
-        script, [self = QPointer<NotesListView>(this)](const QVariant &) {
-            if (self)
-                Q_EMIT self->pageUpdated();
-        });
+    m_webView->runJavaScript(script, [self = QPointer<NotesListView>(this)](const QVariant &) {
+        if (self)
+            Q_EMIT self->pageUpdated();
+    });
 }
 
 void NotesListView::setContentHeight(int height)
@@ -480,13 +443,13 @@ void NotesListView::showEvent(QShowEvent *event)
 
 bool NotesListView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_webView && watched == m_webView && event->type() == QEvent::ChildAdded) {
-        // The page's input widget comes and goes with the page.
-        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-            child->installEventFilter(this);
-    }
     const bool inWebView = m_webView && watched != m_webView && watched != m_editor
         && watched->isWidgetType() && m_webView->isAncestorOf(static_cast<QWidget *>(watched));
+    if ((watched == m_webView || inWebView) && event->type() == QEvent::ChildAdded) {
+        // The page's input widget comes and goes with the page.
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            watchWebViewWidget(child);
+    }
     if (inWebView && event->type() == QEvent::Wheel) {
         // The list is as high as its notes: the notes tab scrolls, not the page.
         if (parentWidget())

@@ -12,10 +12,9 @@
 #include <functional>
 
 class AnnotationSelectionModel;
+class LocalPageView;
 class NoteCollection;
-class NotesListPage;
 class QTextEdit;
-class QWebEngineView;
 
 // The annotation notes of one document as a web page below the general note, numbered in page
 // order. A click on a note selects its annotation; a click into its text edits it in place, and
@@ -49,7 +48,8 @@ public:
     int rebuildCount() const { return m_rebuildCount; }
     // The list's HTML as last put together.
     QString listHtml() const { return m_listHtml; }
-    QWebEngineView *webView() const { return m_webView; }
+    // Null until the list is first shown with notes, and where the web module is missing.
+    LocalPageView *webView() const { return m_webView; }
     // Whether the page has loaded and shows the last list.
     bool isPageReady() const { return m_pageReady; }
 
@@ -92,6 +92,8 @@ private:
     void doRebuild();
     void sortNotes();
     void setupPage();
+    // Events in the view, and in the widgets the page puts into it, pass the list first.
+    void watchWebViewWidget(QWidget *widget);
     void pushToPage();
     void pageReady();
     void setContentHeight(int height);
@@ -111,7 +113,7 @@ private:
     QString m_listHtml;
     QString m_hiddenHtml;
     bool m_showHidden = false;
-    QWebEngineView *m_webView = nullptr;
+    LocalPageView *m_webView = nullptr;
     QTextEdit *m_editor = nullptr;
     QSharedPointer<AnnotationSelectionModel> m_selectionModel;
     QList<QMetaObject::Connection> m_collectionConnections;

@@ -14,8 +14,6 @@
 
 #include <localData/InMemoryEventLog.h>
 
-#include <network/web/WebContentHandler.h>
-
 #include <shared/Account.h>
 #include <shared/DebugLog.h>
 #include <shared/DesktopLinkOpener.h>
@@ -26,6 +24,7 @@
 #include <shared/Singleton.h>
 #include <shared/widgets/QuilleryApplication.h>
 #include <shared/widgets/QuilleryLinkHandlerInstaller.h>
+#include <webSeam/WebModule.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +34,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QQuickWindow>
 #include <QUrl>
 
 #include <unistd.h>
@@ -84,14 +82,15 @@ QByteArray openGlRenderer()
 bool paintWebViewsWhereOpenGlIsSoftware()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")
-        || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
-        return QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+        || qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
+        WebModule::setGraphics(WebModule::Graphics::FromEnvironment);
+        return qgetenv("QT_QUICK_BACKEND").startsWith("software");
+    }
     QElapsedTimer timer;
     timer.start();
     const QByteArray renderer = openGlRenderer();
     const bool software = renderer.isEmpty() || isSoftwareRenderer(renderer);
-    if (software)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    WebModule::setGraphics(software ? WebModule::Graphics::Software : WebModule::Graphics::OpenGl);
     LOG_STANDARD << "OpenGL renderer" << (renderer.isEmpty() ? QByteArray("none") : renderer)
                  << (software ? "draws in the processor: web pages are painted as widgets"
                               : "composes the web pages")
@@ -148,13 +147,12 @@ void StartupManager::installRestart()
 }
 
 // The engine refuses to start as root with its sandbox on (containers, test machines): there it
-// runs without one.
+// runs without one. Its schemes are registered by the web module as it loads.
 void StartupManager::prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebContentHandler::registerUrlScheme();
 }
 
 // A web view is composed through OpenGL, and with it the whole window that holds it: the main
@@ -167,6 +165,8 @@ void StartupManager::prepareWebEngine()
 bool StartupManager::prepareWindowGraphics()
 {
     static const bool software = paintWebViewsWhereOpenGlIsSoftware();
+    // Web views are made without asking the module: the engine is made ready before the first.
+    WebModule::instance();
     return software;
 }
 

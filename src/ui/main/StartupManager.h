@@ -24,7 +24,7 @@ public:
     ~StartupManager() override;
 
     // Before the application object exists: the web views' engine shares its graphics contexts,
-    // knows the program's schemes, and as root runs without its sandbox.
+    // and as root runs without its sandbox.
     static void prepareWebEngine();
     // Once the application object exists and before any web view: where OpenGL draws only in
     // software, or not at all, web views are painted like every other widget and no window

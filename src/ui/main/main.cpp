@@ -26,6 +26,7 @@
 #include <shared/Settings.h>
 #include <shared/widgets/QuilleryApplication.h>
 #include <shared/widgets/UiUtilities.h>
+#include <webSeam/WebModule.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,7 +38,6 @@
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTranslator>
-#include <QWebEngineView>
 
 #include <QSocketNotifier>
 
@@ -317,11 +317,8 @@ void forcePendingWebKitGarbageCollection()
 // that nobody owns any more (a closed pop-up, say) is deleted here.
 void deleteRemainingWebViews()
 {
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (qobject_cast<QWebEngineView *>(window))
-            delete window;
-    }
+    if (WebModule *module = WebModule::loadedInstance())
+        module->releaseEngine();
 }
 
 // The citation registry lives in a static and would go after the application object, its

@@ -8,14 +8,17 @@
 #include <importExport/BibtexSyncService.h>
 #include <importExport/ImportExportManager.h>
 
+#include <pdfViewer/widgets/EntityLookupPopover.h>
+
 #include <shared/Platform.h>
 #include <shared/widgets/ProxyStyle.h>
 #include <shared/widgets/SearchField_mac.h>
 #include <shared/widgets/SearchField_qt.h>
 #include <shared/widgets/UiUtilities.h>
 
+#include <webSeam/WebModule.h>
+
 #include <ui/startup/SplashScreen.h>
-#include <ui/web/WebPopoverView.h>
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -76,8 +79,13 @@ MainWindow *WidgetFactory::createMainWindow(ImportExportDialogProvider *provider
     SplashScreen::instance();
     // The viewers' Define looks words up in a web page; the offscreen and minimal platforms
     // of tests and headless runs have no screen to show it on, and keep it off.
-    if (UiUtilities::canShowDialogs())
-        WebPopoverView::registerAsLookupPopover();
+    if (UiUtilities::canShowDialogs()) {
+        EntityLookupPopover::setFactory(
+            [](QWidget *parent, QObject *owner) -> EntityLookupPopover * {
+                WebModule *module = WebModule::instance();
+                return module ? module->createLookupPopover(parent, owner) : nullptr;
+            });
+    }
     MainWindow *window = newMainWindow();
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!provider) {

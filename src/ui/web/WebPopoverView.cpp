@@ -47,12 +47,6 @@ WebPopoverView::WebPopoverView(QWidget *parent, QObject *owner)
 
 WebPopoverView::~WebPopoverView() = default;
 
-void WebPopoverView::registerAsLookupPopover()
-{
-    EntityLookupPopover::setFactory(
-        [](QWidget *parent, QObject *owner) { return new WebPopoverView(parent, owner); });
-}
-
 void WebPopoverView::loadPage()
 {
     m_pageRequested = true;

@@ -16,9 +16,6 @@ public:
     WebPopoverView(QWidget *parent, QObject *owner);
     ~WebPopoverView() override;
 
-    // Makes every viewer's selection bar use this popover; called once at start-up.
-    static void registerAsLookupPopover();
-
     PopoverWidget *popover() const override { return m_popover; }
     WebView *webView() const { return m_webView; }
     bool hasPage() const override { return m_pageRequested; }

@@ -270,7 +270,7 @@ void TestNotesListView::hostileNotesStayText()
     view.resize(400, 300);
     view.show();
     QVERIFY(updated.wait(30000) || updated.count() > 0);
-    QWebEngineView *web = view.webView();
+    auto *web = view.findChild<QWebEngineView *>();
     QVERIFY(web);
     QCOMPARE(runInPage(web, u"document.querySelectorAll('div.note').length"_s).toInt(), 3);
     QCOMPARE(runInPage(web, u"document.querySelectorAll('#note_list script').length"_s).toInt(), 0);
@@ -317,7 +317,7 @@ void TestNotesListView::hiddenNotesAreCounted()
     view.resize(400, 300);
     view.show();
     QVERIFY(updated.wait(30000) || updated.count() > 0);
-    QWebEngineView *web = view.webView();
+    auto *web = view.findChild<QWebEngineView *>();
     QVERIFY(web);
     QTRY_COMPARE(
         runInPage(web, u"document.getElementById('hidden_count').textContent"_s).toString(), text);

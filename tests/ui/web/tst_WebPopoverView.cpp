@@ -49,7 +49,8 @@ void TestWebPopoverView::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(WebView::hasLocalPage(u"notes/lookup-popover.html"_s),
         "the lookup page is part of the installation's web content");
-    WebPopoverView::registerAsLookupPopover();
+    EntityLookupPopover::setFactory(
+        [](QWidget *parent, QObject *owner) { return new WebPopoverView(parent, owner); });
 }
 
 void TestWebPopoverView::cleanupTestCase()

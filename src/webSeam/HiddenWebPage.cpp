@@ -1,0 +1,3 @@
+#include "HiddenWebPage.h"
+
+HiddenWebPage::~HiddenWebPage() = default;

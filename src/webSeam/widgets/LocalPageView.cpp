@@ -1,0 +1,3 @@
+#include "LocalPageView.h"
+
+LocalPageView::~LocalPageView() = default;
