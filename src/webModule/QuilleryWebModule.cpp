@@ -1,10 +1,17 @@
 #include "QuilleryWebModule.h"
 
+#include "WebModuleContactsView.h"
+#include "WebModuleGroupSettingsView.h"
 #include "WebModuleHiddenPage.h"
 #include "WebModuleLocalPageView.h"
+#include "WebModuleQuickstartView.h"
+#include "WebModuleQuotaView.h"
+#include "WebModuleViewWrapper.h"
 
 #include <network/web/WebContentHandler.h>
 #include <ui/web/WebPopoverView.h>
+#include <ui/web/WebView.h>
+#include <webSeam/widgets/WebPageView.h>
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -30,6 +37,26 @@ void QuilleryWebModule::releaseEngine()
     }
 }
 
+void QuilleryWebModule::startEngine()
+{
+    WebView::startEngine();
+}
+
+bool QuilleryWebModule::isEngineStarted() const
+{
+    return WebView::isEngineStarted();
+}
+
+int QuilleryWebModule::createdViewCount() const
+{
+    return WebView::createdCount();
+}
+
+void QuilleryWebModule::useProxySettingsRunner(const ProxySettingsRunner &runner)
+{
+    WebView::setProxySettingsRunner(runner);
+}
+
 HiddenWebPage *QuilleryWebModule::createHiddenPage(QObject *parent)
 {
     return new WebModuleHiddenPage(parent);
@@ -38,6 +65,31 @@ HiddenWebPage *QuilleryWebModule::createHiddenPage(QObject *parent)
 LocalPageView *QuilleryWebModule::createLocalPageView(QWidget *parent)
 {
     return new WebModuleLocalPageView(parent);
+}
+
+WebPageView *QuilleryWebModule::createWebPageView(QWidget *parent)
+{
+    return new WebModuleViewWrapper<WebPageView, WebView>(parent);
+}
+
+QuickstartPageView *QuilleryWebModule::createQuickstartView(QWidget *parent)
+{
+    return new WebModuleQuickstartView(parent);
+}
+
+QuotaPageView *QuilleryWebModule::createQuotaView(QWidget *parent)
+{
+    return new WebModuleQuotaView(parent);
+}
+
+GroupSettingsPageView *QuilleryWebModule::createGroupSettingsView(QWidget *parent)
+{
+    return new WebModuleGroupSettingsView(parent);
+}
+
+ContactsPageView *QuilleryWebModule::createContactsView(QWidget *parent)
+{
+    return new WebModuleContactsView(parent);
 }
 
 EntityLookupPopover *QuilleryWebModule::createLookupPopover(QWidget *parent, QObject *owner)

@@ -13,7 +13,16 @@ class QuilleryWebModule final : public QObject, public WebModule
 public:
     void prepareEngine(Graphics graphics) override;
     void releaseEngine() override;
+    void startEngine() override;
+    bool isEngineStarted() const override;
+    int createdViewCount() const override;
+    void useProxySettingsRunner(const ProxySettingsRunner &runner) override;
     HiddenWebPage *createHiddenPage(QObject *parent) override;
     LocalPageView *createLocalPageView(QWidget *parent) override;
+    WebPageView *createWebPageView(QWidget *parent) override;
+    QuickstartPageView *createQuickstartView(QWidget *parent) override;
+    QuotaPageView *createQuotaView(QWidget *parent) override;
+    GroupSettingsPageView *createGroupSettingsView(QWidget *parent) override;
+    ContactsPageView *createContactsView(QWidget *parent) override;
     EntityLookupPopover *createLookupPopover(QWidget *parent, QObject *owner) override;
 };

@@ -12,6 +12,7 @@ namespace {
 
 WebModule::Graphics s_graphics = WebModule::Graphics::FromEnvironment;
 WebModule *s_loaded = nullptr;
+WebModule::ProxySettingsRunner s_proxySettingsRunner;
 
 WebModule *loadModule()
 {
@@ -44,8 +45,11 @@ WebModule *WebModule::instance()
 {
     static WebModule *const module = [] {
         WebModule *loaded = loadModule();
-        if (loaded)
+        if (loaded) {
             loaded->prepareEngine(s_graphics);
+            if (s_proxySettingsRunner)
+                loaded->useProxySettingsRunner(s_proxySettingsRunner);
+        }
         s_loaded = loaded;
         return loaded;
     }();
@@ -60,4 +64,11 @@ WebModule *WebModule::loadedInstance()
 void WebModule::setGraphics(Graphics graphics)
 {
     s_graphics = graphics;
+}
+
+void WebModule::setProxySettingsRunner(const ProxySettingsRunner &runner)
+{
+    s_proxySettingsRunner = runner;
+    if (s_loaded)
+        s_loaded->useProxySettingsRunner(runner);
 }

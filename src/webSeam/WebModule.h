@@ -2,11 +2,18 @@
 
 #include <QtPlugin>
 
+#include <functional>
+
+class ContactsPageView;
 class EntityLookupPopover;
+class GroupSettingsPageView;
 class HiddenWebPage;
 class LocalPageView;
+class QuickstartPageView;
+class QuotaPageView;
 class QObject;
 class QWidget;
+class WebPageView;
 
 // What the program asks of the module that holds every class calling the web engine: the
 // engine's libraries are loaded with the module, on its first use, instead of at every start.
@@ -27,6 +34,10 @@ public:
     // instance().
     enum class Graphics { FromEnvironment, OpenGl, Software };
     static void setGraphics(Graphics graphics);
+    // Shows the proxy settings modally over parent and says whether they were accepted: what an
+    // offline page's proxy link opens. Given to the module as it loads; set once by the window.
+    using ProxySettingsRunner = std::function<bool(QWidget *parent)>;
+    static void setProxySettingsRunner(const ProxySettingsRunner &runner);
 
     // Readies the engine before its first page: the program's schemes and the graphics API.
     // Called once by instance() as the module loads.
@@ -34,14 +45,27 @@ public:
     // Deletes the views nobody owns any more: before the application object, which takes the
     // engine's profile down.
     virtual void releaseEngine() = 0;
+    // Starts the engine with the profile every view shares, unless a view or an earlier call
+    // started it. The first start holds the calling thread for well over 100 ms.
+    virtual void startEngine() = 0;
+    virtual bool isEngineStarted() const = 0;
+    // Web views made in this process so far.
+    virtual int createdViewCount() const = 0;
+    virtual void useProxySettingsRunner(const ProxySettingsRunner &runner) = 0;
 
     // A page of the default profile, owned by parent.
     virtual HiddenWebPage *createHiddenPage(QObject *parent) = 0;
     // Owned by parent.
     virtual LocalPageView *createLocalPageView(QWidget *parent) = 0;
     // The PDF viewer's lookup of a selected word, shown over parent; owned by owner.
+    // Owned by parent.
+    virtual WebPageView *createWebPageView(QWidget *parent) = 0;
+    virtual QuickstartPageView *createQuickstartView(QWidget *parent) = 0;
+    virtual QuotaPageView *createQuotaView(QWidget *parent) = 0;
+    virtual GroupSettingsPageView *createGroupSettingsView(QWidget *parent) = 0;
+    virtual ContactsPageView *createContactsView(QWidget *parent) = 0;
     virtual EntityLookupPopover *createLookupPopover(QWidget *parent, QObject *owner) = 0;
 };
 
-#define QuilleryWebModule_iid "org.quillery.WebModule/1"
+#define QuilleryWebModule_iid "org.quillery.WebModule/2"
 Q_DECLARE_INTERFACE(WebModule, QuilleryWebModule_iid)

@@ -1,5 +1,6 @@
 #include "JourneySupport.h"
 
+#include <common/EngineViewSupport.h>
 #include <common/SandboxedTestMain.h>
 #include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
@@ -10,6 +11,7 @@
 #include <ui/web/JSContacts.h>
 #include <ui/web/WebBrowserView.h>
 #include <ui/web/WebViewContacts.h>
+#include <webSeam/widgets/ContactsPageView.h>
 
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
@@ -156,7 +158,7 @@ void TestBrowserJourneys::initTestCase()
 
 WebViewContacts *TestBrowserJourneys::shownContacts(MainWindow *window)
 {
-    WebViewContacts *contacts = window->contactsView();
+    auto *contacts = engineView<WebViewContacts>(window->contactsView());
     if (!contacts || !QTest::qWaitFor([&] { return contacts->isVisible(); }, pageTimeout)) {
         qWarning() << "the contacts view was not shown within" << pageTimeout / 1000 << "s";
         return nullptr;
@@ -180,7 +182,7 @@ void TestBrowserJourneys::contactsLinkOpensTheInternalBrowserAndBackLeavesIt()
     QCOMPARE(window->form()->filterOrQuickshare->visibleWidget(),
         WidgetFilterQuickshare::QuickshareWidget);
     QCOMPARE(window->form()->filterOrQuickshare->widget(WidgetFilterQuickshare::QuickshareWidget),
-        contacts);
+        static_cast<QWidget *>(window->contactsView()));
     QVERIFY(screenshot(window, u"journey-browser-contacts.png"_s));
 
     // The link on the contacts page opens the internal browser in the library tab.

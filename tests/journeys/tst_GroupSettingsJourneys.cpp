@@ -1,5 +1,6 @@
 #include "SyncJourneySupport.h"
 
+#include <common/EngineViewSupport.h>
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
@@ -10,6 +11,7 @@
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/web/JSGroupSettings.h>
 #include <ui/web/WebViewGroupSettings.h>
+#include <webSeam/widgets/GroupSettingsPageView.h>
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -96,7 +98,8 @@ void TestGroupSettingsJourneys::groupSettingsOpenFromTheHeader()
     m_server->clearRequests();
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(header->webView() != nullptr, 30000);
-    WebViewGroupSettings *page = header->webView();
+    auto *page = engineView<WebViewGroupSettings>(header->webView());
+    QVERIFY(page);
     QTRY_COMPARE_WITH_TIMEOUT(page->title(), u"Field Team settings"_s, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(header->settingsVisible(), 10000);
     QVERIFY(qobject_cast<JSGroupSettings *>(page->quilleryScriptObject()));

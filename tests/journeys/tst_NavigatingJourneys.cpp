@@ -27,7 +27,7 @@ namespace {
 QWebEngineView *shownWebView(MainWindow *window)
 {
     auto *frame = qobject_cast<WebViewFrame *>(window->form()->libraryViewStack->currentWidget());
-    return frame ? frame->webView() : nullptr;
+    return frame && frame->webView() ? frame->webView()->findChild<QWebEngineView *>() : nullptr;
 }
 
 // Every other round the user reads the page; in the others they move on while it loads.

@@ -1,6 +1,7 @@
 #include "JourneySupport.h"
 #include "WebPageSupport.h"
 
+#include <common/EngineViewSupport.h>
 #include <common/SandboxedTestMain.h>
 
 #include <network/web/WebContentHandler.h>
@@ -10,6 +11,7 @@
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewContacts.h>
 #include <ui/web/WebViewSendEmail.h>
+#include <webSeam/widgets/ContactsPageView.h>
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -111,7 +113,7 @@ void TestOfflineJourneys::contactsOfflineAndRetry()
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
-    WebViewContacts *contacts = window->contactsView();
+    auto *contacts = engineView<WebViewContacts>(window->contactsView());
     QVERIFY(contacts);
     QTRY_VERIFY_WITH_TIMEOUT(contacts->isVisible(), pageTimeout);
     QCOMPARE(window->form()->filterOrQuickshare->visibleWidget(),
@@ -137,7 +139,7 @@ void TestOfflineJourneys::accountUsageOfflineAndRetry()
     QUrl after;
     bool shot = false;
     whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
-        auto *usage = dialog->findChild<WebView *>(u"quotaInformation"_s);
+        auto *usage = engineView(dialog->findChild<QWidget *>(u"quotaInformation"_s));
         QTabWidget *tabs = dialog->tabWidget();
         if (usage && tabs) {
             // The account usage is on the General page.
@@ -191,7 +193,7 @@ void TestOfflineJourneys::proxyLinkOfTheUsagePageKeepsEdits()
             QTest::mouseClick(
                 abbreviations, Qt::LeftButton, {}, QPoint(8, abbreviations->height() / 2));
             clickTab(0); // General, with the usage page
-            auto *usage = dialog->findChild<WebView *>(u"quotaInformation"_s);
+            auto *usage = engineView(dialog->findChild<QWidget *>(u"quotaInformation"_s));
             if (usage && showsLink(usage, u"Proxy settings"_s)
                 && clickLink(usage, u"Proxy settings"_s)
                 && QTest::qWaitFor([tabs] { return tabs->currentIndex() != 0; }, pageTimeout)) {

@@ -23,7 +23,7 @@ namespace {
 WebView *shownWebView(MainWindow *window)
 {
     auto *frame = qobject_cast<WebViewFrame *>(window->form()->libraryViewStack->currentWidget());
-    return frame ? qobject_cast<WebView *>(frame->webView()) : nullptr;
+    return frame && frame->webView() ? frame->webView()->findChild<WebView *>() : nullptr;
 }
 
 // Where the link with this text is on the page, in the view's coordinates; null when it is not

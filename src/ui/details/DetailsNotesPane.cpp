@@ -11,6 +11,7 @@
 
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
+#include <webSeam/widgets/WebPageView.h>
 
 #include <localData/EnrichmentStatusCache.h>
 #include <localData/EntityAnnotationCache.h>
@@ -305,7 +306,7 @@ void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
         [](const Filter::DetailView &view) { return view.type == webPageView; });
     while (m_webContents.size() < webPages) {
         WebContent content;
-        content.view = new WebView(this);
+        content.view = WebPageView::create(this);
         content.view->setPreferredSize(QSize(215, 300));
         content.view->setBackgroundColor(Qt::white);
         if (m_defaultLinkHandler)

@@ -33,7 +33,7 @@ class QTabWidget;
 class QTreeView;
 class ViewerBookmarksProvider;
 class QVBoxLayout;
-class WebView;
+class WebPageView;
 class WebViewFrame;
 
 // The tabbed pane beside the document list: the details of the selected documents, their
@@ -53,7 +53,7 @@ public:
 
     struct WebContent
     {
-        WebView *view = nullptr;
+        WebPageView *view = nullptr;
         WebViewFrame *frame = nullptr;
         bool needsLoading = false;
     };

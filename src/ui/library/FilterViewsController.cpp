@@ -4,9 +4,9 @@
 #include <sync/RemoteDataStore.h>
 #include <ui/dialogs/DetailViewsPane.h>
 #include <ui/web/JSDataStore.h>
-#include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
-#include <ui/web/WebViewQuickstart.h>
+#include <webSeam/WebModule.h>
+#include <webSeam/widgets/QuickstartPageView.h>
 
 #include <QStackedWidget>
 #include <QTabBar>
@@ -193,13 +193,15 @@ void FilterViewsController::makeQuickstartViewLater()
         if (m_quickstartView || !m_quickstartContent || !m_quickstartContent->frame
             || m_stackedWidget->currentWidget() != m_quickstartContent->frame)
             return;
-        if (!WebView::isEngineStarted()) {
-            WebView::startEngine();
+        // Without the web module the view that stands in comes at once.
+        WebModule *web = WebModule::instance();
+        if (web && !web->isEngineStarted()) {
+            web->startEngine();
             makeQuickstartViewLater();
             return;
         }
         WebContent &content = quickstartContent();
-        connect(m_quickstartView.data(), &WebViewQuickstart::close, this,
+        connect(m_quickstartView.data(), &QuickstartPageView::close, this,
             &FilterViewsController::closeWebViewQuickstart);
         openUrl(m_quickstartView.data(), m_quickstartUrl);
         content.needsLoading = false;
@@ -219,7 +221,7 @@ QWidget *FilterViewsController::prepareWebTab(int tab, const Filter::View &view)
         script->setAttachToWebView(false); // the filter's, not the view's
         content.webView->replaceQuilleryScriptObject(script);
         connect(script, &JSDataStore::triggerPostSyncCallback, content.webView,
-            &WebView::evaluateJavaScript, Qt::UniqueConnection);
+            &WebPageView::evaluateJavaScript, Qt::UniqueConnection);
     }
     openUrl(content.webView, view.url);
     content.needsLoading = false;

@@ -15,7 +15,7 @@
 #include <sync/SynchronizeJob.h>
 #include <ui/dialogs/SlidingContainerWidget.h>
 #include <ui/web/WebViewFrame.h>
-#include <ui/web/WebViewGroupSettings.h>
+#include <webSeam/widgets/GroupSettingsPageView.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -181,7 +181,7 @@ void GroupSettingsWidget::setFolderPresenter(FolderPresenter *presenter)
 {
     m_folderPresenter = presenter;
     if (m_webView && presenter) {
-        connect(m_webView, &WebViewGroupSettings::changeFolderSignal, presenter,
+        connect(m_webView, &GroupSettingsPageView::changeFolderSignal, presenter,
             &FolderPresenter::changeFolder, Qt::UniqueConnection);
     }
 }
@@ -422,32 +422,32 @@ void GroupSettingsWidget::openWebPage()
 {
     if (!m_webView) {
         // Made on first use: the web engine takes seconds to start.
-        m_webView = new WebViewGroupSettings(m_slideWidget);
+        m_webView = GroupSettingsPageView::create(m_slideWidget);
         m_webView->setBackgroundColor(Qt::white);
         m_webView->setLoadingIndicatorEnabled(false);
         auto *frame = new WebViewFrame(m_slideWidget);
         frame->setWebView(m_webView);
         m_slideWidget->setPage(frame);
-        connect(m_webView, &WebViewGroupSettings::closeSignal, this,
+        connect(m_webView, &GroupSettingsPageView::closeSignal, this,
             &GroupSettingsWidget::closeWebPage);
-        connect(m_webView, &WebView::openLinkInInternalBrowser, this,
+        connect(m_webView, &GroupSettingsPageView::openLinkInInternalBrowser, this,
             &GroupSettingsWidget::openLinkInInternalBrowser);
-        connect(m_webView, &WebViewGroupSettings::modified, this,
+        connect(m_webView, &GroupSettingsPageView::modified, this,
             &GroupSettingsWidget::setOptionsChanged);
-        connect(m_webView, &WebView::contentReady, this, &GroupSettingsWidget::hideThrobber);
-        connect(m_webView, &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal, this,
+        connect(m_webView, &GroupSettingsPageView::contentReady, this,
+            &GroupSettingsWidget::hideThrobber);
+        connect(m_webView, &GroupSettingsPageView::deleteCurrentLocalSharedGroupSignal, this,
             &GroupSettingsWidget::deleteCurrentLocalSharedGroup);
         // The page's settings are dealt with: the sidebar selection held back meanwhile goes on.
         if (m_folderPresenter) {
-            connect(m_webView, &WebViewGroupSettings::changeFolderSignal, m_folderPresenter,
+            connect(m_webView, &GroupSettingsPageView::changeFolderSignal, m_folderPresenter,
                 &FolderPresenter::changeFolder, Qt::UniqueConnection);
         }
-        connect(m_webView, &WebViewGroupSettings::selectFilter, this,
+        connect(m_webView, &GroupSettingsPageView::selectFilter, this,
             &GroupSettingsWidget::selectFilter);
     }
     m_webView->loadGroupSettings(m_account, m_remoteDataStore.data(), m_myPublicationsFilter,
-        m_allDocumentsFilter, m_currentFilter,
-        static_cast<WebEnums::GroupSettingsAction>(m_currentAction));
+        m_allDocumentsFilter, m_currentFilter, m_currentAction);
 }
 
 void GroupSettingsWidget::showWebPage()

@@ -19,7 +19,7 @@ class QVBoxLayout;
 class SlideContentWidget;
 class SlidingContainerWidget;
 class ThrobberWidget;
-class WebViewGroupSettings;
+class GroupSettingsPageView;
 
 // The form of the header above the document list.
 struct Ui_groupSettingsWidget
@@ -57,7 +57,7 @@ public:
     Filter *filter() const { return m_currentFilter.data(); }
     bool optionsChanged() const { return m_optionsChanged; }
     SlidingContainerWidget *slidingContent() const { return m_slidingContent; }
-    WebViewGroupSettings *webView() const { return m_webView; }
+    GroupSettingsPageView *webView() const { return m_webView; }
     QWidget *headerWidget() const { return ui.headerWidget; }
     int currentAction() const { return m_currentAction; }
     bool settingsVisible() const;
@@ -137,6 +137,6 @@ private:
     bool m_announcedVisible = false;
     SlidingContainerWidget *m_slidingContent = nullptr;
     SlideContentWidget *m_slideWidget = nullptr;
-    WebViewGroupSettings *m_webView = nullptr;
+    GroupSettingsPageView *m_webView = nullptr;
     QMetaObject::Connection m_syncConnection;
 };

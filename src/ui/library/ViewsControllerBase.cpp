@@ -8,7 +8,7 @@
 #include <ui/web/JSGeneral.h>
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
-#include <ui/web/WebViewQuickstart.h>
+#include <webSeam/widgets/QuickstartPageView.h>
 
 #include <QStackedWidget>
 #include <QTabBar>
@@ -45,7 +45,7 @@ RemoteDataStore *ViewsControllerBase::remoteDataStore() const
     return m_remoteDataStore.data();
 }
 
-WebViewQuickstart *ViewsControllerBase::quickstartView() const
+QuickstartPageView *ViewsControllerBase::quickstartView() const
 {
     return m_quickstartView.data();
 }
@@ -118,7 +118,7 @@ int ViewsControllerBase::webViewIndexForTab(int tab)
             ++index;
     }
     while (index >= 0 && m_webContents.size() <= index) {
-        auto *view = new WebView(m_stackedWidget);
+        WebPageView *view = WebPageView::create(m_stackedWidget);
         view->setBackgroundColor(Qt::white);
         view->setDropHandler(m_dropHandler);
         view->addLinkHandler(m_linkHandler.data());
@@ -127,13 +127,13 @@ int ViewsControllerBase::webViewIndexForTab(int tab)
     return index;
 }
 
-int ViewsControllerBase::addWebView(WebView *view)
+int ViewsControllerBase::addWebView(WebPageView *view)
 {
     auto *frame = new WebViewFrame(m_stackedWidget);
     frame->setWebView(view);
-    connect(
-        view, &WebView::pageLoadingFailed, this, [this, view] { webViewPageLoadingFailed(view); });
-    connect(view, &WebView::openLinkInInternalBrowser, this,
+    connect(view, &WebPageView::pageLoadingFailed, this,
+        [this, view] { webViewPageLoadingFailed(view); });
+    connect(view, &WebPageView::openLinkInInternalBrowser, this,
         &ViewsControllerBase::openLinkInInternalBrowser);
     m_webContents.append({ view, frame, true });
     m_stackedWidget->addWidget(frame);
@@ -153,7 +153,7 @@ int ViewsControllerBase::webPageTabForWebIndex(int position) const
     return -1;
 }
 
-void ViewsControllerBase::webViewPageLoadingFailed(WebView *view)
+void ViewsControllerBase::webViewPageLoadingFailed(WebPageView *view)
 {
     for (int position = 0; position < m_webContents.size(); ++position) {
         if (m_webContents.at(position).webView != view)
@@ -165,7 +165,7 @@ void ViewsControllerBase::webViewPageLoadingFailed(WebView *view)
     }
 }
 
-void ViewsControllerBase::openUrl(WebView *view, const QUrl &url)
+void ViewsControllerBase::openUrl(WebPageView *view, const QUrl &url)
 {
     const JSGeneral *script = view->quilleryScriptObject();
     // A page of the installation is no path on the service.
@@ -189,11 +189,11 @@ ViewsControllerBase::WebContent &ViewsControllerBase::quickstartContent(bool mak
             m_quickstartContent->frame->setWebView(m_quickstartView.data());
     }
     if (!m_quickstartView && makeView) {
-        m_quickstartView = new WebViewQuickstart(m_stackedWidget);
+        m_quickstartView = QuickstartPageView::create(m_stackedWidget);
         m_quickstartView->setDropHandler(m_dropHandler);
         m_quickstartView->addLinkHandler(m_linkHandler.data());
         m_quickstartView->setRemoteDataStore(m_remoteDataStore.data());
-        connect(m_quickstartView.data(), &WebView::openLinkInInternalBrowser, this,
+        connect(m_quickstartView.data(), &WebPageView::openLinkInInternalBrowser, this,
             &ViewsControllerBase::openLinkInInternalBrowser);
         m_quickstartContent->frame->setWebView(m_quickstartView.data());
     }

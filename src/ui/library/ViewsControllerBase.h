@@ -16,9 +16,9 @@ class QStackedWidget;
 class QTabBar;
 class QWidget;
 class RemoteDataStore;
-class WebView;
+class QuickstartPageView;
+class WebPageView;
 class WebViewFrame;
-class WebViewQuickstart;
 
 // Fills a tab bar and a stacked widget with the views a subclass names: web views are made when
 // their tab is first shown, reused by position, and loaded again after each change of the views;
@@ -29,7 +29,7 @@ class ViewsControllerBase : public QObject
 public:
     struct WebContent
     {
-        WebView *webView = nullptr;
+        WebPageView *webView = nullptr;
         WebViewFrame *frame = nullptr;
         bool needsLoading = true;
     };
@@ -51,7 +51,7 @@ public:
     QTabBar *tabBar() const { return m_tabBar; }
     QStackedWidget *stackedWidget() const { return m_stackedWidget; }
     const QList<WebContent> &webContents() const { return m_webContents; }
-    WebViewQuickstart *quickstartView() const;
+    QuickstartPageView *quickstartView() const;
 
     virtual int viewCount() const = 0;
     virtual QString titleForView(int index) const = 0;
@@ -64,7 +64,7 @@ public:
 public Q_SLOTS:
     void tabChanged(int index);
     // A web view failed to load its page: its tab shows the offline alternative.
-    void webViewPageLoadingFailed(WebView *view);
+    void webViewPageLoadingFailed(WebPageView *view);
 
 Q_SIGNALS:
     // A page of one of the views asks for the internal browser.
@@ -75,19 +75,19 @@ protected:
     void viewsChanged();
     // The position among the web contents of the tab's web view, made when missing.
     int webViewIndexForTab(int tab);
-    int addWebView(WebView *view);
+    int addWebView(WebPageView *view);
     // The tab of web index position whose view is a web page; -1 when none.
     int webPageTabForWebIndex(int position) const;
     // Plain for file URLs (which WebView keeps inside the data folders) and pages that open
     // links themselves, else with the account's authentication.
-    void openUrl(WebView *view, const QUrl &url);
+    void openUrl(WebPageView *view, const QUrl &url);
     // The quick-start frame, made when missing, and with makeView its view, made when missing.
     // Without a view the frame stands in, blank.
     WebContent &quickstartContent(bool makeView = true);
     void dropQuickstart();
 
     QStackedWidget *m_stackedWidget;
-    QPointer<WebViewQuickstart> m_quickstartView;
+    QPointer<QuickstartPageView> m_quickstartView;
     std::unique_ptr<WebContent> m_quickstartContent;
     QPointer<GenericLinkHandler> m_linkHandler;
     GenericDropHandler *m_dropHandler = nullptr;

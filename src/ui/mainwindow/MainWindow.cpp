@@ -44,7 +44,6 @@
 #include <sync/RemoteDataStore.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/preferences/ProxySettingsForm.h>
-#include <ui/web/WebView.h>
 
 #include <httpServer/HttpServerController.h>
 
@@ -99,6 +98,7 @@
 #include <shared/widgets/RichTextDelegate.h>
 #include <shared/widgets/SearchField.h>
 #include <shared/widgets/UiUtilities.h>
+#include <webSeam/WebModule.h>
 
 #include <QAction>
 #include <QApplication>
@@ -317,7 +317,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     FieldDescriptor::initialiseDefaultUserFields();
     setupSyncAndNotices();
     // Web views: the proxy link of an offline page opens the proxy settings.
-    WebView::setProxySettingsRunner([window = QPointer<MainWindow>(this)](QWidget *) {
+    WebModule::setProxySettingsRunner([window = QPointer<MainWindow>(this)](QWidget *) {
         if (!window)
             return false;
         window->showProxySettings();
@@ -1184,8 +1184,10 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     dataStoreChanged(store);
     restoreSidebarSelection();
     updateViewStatus();
+    const WebModule *web = WebModule::loadedInstance();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
-                 << WebView::createdCount() << "web views made"; // web views: startup figure
+                 << (web ? web->createdViewCount() : 0)
+                 << "web views made"; // web views: startup figure
     // The table's look-up by UUID is made after the rows are shown, in slices.
     m_documentsModel->completeUuidLookUpInSlices();
     connect(store, &DataStore::documentsChanged, this, [this] {
@@ -1603,8 +1605,12 @@ void MainWindow::ready()
     // The quick start's page needs the web engine, whose start holds this thread for well over
     // 100 ms: in a turn of its own, while a large library is still read, and not in the turn
     // that shows the library.
-    if (isQuickstartChosen() && !WebView::isEngineStarted())
-        QTimer::singleShot(0, this, [] { WebView::startEngine(); });
+    if (isQuickstartChosen()) {
+        QTimer::singleShot(0, this, [] {
+            if (WebModule *web = WebModule::instance())
+                web->startEngine();
+        });
+    }
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
     // The sidebar's restored width came without a move of its handle: the status bar's divider

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+class ContactsPageView;
 class CopyDocumentAsMenu;
 class DataStore;
 class DuplicateDocumentsFinder;
@@ -120,7 +121,6 @@ class RecommenderViewPresenter; // related documents
 class DeduplicationFilterPresenter;
 class Organizer;
 class WebBrowserController;
-class WebViewContacts;
 class ZoteroSync;
 struct PolicyLimits;
 class PdfViewer;
@@ -823,12 +823,12 @@ private:
 public:
     // Null until the pane shows it or someone asks for the number of contacts: a web view is
     // costly to start.
-    WebViewContacts *contactsView() const { return m_contactsView; }
-    WebViewContacts *ensureContactsView();
+    ContactsPageView *contactsView() const { return m_contactsView; }
+    ContactsPageView *ensureContactsView();
 
 private:
     void setupContactsView();
-    WebViewContacts *m_contactsView = nullptr;
+    ContactsPageView *m_contactsView = nullptr;
     QComboBox *m_fieldsComboBox = nullptr;
     QHash<int, FieldsModel *> m_fieldsModels;
     // Central: the views of the selected entry, the header above the document list and the

@@ -35,7 +35,7 @@
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/MainTabBar.h>
-#include <ui/web/WebViewContacts.h>
+#include <webSeam/widgets/ContactsPageView.h>
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -293,7 +293,7 @@ int MainWindowController::currentDocumentsCount() const
 // answers -1; later ones answer 0 until the page reports.
 int MainWindowController::currentContactsCount() const
 {
-    WebViewContacts *view = m_window->ensureContactsView();
+    ContactsPageView *view = m_window->ensureContactsView();
     ContactsModel *model = view ? view->contactsModel() : nullptr;
     if (!model)
         return 0;

@@ -6,7 +6,7 @@
 #include "MainWindowTabViewController.h"
 #include "WebBrowserController.h"
 
-#include <ui/web/WebViewContacts.h>
+#include <webSeam/widgets/ContactsPageView.h>
 
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -29,7 +29,6 @@
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>
-#include <ui/web/WebView.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -104,11 +103,11 @@ void MainWindow::showJoinQuilleryForm(const QString &referrer)
 
 void MainWindow::openUrlWebKit(const QUrl &url)
 {
-    auto *view = new WebView(this); // the tab takes it over
+    WebPageView *view = WebPageView::create(this); // the tab takes it over
     view->setObjectName(u"webTabView"_s);
     view->addLinkHandler(m_linkHandler);
     // Internal browser: a page of ours may ask for it.
-    connect(view, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &link) {
+    connect(view, &WebPageView::openLinkInInternalBrowser, this, [this](const QUrl &link) {
         if (m_webBrowserController)
             m_webBrowserController->openLinkInWebBrowser(link);
     });
@@ -134,15 +133,15 @@ void MainWindow::setupContactsView()
     m_ui->filterOrQuickshare->loadSettings();
 }
 
-WebViewContacts *MainWindow::ensureContactsView()
+ContactsPageView *MainWindow::ensureContactsView()
 {
     if (m_contactsView)
         return m_contactsView;
-    m_contactsView = new WebViewContacts(this);
+    m_contactsView = ContactsPageView::create(this);
     m_contactsView->addLinkHandler(m_linkHandler);
-    connect(m_contactsView, &WebViewContacts::openSendEmailDialog, this,
+    connect(m_contactsView, &ContactsPageView::openSendEmailDialog, this,
         &MainWindow::showSendByEmailDialog);
-    connect(m_contactsView, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &url) {
+    connect(m_contactsView, &WebPageView::openLinkInInternalBrowser, this, [this](const QUrl &url) {
         if (m_webBrowserController)
             m_webBrowserController->openLinkInWebBrowser(url);
     });

@@ -16,7 +16,7 @@
 #include <shared/GenericLinkHandler.h>
 #include <shared/InternalLinkHandler.h>
 #include <shared/Platform.h>
-#include <ui/web/WebViewQuotaInformation.h>
+#include <webSeam/widgets/QuotaPageView.h>
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -141,7 +141,7 @@ void PreferencesDialog::buildPage(int page)
         bold.setBold(true);
         accountUsage->setFont(bold);
         generalLayout->addWidget(accountUsage);
-        m_quotaInformation = new WebViewQuotaInformation(content);
+        m_quotaInformation = QuotaPageView::create(content);
         m_quotaInformation->setObjectName(u"quotaInformation"_s);
         m_quotaInformation->setMinimumHeight(300);
         m_quotaInformation->addLinkHandler(m_joinLinks);

@@ -19,7 +19,7 @@ class ProxySettingsForm;
 class QDialogButtonBox;
 class QTabWidget;
 class ServiceScheduler;
-class WebViewQuotaInformation;
+class QuotaPageView;
 class ZoteroCiteULikeForm;
 
 // The preferences window: seven pages in a tab widget with OK, Cancel and Apply. The values live
@@ -101,7 +101,7 @@ private:
     QList<QWidget *> m_pageContainers;
     QList<bool> m_pageBuilt;
     QDialogButtonBox *m_buttonBox = nullptr;
-    WebViewQuotaInformation *m_quotaInformation = nullptr;
+    QuotaPageView *m_quotaInformation = nullptr;
     InternalLinkHandler *m_joinLinks = nullptr;
     ProxySettingsForm *m_proxyForm = nullptr;
     FolderMonitorForm *m_folderMonitorForm = nullptr;

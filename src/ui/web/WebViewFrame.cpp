@@ -3,7 +3,6 @@
 #include <shared/Platform.h>
 
 #include <QResizeEvent>
-#include <QWebEngineView>
 
 WebViewFrame::WebViewFrame(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -14,7 +13,7 @@ WebViewFrame::WebViewFrame(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void WebViewFrame::setWebView(QWebEngineView *view)
+void WebViewFrame::setWebView(QWidget *view)
 {
     if (!view)
         return;
@@ -24,7 +23,7 @@ void WebViewFrame::setWebView(QWebEngineView *view)
     view->show();
 }
 
-QWebEngineView *WebViewFrame::webView() const
+QWidget *WebViewFrame::webView() const
 {
     return m_view.data();
 }

@@ -3,8 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-class QWebEngineView;
-
 // Holds one web view and keeps it as large as the frame's viewport.
 class WebViewFrame : public QAbstractScrollArea
 {
@@ -14,8 +12,8 @@ public:
 
     // Makes view the frame's child; a null view changes nothing. The earlier view is neither
     // deleted nor followed any longer.
-    void setWebView(QWebEngineView *view);
-    QWebEngineView *webView() const;
+    void setWebView(QWidget *view);
+    QWidget *webView() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -23,5 +21,5 @@ protected:
 private:
     // Followed without a slot of this frame: the view is a child that goes while the frame's
     // destructor deletes its children, when no slot of the frame may run any longer.
-    QPointer<QWebEngineView> m_view;
+    QPointer<QWidget> m_view;
 };

@@ -10,6 +10,9 @@
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
 #include <ui/web/WebViewQuickstart.h>
+#include <webSeam/widgets/QuickstartPageView.h>
+
+#include <common/EngineViewSupport.h>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -140,9 +143,9 @@ void TestCentralWebViews::quickstartViewComesAfterItsBlankFrame()
     area.bar->setCurrentIndex(0);
     QCOMPARE(area.stack->currentWidget(), frame);
     QTRY_VERIFY(area.controller.quickstartView());
-    QCOMPARE(frame->webView(), area.controller.quickstartView());
+    QCOMPARE(frame->webView(), static_cast<QWidget *>(area.controller.quickstartView()));
     QVERIFY(WebView::isEngineStarted());
-    QTRY_COMPARE(area.controller.quickstartView()->page()->requestedUrl(), page);
+    QTRY_COMPARE(engineView(area.controller.quickstartView())->page()->requestedUrl(), page);
 
     // Closed, then shown again and its views changed before the view came: nothing is made
     // for the frame that went.
@@ -188,7 +191,8 @@ void TestCentralWebViews::failedPageShowsItsOfflineAlternative()
 
     area.controller.setFilter(&filter);
     QCOMPARE(area.controller.webContents().size(), 1);
-    WebView *webView = area.controller.webContents().at(0).webView;
+    WebView *webView = engineView(area.controller.webContents().at(0).webView);
+    QVERIFY(webView);
     QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
     QCOMPARE(webView->quilleryScriptObject(), &script);
     QCOMPARE(webView->dropHandler(), static_cast<ViewDropHandler *>(&area.dropHandler));
@@ -220,7 +224,8 @@ void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
     filter.setViews({ page });
     area.controller.setFilter(&filter);
 
-    WebView *webView = area.controller.webContents().at(0).webView;
+    WebView *webView = engineView(area.controller.webContents().at(0).webView);
+    QVERIFY(webView);
     QTRY_COMPARE_WITH_TIMEOUT(webView->url(), offlinePage, 25000);
     QCOMPARE(area.controller.views().at(0).title, u"Offline"_s);
     QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
@@ -266,7 +271,7 @@ void TestCentralWebViews::webViewsAreMadeLazilyAndReused()
 
     area.bar->setCurrentIndex(1);
     QCOMPARE(area.controller.webContents().size(), 1);
-    QPointer<WebView> first = area.controller.webContents().at(0).webView;
+    QPointer<WebPageView> first = area.controller.webContents().at(0).webView;
     area.bar->setCurrentIndex(0);
     area.bar->setCurrentIndex(1);
     QCOMPARE(area.controller.webContents().size(), 1);
@@ -286,7 +291,7 @@ void TestCentralWebViews::closingTheQuickstartBuildsItAgainNextTime()
         view(u"Documents"_s, Filter::View::DocumentsContent) });
     area.controller.setFilter(&filter);
     QTRY_VERIFY(area.controller.quickstartView());
-    QPointer<WebViewQuickstart> quickstart = area.controller.quickstartView();
+    QPointer<QuickstartPageView> quickstart = area.controller.quickstartView();
     QSignalSpy closed(&area.controller, &FilterViewsController::closeQuickstart);
 
     Q_EMIT quickstart->close();
@@ -308,7 +313,8 @@ void TestCentralWebViews::quickstartPathIsAPageOfTheAccountsServer()
         QUrl(u"/clientcontent/quickstart/?step=2"_s)) });
     area.controller.setFilter(&filter);
     QTRY_VERIFY(area.controller.quickstartView());
-    WebViewQuickstart *quickstart = area.controller.quickstartView();
+    auto *quickstart = engineView<WebViewQuickstart>(area.controller.quickstartView());
+    QVERIFY(quickstart);
     QSignalSpy failed(quickstart, &WebView::pageLoadingFailed);
     // Nothing listens on the account's server: the page says it could not be loaded.
     QVERIFY(failed.wait(20000));
@@ -327,7 +333,8 @@ void TestCentralWebViews::quickstartOfflineShowsTheFirstSteps()
         QUrl(u"http://127.0.0.1:1/quickstart"_s)) });
     area.controller.setFilter(&filter);
     QTRY_VERIFY(area.controller.quickstartView());
-    WebViewQuickstart *quickstart = area.controller.quickstartView();
+    auto *quickstart = engineView<WebViewQuickstart>(area.controller.quickstartView());
+    QVERIFY(quickstart);
     QSignalSpy failed(quickstart, &WebView::pageLoadingFailed);
 
     // The welcome page's offline alternative, with the steps that need no connection.

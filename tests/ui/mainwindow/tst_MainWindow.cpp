@@ -49,6 +49,7 @@
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/web/JSContacts.h>
 #include <ui/web/WebViewContacts.h>
+#include <webSeam/widgets/ContactsPageView.h>
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -58,6 +59,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QHoverEvent>
+#include <common/EngineViewSupport.h>
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
@@ -1587,7 +1589,8 @@ void TestMainWindow::controllerOperationsAreCallableByName()
     };
     QCOMPARE(contactsCount(), -1);
     QCOMPARE(contactsCount(), 0);
-    QVERIFY(QMetaObject::invokeMethod(window->contactsView()->contactsScriptObject(),
+    QVERIFY(QMetaObject::invokeMethod(
+        engineView<WebViewContacts>(window->contactsView())->contactsScriptObject(),
         "setNumberOfContacts", Q_ARG(int, 7)));
     QCOMPARE(contactsCount(), 7);
     bool tableVisible = false;

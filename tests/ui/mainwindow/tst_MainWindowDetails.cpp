@@ -29,6 +29,7 @@
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/web/WebView.h>
+#include <webSeam/widgets/WebPageView.h>
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
@@ -906,7 +907,9 @@ void TestMainWindowDetails::detailsWebPageLinksReachTheWindow()
 
     // What the page's view does with a link clicked on it.
     const QUrl link(u"quillery://library/filter/all-documents"_s);
-    GenericLinkHandler::tryHandlers(link, pane->webContents().first().view->linkHandlers());
+    const auto *engineView = pane->webContents().first().view->findChild<WebView *>();
+    QVERIFY(engineView);
+    GenericLinkHandler::tryHandlers(link, engineView->linkHandlers());
     QTRY_COMPARE(view->model()->rowCount(), 3);
 }
 

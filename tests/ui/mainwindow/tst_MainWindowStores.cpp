@@ -466,7 +466,9 @@ void TestMainWindowStores::webPageOpensInATabOfItsOwn()
     const int before = tabs->tabCount();
     window->openUrlWebKit(m_server.url(u"/page"_s));
     QCOMPARE(tabs->tabCount(), before + 1);
-    auto *view = window->findChild<WebView *>(u"webTabView"_s);
+    auto *tabView = window->findChild<QWidget *>(u"webTabView"_s);
+    QVERIFY(tabView);
+    auto *view = tabView->findChild<WebView *>();
     QVERIFY(view);
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), u"page"_s, 30000);
     QVERIFY(!tabs->isLibraryTabSelected());

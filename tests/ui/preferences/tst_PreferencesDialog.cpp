@@ -15,6 +15,8 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <common/EngineViewSupport.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -582,7 +584,7 @@ void TestPreferencesDialog::fieldsSavedOnATypeSwitchReachTheDetailsEditor()
 void TestPreferencesDialog::accountPageReloadsOnceShown()
 {
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
-    auto *view = dialog.findChild<WebView *>(u"quotaInformation"_s);
+    auto *view = engineView(dialog.findChild<QWidget *>(u"quotaInformation"_s));
     QVERIFY(view);
     // The failed load gives way to the offline page: only the account page's loads count. The
     // view has settled once a page, the account's or the offline one, has come in.
@@ -622,7 +624,7 @@ void TestPreferencesDialog::firstShowingPaintsOnScreen()
     if (QGuiApplication::platformName() != u"xcb"_s)
         QSKIP("needs a real display");
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
-    auto *view = dialog.findChild<WebView *>(u"quotaInformation"_s);
+    auto *view = engineView(dialog.findChild<QWidget *>(u"quotaInformation"_s));
     QSignalSpy failed(view, &WebView::pageLoadingFailed);
     QSignalSpy ready(view, &WebView::contentReady);
     QSignalSpy finished(view, &QWebEngineView::loadFinished);
