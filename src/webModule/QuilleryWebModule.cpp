@@ -9,6 +9,7 @@
 #include "WebModuleViewWrapper.h"
 
 #include <network/web/WebContentHandler.h>
+#include <ui/web/PaperFinderDialog.h>
 #include <ui/web/WebPopoverView.h>
 #include <ui/web/WebView.h>
 #include <webSeam/widgets/WebPageView.h>
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QQuickWindow>
 #include <QWebEngineView>
+
+#include <memory>
 
 void QuilleryWebModule::prepareEngine(Graphics graphics)
 {
@@ -95,4 +98,13 @@ ContactsPageView *QuilleryWebModule::createContactsView(QWidget *parent)
 EntityLookupPopover *QuilleryWebModule::createLookupPopover(QWidget *parent, QObject *owner)
 {
     return new WebPopoverView(parent, owner);
+}
+
+void QuilleryWebModule::findFullText(
+    Organizer *organizer, const QSharedPointer<Document> &document, QWidget *parent)
+{
+    // Owned here so that it is gone when exec() returns, with whatever its page still runs.
+    const auto dialog = std::make_unique<PaperFinderDialog>(organizer, parent);
+    dialog->search(document);
+    dialog->exec();
 }

@@ -25,4 +25,6 @@ public:
     GroupSettingsPageView *createGroupSettingsView(QWidget *parent) override;
     ContactsPageView *createContactsView(QWidget *parent) override;
     EntityLookupPopover *createLookupPopover(QWidget *parent, QObject *owner) override;
+    void findFullText(
+        Organizer *organizer, const QSharedPointer<Document> &document, QWidget *parent) override;
 };

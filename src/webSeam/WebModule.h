@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QSharedPointer>
 #include <QtPlugin>
 
 #include <functional>
 
 class ContactsPageView;
+class Document;
 class EntityLookupPopover;
 class GroupSettingsPageView;
 class HiddenWebPage;
 class LocalPageView;
+class Organizer;
 class QuickstartPageView;
 class QuotaPageView;
 class QObject;
@@ -57,14 +60,19 @@ public:
     virtual HiddenWebPage *createHiddenPage(QObject *parent) = 0;
     // Owned by parent.
     virtual LocalPageView *createLocalPageView(QWidget *parent) = 0;
-    // The PDF viewer's lookup of a selected word, shown over parent; owned by owner.
-    // Owned by parent.
+    // The program's web views, owned by parent.
     virtual WebPageView *createWebPageView(QWidget *parent) = 0;
     virtual QuickstartPageView *createQuickstartView(QWidget *parent) = 0;
     virtual QuotaPageView *createQuotaView(QWidget *parent) = 0;
     virtual GroupSettingsPageView *createGroupSettingsView(QWidget *parent) = 0;
     virtual ContactsPageView *createContactsView(QWidget *parent) = 0;
+    // The PDF viewer's lookup of a selected word, shown over parent; owned by owner.
     virtual EntityLookupPopover *createLookupPopover(QWidget *parent, QObject *owner) = 0;
+    // Looks for the document's full text in a modal dialog over parent, attaching what it finds
+    // through the organiser (not owned, may be null); returns once the dialog is closed.
+    virtual void findFullText(
+        Organizer *organizer, const QSharedPointer<Document> &document, QWidget *parent)
+        = 0;
 };
 
 #define QuilleryWebModule_iid "org.quillery.WebModule/2"

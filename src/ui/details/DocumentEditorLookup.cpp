@@ -3,7 +3,7 @@
 #include "LookupWidget.h"
 #include "StringListEdit.h"
 
-#include <ui/web/PaperFinderDialog.h>
+#include <webSeam/WebModule.h>
 
 #include <data/records/ApiError.h>
 #include <data/records/DocumentIdentifiers.h>
@@ -14,10 +14,9 @@
 
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextEdit>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -241,10 +240,12 @@ void DocumentEditor::findPaper()
 {
     if (!m_document)
         return;
-    // Owned here so that it is gone when exec() returns, with whatever its page still runs.
-    const auto dialog = std::make_unique<PaperFinderDialog>(m_organizer, this);
-    dialog->search(m_document);
-    dialog->exec();
+    WebModule *web = WebModule::instance();
+    if (!web) {
+        QMessageBox::warning(this, tr("Paper Finder"), tr("This page cannot be shown."));
+        return;
+    }
+    web->findFullText(m_organizer, m_document, this);
 }
 
 void DocumentEditor::searchCompleted(const QList<Document::Pointer> &results)
