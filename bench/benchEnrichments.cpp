@@ -15,6 +15,7 @@
 #include <ui/web/EnrichmentsTabItem.h>
 #include <ui/web/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
+#include <webSeam/widgets/WebPageView.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -144,7 +145,7 @@ int main(int argc, char *argv[])
         // The view is made once the item is on screen.
         while (!item.webView() && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!item.webView() || !waitForListing(item.webView()->page()))
+        if (!item.webView() || !waitForListing(item.webView()->findChild<WebView *>()->page()))
             return -1;
         return double(clock.nsecsElapsed()) / 1e6;
     };

@@ -1,11 +1,14 @@
 #include "QuilleryWebModule.h"
 
+#include "WebModuleBrowserView.h"
 #include "WebModuleContactsView.h"
+#include "WebModuleDialogView.h"
 #include "WebModuleGroupSettingsView.h"
 #include "WebModuleHiddenPage.h"
 #include "WebModuleLocalPageView.h"
 #include "WebModuleQuickstartView.h"
 #include "WebModuleQuotaView.h"
+#include "WebModuleSendEmailView.h"
 #include "WebModuleViewWrapper.h"
 
 #include <network/web/WebContentHandler.h>
@@ -93,6 +96,22 @@ GroupSettingsPageView *QuilleryWebModule::createGroupSettingsView(QWidget *paren
 ContactsPageView *QuilleryWebModule::createContactsView(QWidget *parent)
 {
     return new WebModuleContactsView(parent);
+}
+
+DialogPageView *QuilleryWebModule::createDialogPageView(QWidget *parent)
+{
+    return new WebModuleDialogView<DialogPageView>(new WebViewDialog(nullptr), parent);
+}
+
+SendEmailPageView *QuilleryWebModule::createSendEmailView(const Account &account, QWidget *parent)
+{
+    return new WebModuleSendEmailView(account, parent);
+}
+
+BrowserPageView *QuilleryWebModule::createBrowserView(
+    GenericLinkHandler *linkHandler, QWidget *parent)
+{
+    return new WebModuleBrowserView(linkHandler, parent);
 }
 
 EntityLookupPopover *QuilleryWebModule::createLookupPopover(QWidget *parent, QObject *owner)

@@ -24,6 +24,9 @@ public:
     QuotaPageView *createQuotaView(QWidget *parent) override;
     GroupSettingsPageView *createGroupSettingsView(QWidget *parent) override;
     ContactsPageView *createContactsView(QWidget *parent) override;
+    DialogPageView *createDialogPageView(QWidget *parent) override;
+    BrowserPageView *createBrowserView(GenericLinkHandler *linkHandler, QWidget *parent) override;
+    SendEmailPageView *createSendEmailView(const Account &account, QWidget *parent) override;
     EntityLookupPopover *createLookupPopover(QWidget *parent, QObject *owner) override;
     void findFullText(
         Organizer *organizer, const QSharedPointer<Document> &document, QWidget *parent) override;

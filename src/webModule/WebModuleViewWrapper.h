@@ -10,9 +10,15 @@ template <typename Interface, typename View> class WebModuleViewWrapper : public
 {
 public:
     explicit WebModuleViewWrapper(QWidget *parent)
-        : Interface(parent)
-        , m_view(new View(this))
+        : WebModuleViewWrapper(new View(nullptr), parent)
     {
+    }
+    // Takes view.
+    WebModuleViewWrapper(View *view, QWidget *parent)
+        : Interface(parent)
+        , m_view(view)
+    {
+        m_view->setParent(this);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_view);
@@ -25,6 +31,10 @@ public:
 
     void setPreferredSize(const QSize &size) override { m_view->setPreferredSize(size); }
     void setBackgroundColor(const QColor &color) override { m_view->setBackgroundColor(color); }
+    void setLoadingIndicatorEnabled(bool enabled) override
+    {
+        m_view->setLoadingIndicatorEnabled(enabled);
+    }
     void addLinkHandler(GenericLinkHandler *handler) override { m_view->addLinkHandler(handler); }
     void setDropHandler(ViewDropHandler *handler) override { m_view->setDropHandler(handler); }
     void load(const QUrl &url) override { m_view->load(url); }

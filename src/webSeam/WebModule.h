@@ -5,15 +5,20 @@
 
 #include <functional>
 
+class Account;
+class BrowserPageView;
 class ContactsPageView;
+class DialogPageView;
 class Document;
 class EntityLookupPopover;
+class GenericLinkHandler;
 class GroupSettingsPageView;
 class HiddenWebPage;
 class LocalPageView;
 class Organizer;
 class QuickstartPageView;
 class QuotaPageView;
+class SendEmailPageView;
 class QObject;
 class QWidget;
 class WebPageView;
@@ -66,6 +71,13 @@ public:
     virtual QuotaPageView *createQuotaView(QWidget *parent) = 0;
     virtual GroupSettingsPageView *createGroupSettingsView(QWidget *parent) = 0;
     virtual ContactsPageView *createContactsView(QWidget *parent) = 0;
+    // A web dialog's view, and the e-mail page's for account; owned by parent.
+    virtual DialogPageView *createDialogPageView(QWidget *parent) = 0;
+    virtual SendEmailPageView *createSendEmailView(const Account &account, QWidget *parent) = 0;
+    // The internal browser's page, offering the links its pages follow to linkHandler (not
+    // owned); owned by parent.
+    virtual BrowserPageView *createBrowserView(GenericLinkHandler *linkHandler, QWidget *parent)
+        = 0;
     // The PDF viewer's lookup of a selected word, shown over parent; owned by owner.
     virtual EntityLookupPopover *createLookupPopover(QWidget *parent, QObject *owner) = 0;
     // Looks for the document's full text in a modal dialog over parent, attaching what it finds
@@ -75,5 +87,5 @@ public:
         = 0;
 };
 
-#define QuilleryWebModule_iid "org.quillery.WebModule/2"
+#define QuilleryWebModule_iid "org.quillery.WebModule/3"
 Q_DECLARE_INTERFACE(WebModule, QuilleryWebModule_iid)

@@ -191,7 +191,8 @@ void TestBrowserJourneys::contactsLinkOpensTheInternalBrowserAndBackLeavesIt()
     QVERIFY(clickElement(contacts, u"guide"_s));
     WebBrowserController *controller = window->webBrowserController();
     QTRY_VERIFY_WITH_TIMEOUT(controller->isShown(), pageTimeout);
-    WebBrowserView *browser = controller->browser();
+    auto *browser = engineView<WebBrowserView>(controller->browser());
+    QVERIFY(browser);
     QVERIFY(waitForTitle(browser->webView(), u"Reading guide"_s));
     QVERIFY(screenshot(window, u"journey-browser-guide.png"_s));
     // Another site's page gets nothing of the program.

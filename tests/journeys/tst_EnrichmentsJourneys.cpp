@@ -1,5 +1,6 @@
 #include "JourneySupport.h"
 
+#include <common/EngineViewSupport.h>
 #include <common/WebPageScript.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/OpenApiStandIn.h>
@@ -8,6 +9,7 @@
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/web/EnrichmentsTabItem.h>
 #include <ui/web/WebView.h>
+#include <webSeam/widgets/WebPageView.h>
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -131,7 +133,7 @@ void TestEnrichmentsJourneys::enrichmentsTabListsThePapersEntities()
 
     // The page's view is made once the tab is on screen.
     QTRY_VERIFY(enrichments->currentTab()->webView());
-    WebView *view = enrichments->currentTab()->webView();
+    WebView *view = engineView(enrichments->currentTab()->webView());
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, u"window.enrichmentsListed"_s) == u"2"_s, 20000);
     QCOMPARE(evaluate(view,
                  u"Array.prototype.map.call(document.querySelectorAll('li.entry .label'), "

@@ -12,6 +12,7 @@
 #include <ui/web/WebViewContacts.h>
 #include <ui/web/WebViewSendEmail.h>
 #include <webSeam/widgets/ContactsPageView.h>
+#include <webSeam/widgets/SendEmailPageView.h>
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -230,7 +231,7 @@ void TestOfflineJourneys::emailOfflineAndRetry()
     bool shot = false;
     bool pageHeldKeyboard = false;
     whenShown<SendEmailDialog>([&](SendEmailDialog *dialog) {
-        WebView *view = dialog->sendEmailView();
+        WebView *view = engineView(dialog->sendEmailView());
         if (showsLink(view, u"Retry"_s)) {
             first = view->url();
             shot = dialog->grab().save(

@@ -5,6 +5,7 @@
 
 #include <network/FileResourceFetcher.h>
 #include <network/NetworkAccess.h>
+#include <network/LocalContentUrl.h>
 
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
@@ -19,7 +20,7 @@ const QString ContentHost = u"content"_s;
 // reach the local content under a scheme of ours, which the access point knows as "chrome".
 QByteArray engineScheme()
 {
-    return QByteArrayLiteral("quillery-content");
+    return LocalContentUrl::scheme();
 }
 
 // The handlers alive, in the order they were made.
@@ -71,7 +72,7 @@ WebContentHandler::~WebContentHandler()
 
 QUrl WebContentHandler::chromeUrl(const QString &path)
 {
-    return QUrl(QString::fromLatin1(engineScheme()) + u"://content/"_s + path);
+    return LocalContentUrl::of(path);
 }
 
 QList<QByteArray> WebContentHandler::linkSchemes()

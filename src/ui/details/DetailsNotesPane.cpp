@@ -9,8 +9,8 @@
 #include "NoteTabs.h"
 #include "NotificationPanel.h"
 
-#include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
+#include <webSeam/WebPageAddresses.h>
 #include <webSeam/widgets/WebPageView.h>
 
 #include <localData/EnrichmentStatusCache.h>
@@ -451,7 +451,7 @@ void DetailsNotesPane::prepareTab(int index)
         content.view->load(QUrl::fromLocalFile(view.url.path()));
     else
         content.view->loadWithAuthentication(
-            view.url.path(), m_account, WebView::extractQueryOptionMap(view.url), QVariantMap());
+            view.url.path(), m_account, WebPageAddresses::queryOptions(view.url), QVariantMap());
     content.needsLoading = false;
 }
 

@@ -4,11 +4,11 @@
 
 #include <localData/Event.h>
 #include <localData/EventLog.h>
-#include <network/web/WebContentHandler.h>
+#include <network/LocalContentUrl.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <ui/web/JSGeneral.h>
-#include <ui/web/WebView.h>
+#include <webSeam/widgets/DialogPageView.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -82,7 +82,7 @@ void MyPublicationsWarning::done(int resultCode)
 
 void MyPublicationsWarning::loadContent()
 {
-    loadAndResizeToContents(WebContentHandler::chromeUrl(u"my-publications-prompt.html"_s));
+    loadAndResizeToContents(LocalContentUrl::of(u"my-publications-prompt.html"_s));
 }
 
 bool MyPublicationsWarning::okToAddToMyPublications(const QList<Document::Pointer> &documents,

@@ -2,7 +2,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/QuilleryWebProfile.h>
-#include <ui/web/WebDialog.h>
+#include <webSeam/widgets/WebDialog.h>
 
 #include <QList>
 #include <QPointer>

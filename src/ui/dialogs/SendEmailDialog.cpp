@@ -2,20 +2,21 @@
 
 #include <shared/Account.h>
 
-#include <ui/web/WebViewSendEmail.h>
+#include <webSeam/widgets/SendEmailPageView.h>
 
 using namespace Qt::StringLiterals;
 
 SendEmailDialog::SendEmailDialog(QWidget *parent)
-    : WebDialog(new WebViewSendEmail(Account::fromSettings()), parent) // the dialog takes the view
-    , m_view(static_cast<WebViewSendEmail *>(webView()))
+    : WebDialog(SendEmailPageView::create(Account::fromSettings(), nullptr),
+        parent) // the dialog takes the view
+    , m_view(static_cast<SendEmailPageView *>(webView()))
 {
     setObjectName(u"sendEmailDialog"_s);
     m_view->setObjectName(u"sendEmailView"_s);
     setDocuments({});
-    connect(m_view, &WebViewSendEmail::showJoinQuilleryForm, this,
+    connect(m_view, &SendEmailPageView::showJoinQuilleryForm, this,
         &SendEmailDialog::showJoinQuilleryForm);
-    connect(m_view, &WebViewSendEmail::showSignIn, this, &SendEmailDialog::showSignIn);
+    connect(m_view, &SendEmailPageView::showSignIn, this, &SendEmailDialog::showSignIn);
     connect(this, &WebDialog::aboutToShow, this, &SendEmailDialog::loadSendEmail);
 }
 

@@ -2,14 +2,14 @@
 
 #include <data/records/Document.h>
 
-#include <ui/web/WebDialog.h>
+#include <webSeam/widgets/WebDialog.h>
 
 #include <QList>
 #include <QSize>
 #include <QString>
 
 class RemoteDataStore;
-class WebViewSendEmail;
+class SendEmailPageView;
 
 // Sends documents by e-mail through the web service's e-mail page: each showing posts the page
 // the documents, the recipient and where the command came from. The page uploads the attached
@@ -24,7 +24,7 @@ public:
     // For the account stored in the settings.
     explicit SendEmailDialog(QWidget *parent = nullptr);
 
-    WebViewSendEmail *sendEmailView() const { return m_view; }
+    SendEmailPageView *sendEmailView() const { return m_view; }
     // Held weakly; needed before the dialog is shown.
     void setRemoteDataStore(RemoteDataStore *store);
     // The title says whether one document or several are sent.
@@ -45,7 +45,7 @@ private Q_SLOTS:
     void loadSendEmail();
 
 private:
-    WebViewSendEmail *m_view;
+    SendEmailPageView *m_view;
     QList<Document::Pointer> m_documents;
     QString m_referrer;
     QString m_recipient;

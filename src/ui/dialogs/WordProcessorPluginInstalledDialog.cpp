@@ -1,7 +1,7 @@
 #include "WordProcessorPluginInstalledDialog.h"
 
-#include <network/web/WebContentHandler.h>
-#include <ui/web/WebView.h>
+#include <network/LocalContentUrl.h>
+#include <webSeam/widgets/DialogPageView.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +15,7 @@ WordProcessorPluginInstalledDialog::WordProcessorPluginInstalledDialog(QWidget *
 }
 
 WordProcessorPluginInstalledDialog::WordProcessorPluginInstalledDialog(
-    WebView *view, QWidget *parent)
+    DialogPageView *view, QWidget *parent)
     : WebDialog(view, parent)
 {
     init();
@@ -30,7 +30,7 @@ void WordProcessorPluginInstalledDialog::init()
     setWindowTitle(tr("Plugin Installed"));
     addButtons(QDialogButtonBox::Ok);
     // A page of a version this installation lacks shows the general one.
-    webView()->setConnectionErrorUrl(WebContentHandler::chromeUrl(m_fallbackUrlString));
+    webView()->setConnectionErrorUrl(LocalContentUrl::of(m_fallbackUrlString));
     connect(this, &WebDialog::aboutToShow, this, &WordProcessorPluginInstalledDialog::loadContent);
 }
 
@@ -50,5 +50,5 @@ QString WordProcessorPluginInstalledDialog::contentPage() const
 
 void WordProcessorPluginInstalledDialog::loadContent()
 {
-    loadAndResizeToContents(WebContentHandler::chromeUrl(contentPage()));
+    loadAndResizeToContents(LocalContentUrl::of(contentPage()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <shared/Platform.h>
-#include <ui/web/WebDialog.h>
+#include <webSeam/widgets/WebDialog.h>
 
 #include <QString>
 
@@ -13,7 +13,7 @@ class WordProcessorPluginInstalledDialog final : public WebDialog
     Q_OBJECT
 public:
     explicit WordProcessorPluginInstalledDialog(QWidget *parent);
-    WordProcessorPluginInstalledDialog(WebView *view, QWidget *parent);
+    WordProcessorPluginInstalledDialog(DialogPageView *view, QWidget *parent);
     ~WordProcessorPluginInstalledDialog() override;
 
     void setPlatformAndVersion(Platform::OperatingSystem platform, const QString &version);

@@ -2,12 +2,12 @@
 
 #include "GenericDropHandler.h"
 
-#include <network/web/WebContentHandler.h>
+#include <network/LocalContentUrl.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 #include <ui/web/JSGeneral.h>
-#include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
+#include <webSeam/WebPageAddresses.h>
 #include <webSeam/widgets/QuickstartPageView.h>
 
 #include <QStackedWidget>
@@ -170,12 +170,12 @@ void ViewsControllerBase::openUrl(WebPageView *view, const QUrl &url)
     const JSGeneral *script = view->quilleryScriptObject();
     // A page of the installation is no path on the service.
     const bool localPage = url.scheme().startsWith(u"file"_s)
-        || url.scheme() == WebContentHandler::chromeUrl(QString()).scheme();
+        || LocalContentUrl::isLocal(url);
     if (localPage || (script && script->openLinksInternallyByDefault())) {
-        view->load(WebView::webServiceUrl(url, m_account));
+        view->load(WebPageAddresses::webServiceUrl(url, m_account));
         return;
     }
-    view->loadWithAuthentication(url.path(), m_account, WebView::extractQueryOptionMap(url), {});
+    view->loadWithAuthentication(url.path(), m_account, WebPageAddresses::queryOptions(url), {});
 }
 
 ViewsControllerBase::WebContent &ViewsControllerBase::quickstartContent(bool makeView)

@@ -3,8 +3,6 @@
 #include "MainWindowTabViewController.h"
 
 #include <ui/library/LibraryTabStackController.h>
-#include <ui/web/WebBrowserToolbar.h>
-#include <ui/web/WebBrowserView.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GenericLinkHandler.h>
@@ -54,16 +52,16 @@ bool WebBrowserController::isShown() const
 
 bool WebBrowserController::openLinkInWebBrowser(const QUrl &url)
 {
-    if (!WebBrowserToolbar::isWebAddress(url)) {
+    if (!BrowserPageView::isWebAddress(url)) {
         LOG_STANDARD << "refused to browse to a non-web address, scheme:" << url.scheme();
         return false;
     }
     LOG_ASSERT(m_stackController, return false);
     if (!m_browser) {
         QStackedWidget *stack = m_stackController->stackedLayoutWidget();
-        m_browser = new WebBrowserView(m_links, stack); // the stack's widget owns the page
+        m_browser = BrowserPageView::create(m_links, stack); // the stack's widget owns the page
         connect(
-            m_browser, &WebBrowserView::dismiss, this, &WebBrowserController::dismissWebBrowser);
+            m_browser, &BrowserPageView::dismiss, this, &WebBrowserController::dismissWebBrowser);
     }
     if (m_stackController->isCurrentWidget(m_browser)) {
         m_browser->load(url);

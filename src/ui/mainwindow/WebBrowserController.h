@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/web/WebBrowserView.h>
+#include <webSeam/widgets/BrowserPageView.h>
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +25,7 @@ public:
     ~WebBrowserController() override;
 
     // Null until the first page is opened.
-    WebBrowserView *browser() const { return m_browser; }
+    BrowserPageView *browser() const { return m_browser; }
     bool isShown() const;
 
 public Q_SLOTS:
@@ -43,5 +43,5 @@ private:
     LibraryTabStackController *m_stackController;
     MainWindowTabViewController *m_tabViewController;
     NonWebLinks *m_links;
-    QPointer<WebBrowserView> m_browser;
+    QPointer<BrowserPageView> m_browser;
 };

@@ -1,16 +1,17 @@
 #include "EnrichmentsTabItem.h"
 
 #include "JSEnrichmentsTabView.h"
+#include "JSGeneral.h"
 #include "JSNativeUi.h"
-#include "WebView.h"
 
 #include <data/records/DocumentFile.h>
 #include <localData/EntityAnnotation.h>
 #include <localData/EventLog.h>
-#include <network/web/WebContentHandler.h>
+#include <network/LocalContentUrl.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
+#include <webSeam/widgets/WebPageView.h>
 
 #include <QEvent>
 #include <QMetaEnum>
@@ -66,14 +67,16 @@ void EnrichmentsTabItem::makeWebView()
 {
     if (m_view || !m_widget)
         return;
-    m_view = new WebView(new JSGeneral, m_widget);
+    m_view = WebPageView::create(m_widget);
     m_view->setObjectName(u"enrichmentsWebView"_s);
     m_view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_view->setPreferredSize(QSize(150, 300));
     m_view->setLoadingIndicatorEnabled(false);
-    JSGeneral *scriptObject = m_view->quilleryScriptObject();
-    scriptObject->addModule(u"ui"_s, new JSNativeUi(m_view, m_view));
-    scriptObject->addModule(u"enrichments"_s, m_module.get());
+    // None without the web module, whose stand-in shows no page.
+    if (JSGeneral *scriptObject = m_view->quilleryScriptObject()) {
+        scriptObject->addModule(u"ui"_s, new JSNativeUi(m_view, m_view));
+        scriptObject->addModule(u"enrichments"_s, m_module.get());
+    }
     m_widget->layout()->addWidget(m_view);
     m_view->show();
 }
@@ -88,7 +91,7 @@ QWidget *EnrichmentsTabItem::view() const
     return m_widget;
 }
 
-WebView *EnrichmentsTabItem::webView() const
+WebPageView *EnrichmentsTabItem::webView() const
 {
     return m_view;
 }
@@ -156,7 +159,7 @@ void EnrichmentsTabItem::loadApp()
     if (m_pageLoaded || !m_widget)
         return;
     makeWebView();
-    m_view->load(WebContentHandler::chromeUrl(m_pagePath));
+    m_view->load(LocalContentUrl::of(m_pagePath));
     m_pageLoaded = true;
     fetchData();
 }

@@ -14,7 +14,7 @@ class EntityAnnotationProvider;
 class EventLog;
 class JSEnrichmentsTabView;
 class QWidget;
-class WebView;
+class WebPageView;
 
 // One page of the enrichments tab: the web view that lists the enrichments of one file of one
 // document, the provider that fetches them and the page's script modules ("ui" and
@@ -33,7 +33,7 @@ public:
     // What the tab lays out, shows and hides; it holds the web view once it is made.
     QWidget *view() const;
     // Null until the widget is first shown.
-    WebView *webView() const;
+    WebPageView *webView() const;
     EntityAnnotationProvider *entityProvider() const { return m_provider.get(); }
     JSEnrichmentsTabView *scriptModule() const { return m_module.get(); }
     Document::Pointer document() const { return m_document; }
@@ -69,7 +69,7 @@ private:
     bool isShown() const;
 
     QPointer<QWidget> m_widget;
-    QPointer<WebView> m_view;
+    QPointer<WebPageView> m_view;
     std::unique_ptr<EntityAnnotationProvider> m_provider;
     std::unique_ptr<JSEnrichmentsTabView> m_module;
     Document::Pointer m_document;

@@ -8,6 +8,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
 #include <shared/Settings.h>
+#include <webSeam/widgets/BrowserPageView.h>
 
 #include <QSignalBlocker>
 #include <QWebEngineHistory>
@@ -60,8 +61,7 @@ QUrl WebBrowserToolbar::urlFromTypedText(const QString &text)
 
 bool WebBrowserToolbar::isWebAddress(const QUrl &url)
 {
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == u"http"_s || url.scheme() == u"https"_s);
+    return BrowserPageView::isWebAddress(url);
 }
 
 void WebBrowserToolbar::setExternalUrl(const QString &url)

@@ -2,7 +2,6 @@
 
 #include "JSGeneral.h"
 #include "ViewDropHandler.h"
-#include "WebDialog.h"
 
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>
@@ -22,6 +21,8 @@
 #include <shared/Singleton.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
+#include <webSeam/WebPageAddresses.h>
+#include <webSeam/widgets/WebDialog.h>
 
 #include <QAction>
 #include <QApplication>
@@ -510,16 +511,7 @@ void WebView::reload()
 
 QUrl WebView::webServiceUrl(const QUrl &url, const Account &account)
 {
-    if (!url.isRelative())
-        return url;
-    QUrl result = QuilleryWebQueryFactory::createRequest(url.path(), account, {}, {}, {}, {},
-        QuilleryWebQueryFactory::NoStandardParameters | QuilleryWebQueryFactory::NoAuthorization)
-                      .url();
-    if (url.hasQuery())
-        result.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    if (url.hasFragment())
-        result.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
-    return result;
+    return WebPageAddresses::webServiceUrl(url, account);
 }
 
 void WebView::loadWithAuthentication(const QString &path, const Account &account,
@@ -1130,11 +1122,7 @@ QMap<QString, QString> WebView::httpGetParametersToString(const QVariantMap &opt
 
 QVariantMap WebView::extractQueryOptionMap(const QUrl &url)
 {
-    QVariantMap options;
-    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
-    for (const auto &item : items)
-        options.insert(item.first, item.second.toUtf8());
-    return options;
+    return WebPageAddresses::queryOptions(url);
 }
 
 QStringList WebView::permittedFileRoots()

@@ -22,8 +22,10 @@ public:
         layout->addWidget(message);
     }
 
+    bool showsPages() const override { return false; }
     void setPreferredSize(const QSize &) override { }
     void setBackgroundColor(const QColor &) override { }
+    void setLoadingIndicatorEnabled(bool) override { }
     void addLinkHandler(GenericLinkHandler *) override { }
     void setDropHandler(ViewDropHandler *) override { }
     void load(const QUrl &) override { }

@@ -28,6 +28,8 @@ public:
 
     virtual void setPreferredSize(const QSize &size) = 0;
     virtual void setBackgroundColor(const QColor &color) = 0;
+    // The indicator shown while a page loads; on at first.
+    virtual void setLoadingIndicatorEnabled(bool enabled) = 0;
     // Links the page follows are offered to these handlers first, in order; not owned.
     virtual void addLinkHandler(GenericLinkHandler *handler) = 0;
     // Not owned; none at first, and then no drop is accepted.
@@ -40,6 +42,9 @@ public:
         = 0;
     // Stops the page's load without reporting a failure.
     virtual void stopLoading() = 0;
+
+    // False for the view that stands in where the web module cannot be loaded.
+    virtual bool showsPages() const { return true; }
 
     // The object the view's pages see as "QuilleryDesktop"; may be null.
     virtual JSGeneral *quilleryScriptObject() const = 0;

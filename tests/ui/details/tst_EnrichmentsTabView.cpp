@@ -6,6 +6,9 @@
 #include <ui/web/EnrichmentsTabItem.h>
 #include <ui/web/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
+#include <webSeam/widgets/WebPageView.h>
+
+#include <common/EngineViewSupport.h>
 
 #include <data/records/AnnotationCollection.h>
 #include <data/records/Document.h>
@@ -192,11 +195,11 @@ void TestEnrichmentsTabView::startsWithTheLibraryTabsPageUnloaded()
     QTRY_VERIFY(f.view.currentTab()->isPageLoaded());
     QVERIFY(f.view.currentTab()->scriptModule()->isPaneVisible());
     // A second show neither reloads nor fetches again.
-    const QUrl loaded = f.view.currentTab()->webView()->url();
+    const QUrl loaded = engineView(f.view.currentTab()->webView())->url();
     f.view.hide();
     QVERIFY(!f.view.currentTab()->scriptModule()->isPaneVisible());
     f.view.show();
-    QCOMPARE(f.view.currentTab()->webView()->url(), loaded);
+    QCOMPARE(engineView(f.view.currentTab()->webView())->url(), loaded);
 }
 
 void TestEnrichmentsTabView::followsViewerTabs()

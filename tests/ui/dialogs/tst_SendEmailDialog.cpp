@@ -1,5 +1,6 @@
 #include <ui/dialogs/SendEmailDialog.h>
 
+#include <common/EngineViewSupport.h>
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/WebServiceStandIn.h>
 
@@ -11,6 +12,7 @@
 
 #include <ui/web/JSSendEmail.h>
 #include <ui/web/WebViewSendEmail.h>
+#include <webSeam/widgets/SendEmailPageView.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,7 +97,7 @@ void TestSendEmailDialog::showingPostsTheDocumentsAndWhereTheCommandCameFrom()
     growth->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
     dialog.setDocuments({ growth });
     dialog.setReferrer(u"context-menu"_s);
-    QSignalSpy ready(dialog.sendEmailView(), &WebView::contentReady);
+    QSignalSpy ready(dialog.sendEmailView(), &SendEmailPageView::contentReady);
     dialog.show();
     QVERIFY(ready.wait(30000));
     QCOMPARE(dialog.size(), SendEmailDialog::DefaultSize);
@@ -142,7 +144,7 @@ void TestSendEmailDialog::eachShowingPostsItsRecipientAndDocuments()
     dialog.setDocuments({ growth });
     dialog.setRecipient(u"zoe@example.org"_s);
     dialog.setReferrer(u"viewContacts"_s);
-    QSignalSpy ready(dialog.sendEmailView(), &WebView::contentReady);
+    QSignalSpy ready(dialog.sendEmailView(), &SendEmailPageView::contentReady);
     dialog.show();
     QVERIFY(ready.wait(30000));
     QList<QJsonObject> bodies = posted().mid(before);
@@ -165,11 +167,11 @@ void TestSendEmailDialog::eachShowingPostsItsRecipientAndDocuments()
 void TestSendEmailDialog::pageResizesAndClosesTheDialog()
 {
     SendEmailDialog dialog;
-    QSignalSpy ready(dialog.sendEmailView(), &WebView::contentReady);
+    QSignalSpy ready(dialog.sendEmailView(), &SendEmailPageView::contentReady);
     dialog.show();
     QVERIFY(ready.wait(30000));
 
-    JSSendEmail *page = dialog.sendEmailView()->sendEmailObject();
+    JSSendEmail *page = engineView<WebViewSendEmail>(dialog.sendEmailView())->sendEmailObject();
     QVERIFY(page->canResize());
     QVERIFY(page->resize(420, 300));
     QCOMPARE(dialog.size(), QSize(420, 300));
@@ -197,7 +199,8 @@ void TestSendEmailDialog::pageAsksForTheSignUpFormOrASignIn()
     QSignalSpy join(&dialog, &SendEmailDialog::showJoinQuilleryForm);
     QSignalSpy signIn(&dialog, &SendEmailDialog::showSignIn);
 
-    QCOMPARE(GenericLinkHandler::tryHandlers(QUrl(link), dialog.sendEmailView()->linkHandlers()),
+    QCOMPARE(GenericLinkHandler::tryHandlers(
+                 QUrl(link), engineView<WebViewSendEmail>(dialog.sendEmailView())->linkHandlers()),
         int(GenericLinkHandler::Handled));
     if (referrer.isNull()) {
         QTRY_COMPARE(signIn.size(), 1);

@@ -4,7 +4,9 @@
 #include <network/web/WebContentHandler.h>
 #include <shared/Locations.h>
 #include <ui/web/WebView.h>
+#include <webSeam/widgets/DialogPageView.h>
 
+#include <common/EngineViewSupport.h>
 #include <common/WebPageScript.h>
 
 #include <QDir>
@@ -75,9 +77,10 @@ void TestWordProcessorPluginInstalledDialog::pageFollowsPlatformAndVersion()
     QCOMPARE(dialog.contentPage(), page);
     dialog.show();
     const QUrl expected = WebContentHandler::chromeUrl(shown);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.webView()->url(), expected, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(engineView(dialog.webView())->url(), expected, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(
-        runInPage(dialog.webView(), u"document.querySelector('h1') ? document.querySelector('h1').textContent : ''"_s)
+        runInPage(engineView(dialog.webView()),
+            u"document.querySelector('h1') ? document.querySelector('h1').textContent : ''"_s)
             .toString(),
         heading, 20000);
     if (QTest::currentDataTag() == u"LibreOffice on Linux"_s) {

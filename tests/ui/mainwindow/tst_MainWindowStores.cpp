@@ -45,6 +45,7 @@
 #include <shared/widgets/SearchField.h>
 #include <ui/web/WebView.h>
 
+#include <common/EngineViewSupport.h>
 #include <common/HttpTestServer.h>
 #include <common/SandboxedTestMain.h>
 
@@ -450,8 +451,10 @@ void TestMainWindowStores::webBrowserShowsOnlyWebAddressesInTheLibraryStack()
         QVERIFY(!controller->browser());
         return;
     }
-    WebBrowserView *browser = controller->browser();
-    QVERIFY(window->libraryTabStackController()->isCurrentWidget(browser));
+    BrowserPageView *page = controller->browser();
+    QVERIFY(window->libraryTabStackController()->isCurrentWidget(page));
+    WebBrowserView *browser = engineView<WebBrowserView>(page);
+    QVERIFY(browser);
     QTRY_COMPARE_WITH_TIMEOUT(browser->webView()->title(), u"page"_s, 30000);
 
     // Choosing a sidebar entry brings the library page back.
@@ -475,7 +478,7 @@ void TestMainWindowStores::webPageOpensInATabOfItsOwn()
 
     // The start page of the browser is no more than an address here: no network in tests.
     window->showWebBrowser();
-    WebBrowserView *browser = window->webBrowserController()->browser();
+    auto *browser = engineView<WebBrowserView>(window->webBrowserController()->browser());
     QVERIFY(browser);
     QVERIFY(tabs->isLibraryTabSelected());
     QTRY_VERIFY(browser->webView()->url().toString().startsWith(u"https://"_s));

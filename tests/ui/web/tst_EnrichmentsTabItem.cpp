@@ -1,7 +1,9 @@
 #include <ui/web/EnrichmentsTabItem.h>
 #include <ui/web/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
+#include <webSeam/widgets/WebPageView.h>
 
+#include <common/EngineViewSupport.h>
 #include <common/WebPageScript.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -116,8 +118,8 @@ void TestEnrichmentsTabItem::pageListsTheEntitiesAndAnswers()
     item.view()->show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(item.isPageLoaded());
-    QTRY_COMPARE(item.webView()->url(), WebContentHandler::chromeUrl(u"notes/enrichments.html"_s));
-    WebView *view = item.webView();
+    WebView *view = engineView(item.webView());
+    QTRY_COMPARE(view->url(), WebContentHandler::chromeUrl(u"notes/enrichments.html"_s));
     QCOMPARE(evaluate(view, u"window.enrichmentsListed"_s), u"3"_s);
     QCOMPARE(evaluate(view,
                  u"Array.prototype.map.call(document.querySelectorAll('li.entry .label'), "

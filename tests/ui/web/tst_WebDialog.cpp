@@ -1,12 +1,15 @@
 #include <ui/web/AdjustWebViewToContents.h>
 #include <ui/web/JSGeneral.h>
-#include <ui/web/WebDialog.h>
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewDialog.h>
+#include <webModule/WebModuleDialogView.h>
+#include <webSeam/widgets/DialogPageView.h>
+#include <webSeam/widgets/WebDialog.h>
 
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
 
+#include <common/EngineViewSupport.h>
 #include <common/WebPageScript.h>
 
 #include <QApplication>
@@ -90,18 +93,23 @@ void TestWebDialog::initTestCase()
 void TestWebDialog::adjusterExistsWhileSwitchedOn()
 {
     WebDialog dialog;
-    QVERIFY(!dialog.adjustWebViewToContents());
+    const auto adjuster
+        = [&dialog] { return dialog.webView()->findChild<AdjustWebViewToContents *>(); };
+    QVERIFY(!dialog.adjustsWebViewToContents());
+    QVERIFY(!adjuster());
     dialog.setAdjustWebViewToContents(true);
-    const QPointer<AdjustWebViewToContents> first = dialog.adjustWebViewToContents();
+    QVERIFY(dialog.adjustsWebViewToContents());
+    const QPointer<AdjustWebViewToContents> first = adjuster();
     QVERIFY(first);
     QVERIFY(first->attached());
     dialog.setAdjustWebViewToContents(true);
-    QCOMPARE(dialog.adjustWebViewToContents(), first.data());
+    QCOMPARE(adjuster(), first.data());
     dialog.setAdjustWebViewToContents(false);
-    QVERIFY(!dialog.adjustWebViewToContents());
+    QVERIFY(!dialog.adjustsWebViewToContents());
+    QVERIFY(!adjuster());
     QVERIFY(!first);
     dialog.setAdjustWebViewToContents(true);
-    QVERIFY(dialog.adjustWebViewToContents());
+    QVERIFY(adjuster());
 }
 
 void TestWebDialog::onlyLocalPagesSizeTheDialog_data()
@@ -117,11 +125,11 @@ void TestWebDialog::onlyLocalPagesSizeTheDialog()
     QFETCH(QUrl, url);
     WebDialog dialog;
     dialog.resize(500, 400);
-    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadStarted);
+    QSignalSpy loads(engineView(dialog.webView()), &QWebEngineView::loadStarted);
     QTest::ignoreMessage(
         QtWarningMsg, "loadAndResizeToContents() may only be used with chrome: URLs");
     dialog.loadAndResizeToContents(url);
-    QVERIFY(!dialog.adjustWebViewToContents());
+    QVERIFY(!dialog.adjustsWebViewToContents());
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetDefaultConstraint);
     QCOMPARE(dialog.size(), QSize(500, 400));
     QTest::qWait(100);
@@ -140,8 +148,8 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
     QFETCH(bool, dialogView);
     auto *script = new JSGeneral;
     WebView *view = dialogView ? new WebViewDialog(script, nullptr) : new WebView(script, nullptr);
-    WebDialog dialog(view);
-    QCOMPARE(view->parentWidget(), &dialog);
+    WebDialog dialog(new WebModuleDialogView<DialogPageView>(view, nullptr));
+    QVERIFY(dialog.isAncestorOf(view));
     dialog.resize(400, 300);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -230,18 +238,18 @@ void TestWebDialog::escapeOverThePageClosesIt()
 {
     WebDialog dialog;
     dialog.resize(400, 300);
-    dialog.webView()->setHtml(QString::fromUtf8(sizedPage(300, 200)));
-    QSignalSpy loaded(dialog.webView(), &QWebEngineView::loadFinished);
+    WebView *view = engineView(dialog.webView());
+    view->setHtml(QString::fromUtf8(sizedPage(300, 200)));
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(loaded.wait(20000) || loaded.size() == 1);
     dialog.activateWindow();
-    QTest::mouseClick(dialog.webView()->focusProxy() ? dialog.webView()->focusProxy()
-                                                     : static_cast<QWidget *>(dialog.webView()),
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : static_cast<QWidget *>(view),
         Qt::LeftButton, {}, QPoint(150, 100));
     QTRY_VERIFY(QApplication::focusWidget());
-    QTRY_VERIFY(dialog.webView()->isAncestorOf(QApplication::focusWidget())
-        || QApplication::focusWidget() == dialog.webView());
+    QTRY_VERIFY(
+        view->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == view);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -261,22 +269,23 @@ void TestWebDialog::localPageSizesTheDialog()
     dialog.addButtons(QDialogButtonBox::Close);
     dialog.show();
     dialog.loadAndResizeToContents(url);
-    QCOMPARE(dialog.webView()->url(), WebContentHandler::chromeUrl(u"sized.html"_s));
-    QCOMPARE(dialog.webView()->sizeHint(), QSize(300, 200));
+    QCOMPARE(engineView(dialog.webView())->url(), WebContentHandler::chromeUrl(u"sized.html"_s));
+    QCOMPARE(engineView(dialog.webView())->sizeHint(), QSize(300, 200));
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
-    QTRY_COMPARE(dialog.webView()->size(), QSize(300, 200));
+    QTRY_COMPARE(engineView(dialog.webView())->size(), QSize(300, 200));
     QCOMPARE(dialog.size(), dialog.layout()->sizeHint());
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(runInPage(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
+    QCOMPARE(runInPage(engineView(dialog.webView()),
+                 u"getComputedStyle(document.documentElement).overflowX"_s)
                  .toString(),
         u"hidden"_s);
     QTest::qWait(300);
     saveDialogScreenshot(&dialog, u"WebDialog-local-page.png"_s);
 
     // The dialog follows the page's body when it grows.
-    runInPage(dialog.webView(), u"document.body.style.height = '260px'"_s);
-    QTRY_COMPARE(dialog.webView()->sizeHint(), QSize(300, 260));
-    QTRY_COMPARE(dialog.webView()->size(), QSize(300, 260));
+    runInPage(engineView(dialog.webView()), u"document.body.style.height = '260px'"_s);
+    QTRY_COMPARE(engineView(dialog.webView())->sizeHint(), QSize(300, 260));
+    QTRY_COMPARE(engineView(dialog.webView())->size(), QSize(300, 260));
 }
 
 void TestWebDialog::bodyWithoutWidthKeepsTheDialogWidth()
@@ -291,27 +300,28 @@ void TestWebDialog::bodyWithoutWidthKeepsTheDialogWidth()
     dialog.resize(480, 300);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const int width = dialog.webView()->width();
+    const int width = engineView(dialog.webView())->width();
     dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"fluid.html"_s));
     QTest::qWait(1000);
-    QCOMPARE(dialog.webView()->width(), width);
-    QCOMPARE(dialog.webView()->sizeHint().width(), width);
+    QCOMPARE(engineView(dialog.webView())->width(), width);
+    QCOMPARE(engineView(dialog.webView())->sizeHint().width(), width);
     // The height follows the body once its text has taken the width: on a busy machine the
     // first measure may still be of a narrower page.
     const auto bodyHeight = [&dialog] {
-        return runInPage(
-            dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
+        return runInPage(engineView(dialog.webView()),
+            u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
             .toInt();
     };
     QVERIFY(bodyHeight() > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.webView()->sizeHint().height(), bodyHeight(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        engineView(dialog.webView())->sizeHint().height(), bodyHeight(), 15000);
 }
 
 void TestWebDialog::missingLocalPageEndsTheWait()
 {
     WebDialog dialog;
     dialog.show();
-    QSignalSpy failed(dialog.webView(), &WebView::pageLoadingFailed);
+    QSignalSpy failed(engineView(dialog.webView()), &WebView::pageLoadingFailed);
     QElapsedTimer timer;
     timer.start();
     dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"missing.html"_s));
@@ -339,7 +349,8 @@ void TestWebDialog::stalledLocalPageEndsTheWait()
 void TestWebDialog::viewDeletedDuringTheWaitEndsIt()
 {
     auto *script = new JSGeneral;
-    QPointer<WebView> view = new WebView(script, nullptr);
+    QPointer<DialogPageView> view
+        = new WebModuleDialogView<DialogPageView>(new WebView(script, nullptr), nullptr);
     WebDialog dialog(view);
     dialog.show();
     QTimer::singleShot(0, view.data(), [view] { delete view.data(); });

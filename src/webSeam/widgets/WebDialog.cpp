@@ -1,11 +1,8 @@
 #include "WebDialog.h"
 
-#include "AdjustWebViewToContents.h"
-#include "JSGeneral.h"
-#include "WebView.h"
-#include "WebViewDialog.h"
+#include "DialogPageView.h"
 
-#include <network/web/WebContentHandler.h>
+#include <network/LocalContentUrl.h>
 #include <shared/Account.h>
 
 #include <QEventLoop>
@@ -16,50 +13,33 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString NoHorizontalScrollBarName = u"quillery-no-horizontal-scroll-bar"_s;
-const QString NoHorizontalScrollBarSource
-    = u"document.documentElement.style.setProperty('overflow-x', 'hidden', 'important');"_s;
-
-} // namespace
-
 WebDialog::WebDialog(QWidget *parent)
     : QDialog(parent)
-    , m_webView(new WebViewDialog(this))
+    , m_webView(DialogPageView::create(this))
 {
     build();
 }
 
-WebDialog::WebDialog(WebView *view, QWidget *parent)
+WebDialog::WebDialog(DialogPageView *view, QWidget *parent)
     : QDialog(parent)
     , m_webView(view)
 {
     build();
 }
 
-WebDialog::~WebDialog()
-{
-    delete m_adjuster;
-}
+WebDialog::~WebDialog() = default;
 
 void WebDialog::build()
 {
     m_dialogLayout = new QVBoxLayout;
-    if (auto *dialogView = qobject_cast<WebViewDialog *>(m_webView)) {
-        connect(dialogView, &WebViewDialog::closeSignal, this, &QWidget::close);
-        connect(dialogView, &WebViewDialog::resizeRequested, this, &WebDialog::resizeRequested);
-    }
+    connect(m_webView, &DialogPageView::closeRequested, this, &QWidget::close);
+    connect(m_webView, &DialogPageView::resizeRequested, this, &WebDialog::resizeRequested);
     m_dialogLayout->addWidget(m_webView);
-    updateAdjuster();
 
     m_buttonBox = new QDialogButtonBox(Qt::Horizontal, this);
     m_buttonBox->setCenterButtons(false);
@@ -88,19 +68,6 @@ void WebDialog::build()
     setLayout(m_dialogLayout);
 }
 
-void WebDialog::updateAdjuster()
-{
-    if (m_adjustToContents) {
-        if (m_adjuster)
-            m_adjuster->attach(m_webView);
-        else
-            m_adjuster = new AdjustWebViewToContents(m_webView, nullptr);
-        return;
-    }
-    delete m_adjuster;
-    m_adjuster = nullptr;
-}
-
 void WebDialog::addButtons(QDialogButtonBox::StandardButtons buttons)
 {
     m_buttonBox->setStandardButtons(buttons);
@@ -113,10 +80,12 @@ void WebDialog::setCallerJS(JSGeneral *caller)
 
 void WebDialog::setAdjustWebViewToContents(bool on)
 {
-    if (on == m_adjustToContents)
-        return;
-    m_adjustToContents = on;
-    updateAdjuster();
+    m_webView->setAdjustToContents(on);
+}
+
+bool WebDialog::adjustsWebViewToContents() const
+{
+    return m_webView->adjustsToContents();
 }
 
 void WebDialog::load(const QUrl &url, bool authenticate)
@@ -130,7 +99,7 @@ void WebDialog::load(const QUrl &url, bool authenticate)
 
 bool WebDialog::isLocalContentUrl(const QUrl &url)
 {
-    return url.scheme() == WebContentHandler::chromeUrl(QString()).scheme();
+    return LocalContentUrl::isLocal(url);
 }
 
 void WebDialog::loadAndResizeToContents(const QUrl &url)
@@ -138,7 +107,7 @@ void WebDialog::loadAndResizeToContents(const QUrl &url)
     // The engine keeps "chrome" for pages of its own: ours are served under the content scheme.
     QUrl local = url;
     if (url.scheme() == u"chrome"_s) {
-        const QUrl content = WebContentHandler::chromeUrl(QString());
+        const QUrl content = LocalContentUrl::of(QString());
         local.setScheme(content.scheme());
         if (local.host() == u"content"_s || local.host().isEmpty())
             local.setHost(content.host());
@@ -147,6 +116,9 @@ void WebDialog::loadAndResizeToContents(const QUrl &url)
         qWarning("loadAndResizeToContents() may only be used with chrome: URLs");
         return;
     }
+    // Without the web module no page comes, and the dialog keeps the size it has.
+    if (!m_webView->showsPages())
+        return;
     setAdjustWebViewToContents(true);
 
     // Waits until the page is shown and its body measured, so that the dialog has its size when
@@ -158,16 +130,16 @@ void WebDialog::loadAndResizeToContents(const QUrl &url)
     bound.setSingleShot(true);
     connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
     bool ready = false;
-    connect(m_webView, &WebView::contentReady, &loop, [&ready] { ready = true; });
-    connect(m_adjuster, &AdjustWebViewToContents::resized, &loop, [&loop, &ready] {
+    connect(m_webView, &DialogPageView::contentReady, &loop, [&ready] { ready = true; });
+    connect(m_webView, &DialogPageView::contentResized, &loop, [&loop, &ready] {
         if (ready)
             loop.quit();
     });
-    connect(m_webView, &WebView::pageLoadingFailed, &loop, &QEventLoop::quit);
+    connect(m_webView, &DialogPageView::pageLoadingFailed, &loop, &QEventLoop::quit);
     connect(m_webView, &QObject::destroyed, &loop, &QEventLoop::quit);
     const QPointer<WebDialog> alive(this);
     // A view the caller gave may be deleted while the loop runs, apart from the dialog.
-    const QPointer<WebView> view(m_webView);
+    const QPointer<DialogPageView> view(m_webView);
     bound.start(LoadAndResizeTimeoutMs);
     m_webView->load(local);
     loop.exec();
@@ -176,19 +148,7 @@ void WebDialog::loadAndResizeToContents(const QUrl &url)
 
     m_dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // No horizontal scroll bar, for this page and those that follow in the view.
-    QWebEngineScriptCollection &scripts = m_webView->page()->scripts();
-    if (scripts.find(NoHorizontalScrollBarName).isEmpty()) {
-        QWebEngineScript script;
-        script.setName(NoHorizontalScrollBarName);
-        script.setSourceCode(NoHorizontalScrollBarSource);
-        script.setInjectionPoint(QWebEngineScript::DocumentReady);
-        script.setWorldId(QWebEngineScript::ApplicationWorld);
-        script.setRunsOnSubFrames(false);
-        scripts.insert(script);
-    }
-    m_webView->page()->runJavaScript(
-        NoHorizontalScrollBarSource, QWebEngineScript::ApplicationWorld);
+    m_webView->hideHorizontalScrollBar();
 
     adjustSize();
 }

@@ -5,17 +5,16 @@
 
 #include <optional>
 
-class AdjustWebViewToContents;
+class DialogPageView;
 class JSGeneral;
 class QHBoxLayout;
 class QShowEvent;
 class QVBoxLayout;
-class WebView;
 
 // A dialog that shows web content: the view on top, a thin line, and a row with the button box.
 // Either the caller fixes its size and loads any address, or it loads a local page and takes the
-// size of the page's body. A page in a dialog view (WebViewDialog) may close the dialog and fix
-// its size.
+// size of the page's body. Its page may close the dialog and fix its size. The view is made by
+// the web module; without the module the dialog says that its page cannot be shown.
 class WebDialog : public QDialog
 {
     Q_OBJECT
@@ -23,16 +22,16 @@ public:
     // With a dialog view of its own.
     explicit WebDialog(QWidget *parent = nullptr);
     // Around view, which becomes the dialog's child.
-    explicit WebDialog(WebView *view, QWidget *parent = nullptr);
+    explicit WebDialog(DialogPageView *view, QWidget *parent = nullptr);
     ~WebDialog() override;
 
-    WebView *webView() const { return m_webView; }
+    DialogPageView *webView() const { return m_webView; }
     QVBoxLayout *dialogLayout() const { return m_dialogLayout; }
     // Subclasses may put widgets of their own beside the button box.
     QHBoxLayout *buttonLayout() const { return m_buttonLayout; }
     QDialogButtonBox *buttonBox() const { return m_buttonBox; }
-    // Exists only while the view follows its page's size.
-    AdjustWebViewToContents *adjustWebViewToContents() const { return m_adjuster; }
+    // Whether the view follows its page's size.
+    bool adjustsWebViewToContents() const;
 
     // The button box gets exactly these buttons.
     void addButtons(QDialogButtonBox::StandardButtons buttons);
@@ -72,14 +71,11 @@ private Q_SLOTS:
 
 private:
     void build();
-    void updateAdjuster();
 
-    WebView *m_webView;
+    DialogPageView *m_webView;
     QVBoxLayout *m_dialogLayout = nullptr;
     QHBoxLayout *m_buttonLayout = nullptr;
     QDialogButtonBox *m_buttonBox = nullptr;
-    bool m_adjustToContents = false;
-    AdjustWebViewToContents *m_adjuster = nullptr;
     bool m_showing = false;
     std::optional<int> m_closedWhileShowing;
 };
