@@ -12,8 +12,8 @@
 #include <pdfViewer/AnnotationSelectionModel.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <shared/Locations.h>
-#include <ui/web/EnrichmentsTabItem.h>
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/EnrichmentsTabItem.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
 #include <webSeam/widgets/WebPageView.h>
 

@@ -7,7 +7,7 @@
 
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
-#include <ui/web/JSGeneral.h>
+#include <ui/webScripts/JSGeneral.h>
 #include <ui/web/WebView.h>
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/mainwindow/WebBrowserController.h>
-#include <ui/web/JSContacts.h>
+#include <ui/webScripts/JSContacts.h>
 #include <ui/web/WebBrowserView.h>
 #include <ui/web/WebViewContacts.h>
 #include <webSeam/widgets/ContactsPageView.h>

@@ -7,7 +7,7 @@
 #include <openapi/OpenApiQueryFactory.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/EnrichmentsTabView.h>
-#include <ui/web/EnrichmentsTabItem.h>
+#include <ui/webScripts/EnrichmentsTabItem.h>
 #include <ui/web/WebView.h>
 #include <webSeam/widgets/WebPageView.h>
 

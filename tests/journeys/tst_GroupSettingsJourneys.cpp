@@ -9,7 +9,7 @@
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/speechBubbles/SpeechBubbleWidget.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
-#include <ui/web/JSGroupSettings.h>
+#include <ui/webScripts/JSGroupSettings.h>
 #include <ui/web/WebViewGroupSettings.h>
 #include <webSeam/widgets/GroupSettingsPageView.h>
 

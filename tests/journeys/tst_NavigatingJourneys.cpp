@@ -5,7 +5,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FilterNameEdit.h>
 #include <ui/startup/SingleInstanceLock.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 
 #include <QContextMenuEvent>
 #include <QFile>

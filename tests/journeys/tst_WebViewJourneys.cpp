@@ -5,7 +5,7 @@
 
 #include <network/web/WebContentHandler.h>
 #include <ui/web/WebView.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 
 #include <QSignalSpy>
 #include <QStackedWidget>

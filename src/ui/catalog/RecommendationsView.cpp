@@ -1,7 +1,7 @@
 #include "RecommendationsView.h"
 
 // Only its virtual slots are called: the window library is not linked here.
-#include <ui/web/JSRecommended.h>
+#include <ui/webScripts/JSRecommended.h>
 
 #include <data/sidebar/RecommendationsFilter.h>
 #include <shared/GlobalSettings.h>

@@ -9,7 +9,7 @@
 #include "NoteTabs.h"
 #include "NotificationPanel.h"
 
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 #include <webSeam/WebPageAddresses.h>
 #include <webSeam/widgets/WebPageView.h>
 

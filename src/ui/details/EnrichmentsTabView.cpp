@@ -9,8 +9,8 @@
 #include <shared/DebugLog.h>
 #include <shared/Notification.h>
 #include <ui/dialogs/NotificationBar.h>
-#include <ui/web/EnrichmentsTabItem.h>
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/EnrichmentsTabItem.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 
 #include <QVBoxLayout>
 

@@ -7,7 +7,7 @@
 #include <network/LocalContentUrl.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
-#include <ui/web/JSGeneral.h>
+#include <ui/webScripts/JSGeneral.h>
 #include <webSeam/widgets/DialogPageView.h>
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include <data/records/Group.h>
 #include <sync/RemoteDataStore.h>
 #include <ui/dialogs/DetailViewsPane.h>
-#include <ui/web/JSDataStore.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/JSDataStore.h>
+#include <ui/webScripts/WebViewFrame.h>
 #include <webSeam/WebModule.h>
 #include <webSeam/widgets/QuickstartPageView.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/web/ViewDropHandler.h>
+#include <ui/webScripts/ViewDropHandler.h>
 
 #include <QObject>
 

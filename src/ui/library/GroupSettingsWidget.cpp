@@ -14,7 +14,7 @@
 #include <sync/RemoteDataStore.h>
 #include <sync/SynchronizeJob.h>
 #include <ui/dialogs/SlidingContainerWidget.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 #include <webSeam/widgets/GroupSettingsPageView.h>
 
 #include <QCoreApplication>

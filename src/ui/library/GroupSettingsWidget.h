@@ -3,7 +3,7 @@
 #include <data/records/Filter.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/Account.h>
-#include <ui/web/WebEnums.h>
+#include <ui/webScripts/WebEnums.h>
 
 #include <QPointer>
 #include <QUrl>

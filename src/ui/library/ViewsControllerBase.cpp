@@ -5,8 +5,8 @@
 #include <network/LocalContentUrl.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
-#include <ui/web/JSGeneral.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/JSGeneral.h>
+#include <ui/webScripts/WebViewFrame.h>
 #include <webSeam/WebPageAddresses.h>
 #include <webSeam/widgets/QuickstartPageView.h>
 

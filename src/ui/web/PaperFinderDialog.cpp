@@ -1,7 +1,7 @@
 #include "PaperFinderDialog.h"
 
-#include "JSNetwork.h"
-#include "JSPaperFinder.h"
+#include <ui/webScripts/JSNetwork.h>
+#include <ui/webScripts/JSPaperFinder.h>
 #include "WebView.h"
 
 #include <network/NetworkAccess.h>

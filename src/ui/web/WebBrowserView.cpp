@@ -1,6 +1,6 @@
 #include "WebBrowserView.h"
 
-#include "JSWebBrowserView.h"
+#include <ui/webScripts/JSWebBrowserView.h>
 #include "WebBrowserToolbar.h"
 #include "WebView.h"
 

@@ -1,6 +1,6 @@
 #include "WebPopoverView.h"
 
-#include "JSGeneral.h"
+#include <ui/webScripts/JSGeneral.h>
 #include "WebView.h"
 
 #include <network/web/WebContentHandler.h>

@@ -1,7 +1,7 @@
 #include "WebView.h"
 
-#include "JSGeneral.h"
-#include "ViewDropHandler.h"
+#include <ui/webScripts/JSGeneral.h>
+#include <ui/webScripts/ViewDropHandler.h>
 
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JSGeneral.h"
+#include <ui/webScripts/JSGeneral.h>
 
 #include <shared/Account.h>
 #include <shared/GenericLinkHandler.h>

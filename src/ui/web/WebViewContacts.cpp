@@ -1,8 +1,8 @@
 #include "WebViewContacts.h"
 
-#include "JSContacts.h"
-#include "ViewDropHandler.h"
-#include "WebPageElement.h"
+#include <ui/webScripts/JSContacts.h>
+#include <ui/webScripts/ViewDropHandler.h>
+#include <ui/webScripts/WebPageElement.h>
 #include "WebViewDragDropFilter.h"
 
 #include <data/models/DocumentsModel.h>

@@ -1,6 +1,6 @@
 #include "WebViewDialog.h"
 
-#include "JSGeneral.h"
+#include <ui/webScripts/JSGeneral.h>
 
 WebViewDialog::WebViewDialog(QWidget *parent)
     : WebViewDialog(new JSGeneral(nullptr), parent)

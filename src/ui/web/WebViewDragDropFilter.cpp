@@ -1,7 +1,7 @@
 #include "WebViewDragDropFilter.h"
 
-#include "JSDragDrop.h"
-#include "ViewDropHandler.h"
+#include <ui/webScripts/JSDragDrop.h>
+#include <ui/webScripts/ViewDropHandler.h>
 #include "WebView.h"
 
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebPageElement.h"
+#include <ui/webScripts/WebPageElement.h>
 
 #include <QObject>
 #include <QPointer>

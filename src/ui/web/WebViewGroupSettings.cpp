@@ -1,6 +1,6 @@
 #include "WebViewGroupSettings.h"
 
-#include "JSGroupSettings.h"
+#include <ui/webScripts/JSGroupSettings.h>
 
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>

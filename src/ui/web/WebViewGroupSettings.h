@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebEnums.h"
+#include <ui/webScripts/WebEnums.h>
 #include "WebView.h"
 
 #include <data/records/Filter.h>

@@ -1,6 +1,6 @@
 #include "WebViewQuickstart.h"
 
-#include "JSQuickstart.h"
+#include <ui/webScripts/JSQuickstart.h>
 
 #include <data/store/EventUtils.h>
 #include <sync/RemoteDataStore.h>

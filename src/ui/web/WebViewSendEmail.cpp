@@ -1,8 +1,8 @@
 #include "WebViewSendEmail.h"
 
-#include "JSSendEmail.h"
-#include "SendEmailDocumentsSerializer.h"
-#include "SendFilesUploader.h"
+#include <ui/webScripts/JSSendEmail.h>
+#include <ui/webScripts/SendEmailDocumentsSerializer.h>
+#include <ui/webScripts/SendFilesUploader.h>
 
 #include <data/records/DocumentFile.h>
 #include <data/store/ApplicationOAuth2.h>

@@ -1,6 +1,6 @@
 #include <ui/catalog/RecommendationsView.h>
 #include <ui/mainwindow/FakeMainWindowController.h>
-#include <ui/web/JSRecommended.h>
+#include <ui/webScripts/JSRecommended.h>
 
 #include <data/sidebar/RecommendationsFilter.h>
 #include <shared/GlobalSettings.h>

@@ -3,8 +3,8 @@
 #include <network/web/WebContentHandler.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/dialogs/NotificationBar.h>
-#include <ui/web/EnrichmentsTabItem.h>
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/EnrichmentsTabItem.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
 #include <webSeam/widgets/WebPageView.h>
 

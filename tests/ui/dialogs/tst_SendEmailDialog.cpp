@@ -10,7 +10,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
-#include <ui/web/JSSendEmail.h>
+#include <ui/webScripts/JSSendEmail.h>
 #include <ui/web/WebViewSendEmail.h>
 #include <webSeam/widgets/SendEmailPageView.h>
 

@@ -6,9 +6,9 @@
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
-#include <ui/web/JSDataStore.h>
+#include <ui/webScripts/JSDataStore.h>
 #include <ui/web/WebView.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 #include <ui/web/WebViewQuickstart.h>
 #include <webSeam/widgets/QuickstartPageView.h>
 

@@ -1,7 +1,7 @@
 #include <ui/library/FilterViewsController.h>
 
 #include <data/records/Filter.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 #include <webSeam/WebModule.h>
 #include <webSeam/widgets/QuickstartPageView.h>
 #include <webSeam/widgets/WebPageView.h>

@@ -47,7 +47,7 @@
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
-#include <ui/web/JSContacts.h>
+#include <ui/webScripts/JSContacts.h>
 #include <ui/web/WebViewContacts.h>
 #include <webSeam/widgets/ContactsPageView.h>
 

@@ -1,5 +1,5 @@
-#include <ui/web/EnrichmentsTabItem.h>
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/EnrichmentsTabItem.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
 #include <webSeam/widgets/WebPageView.h>
 

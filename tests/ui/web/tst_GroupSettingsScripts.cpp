@@ -16,9 +16,9 @@
 #include <localData/EventLog.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
-#include <ui/web/JSGroupSettings.h>
-#include <ui/web/JSQuickstart.h>
-#include <ui/web/JSRecommended.h>
+#include <ui/webScripts/JSGroupSettings.h>
+#include <ui/webScripts/JSQuickstart.h>
+#include <ui/webScripts/JSRecommended.h>
 #include <ui/web/WebViewGroupSettings.h>
 #include <ui/web/WebViewQuickstart.h>
 #include <xmlapi/RemoteGroupPool.h>

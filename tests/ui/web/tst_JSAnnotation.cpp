@@ -1,4 +1,4 @@
-#include <ui/web/JSAnnotation.h>
+#include <ui/webScripts/JSAnnotation.h>
 
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>

@@ -1,5 +1,5 @@
-#include <ui/web/JSAnnotation.h>
-#include <ui/web/JSAnnotationCollection.h>
+#include <ui/webScripts/JSAnnotation.h>
+#include <ui/webScripts/JSAnnotationCollection.h>
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/PdfHighlight.h>

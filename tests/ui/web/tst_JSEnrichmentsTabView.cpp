@@ -1,6 +1,6 @@
-#include <ui/web/JSAnnotation.h>
-#include <ui/web/JSAnnotationCollection.h>
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/JSAnnotation.h>
+#include <ui/webScripts/JSAnnotationCollection.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>

@@ -1,4 +1,4 @@
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>

@@ -1,4 +1,4 @@
-#include <ui/web/JSGeneral.h>
+#include <ui/webScripts/JSGeneral.h>
 
 #include <QSignalSpy>
 #include <QTest>

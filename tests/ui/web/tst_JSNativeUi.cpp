@@ -1,4 +1,4 @@
-#include <ui/web/JSNativeUi.h>
+#include <ui/webScripts/JSNativeUi.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include <ui/web/JSGeneral.h>
-#include <ui/web/JSNativeUi.h>
+#include <ui/webScripts/JSGeneral.h>
+#include <ui/webScripts/JSNativeUi.h>
 #include <ui/web/WebView.h>
 
 #include <network/NetworkAccess.h>

@@ -1,6 +1,6 @@
-#include <ui/web/JSNetwork.h>
-#include <ui/web/JSNetworkRequest.h>
-#include <ui/web/JSNetworkResponse.h>
+#include <ui/webScripts/JSNetwork.h>
+#include <ui/webScripts/JSNetworkRequest.h>
+#include <ui/webScripts/JSNetworkResponse.h>
 
 #include <network/NetworkAccess.h>
 

@@ -1,7 +1,7 @@
-#include <ui/web/JSNetwork.h>
-#include <ui/web/JSNetworkRequest.h>
-#include <ui/web/JSNetworkResponse.h>
-#include <ui/web/JSPaperFinder.h>
+#include <ui/webScripts/JSNetwork.h>
+#include <ui/webScripts/JSNetworkRequest.h>
+#include <ui/webScripts/JSNetworkResponse.h>
+#include <ui/webScripts/JSPaperFinder.h>
 #include <ui/web/PaperFinderDialog.h>
 #include <ui/web/WebView.h>
 

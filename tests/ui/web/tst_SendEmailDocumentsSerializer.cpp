@@ -7,7 +7,7 @@
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 #include <shared/Account.h>
-#include <ui/web/SendEmailDocumentsSerializer.h>
+#include <ui/webScripts/SendEmailDocumentsSerializer.h>
 
 #include <QDateTime>
 #include <QFile>

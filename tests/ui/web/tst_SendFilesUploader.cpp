@@ -5,7 +5,7 @@
 #include <data/records/ApiError.h>
 #include <remote/RemoteFilesProxy.h>
 #include <shared/Account.h>
-#include <ui/web/SendFilesUploader.h>
+#include <ui/webScripts/SendFilesUploader.h>
 
 #include <QCryptographicHash>
 #include <QFile>

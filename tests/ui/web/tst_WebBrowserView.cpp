@@ -1,4 +1,4 @@
-#include <ui/web/JSWebBrowserView.h>
+#include <ui/webScripts/JSWebBrowserView.h>
 #include <ui/web/WebBrowserToolbar.h>
 #include <ui/web/WebBrowserView.h>
 #include <ui/web/WebView.h>

@@ -1,5 +1,5 @@
 #include <ui/web/AdjustWebViewToContents.h>
-#include <ui/web/JSGeneral.h>
+#include <ui/webScripts/JSGeneral.h>
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewDialog.h>
 #include <webModule/WebModuleDialogView.h>

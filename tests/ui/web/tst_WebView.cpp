@@ -1,4 +1,4 @@
-#include <ui/web/ViewDropHandler.h>
+#include <ui/webScripts/ViewDropHandler.h>
 #include <ui/web/WebView.h>
 
 #include <common/WebPageScript.h>

@@ -1,4 +1,4 @@
-#include <ui/web/JSContacts.h>
+#include <ui/webScripts/JSContacts.h>
 #include <ui/web/WebViewContacts.h>
 #include <ui/web/WebViewQuotaInformation.h>
 

@@ -1,9 +1,9 @@
-#include <ui/web/JSDragDrop.h>
-#include <ui/web/JSNativeUi.h>
-#include <ui/web/ViewDropHandler.h>
+#include <ui/webScripts/JSDragDrop.h>
+#include <ui/webScripts/JSNativeUi.h>
+#include <ui/webScripts/ViewDropHandler.h>
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewDragDropFilter.h>
-#include <ui/web/WebViewFrame.h>
+#include <ui/webScripts/WebViewFrame.h>
 
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>

@@ -11,8 +11,8 @@
 #include <shared/Account.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/GlobalSettings.h>
-#include <ui/web/JSGroupSettings.h>
-#include <ui/web/JSQuickstart.h>
+#include <ui/webScripts/JSGroupSettings.h>
+#include <ui/webScripts/JSQuickstart.h>
 #include <ui/web/WebViewGroupSettings.h>
 #include <ui/web/WebViewQuickstart.h>
 #include <xmlapi/RemoteGroupPool.h>

@@ -12,8 +12,8 @@
 #include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
-#include <ui/web/JSSendEmail.h>
-#include <ui/web/SendFilesUploader.h>
+#include <ui/webScripts/JSSendEmail.h>
+#include <ui/webScripts/SendFilesUploader.h>
 #include <ui/web/WebViewSendEmail.h>
 
 #include <QCryptographicHash>

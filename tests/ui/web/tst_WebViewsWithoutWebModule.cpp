@@ -4,8 +4,8 @@
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <shared/Account.h>
 #include <shared/GenericLinkHandler.h>
-#include <ui/web/EnrichmentsTabItem.h>
-#include <ui/web/JSEnrichmentsTabView.h>
+#include <ui/webScripts/EnrichmentsTabItem.h>
+#include <ui/webScripts/JSEnrichmentsTabView.h>
 #include <webSeam/WebModule.h>
 #include <webSeam/widgets/BrowserPageView.h>
 #include <webSeam/widgets/DialogPageView.h>
