@@ -164,9 +164,9 @@ void StartupManager::prepareWebEngine()
 // window is painted the same way on every run. A scene graph chosen in the environment is kept.
 bool StartupManager::prepareWindowGraphics()
 {
+    // Recorded for the web module, which readies the engine with it as it loads on first use: a
+    // start that shows no web page loads none of the engine's libraries.
     static const bool software = paintWebViewsWhereOpenGlIsSoftware();
-    // Web views are made without asking the module: the engine is made ready before the first.
-    WebModule::instance();
     return software;
 }
 
