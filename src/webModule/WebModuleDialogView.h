@@ -29,6 +29,10 @@ public:
         }
     }
 
+    // The adjuster goes before the view: a measure the page still owes it is answered as the page
+    // goes, and must then find no adjuster.
+    ~WebModuleDialogView() override { delete m_adjuster.data(); }
+
     void setConnectionErrorUrl(const QUrl &url) override
     {
         this->m_view->setConnectionErrorUrl(url);
@@ -47,8 +51,17 @@ public:
             return;
         }
         m_adjuster = new AdjustWebViewToContents(this->m_view, this);
-        QObject::connect(
-            m_adjuster.data(), &AdjustWebViewToContents::resized, this, &Interface::contentResized);
+        QObject::connect(m_adjuster.data(), &AdjustWebViewToContents::resized, this,
+            [this](const QSize &size) {
+                // The dialog fixes its size as soon as it hears of this: its layout must see the
+                // view's new size then, not once the layouts between have posted their requests.
+                // A size taken from the view's default would be kept, since a body that takes
+                // the width it is given keeps the view's.
+                if (QLayout *own = this->layout())
+                    own->invalidate();
+                this->updateGeometry();
+                Q_EMIT this->contentResized(size);
+            });
     }
     bool adjustsToContents() const override { return !m_adjuster.isNull(); }
     void hideHorizontalScrollBar() override { hideHorizontalScrollBarOf(this->m_view); }
