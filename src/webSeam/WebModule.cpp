@@ -26,6 +26,9 @@ WebModule *loadModule()
     const QString path = QDir::cleanPath(
         QCoreApplication::applicationDirPath() + u"/../lib/quillery/libquillery-web.so"_s);
     QPluginLoader loader(path);
+    // Every symbol it takes of the program is bound at load, so that a module that does not fit
+    // this program is a logged failure here rather than an abort at its first call.
+    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     QObject *plugin = loader.instance();
     auto *module = qobject_cast<WebModule *>(plugin);
     if (!module) {
