@@ -146,6 +146,21 @@ bool breaksNameAtHyphen(const QString &word, const Token &next)
         && !AuthorLineParser::isInnerParticle(rest);
 }
 
+// Whether a family name of two broken at its own hyphen at a line's end ("Pacheco-" then
+// "Quispe") goes on with the next token: the hyphen stays, without a blank after it.
+bool breaksCompoundAtLineEnd(const QString &word, const Token &next)
+{
+    const auto letters = [](QStringView text) {
+        return std::all_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
+    };
+    constexpr int shortestPart = 2;
+    const QString &rest = next.text;
+    return (next.layout & Token::NewLine) && word.size() > shortestPart && word.endsWith(u'-')
+        && word.front().isUpper() && letters(QStringView(word).chopped(1))
+        && rest.size() >= shortestPart && rest.front().isUpper() && letters(rest);
+}
+
 // A journal's name in a banner set as large as the title: a citation line of the page names it,
 // followed by its volume or year ("Journal of Things 12 (2019) 1-9", "Journal of Things ·
 // Volume 12"). A title cited in a footer is followed by the journal instead.
@@ -1296,6 +1311,10 @@ bool SvmMetadataExtractor::holdsNameHyphen(const QString &broken, const QString 
         return feature == FeatureEnum::WordList_FirstName
             || feature == FeatureEnum::WordList_Surname;
     };
+    // A piece that is a name of its own may still be the start of a longer given name the
+    // lists hold whole ("Gae-" then "tano" of "Gaetano"), its rest no name.
+    if (isName(broken.chopped(1) + rest) && !isName(rest) && !isName(broken + rest))
+        return false;
     return isName(broken.chopped(1)) || isName(broken + rest);
 }
 
@@ -1320,6 +1339,10 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
             if (!newLine || !holdsNameHyphen(broken.text, token.text))
                 broken.text.chop(1);
             broken.text += token.text;
+            continue;
+        }
+        if (!tokens.isEmpty() && breaksCompoundAtLineEnd(tokens.last().text, token)) {
+            tokens.last().text += token.text;
             continue;
         }
         const bool attached = !tokens.isEmpty() && (token.layout & Token::Attached);
@@ -3536,21 +3559,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                    .isEmpty();
     };
     const auto nameGoesOnAt = [&](int line) {
-        const TokenLine &tokens = annotated.lines.at(line);
+        // A writing group's label before its names ("Members of the writing group: Jean
+        // Pierre Dalla" then "Torre 1,2 , ...") is no part of the name it breaks.
+        const TokenLine &wholeLine = annotated.lines.at(line);
+        const bool labelled = opensWithWritingGroup(wholeLine);
+        int labelEnd = -1;
+        for (int t = 0; labelled && labelEnd < 0 && t + 1 < wholeLine.count(); ++t)
+            labelEnd = wholeLine.at(t).text.endsWith(u':') ? t : -1;
+        const TokenLine tokens = labelEnd >= 0
+            ? TokenLine(wholeLine.tokens, wholeLine.first + labelEnd + 1, wholeLine.last)
+            : wholeLine;
         const int next = wordLine(line, 1);
         // Past a line of marks, or two: the marks of the name's rest and of the next name
         // ("Fatima Zahra" then "2,1,3", "4" and "El Idrissi").
         constexpr int mostLinesApart = 3;
         // A given name alone after the list's "and" goes on below, also where that line gives
         // the name's affiliation after it ("..., and Jelena" then "F. Ekstr\u00F6m, Department
-        // of ...").
+        // of ..."). A writing group's label opens its run of names as a separator would.
         const bool givenAfterAnd = tokens.count() >= 2
             && (tokens.at(tokens.count() - 2).text == "and"_L1
                 || tokens.at(tokens.count() - 2).text == "&"_L1)
             && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName);
-        if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
-            || endsWithSeparator(line) || namedWithAffiliation(line)
-            || (namedWithAffiliation(next) && !givenAfterAnd) || endsAddress(line))
+        if (next < 0 || next - line > mostLinesApart || tokens.count() == 0
+            || !(holdsSeparator(line) || labelEnd >= 0) || endsWithSeparator(line)
+            || namedWithAffiliation(line) || (namedWithAffiliation(next) && !givenAfterAnd)
+            || endsAddress(line))
             return -1;
         // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
         // Pham b"), or ends the list with a last word.

@@ -1701,6 +1701,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "2 Universitat de Barcelona, Barcelona, Spain\nbody"_s
         << QList<int> { 2, 2, -1, -1, 1, 1, -1 } << u"Deep learning of glaciers"_s
         << QStringList { u"Ainhoa Orlandi"_s };
+    QTest::newRow("a writing group's run-on names broken across its lines are whole")
+        << u"Deep learning of glaciers\nThe European Soil Carbon Consortium\nMembers of the "
+           "writing group: Jean Pierre Dalla\nTorre 1,2 , Bego\u00F1a S\u00E1nchez 1 , Settimio "
+           "Petrenko 2,3 , Gae-\ntano Quintana 2 , Mar\u00EDa Weber 4,3 , Dagnija Clark 1 , Zolt\u00E1n\n"
+           "Kamau 3 , Yevhen Pacheco-\nQuispe 1,2 , Juan Pablo de la Fuente 2\n"
+           "1 Tamil Nadu Agricultural University, Coimbatore, India\nbody"_s
+        << QList<int> { 2, -1, 1, 1, 1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jean Pierre Dalla Torre"_s, u"Bego\u00F1a S\u00E1nchez"_s,
+               u"Settimio Petrenko"_s, u"Gaetano Quintana"_s, u"Mar\u00EDa Weber"_s,
+               u"Dagnija Clark"_s, u"Zolt\u00E1n Kamau"_s, u"Yevhen Pacheco-Quispe"_s,
+               u"Juan Pablo de la Fuente"_s };
     QTest::newRow("a writing group's label alone on its line is no name")
         << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nWriting group:\n"
            "Juan Carlos Hashimoto 1,2 , Tamsin Zamora 2 ,\nWei Zhang 1\n"
