@@ -142,6 +142,8 @@ class Paper:
             self.layout = r.choice(NEW24_CLASS_LAYOUTS)
         elif test == "classes-new25":
             self.layout = r.choice(NEW25_CLASS_LAYOUTS)
+        elif test == "classes-new26":
+            self.layout = r.choice(NEW26_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10419,7 +10421,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new15", "classes-new16", "classes-new17",
                                                      "classes-new18", "classes-new19", "classes-new20",
                                                      "classes-new21", "classes-new22", "classes-new23",
-                                                     "classes-new24", "classes-new25")
+                                                     "classes-new24", "classes-new25", "classes-new26")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10476,7 +10478,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10490,6 +10492,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW19_CLASS_PREPRINTS \
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
                 or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
+                or p.layout in NEW26_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
@@ -10497,7 +10500,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10617,7 +10620,8 @@ def make_one(args):
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
                 or p.layout in NEW19_CLASS_LAYOUTS
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
-                or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS),
+                or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS
+                or p.layout in NEW26_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -12419,6 +12423,266 @@ LAYOUTS.update({"new25-philo": new25_philo, "new25-agri": new25_agri, "new25-geo
                 "new25-latin": new25_latin, "new25-case": new25_case, "new25-consortium": new25_consortium})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new25",)
 FEATURE_SETS.add("classes-new25")
+
+
+# -- the set "classes-new26": a classics or theology article whose author follows the title after
+# "by" in small capitals, an oceanography paper whose affiliations are footnotes marked by symbols
+# that repeat, a Dutch/English or Finnish/English page, a letter to the editor signed below its
+# text, a sports science paper with the authors' credentials and a preprint with ORCID identifiers
+# after the names -- exam (classics), cesenaexam (oceanography), facsimile (Dutch or
+# Finnish/English), kfupm-math-exam (letter), knittingpattern (sports science), metanorma (preprint).
+# Seeds quillery-classes-new26-1 and -3 are tuned on; quillery-classes-new26-2 and -4 are scored
+# only in totals.
+NEW26_CLASS_LAYOUTS = ["new26-classics", "new26-ocean", "new26-lowlands", "new26-letter", "new26-sports",
+                       "new26-orcid"]
+NEW26_CLASS_SOMETIMES_PREPRINTS = {"new26-classics", "new26-ocean", "new26-lowlands", "new26-letter",
+                                   "new26-sports"}
+NEW26_CLASS_PREPRINTS = {"new26-orcid"}
+REAL_NAME_COUNTS["classes-new26"] = ([1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 10, 12, 14, 16, 19, 23,
+                                      27, 30], 5)
+COMPOUND_NAMES["classes-new26"] = [
+    ("Pieter-Jan", "Van Damme"), ("Maartje", "de Haan-Visser"), ("Willem", "van den Broek"),
+    ("Aino-Kaisa", "Mäkelä"), ("Juha-Pekka", "Järvinen"), ("Tuomas", "Kärkkäinen"), ("Ana Luísa", "dos Santos"),
+    ("Ludwig", "von Thadden"), ("Marie-Claire", "de La Rochefoucauld"), ("Niamh", "Ní Bhriain"),
+    ("Mohammed Ali", "El-Sayed"), ("Fatima Zahra", "Bennani"), ("Ayşe Gül", "Çelik"), ("Mustafa Kemal", "Öztürk"),
+    ("Thu Hà", "Võ"), ("Minh Châu", "Đoàn"), ("Venkata Ramana", "Reddy"), ("Priyanka", "Chattopadhyay"),
+    ("Miroslav", "Dvořák"), ("Agnieszka", "Krzyżanowska"), ("Dmytro", "Kovalenko"),
+    ("Evangelos", "Papadopoulos"), ("Panagiota", "Georgiou-Karra"), ("Gergely", "Szabó-Nagy"),
+    ("Ildikó", "Kovács"), ("Jae-hyun", "Park"), ("Xiaoming", "Zhao"), ("Takumi", "Yoshida"),
+    ("Mei-Ling", "Hsu"), ("Abdul Rahman", "Al-Qahtani"), ("José María", "de la Torre Ruiz"),
+]
+PLAIN_NAMES["classes-new26"] = (
+    ["Ouafae", "Teodolinda", "Wendelin", "Zephyrine", "Gunnhildur", "Sjoerd", "Marjolein", "Eelco", "Lotte",
+     "Riikka", "Ilkka", "Sanna", "Veikko", "Hilkka", "Brecht", "Femke", "Anneliese", "Casimir", "Emrah",
+     "Tülay", "Oanh", "Vikram", "Radka", "Bohdan", "Stavros", "Zsófia", "Kenji", "Soo-ah", "Yusra", "Oisín"],
+    ["Bakker", "Vermeulen", "Dekker", "Hoekstra", "Koskinen", "Virtanen", "Heikkilä", "Nieminen", "Lehtonen",
+     "Peeters", "Janssens", "Wouters", "Demir", "Kaya", "Aydın", "Hoàng", "Iyer", "Banerjee", "Novák",
+     "Wiśniewska", "Hrytsenko", "Economou", "Farkas", "Takahashi", "Lim", "Haddad", "Mansour", "Fitzgerald",
+     "Lindqvist", "Oyelaran"])
+AUTHOR_AFFILIATIONS["classes-new26"] = [
+    ("Universiteit Utrecht", "Utrecht, Netherlands"), ("KU Leuven", "Leuven, Belgium"),
+    ("University of Helsinki", "Helsinki, Finland"), ("University of Oulu", "Oulu, Finland"),
+    ("Royal Netherlands Institute for Sea Research", "Texel, Netherlands"),
+    ("Woods Hole Oceanographic Institution", "Woods Hole, USA"), ("University of Bergen", "Bergen, Norway"),
+    ("Ocean University of China", "Qingdao, China"), ("Université de Bretagne Occidentale", "Brest, France"),
+    ("University of Oxford", "Oxford, UK"), ("Pontifical Gregorian University", "Rome, Italy"),
+    ("Boğaziçi University", "Istanbul, Turkey"), ("Cairo University", "Giza, Egypt"),
+    ("Vietnam National University", "Hanoi, Vietnam"), ("Indian Institute of Science", "Bengaluru, India"),
+    ("Charles University", "Prague, Czech Republic"), ("University of Warsaw", "Warsaw, Poland"),
+    ("National and Kapodistrian University of Athens", "Athens, Greece"), ("University of Szeged", "Szeged, Hungary"),
+    ("Seoul National University", "Seoul, South Korea"), ("Edith Cowan University", "Joondalup, Australia"),
+    ("Norwegian School of Sport Sciences", "Oslo, Norway"), ("University of Jyväskylä", "Jyväskylä, Finland"),
+]
+AUTHOR_FUNDERS["classes-new26"] = [
+    "the Research Council of Finland (grant 332145)", "the Dutch Research Council (NWO OCENW.KLEIN.123)",
+    "the Research Foundation -- Flanders (FWO G012345N)", "the National Natural Science Foundation of China "
+    "(42076012)", "the European Research Council (ERC-2019-STG 850123)", "the Leverhulme Trust (RPG-2018-123)",
+    "the National Research Foundation of Korea (NRF-2020R1A2C1012345)"]
+CLASSICS26_JOURNALS = [("The Classical Quarterly", "Class. Q."), ("Vigiliae Christianae", "Vigil. Christ."),
+                       ("The Journal of Theological Studies", "J. Theol. Stud."),
+                       ("Harvard Theological Review", "Harv. Theol. Rev."), ("Mnemosyne", "Mnemosyne")]
+OCEAN26_JOURNALS = [("Journal of Physical Oceanography", "J. Phys. Oceanogr."),
+                    ("Deep-Sea Research Part I", "Deep-Sea Res. I"), ("Progress in Oceanography", "Prog. Oceanogr."),
+                    ("Journal of Marine Systems", "J. Mar. Syst.")]
+# The footnote symbols of the affiliations, one an affiliation, repeated by the names that share it.
+OCEAN26_SYMBOLS = ["*", "\\dagger", "\\ddagger", "\\S", "\\P"]
+LOWLANDS26_JOURNALS = [("Netherlands Journal of Geosciences", "Neth. J. Geosci."),
+                       ("Tijdschrift voor Economische en Sociale Geografie", "Tijdschr. Econ. Soc. Geogr."),
+                       ("Boreal Environment Research", "Boreal Environ. Res."),
+                       ("Silva Fennica", "Silva Fenn.")]
+# The abstract's and the key words' headings with a short abstract in each language, and the word
+# before a list's last name.
+LOWLANDS26_LANGUAGES = [
+    ("Samenvatting", "Trefwoorden", "Deze studie onderzoekt hoe de bodemvochtigheid verandert langs de gradiënt.",
+     "bodemvocht; gradiënt; vegetatie", "en"),
+    ("Tiivistelmä", "Avainsanat", "Tutkimus tarkastelee, miten maaperän kosteus muuttuu gradientin suunnassa.",
+     "maaperä; kosteus; kasvillisuus", "ja")]
+LETTER26_JOURNALS = [("Journal of Hospital Infection", "J. Hosp. Infect."),
+                     ("International Journal of Cardiology", "Int. J. Cardiol."),
+                     ("Clinical Microbiology and Infection", "Clin. Microbiol. Infect."),
+                     ("Journal of Clinical Epidemiology", "J. Clin. Epidemiol.")]
+SPORTS26_JOURNALS = [("Journal of Strength and Conditioning Research", "J. Strength Cond. Res."),
+                     ("International Journal of Sports Physiology and Performance", "Int. J. Sports Physiol. Perform."),
+                     ("Journal of Sports Sciences", "J. Sports Sci."),
+                     ("Scandinavian Journal of Medicine and Science in Sports", "Scand. J. Med. Sci. Sports")]
+SPORTS26_CREDENTIALS = ["PhD, CSCS", "MS, CSCS*D", "PhD, ATC", "MSc", "PhD, FACSM", "DPT, CSCS", "MA, ASCC",
+                        "PhD", "MEd, CSCS", "BSc"]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW26_OWN_HYPERREF = {"metanorma"}
+
+
+def new26_doc(cls, p, head, foot, parts, after=(), preamble=""):
+    doc = new20_doc(cls, p, head, foot, parts, cls in NEW26_OWN_HYPERREF, preamble=preamble)
+    return doc[:-1] + list(after) + doc[-1:]
+
+
+def new26_orcid(g):
+    """An ORCID identifier with its check digit."""
+    digits = "000" + str(g.randint(0, 2)) + "".join(str(g.randint(0, 9)) for _ in range(11))
+    total = 0
+    for d in digits:
+        total = (total + int(d)) * 2
+    check = (12 - total % 11) % 11
+    s = digits + ("X" if check == 10 else str(check))
+    return "-".join(s[k:k + 4] for k in range(0, 16, 4))
+
+
+def new26_classics(p):
+    """exam as a classics or theology article: the title, then "by" and one or two names in small
+    capitals, the institution in italics below; the abstract and key words; the journal's head and
+    the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new26-classics")
+    p.authors = p.authors[:2]
+    order, affs = new_affiliations(p, g)
+    names = " and ".join("\\textsc{" + tex(p.name(a)) + "}" for a in p.authors)
+    place = "\\\\ ".join("{\\itshape " + tex(affs[x]) + "}" for x in order)
+    head, foot = new24_head_foot(p, g, CLASSICS26_JOURNALS, g.choice(["DOI: ", "doi:"]))
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.display_title()) + "}\\\\[2ex]{\\large "
+             + g.choice(["by ", "by ", "By "]) + names + "}\\\\[1ex]{\\small " + place + "}\\end{center}",
+             "\\begin{quote}\\small " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textit{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new26_doc("exam", p, head, foot, parts), {"class": "exam", "columns": 1, "cover": False}
+
+
+def new26_ocean(p):
+    """cesenaexam as an oceanography paper: two to fourteen names, each with the symbols of its
+    affiliations (*, \\dagger, \\ddagger, \\S, \\P), which the names that share one repeat; the
+    affiliations as unnumbered notes in the foot behind their symbols; the corresponding author's
+    e-mail; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new26-ocean")
+    p.authors = p.authors[:14]
+    if len(p.authors) < 2:
+        new24_more(p, g, 2)
+    order, affs = new_affiliations(p, g)
+    mark = lambda x: "$^{" + OCEAN26_SYMBOLS[order.index(x)] + "}$"
+    shown = [tex(p.name(a)) + "".join(mark(x) for x in a["affiliations"]) for a in p.authors]
+    names = ", ".join(shown[:-1]) + g.choice([" and ", ", and "]) + shown[-1]
+    notes = "".join("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + mark(x) + tex(affs[x]) + "}}"
+                    for x in order)
+    c = p.authors[0]
+    notes += ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Corresponding author: " + tex(p.name(c))
+              + ", \\texttt{" + tex(real_email(p, c)) + "}}}")
+    head, foot = new24_head_foot(p, g, OCEAN26_JOURNALS, "https://doi.org/")
+    parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + names
+             + "}\\end{center}", notes,
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    # The class heads the following pages with the document's title: the journal's short name and
+    # the year on published papers, the first author's name on the rest.
+    running = "\\title{" + (tex(p.journal_short) + " " + str(p.year) if not p.preprint else tex(
+        p.authors[0]["surname"]) + (" et al." if len(p.authors) > 1 else "")) + "}\n"
+    return new26_doc("cesenaexam", p, head, foot, parts, preamble=running), {
+        "class": "cesenaexam", "columns": 1, "cover": False}
+
+
+def new26_lowlands(p):
+    """facsimile as a Dutch/English or Finnish/English journal's page: the title, one to
+    eight names with the numbers of their affiliations and the language's "en" or "ja" before the
+    last on half the papers, the numbered affiliations, the abstract and key words in that
+    language above the English ones; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new26-lowlands")
+    p.authors = p.authors[:8]
+    heading, kw_heading, text, kws, conj = g.choice(LOWLANDS26_LANGUAGES)
+    names, aff = new23_numbered(p, g, last=" " + (conj if g.random() < 0.5 else "and") + " ")
+    head, foot = new24_head_foot(p, g, LOWLANDS26_JOURNALS)
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + "} " + text + "\\par\\smallskip\\noindent\\textbf{" + kw_heading
+             + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Dankwoord}" if conj == "en" else "\\section*{Kiitokset}") + new_funding(p, g)
+             if p.funding else ""]
+    return new26_doc("facsimile", p, head, foot, parts), {
+        "class": "facsimile", "columns": 1, "cover": False}
+
+
+def new26_letter(p):
+    """kfupm-math-exam as a short letter to the editor: "LETTER TO THE EDITOR" over the title, "Dear
+    Editor," and a short text, then the one to three names, each on its line, and the address
+    they share given once below them, with the first one's e-mail; the journal's head and the DOI
+    on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new26-letter")
+    p.authors = p.authors[:3]
+    for a in p.authors:
+        a["affiliations"] = [0]
+    order, affs = new_affiliations(p, g)
+    p.body_paragraphs = min(p.body_paragraphs, g.randint(2, 3))
+    head, foot = new24_head_foot(p, g, LETTER26_JOURNALS)
+    parts = ["\\noindent{\\small\\bfseries " + g.choice(["LETTER TO THE EDITOR", "Letter to the Editor",
+                                                          "CORRESPONDENCE"]) + "}\\par\\medskip",
+             "\\noindent{\\Large\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent Dear Editor,\\par " + tex(p.abstract()) + "\\par"]
+    after = ["\\par\\bigskip\\noindent " + "\\\\ ".join(tex(p.name(a)) for a in p.authors) + "\\\\ {\\itshape "
+             + tex(affs[0]) + "}\\\\ E-mail: \\texttt{" + tex(real_email(p, p.authors[0])) + "}\\par"]
+    return new26_doc("kfupm-math-exam", p, head, foot, parts, after), {
+        "class": "kfupm-math-exam", "columns": 1, "cover": False}
+
+
+def new26_sports(p):
+    """knittingpattern as a sports science paper: three to six names, each with its credentials
+    ("Jane Doe, PhD, CSCS") and the numbers of its affiliations, two authors of one institution
+    giving it once; "ABSTRACT" and "KEY WORDS"; the journal's head and the DOI on published
+    papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new26-sports")
+    p.authors = p.authors[:6]
+    new24_more(p, g, g.randint(3, 6))
+    if len(p.authors) == 3 and g.random() < 0.3:
+        for a in p.authors:
+            a["affiliations"] = [0]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + ", " + tex(g.choice(SPORTS26_CREDENTIALS)) + new12_marks(a, order, many)
+             for a in p.authors]
+    names = ", ".join(shown[:-1]) + g.choice([", and ", " and "]) + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    head, foot = new24_head_foot(p, g, SPORTS26_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Address correspondence to " + tex(p.name(c))
+             + ", \\texttt{" + tex(real_email(p, c)) + "}.}}",
+             "\\noindent{\\small\\textbf{ABSTRACT} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{KEY WORDS} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    return new26_doc("knittingpattern", p, head, foot, parts), {
+        "class": "knittingpattern", "columns": 1, "cover": False}
+
+
+def new26_preprint(p):
+    """metanorma as a preprint: one to ten names, each followed on its line by its ORCID
+    identifier in brackets and the numbers of its affiliations, one a line or run on; the numbered
+    affiliations; no journal, volume or DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new26-orcid")
+    p.authors = p.authors[:10]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + " [" + new26_orcid(g) + "]" + new12_marks(a, order, many) for a in p.authors]
+    names = "\\\\ ".join(shown) if g.random() < 0.5 else new_join(shown, g)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head = g.choice(["", "{\\small Preprint}", "{\\small Preprint. Under review.}"])
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new26_doc("metanorma", p, head, "", parts), {"class": "metanorma", "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new26-classics": new26_classics, "new26-ocean": new26_ocean, "new26-lowlands": new26_lowlands,
+                "new26-letter": new26_letter, "new26-sports": new26_sports, "new26-orcid": new26_preprint})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new26",)
+FEATURE_SETS.add("classes-new26")
 
 if __name__ == "__main__":
     sys.exit(main())
