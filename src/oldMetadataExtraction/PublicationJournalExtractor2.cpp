@@ -276,6 +276,20 @@ bool endsUnitName(const QString &text, qsizetype start)
     return unit.match(QStringView(text).mid(from, start - from)).hasMatch();
 }
 
+// "Institute of Physics, Physical Chemistry, Rome, Italy": a name followed to its line's end by a
+// town and a country parted by commas, with no number among them, is an institution's address.
+bool placeFollowsInLine(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
+    qsizetype end)
+{
+    static const QRegularExpression place(
+        uR"(^\s*,\s*\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*,\s*\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*$)"_s);
+    const auto line = std::find_if(lineSpans.cbegin(), lineSpans.cend(),
+        [end](const auto &span) { return span.first < end && end <= span.second; });
+    if (line == lineSpans.cend())
+        return false;
+    return place.match(QStringView(text).mid(end, line->second - end)).hasMatch();
+}
+
 // A name that is a line of its own, perhaps with a full stop: a banner or a running head.
 bool standsAlone(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
     qsizetype start, qsizetype end)
@@ -529,6 +543,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                 if (!cited && (followsSmallWord(text, y) || endsUnitName(text, y)))
                     continue;
                 if (!cited && !lineSpans.isEmpty() && !partedInLine(lineSpans, text, y, e))
+                    continue;
+                if (!cited && placeFollowsInLine(lineSpans, text, e))
                     continue;
                 if (!lineSpans.isEmpty() && longerNameBefore(lineSpans, text, y, e))
                     continue;

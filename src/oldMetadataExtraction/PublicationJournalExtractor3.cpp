@@ -121,6 +121,20 @@ bool partedRun(const Line &line, const QVector<QString> &words, qsizetype first,
     return after >= words.size() || parts(line.words.at(after).text, false);
 }
 
+// "Institute of Physics, Physical Chemistry, Rome, Italy": a run followed to its line's end by a
+// town and a country parted by commas, with no number among them, is an institution's address.
+bool placeFollows(const Line &line, qsizetype last)
+{
+    static const QRegularExpression place(
+        uR"(^\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*,\s*\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*$)"_s);
+    if (last + 1 >= line.words.size() || !line.words.at(last).text.endsWith(u','))
+        return false;
+    QString rest;
+    for (qsizetype i = last + 1; i < line.words.size(); ++i)
+        rest += (rest.isEmpty() ? QString() : u" "_s) + line.words.at(i).text;
+    return place.match(rest).hasMatch();
+}
+
 } // namespace
 
 PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString> &volumeWords,
@@ -488,6 +502,8 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                             && (!cited || institutionWords.contains(capitalBefore)))
                             continue;
                         if (!cited && !partedRun(line, words, first, last))
+                            continue;
+                        if (!cited && placeFollows(line, last))
                             continue;
                         tryVariant(t, static_cast<int>(last - first + 1), cited);
                     }

@@ -294,6 +294,16 @@ void TestPublicationJournalExtractor2::joinsLines_data()
     QTest::newRow("name parted by punctuation from the rest of its line")
         << QStringList { u"Annals of Physics | Research Article"_s }
         << QStringList { u"Annals of Physics"_s };
+    // A journal's name that an institution shares, followed by the town and the country of an
+    // address, is that institution.
+    QTest::newRow("name between a unit and the town and country of an address")
+        << QStringList { u"Laboratory of Optics, Physical Chemistry, Rome, Italy"_s } << QStringList {};
+    QTest::newRow("name before the town and country of an address")
+        << QStringList { u"Physical Chemistry, Woods Hole, USA"_s } << QStringList {};
+    QTest::newRow("name before a publisher's town")
+        << QStringList { u"Annals of Physics, Berlin"_s } << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("name before its volume and the town of its publisher")
+        << QStringList { u"Annals of Physics, 12, Berlin"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("name going on in more words before a volume")
         << QStringList { u"Annals of Physics Letters 12 (2020) 101-117"_s } << QStringList {};
     QTest::newRow("no lines") << QStringList {} << QStringList {};

@@ -299,6 +299,13 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::newRow("name before a street's number") << QVector<Line> {
         line(u"b Max Planck Institute for Machine Learning, 1 Cyclotron Road, Dresden"_s, 9)
     } << QVector<Line> {} << QString();
+    // A name that an institution shares, followed by the town and the country of its address.
+    QTest::newRow("name between a unit and the town and country of an address") << QVector<Line> {
+        line(u"Laboratory of Optics, Journal of Physics, Rome, Italy"_s, 9)
+    } << QVector<Line> {} << QString();
+    QTest::newRow("name before a publisher's town")
+        << QVector<Line> { line(u"Journal of Physics, Berlin"_s, 9) } << QVector<Line> {}
+        << u"Journal of Physics"_s;
     QTest::newRow("one-word name before its volume and a supplement")
         << QVector<Line> { line(u"Physics 12 Suppl. 3, 2020"_s, 9) } << QVector<Line> {}
         << u"Physics"_s;
