@@ -102,7 +102,8 @@ public:
     static bool isMembershipWord(const QString &text);
     // Whether the "y" or "e" at token t joins a Spanish or Portuguese list's last name as "and"
     // does ("Ana Ruiz y Luis Vera"), or a French list's "et", a German list's "und", a Swedish
-    // list's "och", a Norwegian or Danish one's "og": after a name or its marks, a given and a
+    // list's "och", a Norwegian or Danish one's "og", a Dutch one's "en", a Finnish one's "ja":
+    // after a name or its marks, a given and a
     // family name follow it, the family name's particles and hyphenated initials aside ("et P.
     // de Vries", "und S.-y. Park"); "et", "und", "och" and "og" may also open the line. Where nameGoesOnBelow, a given name ending the line will do, its family
     // name opening the next line ("... e Yevhen" then "Karimzadeh"). A family name of its own

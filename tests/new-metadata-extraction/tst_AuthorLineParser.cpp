@@ -101,6 +101,13 @@ void TestAuthorLineParser::parse_data()
            "L. K. Sz\u0171cs 2 og S. R. Kandula 4"_s
         << QStringList { u"Yevhen P Aarnio"_s, u"Reinhild T Ng"_s,
                u"Dmitri S Papadopoulos"_s, u"L K Sz\u0171cs"_s, u"S R Kandula"_s };
+    QTest::newRow("Dutch en and Finnish ja before the last name")
+        << u"Chiara R. Anderson 3 en Xiaoming K. Zhao 5,3; Teodolinda Fitzgerald 3,2 ja "
+           "Jennifer Ccahuana 2"_s
+        << QStringList { u"Chiara R Anderson"_s, u"Xiaoming K Zhao"_s, u"Teodolinda Fitzgerald"_s,
+               u"Jennifer Ccahuana"_s };
+    QTest::newRow("a list's line opening with ja")
+        << u"ja Gintaras Haile 1,3"_s << QStringList { u"Gintaras Haile"_s };
     QTest::newRow("Polish i and Czech a before the last name")
         << u"Rahul Miller 1 i Anastasios Aksoy 2; Bo\u017Cena Novotn\u00E1 1,2 , H. \u017Bak 3 a "
            "A. Haddad 1"_s
