@@ -1237,6 +1237,22 @@ bool isLooseAccent(const TextWord *word)
     return looseAccentMark(word, false) || looseAccentMark(word, true);
 }
 
+// Each word of the page that is not rotated, with its line, in the page's own order.
+template<typename Visit>
+void forEachUprightWord(const TextPage *page, Visit visit)
+{
+    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
+                    if (word->getRotation() == 0)
+                        visit(word, line);
+                }
+            }
+        }
+    }
+}
+
 LooseAccents findLooseAccents(const TextPage *page)
 {
     LooseAccents accents;
@@ -1392,18 +1408,10 @@ MarksBeforeLetters findMarksBeforeLetters(const TextPage *page)
     QVector<const TextWord *> markWords;
     // Most pages have no such word: the others are gathered only where one is found.
     for (const bool others : { false, true }) {
-        for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
-            for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
-                for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
-                    for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
-                        if (word->getRotation() != 0 || word->getLength() == 0)
-                            continue;
-                        if (opensWithMark(word) != others)
-                            (others ? words : markWords).append(word);
-                    }
-                }
-            }
-        }
+        forEachUprightWord(page, [&](const TextWord *word, const TextLine *) {
+            if (word->getLength() != 0 && opensWithMark(word) != others)
+                (others ? words : markWords).append(word);
+        });
         if (markWords.isEmpty())
             return found;
     }
@@ -1466,22 +1474,16 @@ void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
     };
     QVector<Part> scripts;
     QVector<Part> words;
-    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
-        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
-            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
-                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
-                    if (word->getRotation() != 0 || word->getLength() == 0)
-                        continue;
-                    Part part { word, line, {} };
-                    part.contents.text = plainText(word);
-                    const bool digits = part.contents.text.size() <= 3
-                        && std::all_of(part.contents.text.cbegin(), part.contents.text.cend(),
-                            [](QChar c) { return c.isDigit(); });
-                    (digits ? scripts : words).append(part);
-                }
-            }
-        }
-    }
+    forEachUprightWord(page, [&](const TextWord *word, const TextLine *line) {
+        if (word->getLength() == 0)
+            return;
+        Part part { word, line, {} };
+        part.contents.text = plainText(word);
+        const bool digits = part.contents.text.size() <= 3
+            && std::all_of(part.contents.text.cbegin(), part.contents.text.cend(),
+                [](QChar c) { return c.isDigit(); });
+        (digits ? scripts : words).append(part);
+    });
     for (const Part &script : std::as_const(scripts)) {
         if (found->taken.contains(script.word))
             continue;
@@ -1545,33 +1547,25 @@ QSet<const TextWord *> findMarginLineNumbers(const TextPage *page)
     };
     QVector<Number> numbers;
     QVector<QPair<double, double>> others; // the other words' left and right edges
-    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
-        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
-            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
-                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
-                    if (word->getRotation() != 0)
-                        continue;
-                    double xMin = 0;
-                    double yMin = 0;
-                    double xMax = 0;
-                    double yMax = 0;
-                    word->getBBox(&xMin, &yMin, &xMax, &yMax);
-                    const int length = word->getLength();
-                    bool digits = length >= 1 && length <= 4;
-                    int value = 0;
-                    for (int i = 0; i < length && digits; ++i) {
-                        const Unicode c = *word->getChar(i);
-                        digits = c >= '0' && c <= '9';
-                        value = value * 10 + int(c - '0');
-                    }
-                    if (digits)
-                        numbers.append({ word, xMin, yMin, xMax, value });
-                    else
-                        others.append({ xMin, xMax });
-                }
-            }
+    forEachUprightWord(page, [&](const TextWord *word, const TextLine *) {
+        double xMin = 0;
+        double yMin = 0;
+        double xMax = 0;
+        double yMax = 0;
+        word->getBBox(&xMin, &yMin, &xMax, &yMax);
+        const int length = word->getLength();
+        bool digits = length >= 1 && length <= 4;
+        int value = 0;
+        for (int i = 0; i < length && digits; ++i) {
+            const Unicode c = *word->getChar(i);
+            digits = c >= '0' && c <= '9';
+            value = value * 10 + int(c - '0');
         }
-    }
+        if (digits)
+            numbers.append({ word, xMin, yMin, xMax, value });
+        else
+            others.append({ xMin, xMax });
+    });
     constexpr qsizetype fewest = 8;
     constexpr double alignment = 1.5;
     // Set apart from the text by more than a blank: a number that ends a line is the line's.
@@ -1634,19 +1628,13 @@ QSet<const TextWord *> findOverprintedWords(const TextPage *page)
         QRectF box;
     };
     QVector<Placed> words;
-    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
-        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
-            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
-                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
-                    if (word->getRotation() != 0 || word->getLength() < shortestWord)
-                        continue;
-                    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-                    word->getBBox(&xMin, &yMin, &xMax, &yMax);
-                    words.append({ word, QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax)) });
-                }
-            }
-        }
-    }
+    forEachUprightWord(page, [&](const TextWord *word, const TextLine *) {
+        if (word->getLength() < shortestWord)
+            return;
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        word->getBBox(&xMin, &yMin, &xMax, &yMax);
+        words.append({ word, QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax)) });
+    });
     std::sort(words.begin(), words.end(),
         [](const Placed &a, const Placed &b) { return a.box.top() < b.box.top(); });
     QSet<const TextWord *> overprinted;
