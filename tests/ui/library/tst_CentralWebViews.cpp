@@ -12,6 +12,7 @@
 #include <ui/web/WebViewQuickstart.h>
 #include <webSeam/widgets/QuickstartPageView.h>
 
+#include "ViewsFilterFixture.h"
 #include <common/EngineViewSupport.h>
 
 #include <QFile>
@@ -33,16 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class ViewsFilter final : public Filter
-{
-public:
-    ViewsFilter()
-        : Filter(u"views"_s, nullptr)
-    {
-    }
-    bool accepts(const Document::Pointer &) const override { return false; }
-};
 
 // The central area of the library tab on screen.
 struct Area
@@ -68,15 +59,6 @@ struct Area
         window.show();
     }
 };
-
-Filter::View view(const QString &title, int type, const QUrl &url = QUrl())
-{
-    Filter::View result;
-    result.title = title;
-    result.type = type;
-    result.url = url;
-    return result;
-}
 
 } // namespace
 

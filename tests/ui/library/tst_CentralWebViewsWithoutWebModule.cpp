@@ -6,6 +6,7 @@
 #include <webSeam/widgets/QuickstartPageView.h>
 #include <webSeam/widgets/WebPageView.h>
 
+#include "ViewsFilterFixture.h"
 #include <common/SandboxedTestMain.h>
 
 #include <QLabel>
@@ -17,25 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class ViewsFilter final : public Filter
-{
-public:
-    ViewsFilter()
-        : Filter(u"views"_s, nullptr)
-    {
-    }
-    bool accepts(const Document::Pointer &) const override { return false; }
-};
-
-Filter::View view(const QString &title, int type, const QUrl &url = QUrl())
-{
-    Filter::View result;
-    result.title = title;
-    result.type = type;
-    result.url = url;
-    return result;
-}
 
 // What the frame shows says its page cannot be shown.
 bool saysPageCannotBeShown(QWidget *page)
