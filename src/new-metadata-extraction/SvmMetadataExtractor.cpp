@@ -492,8 +492,18 @@ bool isBackMatterHeading(const TokenLine &line)
     return names.contains(words);
 }
 
+// Whether the line holds nothing but a span of years ("1760-1820", "1914\u201318,"), with
+// which a history's title may end on a line of its own.
+bool isYearSpan(const TokenLine &line)
+{
+    static const QRegularExpression span(
+        u"^\\(?\\s?(?:1\\d|20)\\d\\d\\s?[-\u2010-\u2014\u2212]\\s?(?:(?:1\\d|20)\\d\\d|\\d\\d)\\s?\\)?"
+        "\\s?[.,;:]?$"_s);
+    return span.match(tokenLineText(line).trimmed()).hasMatch();
+}
+
 // The first run of lines in the largest size among the lines that hold words and are not
-// excluded, or -1, -1.
+// excluded, or -1, -1. A span of years in the run's size goes on with it: the title's last line.
 std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &annotated,
     int lineCount, const QList<bool> &excluded)
 {
@@ -502,6 +512,9 @@ std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &ann
     };
     const auto candidate
         = [&](int line) { return !excluded.at(line) && !holdsNoWord(annotated.lines.at(line)); };
+    const auto continues = [&](int line) {
+        return candidate(line) || (!excluded.at(line) && isYearSpan(annotated.lines.at(line)));
+    };
     double largest = -1.0;
     for (int i = 0; i < lineCount; ++i) {
         if (candidate(i))
@@ -515,7 +528,7 @@ std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &ann
         while (last + 1 < lineCount
             && (std::abs(fontSize(last + 1) - largest) < sameSize
                 || std::abs(wordSize(annotated.lines.at(last + 1)) - largest) < sameSize)
-            && candidate(last + 1))
+            && continues(last + 1))
             ++last;
         return { i, last };
     }
@@ -4278,6 +4291,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Lines labelled title that begin after the names below a title are the text that follows
     // the front matter, set in the title's size, not a title of their own.
     bool namesBelowFirstTitle = false;
+    // A span of years on a line of its own below a title's line, in its size and face, is the
+    // title's last line ("... in a Danubian Town," then "1760-1820"), whatever the classifiers
+    // say.
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &above = annotated.lines.at(i - 1);
+        const TokenLine &line = annotated.lines.at(i);
+        if (lineLabels.at(i - 1) != LineClassifier::TitleLine
+            || lineLabels.at(i) == LineClassifier::TitleLine || neverTitle.at(i) || citation.at(i)
+            || above.count() == 0 || !isYearSpan(line)
+            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
+            continue;
+        const bool bold = above.at(above.count() - 1).format.testFlag(Token::Bold);
+        bool sameFace = true;
+        for (int t = 0; t < line.count(); ++t)
+            sameFace = sameFace && line.at(t).format.testFlag(Token::Bold) == bold;
+        if (sameFace)
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if (joinedAcross.at(i)) {
             otherLines.append(i);

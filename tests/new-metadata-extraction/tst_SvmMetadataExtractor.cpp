@@ -301,6 +301,34 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a dash alone at the line's end is no broken word")
         << u"Deep learning -\nfor parsing\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Deep learning - for parsing"_s << QStringList {};
+    // A history's title that ends in a span of years on a line of its own, in its size: the
+    // span is its last line, labelled title or not; one set smaller, or a year that ends a
+    // line of words, is as before.
+    QTest::newRow("a span of years below the title's lines ends the title")
+        << u"<size 14>Markets of the Danube:\nGuilds and Credit in a Danubian Town,\n1760-1820\n"
+           "<size 11>Cosmin Teo\n<size 10>body text\nmore text"_s
+        << QList<int> { 2, 2, -1, 1, -1, -1 }
+        << u"Markets of the Danube: Guilds and Credit in a Danubian Town, 1760-1820"_s
+        << QStringList { u"Cosmin Teo"_s };
+    QTest::newRow("a span of years ends the largest lines that the classifiers left unlabelled")
+        << u"<size 18>Guilds and Credit\nin a Danubian Town,\n1760\u20131820\n"
+           "<size 12>Jane Doe and John Smith\n<size 10>body text of the paper that runs on\n"
+           "more body text of the paper, and more of it"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1 }
+        << u"Guilds and Credit in a Danubian Town, 1760\u20131820"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a span of years set smaller below the title is no line of it")
+        << u"<size 14>Markets of the Danube:\nGuilds and Credit in a Danubian Town\n"
+           "<size 10>1760-1820\n<size 11>Cosmin Teo\n<size 10>body text\nmore text"_s
+        << QList<int> { 2, 2, -1, 1, -1, -1 }
+        << u"Markets of the Danube: Guilds and Credit in a Danubian Town"_s
+        << QStringList { u"Cosmin Teo"_s };
+    QTest::newRow("a title that ends in a year on its line of words")
+        << u"<size 14>Markets of the Danube:\nGuilds and Credit in a Danubian Town, 1848\n"
+           "<size 11>Cosmin Teo\n<size 10>body text\nmore text"_s
+        << QList<int> { 2, 2, 1, -1, -1 }
+        << u"Markets of the Danube: Guilds and Credit in a Danubian Town, 1848"_s
+        << QStringList { u"Cosmin Teo"_s };
     QTest::newRow("a line of smaller marks labelled title is left out")
         << u"<size 10>Deep learning\nJohn Smith\n<size 8>a , b\n<size 10>body text\nmore text"_s
         << QList<int> { 2, 1, 2, -1, -1 } << u"Deep learning"_s << QStringList { u"John Smith"_s };
