@@ -16,6 +16,7 @@
 #include "PublicationJournalExtractor2.h"
 #include "PublicationJournalExtractor3.h"
 #include "PublicationYearExtractor.h"
+#include "RecognitionUtil.h"
 #include "ReferenceBlocker.h"
 #include "StyledAuthorExtractor.h"
 #include "StyledAuthorExtractor3.h"
@@ -2849,8 +2850,8 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     if (candidates.isEmpty()) {
         // Cleaned before the head and the foot are cut from it: a reviewed book's entry may go
         // on past the head's lines.
-        const QVector<QString> query
-            = withoutOtherRanges(withoutDateLines(GetLinesAsTextForCitation(1)));
+        const QVector<QString> query = withoutOtherRanges(
+            withoutDateLines(withoutTitleSpans(GetLinesAsTextForCitation(1))));
         candidates = extractor.Extract(queryHeadLines + queryTailLines >= query.size()
                 ? query
                 : query.mid(0, queryHeadLines) + query.mid(query.size() - queryTailLines));
@@ -2975,12 +2976,53 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
 }
 
+QVector<QString> OldMetadataExtractor::withoutTitleSpans(const QVector<QString> &texts) const
+{
+    const QVector<Line> lines = GetLines(1, authorTitleMaxLines, true);
+    const auto lettered = [](const Line &line) {
+        return std::any_of(line.words.cbegin(), line.words.cend(),
+            [](const Word &word) { return RecognitionUtil::HasLetters(word.text); });
+    };
+    int titleSize = -1;
+    for (const Line &line : lines) {
+        for (const Word &word : line.words) {
+            if (RecognitionUtil::HasLetters(word.text))
+                titleSize = std::max(titleSize, word.style.fontSize);
+        }
+    }
+    QSet<QString> spans;
+    for (qsizetype i = 1; i < lines.size() && titleSize > 0; ++i) {
+        const Line &line = lines.at(i);
+        const Line &above = lines.at(i - 1);
+        if (line.words.isEmpty() || lettered(line) || !lettered(above)
+            || above.words.last().style.fontSize != titleSize)
+            continue;
+        const bool titleFace = std::all_of(line.words.cbegin(), line.words.cend(),
+            [&above](const Word &word) {
+                return word.style.fontSize == above.words.last().style.fontSize
+                    && word.style.bold == above.words.last().style.bold;
+            });
+        if (titleFace)
+            spans.insert(line.GetText().remove(u' '));
+    }
+    if (spans.isEmpty())
+        return texts;
+    static const QRegularExpression blank(u"\\s"_s);
+    QVector<QString> kept;
+    kept.reserve(texts.size());
+    for (const QString &text : texts) {
+        if (!spans.contains(QString(text).remove(blank)))
+            kept.append(text);
+    }
+    return kept;
+}
+
 QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
 {
     static const QRegularExpression range(
         u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
     QVector<QString> ranges;
-    for (const QString &text : GetLinesAsTextForCitation(1)) {
+    for (const QString &text : withoutTitleSpans(GetLinesAsTextForCitation(1))) {
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();

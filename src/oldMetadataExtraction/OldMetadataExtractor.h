@@ -132,6 +132,10 @@ private:
     QVector<QString> withPublishedYearsFirst(
         const QVector<QString> &years, const QVector<QString> &texts) const;
     QVector<QString> rangeLines(int maxSpan) const;
+    // The first page's lines but those that continue its title in the title's size and face
+    // with nothing but numbers ("Guilds, Courts and Credit in a Danubian Town," then
+    // "1760-1820"): such a span is the title's, never the pages.
+    QVector<QString> withoutTitleSpans(const QVector<QString> &texts) const;
     QVector<QString> articleNumbers() const;
     QString runningHeadJournal() const;
     // Whether one of the first pages but this one prints the text as a whole line among its

@@ -158,6 +158,8 @@ private Q_SLOTS:
     void paperWithJournalHeaderAndFooter_data();
     void paperWithJournalHeaderAndFooter();
     void pagesFromPrintedNumbers();
+    void titlesYearSpanIsNoPageRange_data();
+    void titlesYearSpanIsNoPageRange();
     void nothingBorrowedFromNotesSheetsOrReferences_data();
     void nothingBorrowedFromNotesSheetsOrReferences();
     void listHeadingInCapitalsNamesNoAuthor();
@@ -788,6 +790,46 @@ void TestOldMetadataExtractor::pagesFromPrintedNumbers()
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"Pages"_s), QVector<QString> { u"233-241"_s });
+}
+
+// A history's title that ends in a span of years on a line of its own, in the title's size and
+// face: the span is the title's, and the pages are those the head or the foot cites.
+void TestOldMetadataExtractor::titlesYearSpanIsNoPageRange_data()
+{
+    QTest::addColumn<QVector<Line>>("first");
+    QTest::addColumn<QString>("pages");
+    const Line head = line(u"Econ. Hist. Rev. (1996) 31, 2360\u20132361"_s, 8);
+    const QVector<Line> title { line(u"Markets of the Lower Danube:"_s, 18, true),
+        line(u"Guilds, Courts and Credit in a Danubian Town,"_s, 18, true) };
+    const Line names = line(u"Cosmin Teo"_s, 12);
+    const Line body = line(u"Body text of the introduction."_s, 10);
+    QTest::newRow("span below the title's lines, the head's range after a comma")
+        << (QVector<Line> { head } + title
+               + QVector<Line> { line(u"1760-1820"_s, 18, true), names, body })
+        << u"2360-2361"_s;
+    QTest::newRow("span between the title's lines")
+        << (QVector<Line> { head, title.at(1), line(u"1760\u20131820:"_s, 18, true),
+               line(u"Markets of the Lower Danube"_s, 18, true), names, body })
+        << u"2360-2361"_s;
+    // A range alone on its line in the head's size is the pages, below a title that ends in a
+    // year on its own line or elsewhere.
+    QTest::newRow("the head's range alone on its line")
+        << (QVector<Line> { line(u"Economic History Review 31"_s, 8), line(u"2360-2361"_s, 8) }
+               + title + QVector<Line> { line(u"1848"_s, 18, true), names, body })
+        << u"2360-2361"_s;
+    QTest::newRow("a range alone below the title in the body's size")
+        << (title + QVector<Line> { line(u"2360\u20132361"_s, 10), names, body })
+        << u"2360-2361"_s;
+}
+
+void TestOldMetadataExtractor::titlesYearSpanIsNoPageRange()
+{
+    QFETCH(QVector<Line>, first);
+    QFETCH(QString, pages);
+    const PagesReader reader({ first });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Pages"_s).value(0), pages);
 }
 
 // Made-up manuscripts that print no volume, issue, pages or DOI of their own: their dates,
