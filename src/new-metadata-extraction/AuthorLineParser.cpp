@@ -452,6 +452,11 @@ bool AuthorLineParser::namesPlace(
     return isPlaceWord(tokens, token, features);
 }
 
+bool AuthorLineParser::isInstitutionWord(const QString &text)
+{
+    return institutionCueWords().contains(text.toCaseFolded());
+}
+
 bool AuthorLineParser::namesInstitution(
     const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {

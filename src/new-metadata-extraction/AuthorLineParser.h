@@ -98,6 +98,8 @@ public:
     // A word of a country's name, the dictionary's words among them ("Czech Republic", "South
     // Africa").
     static bool isCountryNameWord(const QString &text);
+    // A word that names an institution by itself ("University", "Institute").
+    static bool isInstitutionWord(const QString &text);
     // A word of a society's membership grade ("Senior Member", "Fellow", "Assoc. Member, ASAE").
     static bool isMembershipWord(const QString &text);
     // Whether the "y" or "e" at token t joins a Spanish or Portuguese list's last name as "and"

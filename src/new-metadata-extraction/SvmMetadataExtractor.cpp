@@ -3101,16 +3101,77 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && namedWithAffiliation(line) && opensAlike(line, author);
     };
+    // A group's line of names may break a word at its end, of the last name or of the
+    // institution, the affiliation after the word's rest below ("..., Hemi Wang and Jae-won
+    // T\u0161er-" then "nova, Kyoto University, ...", "..., Masaryk Uni-" then "versity, Brno,
+    // ...").
+    const auto affiliatedBelow = [&](int line) {
+        if (line + 1 >= lineCount)
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &next = annotated.lines.at(line + 1);
+        if (tokens.count() < 2 || next.count() < 3 || !holdsSeparator(line)
+            || !tokens.at(tokens.count() - 1).text.endsWith(u'-') || next.at(0).text.isEmpty()
+            || !next.at(0).text.front().isLower() || !next.at(1).text.startsWith(u','))
+            return false;
+        for (int t = 2; t < next.count(); ++t) {
+            if (AuthorLineParser::namesPlace(next.tokens, next.first + t, annotated.tokenFeatures)
+                || AuthorLineParser::namesInstitution(
+                    next.tokens, next.first + t, annotated.tokenFeatures))
+                return true;
+        }
+        // A country's name of words the dictionary holds too ("Brno, Czech Republic").
+        return endsInCountry(next)
+            || (AuthorLineParser::isCountryNameWord(next.at(next.count() - 1).text)
+                && AuthorLineParser::isCountryNameWord(next.at(next.count() - 2).text));
+    };
+    // Or its institution runs over onto the next line, which ends in the country ("..., and
+    // Ottilie Pereira, Institute of Applied" then "Mechanics, University of Nairobi, ...,
+    // Kenya").
+    const auto affiliationRunsOn = [&](int line) {
+        if (line + 1 >= lineCount || endsWithSeparator(line)
+            || endsInCountry(annotated.lines.at(line))
+            || !endsInCountry(annotated.lines.at(line + 1)) || nameBeforeComma(line + 1) > 0)
+            return false;
+        // The names before the line's last comma, an institution's word after it.
+        const TokenLine &tokens = annotated.lines.at(line);
+        int comma = tokens.count() - 1;
+        while (comma > 0 && !tokens.at(comma).text.startsWith(u','))
+            --comma;
+        if (comma <= 0
+            || parser
+                   .parse(TokenLine(tokens.tokens, tokens.first, tokens.first + comma - 1),
+                       annotated.tokenFeatures)
+                   .isEmpty()
+            || !readsAsNames(TokenLine(tokens.tokens, tokens.first, tokens.first + comma - 1),
+                annotated.tokenFeatures))
+            return false;
+        for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
+            if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures))
+                return true;
+        }
+        return false;
+    };
+    // The lines a group's names and affiliation take, or 0 for a line of no such group.
+    const auto groupLines = [&](int line) {
+        if (namedWithAffiliation(line))
+            return 1;
+        return affiliatedBelow(line) || affiliationRunsOn(line) ? 2 : 0;
+    };
     // Each line so joined joins its own neighbours in turn, above as below.
     for (bool joined = true; joined;) {
         joined = false;
         for (int i = 0; i < lineCount; ++i) {
-            if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
+            const int lines = lineLabels.at(i) == LineClassifier::AuthorLine ? groupLines(i) : 0;
+            if (lines == 0)
                 continue;
-            for (int j = i + 1; j < lineCount; ++j) {
+            for (int j = i + lines; j < lineCount; ++j) {
                 if (runsOver(j))
                     continue;
-                if (joinsNamedLines(j, i)) {
+                if (joinsNamedLines(j, i)
+                    || (lines > 1 && lineLabels.at(j) == LineClassifier::OtherLine
+                        && !citation.at(j) && !floats.at(j) && groupLines(j) > 1
+                        && opensAlike(j, i))) {
                     lineLabels[j] = LineClassifier::AuthorLine;
                     joined = true;
                 }
@@ -3498,8 +3559,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int rest = restOfNameEnd(tokens);
         if (rest <= surname)
             return false;
-        // The name's degrees may follow it ("Kowalczyk, MBBS 1,3").
-        for (int t = rest; t < tokens.count(); ++t) {
+        // The name's degrees may follow it ("Kowalczyk, MBBS 1,3"), or its group's affiliation
+        // after a comma ("... and Willemijn van der" then "Meulen, Institute of ...").
+        bool affiliationAfter = false;
+        if (rest + 1 < tokens.count() && tokens.at(rest).text.startsWith(u',')) {
+            for (int t = rest + 1; t < tokens.count() && !affiliationAfter; ++t)
+                affiliationAfter = AuthorLineParser::namesPlace(
+                    tokens.tokens, tokens.first + t, annotated.tokenFeatures);
+        }
+        for (int t = rest; t < tokens.count() && !affiliationAfter; ++t) {
             if (!isMark(tokens.at(t).text)
                 && !annotated.tokenFeatures.hasFeature(
                     tokens.first + t, FeatureEnum::WordList_Title_After))
@@ -3772,6 +3840,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && !annotated.tokenFeatures.hasFeature(
                     annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
                 && !AuthorLineParser::isInnerParticle(rest)
+                // An institution's word broken there breaks no name ("..., Masaryk Uni-" then
+                // "versity, Brno, ...").
+                && !AuthorLineParser::isInstitutionWord(word.chopped(1) + rest)
             ? next
             : -1;
     };

@@ -4141,6 +4141,37 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Jos\u00E9 Luis Shevchuk"_s, u"In\u00EAs Zwierzchowski"_s,
                u"Cormac Zhang"_s, u"Yan Thorvaldsen"_s, u"Kenta Hayashi"_s, u"Seo-yeon Bakker"_s,
                u"Thomas Harris"_s };
+    QTest::newRow("a group's last name broken after its particles before the institution")
+        << u"<size 18>Deep learning\n<size 9>Saoirse Chen, University of Nairobi, Nairobi, "
+           "Kenya\nSolveig Uusitalo, Liisa Aaltonen, Matthias Nowak and Willemijn van der\n"
+           "Meulen, Institute of Applied Mechanics, Qatar University, Doha, Qatar"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Saoirse Chen"_s, u"Solveig Uusitalo"_s, u"Liisa Aaltonen"_s,
+               u"Matthias Nowak"_s, u"Willemijn van der Meulen"_s };
+    QTest::newRow("groups below a group's institution broken at a hyphen after several names")
+        << u"<size 18>Deep learning\n<size 9>Caoimhe Dziedzic, National Taiwan University, Taipei, "
+           "Taiwan\nBurak \u015Eahin and Fenna Gruber, Kyoto University, Kyoto, Japan\nKenta "
+           "Hayashi, Liisa Sobczak, and Maria Grazia Lo Bianco, Masaryk Uni-\nversity, Brno, Czech "
+           "Republic\nValentina Delacroix-Marchal and Marguerite Quisbert, Indian Institute of "
+           "Technology Madras,\nChennai, India"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Caoimhe Dziedzic"_s, u"Burak \u015Eahin"_s, u"Fenna Gruber"_s,
+               u"Kenta Hayashi"_s, u"Liisa Sobczak"_s,
+               u"Maria Grazia Lo Bianco"_s, u"Valentina Delacroix-Marchal"_s,
+               u"Marguerite Quisbert"_s };
+    QTest::newRow("groups below a group's last name broken at a hyphen before the institution")
+        << u"<size 18>Deep learning\n<size 9>Omar Pacheco-Quispe, Chiara Harris, Hemi Wang and "
+           "Jae-won T\u0161er-\nnova, Kyoto University, Kyoto, Japan\nAmaru de los Santos, "
+           "Giulia Hrab\u011B, and Ottilie Pereira, Institute of Applied\nMechanics, University of "
+           "Nairobi, Nairobi, Kenya\nOmar Featherstonehaugh, Indian Institute of Technology "
+           "Madras, Chennai, India"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
+               u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
+               u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
