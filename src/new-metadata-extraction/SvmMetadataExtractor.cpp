@@ -3111,8 +3111,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &next = annotated.lines.at(line + 1);
         if (tokens.count() < 2 || next.count() < 3 || !holdsSeparator(line)
-            || !tokens.at(tokens.count() - 1).text.endsWith(u'-') || next.at(0).text.isEmpty()
-            || !next.at(0).text.front().isLower() || !next.at(1).text.startsWith(u','))
+            || next.at(0).text.isEmpty() || !next.at(1).text.startsWith(u','))
+            return false;
+        // Or after its initials or particles ("..., and Makana B." then "Tamm, ...").
+        const QString &last = tokens.at(tokens.count() - 1).text;
+        const bool brokenWord = last.endsWith(u'-') && next.at(0).text.front().isLower();
+        const bool brokenName = next.at(0).text.front().isUpper()
+            && (last == "."_L1 || AuthorLineParser::isInnerParticle(last));
+        if (!brokenWord && !brokenName)
             return false;
         for (int t = 2; t < next.count(); ++t) {
             if (AuthorLineParser::namesPlace(next.tokens, next.first + t, annotated.tokenFeatures)

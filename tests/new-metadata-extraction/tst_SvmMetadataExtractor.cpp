@@ -4161,6 +4161,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Kenta Hayashi"_s, u"Liisa Sobczak"_s,
                u"Maria Grazia Lo Bianco"_s, u"Valentina Delacroix-Marchal"_s,
                u"Marguerite Quisbert"_s };
+    QTest::newRow("groups below a group's last name broken after its initials")
+        << u"<size 18>Deep learning\n<size 9>Chiamaka L. Mensah and Ay\u015Fe S. MacDonald, Masaryk "
+           "University, Brno, Czech Republic\nOluwaseun N. Hrab\u011B, Maarten F. Xu, and Makana B."
+           "\nTamm, Universit\u00E9 Cheikh Anta Diop, Dakar, Senegal\nOis\u00EDn B. Yoon, Hanoi "
+           "University of Science and Technology, Hanoi, Vietnam"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Chiamaka L Mensah"_s, u"Ay\u015Fe S MacDonald"_s,
+               u"Oluwaseun N Hrab\u011B"_s, u"Maarten F Xu"_s, u"Makana B Tamm"_s,
+               u"Ois\u00EDn B Yoon"_s };
     QTest::newRow("groups below a group's last name broken at a hyphen before the institution")
         << u"<size 18>Deep learning\n<size 9>Omar Pacheco-Quispe, Chiara Harris, Hemi Wang and "
            "Jae-won T\u0161er-\nnova, Kyoto University, Kyoto, Japan\nAmaru de los Santos, "
