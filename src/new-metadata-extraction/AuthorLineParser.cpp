@@ -116,10 +116,22 @@ bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &fea
 }
 
 // A word broken at the line's end ("Extension En-", "Khalid Al Mu-"): the rest of the name
-// stands on the next line.
+// stands on the next line. An identifier broken at its hyphen ("Jane Doe [0000-") breaks no
+// word: the name before it is whole.
 bool brokenAtEnd(const TokenLine &candidate)
 {
-    return candidate.count() > 0 && candidate.tokens.at(candidate.last).text.endsWith(u'-');
+    if (candidate.count() == 0)
+        return false;
+    const QString &text = candidate.tokens.at(candidate.last).text;
+    if (!text.endsWith(u'-'))
+        return false;
+    // The character before the hyphen, in the hyphen's token or the one before it.
+    QChar broken;
+    if (text.size() > 1)
+        broken = text.at(text.size() - 2);
+    else if (candidate.last > candidate.first)
+        broken = candidate.tokens.at(candidate.last - 1).text.back();
+    return !broken.isDigit();
 }
 
 // A section's heading that opens a line ("Acknowledgements We thank ...", "Address Hong Kong

@@ -447,6 +447,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an identifier's digit groups are no year")
         << u"Maarten van der Berg 2 [0000 \u2212 0002 \u2212 5493 \u2212 1920]"_s
         << QStringList { u"Maarten van der Berg"_s };
+    QTest::newRow("an identifier broken at its hyphen at the line's end")
+        << u"Waltraud K. Yanqui [0000-4089-8397-0883]1,2 and Lindiwe K. Hashimoto [0000-"_s
+        << QStringList { u"Waltraud K Yanqui"_s, u"Lindiwe K Hashimoto"_s };
     QTest::newRow("citation with volume and pages")
         << u"Biology of Sex Differences, Vol. 3, No. 3, pp. 718–720"_s << QStringList {};
     QTest::newRow("citation with a DOI")
