@@ -762,9 +762,11 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // ("TRT0123" after a trust's name).
     static const QRegularExpression acronymGrant(u"^\\p{Lu}{2,6}\\d{4,}$"_s);
     // So is a contract's number of three or more hyphenated groups of capitals and digits
-    // ("N00014-16-D-7830", "DE-AC04-94AL85000").
+    // ("N00014-16-D-7830", "DE-AC04-94AL85000"). An ORCID identifier whose check character is
+    // X ("0000-0849-8324-818X") is no contract: it is the name's before it.
     static const QRegularExpression contract(
-        u"^(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
+        u"^(?!\\d{4}-\\d{4}-\\d{4}-\\d{3}X$)(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})"
+        u"[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
     const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
         line.tokens.cbegin() + std::max(line.last + 1, 0), [](const Token &token) {
             return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch()

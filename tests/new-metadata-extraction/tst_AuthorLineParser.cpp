@@ -450,6 +450,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an identifier broken at its hyphen at the line's end")
         << u"Waltraud K. Yanqui [0000-4089-8397-0883]1,2 and Lindiwe K. Hashimoto [0000-"_s
         << QStringList { u"Waltraud K Yanqui"_s, u"Lindiwe K Hashimoto"_s };
+    QTest::newRow("an identifier whose check character is X")
+        << u"S. Virtanen [0000-0849-8324-818X]2"_s << QStringList { u"S Virtanen"_s };
+    QTest::newRow("an identifier ending in X between names")
+        << u"Jane Doe [0000-0002-1825-009X]1 and S. Virtanen [0000-0849-8324-818X]2"_s
+        << QStringList { u"Jane Doe"_s, u"S Virtanen"_s };
     QTest::newRow("citation with volume and pages")
         << u"Biology of Sex Differences, Vol. 3, No. 3, pp. 718–720"_s << QStringList {};
     QTest::newRow("citation with a DOI")
