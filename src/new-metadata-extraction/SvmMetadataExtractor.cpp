@@ -1245,6 +1245,34 @@ bool isLowerCaseParticle(const QString &word)
     return particles.contains(word.toLower());
 }
 
+// The label or salutation that marks a letter to the editor ("Letter to the Editor",
+// "CORRESPONDENCE", "Dear Editor,", "To the Editor:").
+bool marksLetterToEditor(const TokenLine &line)
+{
+    constexpr int mostTokens = 6;
+    if (line.count() == 0 || line.count() > mostTokens)
+        return false;
+    static const QRegularExpression mark(
+        u"^(?:letters? to the editors?|correspondence"
+        u"|(?:dear|to the) (?:editors?|sirs?|madam)\\s?[,:]?)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return mark.match(tokenLineText(line)).hasMatch();
+}
+
+// The heading of an answer printed below a letter ("Reply", "Authors' Reply", "Response"):
+// its signature is the answer's, not the letter's.
+bool headsReply(const TokenLine &line)
+{
+    constexpr int mostTokens = 6;
+    if (line.count() == 0 || line.count() > mostTokens)
+        return false;
+    static const QRegularExpression heading(
+        u"^(?:(?:the )?authors?\\s?['\u2019]?\\s?s?\\s?['\u2019]?\\s)?(?:in )?(?:reply|response)"
+        u"(?: to .*)?\\s?:?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return heading.match(tokenLineText(line)).hasMatch();
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -5154,6 +5182,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         name = words.join(u' ');
     }
+    // A letter to the editor signs its text below it: where the names above the text are none,
+    // or only those of the signature that the classifiers read, the signature gives them all.
+    const QStringList signers = namesSigningLetter(annotated, lineCount);
+    if (!signers.isEmpty()) {
+        const auto key = [](const QString &name) {
+            QString letters;
+            for (const QChar c : name) {
+                if (c.isLetter())
+                    letters.append(c.toCaseFolded());
+            }
+            return letters;
+        };
+        QSet<QString> signedKeys;
+        for (const QString &name : signers)
+            signedKeys.insert(key(name));
+        if (std::all_of(result.authors.cbegin(), result.authors.cend(),
+                [&](const QString &name) { return signedKeys.contains(key(name)); }))
+            result.authors = signers;
+    }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))
@@ -5175,6 +5222,75 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         result.authors.removeIf([&](const QString &name) { return letters(name) == head; });
     }
     return result;
+}
+
+QStringList SvmMetadataExtractor::namesSigningLetter(
+    const AnnotatedLines &annotated, int lineCount) const
+{
+    const AuthorLineParser parser;
+    const auto isBackMatter = [&](int i) {
+        const TokenLine &line = annotated.lines.at(i);
+        return isBackMatterHeading(line) || readsAsReferenceEntry(line);
+    };
+    // The mark stands in the page's head, above the text and its back matter.
+    int mark = -1;
+    for (int i = 0; i < lineCount && mark < 0; ++i) {
+        if (isBackMatter(i))
+            return {};
+        if (marksLetterToEditor(annotated.lines.at(i)))
+            mark = i;
+    }
+    if (mark < 0)
+        return {};
+    // A line that signs one name alone: no reference entry's part, which inverts its names
+    // after commas, nor a sentence.
+    const auto signsName = [&](int i) -> QString {
+        const TokenLine &line = annotated.lines.at(i);
+        constexpr int mostTokens = 8;
+        if (line.count() < 2 || line.count() > mostTokens || readsAsReferenceEntry(line))
+            return {};
+        for (int t = 0; t < line.count(); ++t) {
+            const QString &text = line.at(t).text;
+            if (text == ","_L1 || text == ";"_L1 || text == ":"_L1 || holdsDigit(text))
+                return {};
+        }
+        if (!readsAsNames(line, annotated.tokenFeatures)
+            || namesInstitutionFrom(line, line.first, annotated.tokenFeatures))
+            return {};
+        const QStringList names = parser.parse(line, annotated.tokenFeatures);
+        return names.size() == 1 ? names.first() : QString();
+    };
+    // The address below the names: an institution's line or the e-mail's.
+    const auto addresses = [&](int i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (line.count() == 0)
+            return false;
+        for (int t = 0; t < line.count(); ++t) {
+            if (line.at(t).text.contains(u'@'))
+                return true;
+        }
+        static const QRegularExpression email(u"^e-?mail\\b"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        return email.match(tokenLineText(line)).hasMatch()
+            || namesInstitutionFrom(line, line.first, annotated.tokenFeatures);
+    };
+    constexpr int mostSigners = 8;
+    for (int i = mark + 1; i < lineCount; ++i) {
+        if (headsReply(annotated.lines.at(i)))
+            return {};
+        QStringList names;
+        int end = i;
+        for (; end < lineCount && names.size() <= mostSigners; ++end) {
+            const QString name = signsName(end);
+            if (name.isEmpty())
+                break;
+            names.append(name);
+        }
+        if (!names.isEmpty() && names.size() <= mostSigners && end < lineCount && addresses(end))
+            return names;
+        i = std::max(i, end - 1);
+    }
+    return {};
 }
 
 QStringList SvmMetadataExtractor::namesBelowTitle(

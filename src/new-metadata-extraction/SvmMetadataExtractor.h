@@ -92,6 +92,10 @@ private:
     // up to the first line that is not all names.
     QStringList namesBelowTitle(
         const AnnotatedLines &annotated, int titleEnd, const QList<bool> &citation) const;
+    // The names that sign a letter to the editor below its text, one a line above their address
+    // or e-mail, in the first lineCount lines; none where no label or salutation in the head
+    // marks the letter, or where a reply's heading comes first.
+    QStringList namesSigningLetter(const AnnotatedLines &annotated, int lineCount) const;
     // The run as one line, its names broken at a hyphen whole again, its words in their sizes
     // and styles; without the tokens of the lines left out.
     AnnotatedLines withBrokenNamesWhole(

@@ -4182,6 +4182,56 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
                u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
                u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
+    // A letter to the editor signed below its text: the names one a line, then their address
+    // and e-mail, after the reference list or before it.
+    const QString letterHead = u"<size 10>Journal of Hospital Infection 39 (2024) 1051\u20131052\n"
+                               "LETTER TO THE EDITOR\n<size 14>Graph Neural Networks\n"
+                               "<size 10>Dear Editor,\nwe describe the data, the method and the "
+                               "experiments in turn.\n"_s;
+    const QString letterReferences = u"References\n[1] Karimzadeh, F., Schmidt, M., Microbial "
+                                     "Communities, Lingua 78 (1987) 1252\u20131262.\n[2] Tupa, "
+                                     "E., Strydom, P., Coral Bleaching, Nanoscale 59 (2015) "
+                                     "365\u2013392.\n"_s;
+    const QString signature = u"Juha-Pekka J\u00E4rvinen\nAgnieszka Krzy\u017Canowska\nVenkata "
+                              "Ramana Reddy\nCairo University, Giza, Egypt\nE-mail: "
+                              "j.jarvinen@lakeside.ac.uk"_s;
+    const QStringList signers { u"Juha-Pekka J\u00E4rvinen"_s, u"Agnieszka Krzy\u017Canowska"_s,
+        u"Venkata Ramana Reddy"_s };
+    QTest::newRow("a letter's names signed below its reference list")
+        << letterHead + letterReferences + signature << QList<int>(13, -1) << QString()
+        << signers;
+    QTest::newRow("a letter's names signed above its reference list, one read as names")
+        << u"<size 10>CORRESPONDENCE\n<size 14>Graph Neural Networks\n<size 10>Dear Editor,\n"
+           "we describe the data.\nXiaoming L. Zhao\nSoo-ah Dekker\nSchool of Physics, Vietnam "
+           "National University, Hanoi, Vietnam\n"_s
+            + letterReferences
+        << QList<int> { -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Xiaoming L Zhao"_s, u"Soo-ah Dekker"_s };
+    QTest::newRow("a letter's salutation alone marks it")
+        << u"<size 14>Graph Neural Networks\n<size 10>To the Editor:\nwe describe the data.\n"
+           "Mei-Ling Hsu\nRoyal Netherlands Institute for Sea Research, Texel, Netherlands"_s
+        << QList<int>(5, -1) << QString() << QStringList { u"Mei-Ling Hsu"_s };
+    // The letter's names above its text are kept; a reply below it signs for its own authors.
+    QTest::newRow("a letter's names above its text stay")
+        << u"<size 10>Letter to the Editor\n<size 14>Graph Neural Networks\n<size 10>Anna Berg "
+           "and Tomas Lind\nKyoto University, Kyoto, Japan\nDear Editor,\nwe describe the data.\n"_s
+            + letterReferences + signature
+        << QList<int> { -1, 2, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Graph Neural Networks"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("a reply's names below a letter signed by none")
+        << letterHead + u"Reply\nwe thank the authors of the letter.\n"_s + signature
+        << QList<int>(12, -1) << QString() << QStringList {};
+    // No letter: names over an address below the text are no authors, nor are the names of
+    // the acknowledgements and a reference list.
+    QTest::newRow("names over an address below a paper that is no letter")
+        << u"<size 14>Graph Neural Networks\n<size 10>1 Introduction\nwe describe the data.\n"_s
+            + letterReferences + signature
+        << QList<int>(11, -1) << QString() << QStringList {};
+    QTest::newRow("a letter's acknowledgements and references name no signers")
+        << letterHead
+            + u"Acknowledgements\nWe thank Juha-Pekka J\u00E4rvinen and Venkata Ramana Reddy.\n"_s
+            + letterReferences + u"Cairo University, Giza, Egypt"_s
+        << QList<int>(11, -1) << QString() << QStringList {};
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
