@@ -845,6 +845,15 @@ bool readsAsNames(const TokenLine &whole, const TokenFeatureMap &features)
         && !AuthorLineParser().parse(line, features).isEmpty();
 }
 
+// A line that opens with "by" and goes on with names alone ("by Jane Doe and John Roe"), as
+// some classes set the names below the title on one line with the word.
+bool opensWithByAndNames(const TokenLine &line, const TokenFeatureMap &features)
+{
+    if (line.count() < 3 || line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0)
+        return false;
+    return readsAsNames(TokenLine(line.tokens, line.first + 1, line.last), features);
+}
+
 // The signs that publishers' pages set between names besides commas: "Jane Doe \u2014 John
 // Smith", "Jane Doe a | John Smith b", "Jane Doe 1 \u00B7 John Smith 2".
 bool isNameSign(const QString &text)
@@ -1773,6 +1782,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if ((inCapitals || readsAsNames(next, annotated.tokenFeatures))
             && !parser.parse(next, annotated.tokenFeatures).isEmpty())
             lineLabels[i + 1] = LineClassifier::AuthorLine;
+    }
+    // A line of names after "by" right below the title, that the classifiers left out, is the
+    // authors'; the lines above it in a larger size that they took for names are the title's
+    // ("Urban Traffic Networks" over "by Jane Doe").
+    for (int i = 1; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine
+            || !opensWithByAndNames(annotated.lines.at(i), annotated.tokenFeatures)
+            || holdsNoWord(annotated.lines.at(i - 1))
+            || (lineLabels.at(i - 1) == LineClassifier::OtherLine
+                && fontSize(i - 1) <= fontSize(i) + sameSize))
+            continue;
+        lineLabels[i] = LineClassifier::AuthorLine;
+        for (int k = i - 1; k >= 0 && lineLabels.at(k) == LineClassifier::AuthorLine
+             && annotated.lines.at(k).count() > 0 && fontSize(k) > fontSize(i) + sameSize;
+             --k)
+            lineLabels[k] = LineClassifier::TitleLine;
     }
     // The first line of a list of names that breaks its last name into the author lines below
     // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them. So

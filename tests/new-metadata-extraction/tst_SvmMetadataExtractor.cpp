@@ -4182,6 +4182,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
                u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
                u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
+    // The names after "by" on their line below the title, which the classifiers left out, the
+    // title taken for names above them.
+    QTest::newRow("names after by below a title taken for names")
+        << u"<size 17>Urban Traffic Networks\n<size 12>by Dagnija Allen\n<size 10>Universiteit "
+           "Utrecht, Utrecht, Netherlands"_s
+            + body
+        << QList<int> { 1, -1, -1, -1, -1 } << u"Urban Traffic Networks"_s
+        << QStringList { u"Dagnija Allen"_s };
+    QTest::newRow("two names after by below the title")
+        << u"<size 17>Towards Scalable Forecasting of Soil Moisture\n<size 12>by Takumi Yoshida "
+           "and Ingvild Hj\u00E1lmarsson\n<size 10>Charles University, Prague, Czech Republic"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Towards Scalable Forecasting of Soil Moisture"_s
+        << QStringList { u"Takumi Yoshida"_s, u"Ingvild Hj\u00E1lmarsson"_s };
+    // In the text "by" and the names after it are the body's, in its size.
+    QTest::newRow("names after by in the body")
+        << u"<size 17>Urban Traffic Networks\n<size 10>We thank the readers, and those funded\n"
+           "by Dagnija Allen and Ingvild Hj\u00E1lmarsson"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Urban Traffic Networks"_s << QStringList {};
     // A letter to the editor signed below its text: the names one a line, then their address
     // and e-mail, after the reference list or before it.
     const QString letterHead = u"<size 10>Journal of Hospital Infection 39 (2024) 1051\u20131052\n"
