@@ -434,6 +434,12 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("cited-works-only") << QString() << QStringList();
     // Nor does a style's example that opens with a sentence about itself.
     QTest::newRow("random-order-entries") << QString() << QStringList();
+    // A letter to the editor signed below its reference list, the names one a line above their
+    // address: the names of its text and of its list are no authors.
+    QTest::newRow("letter-signed-below")
+        << u"Snow Melt and the Flowering of Alpine Meadow Plants"_s
+        << QStringList { u"Juha-Pekka J\u00E4rvinen"_s, u"Agnieszka Krzy\u017Canowska"_s,
+               u"Venkata Ramana Reddy"_s };
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
