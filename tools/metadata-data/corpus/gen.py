@@ -144,6 +144,8 @@ class Paper:
             self.layout = r.choice(NEW25_CLASS_LAYOUTS)
         elif test == "classes-new26":
             self.layout = r.choice(NEW26_CLASS_LAYOUTS)
+        elif test == "classes-new27":
+            self.layout = r.choice(NEW27_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10421,7 +10423,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new15", "classes-new16", "classes-new17",
                                                      "classes-new18", "classes-new19", "classes-new20",
                                                      "classes-new21", "classes-new22", "classes-new23",
-                                                     "classes-new24", "classes-new25", "classes-new26")
+                                                     "classes-new24", "classes-new25", "classes-new26",
+                                                     "classes-new27")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10478,7 +10481,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10492,7 +10496,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW19_CLASS_PREPRINTS \
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
                 or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
-                or p.layout in NEW26_CLASS_PREPRINTS \
+                or p.layout in NEW26_CLASS_PREPRINTS or p.layout in NEW27_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
@@ -10500,7 +10504,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                      or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10621,7 +10626,7 @@ def make_one(args):
                 or p.layout in NEW19_CLASS_LAYOUTS
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
                 or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS
-                or p.layout in NEW26_CLASS_LAYOUTS),
+                or p.layout in NEW26_CLASS_LAYOUTS or p.layout in NEW27_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -12683,6 +12688,313 @@ LAYOUTS.update({"new26-classics": new26_classics, "new26-ocean": new26_ocean, "n
                 "new26-letter": new26_letter, "new26-sports": new26_sports, "new26-orcid": new26_preprint})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new26",)
 FEATURE_SETS.add("classes-new26")
+
+
+# -- the set "classes-new27": a Portuguese/English or Polish/English page, a thesis chapter or a
+# report naming its supervisor, editor or reviewers who are no authors, a clinical study whose names
+# end with the investigators' group, a workshop's paper with its authors in a table of three
+# columns, an energy or water journal's paper with lettered affiliations and two authors of equal
+# contribution, and a review whose corresponding author's note repeats the name with its telephone
+# -- unizgklasa (Portuguese or Polish/English), recipe (thesis chapter or report), uantwerpenexam
+# (clinical study), argetabelle (workshop), image-gallery (lettered affiliations), dvdcoll (review).
+# Seeds quillery-classes-new27-1 and -3 are tuned on; quillery-classes-new27-2 and -4 are scored
+# only in totals.
+NEW27_CLASS_LAYOUTS = ["new27-bilingual", "new27-thesis", "new27-clinical", "new27-workshop", "new27-lettered",
+                       "new27-review"]
+NEW27_CLASS_SOMETIMES_PREPRINTS = {"new27-bilingual", "new27-clinical", "new27-lettered", "new27-review"}
+NEW27_CLASS_PREPRINTS = {"new27-thesis", "new27-workshop"}
+REAL_NAME_COUNTS["classes-new27"] = ([1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 10, 12, 14, 17, 20, 24,
+                                      28, 30], 5)
+COMPOUND_NAMES["classes-new27"] = [
+    ("João Pedro", "de Oliveira Santos"), ("Maria Eduarda", "Gonçalves"), ("Ana Carolina", "da Silva Pereira"),
+    ("Luís Filipe", "Magalhães"), ("Conceição", "Vasconcelos"), ("Grzegorz", "Brzęczyszczykiewicz"),
+    ("Małgorzata", "Wróblewska-Kowal"), ("Jarosław", "Szczepański"), ("Anna Maria", "Zielińska"),
+    ("Abdullah", "Al-Harbi"), ("Nour El Houda", "Benali"), ("Hüseyin", "Çakır"), ("Elif Nur", "Güneş"),
+    ("Thi Lan", "Bùi"), ("Van Minh", "Đinh"), ("Lakshmi Narayana", "Rao"), ("Anjali", "Bhattacharya"),
+    ("Oleksandr", "Tkachenko"), ("Radoslav", "Petrović"), ("Dimitrios", "Karagiannis"),
+    ("Eleni", "Papadaki-Stavrou"), ("Zoltán", "Horváth-Molnár"), ("Réka", "Szűcs"), ("Min-jun", "Kang"),
+    ("Hao", "Zhang"), ("Yuki", "Nakamura"), ("Chia-Hsin", "Tsai"), ("Jean-Baptiste", "de Villiers"),
+    ("Pieter", "van der Merwe"), ("María José", "del Río García"), ("Sean", "Mac Giolla Phádraig"),
+]
+PLAIN_NAMES["classes-new27"] = (
+    ["Thaís", "Iolanda", "Wojciech", "Bożena", "Przemysław", "Ximena", "Ludmiła", "Ifeoluwa", "Ezgi", "Onur",
+     "Quynh", "Trung", "Ashwin", "Meenakshi", "Bogdan", "Svitlana", "Christos", "Vasiliki", "Levente",
+     "Enikő", "Haruto", "Seo-yeon", "Yiming", "Rafaela", "Gonçalo", "Kazimierz", "Aurelio", "Hjördis",
+     "Tadeusz", "Sunniva"],
+    ["Carvalho", "Ferreira", "Rodrigues", "Almeida", "Barbosa", "Nowak", "Kowalczyk", "Wójtowicz",
+     "Lewandowski", "Dąbrowska", "Yıldız", "Arslan", "Lê", "Tô", "Krishnan", "Mukherjee", "Bondarenko",
+     "Marković", "Nikolaidis", "Varga", "Takeda", "Yoon", "Liu", "Saleh", "Hamdan", "Okonkwo", "Lindgren",
+     "Moreira", "Pinto", "Sobczak"])
+AUTHOR_AFFILIATIONS["classes-new27"] = [
+    ("Universidade de São Paulo", "São Paulo, Brazil"), ("Universidade Federal de Viçosa", "Viçosa, Brazil"),
+    ("Universidade de Lisboa", "Lisbon, Portugal"), ("Universidade do Porto", "Porto, Portugal"),
+    ("Embrapa Solos", "Rio de Janeiro, Brazil"), ("Jagiellonian University", "Kraków, Poland"),
+    ("Warsaw University of Technology", "Warsaw, Poland"), ("Adam Mickiewicz University", "Poznań, Poland"),
+    ("Karolinska Institutet", "Stockholm, Sweden"), ("University of Leicester", "Leicester, UK"),
+    ("Hacettepe University", "Ankara, Turkey"), ("King Saud University", "Riyadh, Saudi Arabia"),
+    ("Hanoi University of Science and Technology", "Hanoi, Vietnam"),
+    ("Indian Institute of Technology Madras", "Chennai, India"), ("Taras Shevchenko National University of Kyiv",
+                                                                  "Kyiv, Ukraine"),
+    ("Aristotle University of Thessaloniki", "Thessaloniki, Greece"),
+    ("Budapest University of Technology and Economics", "Budapest, Hungary"), ("Tsinghua University", "Beijing, China"),
+    ("Kyoto University", "Kyoto, Japan"), ("KAIST", "Daejeon, South Korea"), ("Stellenbosch University",
+                                                                              "Stellenbosch, South Africa"),
+    ("Technical University of Denmark", "Kongens Lyngby, Denmark"), ("University of Amsterdam",
+                                                                     "Amsterdam, Netherlands"),
+]
+AUTHOR_FUNDERS["classes-new27"] = [
+    "the São Paulo Research Foundation (FAPESP 2019/12345-6)", "the National Science Centre, Poland "
+    "(2018/31/B/ST10/01234)", "CNPq (grant 312345/2020-1)", "the Foundation for Science and Technology "
+    "(FCT UIDB/04567/2020)", "the British Heart Foundation (PG/19/12/34567)", "the Swedish Research Council "
+    "(2020-01234)", "the National Natural Science Foundation of China (52176012)"]
+BILINGUAL27_JOURNALS = {
+    "pt": [("Pesquisa Agropecuária Brasileira", "PAB"), ("Revista Brasileira de Ciência do Solo", "RBCS"),
+           ("Anais da Academia Brasileira de Ciências", "An. Acad. Bras. Cienc."), ("Acta Amazonica", "AA")],
+    "pl": [("Acta Physica Polonica", "Acta Phys. Pol."), ("Acta Societatis Botanicorum Poloniae", "ASBP"),
+           ("Oceanologia", "Oceanologia"), ("Acta Ornithologica", "Acta Ornithol.")]}
+# The abstract's and the key words' headings with a short abstract, the word before a list's
+# last name and the corresponding author's label in each language.
+BILINGUAL27_LANGUAGES = {
+    "pt": ("Resumo", "Palavras-chave", "O objetivo deste trabalho foi avaliar a variação da umidade do solo ao "
+           "longo do gradiente.", "umidade do solo; gradiente; vegetação", "e", "Autor correspondente"),
+    "pl": ("Streszczenie", "Słowa kluczowe", "Celem pracy była ocena zmienności wilgotności gleby wzdłuż "
+           "gradientu.", "wilgotność gleby; gradient; roślinność", "i", "Autor korespondencyjny")}
+THESIS27_KINDS = ["Doctoral thesis", "PhD thesis", "Master's thesis", "Licentiate thesis"]
+CLINICAL27_JOURNALS = [("European Heart Journal", "Eur. Heart J."), ("Stroke", "Stroke"),
+                       ("The Lancet Neurology", "Lancet Neurol."), ("American Heart Journal", "Am. Heart J."),
+                       ("Journal of Thrombosis and Haemostasis", "J. Thromb. Haemost.")]
+# The trials' and study groups' names, which close the names and are no authors.
+CLINICAL27_GROUPS = ["for the ATLAS-HF Investigators", "for the NORSTROKE-2 Trial Investigators",
+                     "on behalf of the EuroCardio Registry Group", "on behalf of the PROTECT Study Group",
+                     "for the Baltic Atrial Fibrillation Investigators", "on behalf of the VITAL-AF Collaborative Group"]
+LETTERED27_JOURNALS = [("Water Research", "Water Res."), ("Chemical Engineering Journal", "Chem. Eng. J."),
+                       ("Journal of Power Sources", "J. Power Sources"),
+                       ("Journal of Cleaner Production", "J. Clean. Prod."), ("Renewable Energy", "Renew. Energy")]
+REVIEW27_JOURNALS = [("Clinical Psychology Review", "Clin. Psychol. Rev."),
+                     ("Neuroscience and Biobehavioral Reviews", "Neurosci. Biobehav. Rev."),
+                     ("Ageing Research Reviews", "Ageing Res. Rev."), ("Earth-Science Reviews", "Earth-Sci. Rev."),
+                     ("Biological Reviews", "Biol. Rev.")]
+REVIEW27_PHONES = ["+48 12 663 45 21", "+55 11 3091 2345", "+351 21 750 0123", "+44 116 252 1234",
+                   "+90 312 305 1234", "+46 8 524 800 00"]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW27_OWN_HYPERREF = {"unizgklasa", "dvdcoll"}
+
+
+def new27_doc(cls, p, head, foot, parts, after=(), preamble=""):
+    doc = new20_doc(cls, p, head, foot, parts, cls in NEW27_OWN_HYPERREF, preamble=preamble)
+    return doc[:-1] + list(after) + doc[-1:]
+
+
+def new27_initials(a):
+    """The name as a corresponding author's note repeats it: the given names' initials and the
+    family name ("J.-P. de Oliveira Santos")."""
+    given = " ".join(w if w[:1].islower() else "-".join(x[0] + "." for x in w.split("-") if x)
+                     for w in a["given"].split())
+    return given + " " + a["surname"]
+
+
+def new27_bilingual(p):
+    """unizgklasa as a Portuguese/English or Polish/English journal's page: the title, one to eight
+    names with the numbers of their affiliations, the corresponding author's star, and the
+    language's "e" or "i" before the last on half the papers, the numbered affiliations and the
+    corresponding author's e-mail, the abstract and key words in that language above the English
+    ones; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new27-bilingual")
+    p.authors = p.authors[:8]
+    lang = g.choice(["pt", "pl"])
+    heading, kw_heading, text, kws, conj, label = BILINGUAL27_LANGUAGES[lang]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    star = g.randrange(len(p.authors))
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) + ("$^{*}$" if k == star else "")
+             for k, a in enumerate(p.authors)]
+    last = " " + (conj if g.random() < 0.5 else "and") + " "
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + last + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head, foot = new24_head_foot(p, g, BILINGUAL27_JOURNALS[lang], g.choice(["DOI: ", "https://doi.org/"]))
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff
+             + "\\\\ $^{*}$" + label + ": \\texttt{" + tex(real_email(p, p.authors[star])) + "}}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + "} -- " + text + "\\par\\smallskip\\noindent\\textbf{"
+             + kw_heading + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} -- " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{" + ("Agradecimentos" if lang == "pt" else "Podziękowania") + "}" + new_funding(p, g))
+             if p.funding else ""]
+    return new27_doc("unizgklasa", p, head, foot, parts), {"class": "unizgklasa", "columns": 1, "cover": False}
+
+
+def new27_thesis(p):
+    """recipe as a thesis's chapter or a technical report: the chapter's number over the title,
+    the author (one to four on a report), the institution, then the supervisors, the editor or
+    the reviewers, who are no authors ("Supervisor: Prof. Jane Roe", "Edited by Jane Roe",
+    "Reviewed by Jane Roe and John Roe"), the kind of thesis or the report's number and the year;
+    no journal."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new27-thesis")
+    report = g.random() < 0.4
+    p.authors = p.authors[:4 if report else 1]
+    order, affs = new_affiliations(p, g)
+    others = new13_other(p, g, 2)
+    if report:
+        label = g.choice(["Edited by ", "Reviewed by ", "Technical editor: "])
+        people = others[0] if label.startswith("Edited") or g.random() < 0.5 else others[0] + " and " + others[1]
+        kind = "Technical Report " + g.choice(["TR", "IR", "RR"]) + "-" + str(p.year) + "-" + str(g.randint(1, 40))
+        lead = "\\noindent{\\small " + kind + ", " + MONTHS[p.month] + " " + str(p.year) + "}\\par\\bigskip"
+    else:
+        title = g.choice(["Prof. ", "Prof. Dr. ", "Dr. ", ""])
+        label = g.choice(["Supervisor: ", "Supervisors: ", "Advisor: ", "Promotor: "])
+        people = title + others[0] + ((" and " + title + others[1]) if label in ("Supervisors: ",) else "")
+        lead = "\\noindent{\\small\\scshape Chapter " + str(g.randint(2, 6)) + "}\\par\\bigskip"
+    names = new_join([tex(p.name(a)) for a in p.authors], g)
+    place = "\\\\ ".join(tex(affs[x]) for x in order)
+    foot = ("{\\footnotesize " + g.choice(THESIS27_KINDS) + ", " + tex(affs[order[0]]) + ", " + str(p.year) + "}"
+            if not report else "")
+    parts = [lead, "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\large " + names + "}\\par\\smallskip\\noindent{\\small\\itshape " + place + "}\\par\\medskip",
+             "\\noindent{\\small " + label + tex(people) + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new27_doc("recipe", p, "", foot, parts), {"class": "recipe", "columns": 1, "cover": False}
+
+
+def new27_clinical(p):
+    """uantwerpenexam as a clinical study: one to twelve names with the numbers of their
+    affiliations, closed by the trial's group, "for the ... Investigators" or "on behalf of the ...
+    Group", on the names' line or on a line of its own; the numbered affiliations, the structured
+    abstract and the trial's registration; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new27-clinical")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + (
+        g.choice([", and ", " and "]) if len(shown) > 2 else " and ") + shown[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    group = g.choice(CLINICAL27_GROUPS)
+    names += ("; " + group if g.random() < 0.5 else ", " + group) if g.random() < 0.6 else "\\\\ " + group
+    c = p.authors[0]
+    head, foot = new24_head_foot(p, g, CLINICAL27_JOURNALS, g.choice(["doi:", "https://doi.org/"]))
+    parts = ["\\noindent{\\small\\bfseries " + g.choice(["ORIGINAL ARTICLE", "Clinical Research", "Original Research"])
+             + "}\\par\\medskip", "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Correspondence: " + tex(p.name(c)) + ", "
+             + tex(affs[c["affiliations"][0]]) + ". E-mail: \\texttt{" + tex(real_email(p, c)) + "}}}",
+             "\\noindent{\\small\\textbf{Background:} " + tex(p.abstract()) + "\\par\\noindent\\textbf{Trial "
+             "registration:} ClinicalTrials.gov NCT0" + str(g.randint(1000000, 4999999)) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new27_doc("uantwerpenexam", p, head, foot, parts), {
+        "class": "uantwerpenexam", "columns": 1, "cover": False}
+
+
+def new27_workshop(p):
+    """argetabelle as a workshop's paper: the names in a table of three columns, each name over
+    its institution, town and e-mail; "Preprint. Under review." or nothing in the head; no
+    journal, volume or DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new27-workshop")
+    p.authors = p.authors[:6]
+    order, affs = new_affiliations(p, g)
+    cells = ["\\begin{tabular}[t]{@{}c@{}}" + tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
+             .replace(", ", "}\\\\ {\\small ", 1) + "}\\\\ {\\small\\texttt{" + tex(real_email(p, a)) + "}}\\end{tabular}"
+             for a in p.authors]
+    rows = ["\\hfill ".join(cells[k:k + 3]) for k in range(0, len(cells), 3)]
+    head = g.choice(["", "{\\small Preprint. Under review.}", "{\\small Workshop paper -- preprint}"])
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\end{center}",
+             "\\noindent\\hfill " + "\\hfill\\null\\par\\medskip\\noindent\\hfill ".join(rows) + "\\hfill\\null\\par\\bigskip",
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    return new27_doc("argetabelle", p, head, "", parts), {"class": "argetabelle", "columns": 1, "cover": False}
+
+
+def new27_lettered(p):
+    """image-gallery as an energy or water journal's paper: two to fifteen names with the letters
+    of their affiliations, the first two marked as of equal contribution, the corresponding
+    author's star; on some papers the names family name first in capitals; the lettered
+    affiliations, the notes of the equal contribution and of the corresponding author; the
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new27-lettered")
+    p.authors = p.authors[:15]
+    if len(p.authors) < 2:
+        new24_more(p, g, g.randint(2, 6))
+    # The class's wide lines: a longer body reaches the paper's second page.
+    p.body_paragraphs = max(p.body_paragraphs, g.randint(4, 7))
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    equal = g.choice(["1", "\\dagger"])
+    star = len(p.authors) - 1 if g.random() < 0.6 else 0
+    family_first = g.random() < 0.2
+    shown = []
+    for k, a in enumerate(p.authors):
+        name = tex(a["surname"].upper() + " " + a["given"]) if family_first else tex(p.name(a))
+        marks = ([",".join("abcdefgh"[order.index(x)] for x in a["affiliations"])] if many else []) + (
+            [equal] if k < 2 else []) + (["*"] if k == star else [])
+        shown.append(name + ("$^{" + ",".join(marks) + "}$" if marks else ""))
+    names = ", ".join(shown) if family_first else new_join(shown, g)
+    aff = "\\\\ ".join(("$^{" + "abcdefgh"[k] + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[star]
+    notes = ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{" + equal + "}$"
+             + g.choice(["These authors contributed equally to this work.", "Equal contribution.",
+                         "The first two authors contributed equally."]) + "}}"
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{*}$Corresponding author. E-mail address: "
+             "\\texttt{" + tex(real_email(p, c)) + "}}}")
+    head, foot = new24_head_foot(p, g, LETTERED27_JOURNALS, "https://doi.org/")
+    parts = ["\\begin{center}{\\LARGE " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + names
+             + "}\\\\[1ex]{\\footnotesize\\itshape " + aff + "}\\end{center}", notes,
+             "\\noindent\\rule{\\linewidth}{0.4pt}\\par\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract())
+             + "\\par\\smallskip\\noindent\\textit{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\noindent"
+             "\\rule{\\linewidth}{0.4pt}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new27_doc("image-gallery", p, head, foot, parts), {"class": "image-gallery", "columns": 1, "cover": False}
+
+
+def new27_review(p):
+    """dvdcoll as a review: "REVIEW" or "Review article" over the title, one to eight names with
+    the numbers of their affiliations and the corresponding author's star, the numbered
+    affiliations, and the corresponding author's note that repeats the name with the telephone
+    and the e-mail ("E-mail address: ... (J. Doe)"); the journal's head and the DOI on published
+    papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new27-review")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    star = g.randrange(len(p.authors))
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) + ("$^{*}$" if k == star else "")
+             for k, a in enumerate(p.authors)]
+    names = new_join(shown, g)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[star]
+    phone = g.choice(REVIEW27_PHONES)
+    if g.random() < 0.5:
+        note = ("$^{*}$Corresponding author at: " + tex(affs[c["affiliations"][0]]) + ". Tel.: " + phone
+                + ". E-mail address: \\texttt{" + tex(real_email(p, c)) + "} (" + tex(new27_initials(c)) + ").")
+    else:
+        note = ("$^{*}$Correspondence to: " + tex(p.name(c)) + ", " + tex(affs[c["affiliations"][0]]) + ". Phone: "
+                + phone + "; e-mail: \\texttt{" + tex(real_email(p, c)) + "}")
+    head, foot = new24_head_foot(p, g, REVIEW27_JOURNALS, g.choice(["https://doi.org/", "DOI: "]))
+    parts = ["\\noindent{\\small\\bfseries " + g.choice(["REVIEW", "Review article", "Review"]) + "}\\par\\medskip",
+             "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize\\itshape " + aff
+             + "}\\par\\medskip", "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + note + "}}",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new27_doc("dvdcoll", p, head, foot, parts), {"class": "dvdcoll", "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new27-bilingual": new27_bilingual, "new27-thesis": new27_thesis, "new27-clinical": new27_clinical,
+                "new27-workshop": new27_workshop, "new27-lettered": new27_lettered, "new27-review": new27_review})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new27",)
+FEATURE_SETS.add("classes-new27")
 
 if __name__ == "__main__":
     sys.exit(main())
