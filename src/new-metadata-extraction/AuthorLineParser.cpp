@@ -186,8 +186,8 @@ bool opensSignOff(const TokenLine &line)
 // The last token of a list of names before the group that closes it: "for the", "on behalf
 // of the" or "and the", then the group's name of up to four words and its word
 // ("Investigators", "Group", "Trialists", "Collaboration", a trial's "Writing Committee"), or
-// nothing where the name goes on at the next line. The line's last token where no group closes
-// it.
+// nothing or only the group's name where it goes on at the next line. The line's last token
+// where no group closes it.
 int closingGroupCut(const TokenLine &line)
 {
     constexpr int mostGroupWords = 4;
@@ -209,9 +209,23 @@ int closingGroupCut(const TokenLine &line)
         while (lastWord > the && !line.at(lastWord).text.front().isLetter())
             --lastWord;
         const int words = lastWord - the;
+        // After a comma or a semicolon, "for the" or "on behalf of the" and the group's name in
+        // capitalised words may run to the line's end, its word on the next line ("..., for the
+        // Baltic Atrial Fibrillation" over "Investigators").
+        const auto capitalisedToEnd = [&]() {
+            const QString &before = line.at(i - 1).text;
+            if (folded(i) == "and"_L1 || words > mostGroupWords || (before != ","_L1 && before != ";"_L1))
+                return false;
+            for (int k = the + 1; k <= lastWord; ++k) {
+                if (!line.at(k).text.front().isUpper())
+                    return false;
+            }
+            return true;
+        };
         const bool closes = words == 0
             || (words <= mostGroupWords + 1 && groupWord.match(line.at(lastWord).text).hasMatch()
-                && line.at(the + 1).text.front().isUpper());
+                && line.at(the + 1).text.front().isUpper())
+            || capitalisedToEnd();
         if (closes && (words > 0 || folded(i) != "and"_L1))
             return line.first + i - 1;
     }
