@@ -720,14 +720,15 @@ bool namesCompany(const TokenLine &line)
 }
 
 // A course's code before its colon, and the label of an instructor, a supervisor or an examiner
-// (also "Co-supervisor", "Supervisors"), of a sponsor's officer ("Program Officer", "Technical
+// (also "Co-supervisor", "Supervisors", a doctorate's "Promotor" and "Copromotor"), of a sponsor's officer ("Program Officer", "Technical
 // Monitor") or of an addressee ("Attn:"), open a line of no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
     if (AuthorLineParser::namesCourse(line))
         return true;
     static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
-        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s, u"examiner"_s, u"attn"_s };
+        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s, u"examiner"_s, u"attn"_s,
+        u"promotor"_s, u"copromotor"_s };
     static const QSet<QString> officers { u"officer"_s, u"monitor"_s };
     const auto role = [](const QString &text, const QSet<QString> &roles) {
         QString word = text.toCaseFolded();

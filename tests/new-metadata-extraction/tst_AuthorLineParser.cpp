@@ -176,6 +176,10 @@ void TestAuthorLineParser::parse_data()
         << u"Co-supervisor: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("the supervisors' label")
         << u"Supervisors: Prof. Jane Doe and Dr. John Smith"_s << QStringList {};
+    QTest::newRow("a doctorate's promotor's label")
+        << u"Promotor: Prof. Jane Doe"_s << QStringList {};
+    QTest::newRow("a doctorate's co-promotors' label")
+        << u"Co-promotors: Dr. Jane Doe and Dr. John Smith"_s << QStringList {};
     QTest::newRow("the examiners' label")
         << u"Examiners: Professor Jane Doe (Universidad de Granada), Professor John Smith"_s
         << QStringList {};
