@@ -12829,10 +12829,11 @@ def new27_bilingual(p):
 
 def new27_thesis(p):
     """recipe as a thesis's chapter or a technical report: the chapter's number over the title,
-    the author (one to four on a report), the institution, then the supervisors, the editor or
-    the reviewers, who are no authors ("Supervisor: Prof. Jane Roe", "Edited by Jane Roe",
-    "Reviewed by Jane Roe and John Roe"), the kind of thesis or the report's number and the year;
-    no journal."""
+    the author after "by" now and then (one to four on a report, maybe after "Authors:"), the
+    institution and on some chapters the degree the thesis is submitted for, then the
+    supervisors, the editor or the reviewers, who are no authors ("Supervisor: Prof. Jane Roe",
+    "Edited by Jane Roe", "Reviewed by Jane Roe and John Roe"), the kind of thesis or the
+    report's number and the year; no journal."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new27-thesis")
     report = g.random() < 0.4
@@ -12850,7 +12851,12 @@ def new27_thesis(p):
         people = title + others[0] + ((" and " + title + others[1]) if label in ("Supervisors: ",) else "")
         lead = "\\noindent{\\small\\scshape Chapter " + str(g.randint(2, 6)) + "}\\par\\bigskip"
     names = new_join([tex(p.name(a)) for a in p.authors], g)
+    # "by" before the chapter's author, a label before the report's.
+    names = (g.choice(["", "", "Authors: "]) if report else g.choice(["", "by ", "By "])) + names
     place = "\\\\ ".join(tex(affs[x]) for x in order)
+    if not report and g.random() < 0.5:
+        place += ("\\\\[1ex]{\\upshape A thesis submitted in partial fulfilment of the requirements for the degree of "
+                  + g.choice(THESIS_DEGREES) + "}")
     foot = ("{\\footnotesize " + g.choice(THESIS27_KINDS) + ", " + tex(affs[order[0]]) + ", " + str(p.year) + "}"
             if not report else "")
     parts = [lead, "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
@@ -12895,19 +12901,26 @@ def new27_clinical(p):
 
 def new27_workshop(p):
     """argetabelle as a workshop's paper: the names in a table of three columns, each name over
-    its institution, town and e-mail; "Preprint. Under review." or nothing in the head; no
-    journal, volume or DOI."""
+    its institution, town and e-mail, in bold on some papers with the first two marked as of
+    equal contribution; "Preprint. Under review." or nothing in the head; no journal, volume or
+    DOI."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new27-workshop")
     p.authors = p.authors[:6]
     order, affs = new_affiliations(p, g)
-    cells = ["\\begin{tabular}[t]{@{}c@{}}" + tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
+    # The names in bold on some papers, the first two marked as of equal contribution.
+    equal = len(p.authors) > 1 and g.random() < 0.4
+    bold = equal or g.random() < 0.3
+    shown = [("\\textbf{" + tex(p.name(a)) + "}" if bold else tex(p.name(a))) + ("$^{*}$" if equal and k < 2 else "")
+             for k, a in enumerate(p.authors)]
+    cells = ["\\begin{tabular}[t]{@{}c@{}}" + shown[k] + "\\\\ {\\small " + tex(affs[a["affiliations"][0]])
              .replace(", ", "}\\\\ {\\small ", 1) + "}\\\\ {\\small\\texttt{" + tex(real_email(p, a)) + "}}\\end{tabular}"
-             for a in p.authors]
+             for k, a in enumerate(p.authors)]
     rows = ["\\hfill ".join(cells[k:k + 3]) for k in range(0, len(cells), 3)]
     head = g.choice(["", "{\\small Preprint. Under review.}", "{\\small Workshop paper -- preprint}"])
     parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\end{center}",
              "\\noindent\\hfill " + "\\hfill\\null\\par\\medskip\\noindent\\hfill ".join(rows) + "\\hfill\\null\\par\\bigskip",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{*}$Equal contribution.}}" if equal else ""),
              "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
              "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
              ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
