@@ -1274,6 +1274,33 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
             namePartsInRun = 0;
         }
     }
+    // A family name that opens with its particle right after two given names is theirs ("Jane
+    // Doe Jo\u00E3o Pedro de Oliveira Santos", two names of a table's columns run together),
+    // also where its one word is the line's last: given names alone make no person.
+    const auto opensWithParticle = [&](int t) {
+        const QString &text = segment.tokens.at(t).text;
+        return text.front().isLower()
+            && (features.hasFeature(t, FeatureEnum::WordList_VanName) || isInnerParticle(text));
+    };
+    const auto givenNamesOnly = [&](const TokenLine &run) {
+        for (int t = run.first; t <= run.last; ++t) {
+            if (countsAsPart(t) && !features.hasFeature(t, FeatureEnum::WordList_FirstName))
+                return false;
+        }
+        return true;
+    };
+    if (namePartsInRun == 1 && !runs.isEmpty() && runs.last().last + 1 == runStart
+        && opensWithParticle(runStart) && givenNamesOnly(runs.last()))
+        runs.last() = TokenLine(segment.tokens, runs.last().first, segment.last);
+    for (qsizetype r = 1; r < runs.size(); ++r) {
+        const TokenLine &previous = runs.at(r - 1);
+        const TokenLine &run = runs.at(r);
+        if (previous.last + 1 != run.first || !opensWithParticle(run.first)
+            || !givenNamesOnly(previous))
+            continue;
+        runs[r - 1] = TokenLine(segment.tokens, previous.first, run.last);
+        runs.removeAt(r--);
+    }
     return runs;
 }
 

@@ -393,6 +393,13 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("given name, initial and family name, then initials and a family name")
         << u"Gulnara N. Czarnecka H. C. Horv\u00E1th, Mateo N. \u00C7elik"_s
         << QStringList { u"Gulnara N Czarnecka"_s, u"H C Horv\u00E1th"_s, u"Mateo N \u00C7elik"_s };
+    // Two names of a table's columns read as one line, with no separator between them.
+    QTest::newRow("a family name opening with its particle after two given names is theirs")
+        << u"Jane Doe Jo\u00E3o Paulo de Oliveira Santos"_s
+        << QStringList { u"Jane Doe"_s, u"Jo\u00E3o Paulo de Oliveira Santos"_s };
+    QTest::newRow("a family name of one word after its particle and two given names is theirs")
+        << u"Jane Doe Jo\u00E3o Paulo da Costa"_s
+        << QStringList { u"Jane Doe"_s, u"Jo\u00E3o Paulo da Costa"_s };
     QTest::newRow("initials between given names stay with one name")
         << u"Mary J. Smith, P. W. de Jong"_s << QStringList { u"Mary J Smith"_s, u"P W de Jong"_s };
     QTest::newRow("initials after the surname")
