@@ -214,7 +214,8 @@ int closingGroupCut(const TokenLine &line)
         // Baltic Atrial Fibrillation" over "Investigators").
         const auto capitalisedToEnd = [&]() {
             const QString &before = line.at(i - 1).text;
-            if (folded(i) == "and"_L1 || words > mostGroupWords || (before != ","_L1 && before != ";"_L1))
+            if (folded(i) == "and"_L1 || words > mostGroupWords
+                || (before != ","_L1 && before != ";"_L1))
                 return false;
             for (int k = the + 1; k <= lastWord; ++k) {
                 if (!line.at(k).text.front().isUpper())
@@ -720,8 +721,9 @@ bool namesCompany(const TokenLine &line)
 }
 
 // A course's code before its colon, and the label of an instructor, a supervisor or an examiner
-// (also "Co-supervisor", "Supervisors", a doctorate's "Promotor" and "Copromotor"), of a sponsor's officer ("Program Officer", "Technical
-// Monitor") or of an addressee ("Attn:"), open a line of no authors.
+// (also "Co-supervisor", "Supervisors", a doctorate's "Promotor" and "Copromotor"), of a
+// sponsor's officer ("Program Officer", "Technical Monitor") or of an addressee ("Attn:"), open
+// a line of no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
     if (AuthorLineParser::namesCourse(line))
@@ -1293,8 +1295,8 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         && opensWithParticle(runStart) && givenNamesOnly(runs.last()))
         runs.last() = TokenLine(segment.tokens, runs.last().first, segment.last);
     for (qsizetype r = 1; r < runs.size(); ++r) {
-        const TokenLine &previous = runs.at(r - 1);
-        const TokenLine &run = runs.at(r);
+        const TokenLine previous = runs.at(r - 1);
+        const TokenLine run = runs.at(r);
         if (previous.last + 1 != run.first || !opensWithParticle(run.first)
             || !givenNamesOnly(previous))
             continue;
