@@ -43,6 +43,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -96,6 +97,14 @@ bool fileIsDamaged(const QString &path)
     sqlite3_close(handle);
     const int primary = result & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Whether the lock was refused because the disk that holds the library is full: SQLite's last
+// failing call ran out of space (its journal and shared-memory files are made as the lock is
+// taken).
+bool diskIsFull(sqlite3 *handle)
+{
+    return handle && sqlite3_system_errno(handle) == ENOSPC;
 }
 
 } // namespace
@@ -413,8 +422,12 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
             = existed && !fileReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
         m_libraryReadOnly = !m_libraryDamaged
             && (fileReadOnly || (existed && !QFileInfo(file.absolutePath()).isWritable()));
+        m_libraryOnFullDisk = !m_libraryDamaged && !m_libraryReadOnly
+            && diskIsFull(m_database ? m_database->sqliteDatabaseHandle() : nullptr);
         if (m_libraryReadOnly)
             LOG_STANDARD << "the library file of" << key << "may only be read";
+        else if (m_libraryOnFullDisk)
+            LOG_STANDARD << "the disk that holds the library file of" << key << "is full";
         else if (m_libraryDamaged)
             LOG_STANDARD << "the library file of" << key << "is damaged";
         return 3;

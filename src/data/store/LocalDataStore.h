@@ -109,6 +109,9 @@ public:
     // Whether the library could not be locked for writing because its file or folder may only
     // be read, not because another program holds it.
     bool libraryReadOnly() const { return m_libraryReadOnly; }
+    // Whether the library could not be locked for writing because the disk that holds it has
+    // no room left for the journal SQLite makes beside it.
+    bool libraryOnFullDisk() const { return m_libraryOnFullDisk; }
     SqliteDatabase *database() const { return m_database; }
     // Whether the library is damaged where its documents are kept: those that could be read
     // are the store's, on the library's own file, and no change is taken.
@@ -372,6 +375,7 @@ private:
     bool m_repairedOnRequest = false;
     bool m_libraryDamaged = false;
     bool m_libraryReadOnly = false;
+    bool m_libraryOnFullDisk = false;
     bool m_keepRecordsUntilExit = false;
     bool m_libraryPartlyRead = false;
     // A file link was written or removed since the unused files were last looked for: only

@@ -18,6 +18,7 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -648,17 +649,22 @@ void TestLocalDataStore::lockedLibraryRefusesEdits_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("damaged");
-    QTest::newRow("held by another connection") << u"held"_s << false << false;
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("held by another connection") << u"held"_s << false << false << false;
     // A file SQLite can open for reading only takes the lock it asks for, and then no edit.
-    QTest::newRow("file that cannot be written") << u"read-only"_s << true << false;
+    QTest::newRow("file that cannot be written") << u"read-only"_s << true << false << false;
     // Nor can a file that may be written have its journal in a folder that may not.
-    QTest::newRow("folder that cannot be written") << u"read-only folder"_s << true << false;
+    QTest::newRow("folder that cannot be written")
+        << u"read-only folder"_s << true << false << false;
     // Told apart from one another program holds, so that the user is not sent to look for it.
-    QTest::newRow("file that is no database") << u"garbage"_s << false << true;
-    QTest::newRow("file cut short") << u"cut short"_s << false << true;
+    QTest::newRow("file that is no database") << u"garbage"_s << false << true << false;
+    QTest::newRow("file cut short") << u"cut short"_s << false << true << false;
     // The damage is what the user has to know of first.
     QTest::newRow("file cut short in a folder that cannot be written")
-        << u"cut short, read-only folder"_s << false << true;
+        << u"cut short, read-only folder"_s << false << true << false;
+    // Nor has a disk without room the space for the journal: the user frees space, and looks
+    // for no other program.
+    QTest::newRow("disk that is full") << u"full disk"_s << false << false << true;
 }
 
 void TestLocalDataStore::lockedLibraryRefusesEdits()
@@ -666,8 +672,26 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     QFETCH(QString, cause);
     QFETCH(bool, readOnly);
     QFETCH(bool, damaged);
+    QFETCH(bool, fullDisk);
     const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
     const QString uuid = Quillery::Uuid::createUuid().toString();
+    // A disk of its own, small enough to be filled: only where the test may mount one.
+    const QString disk = QFileInfo(path).absolutePath();
+    const QString filler = m_dir->path() + u"/library/filler"_s;
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&mounted, &disk] {
+        if (mounted)
+            QProcess::execute(u"umount"_s, { u"-l"_s, disk });
+    });
+    if (fullDisk) {
+        QVERIFY(QDir().mkpath(disk));
+        mounted = ::geteuid() == 0
+            && QProcess::execute(u"mount"_s,
+                   { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=4m"_s, u"tmpfs"_s, disk })
+                == 0;
+        if (!mounted)
+            QSKIP("this system lets the test mount no disk of its own");
+    }
     {
         auto store = openStore();
         QVERIFY(store->isOpen());
@@ -710,6 +734,12 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     } else if (cause == u"held"_s) {
         QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
         QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    } else if (fullDisk) {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (fill.write(block) == block.size() && fill.flush()) { }
+        fill.close();
     }
 
     auto store = openStore();
@@ -718,6 +748,7 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     QCOMPARE(store->key(), u"lib"_s);
     QCOMPARE(store->libraryReadOnly(), readOnly);
     QCOMPARE(store->libraryDamaged(), damaged);
+    QCOMPARE(store->libraryOnFullDisk(), fullDisk);
 
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
     const Document::Pointer document = Document::create();
@@ -731,6 +762,8 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
         return;
     if (cause == u"held"_s)
         QVERIFY(lock.exec(u"ROLLBACK"_s));
+    if (fullDisk)
+        QVERIFY(QFile::remove(filler));
     makeWritable();
     QCOMPARE(openStore()->documentFromUuid(uuid)->fields().value(Document::TitleField).toString(),
         QString(100 * 1024, u'k'));
