@@ -1232,6 +1232,9 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
         else if (store->libraryReadOnly())
             message = tr("Your Quillery database can only be read: its file or folder does not "
                          "allow changes. Allowing changes to them may fix the problem.");
+        else if (store->libraryOnFullDisk())
+            message = tr("The disk that holds your Quillery database is full. Freeing space on "
+                         "it may fix the problem.");
         else
             message = tr("Another application has your Quillery database open. Closing the "
                          "other program or logging out of your computer may fix the problem.");

@@ -55,6 +55,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -64,6 +65,8 @@
 
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -211,6 +214,7 @@ private Q_SLOTS:
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
     void libraryOfANewerVersionIsReportedAndLeftAlone();
+    void libraryOnAFullDiskIsToldAsSuch();
     void libraryWithoutAccountGoesOnlyToASignedInAccount_data();
     void libraryWithoutAccountGoesOnlyToASignedInAccount();
     void repairAskedForOnTheCommandLineIsReported();
@@ -630,6 +634,55 @@ void TestMainWindowStores::libraryOfANewerVersionIsReportedAndLeftAlone()
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 999);
     QCOMPARE(query.value(1).toInt(), 3);
+}
+
+// A library whose disk has no room left cannot be locked: the user is sent to free space, not
+// to look for another program that holds it, and the library is kept.
+void TestMainWindowStores::libraryOnAFullDiskIsToldAsSuch()
+{
+    const QString folder = Locations::dataLocation();
+    if (::geteuid() != 0
+        || QProcess::execute(
+               u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=8m"_s, u"tmpfs"_s, folder })
+            != 0)
+        QSKIP("this system lets the test mount no disk of its own");
+    const QString filler = folder + u"/filler"_s;
+    const auto unmount = qScopeGuard([this, &folder, &filler] {
+        MainWindowTestSupport::closeWindow(m_window);
+        QFile::remove(filler);
+        QProcess::execute(u"umount"_s, { u"-l"_s, folder });
+    });
+    writeLibraryWithFolder();
+    {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (fill.write(block) == block.size() && fill.flush()) { }
+    }
+    QStringList shown;
+    ErrorDialog::setRunner([&shown](ErrorDialog *dialog) {
+        shown << dialog->message();
+        return int(QDialog::Rejected);
+    });
+    const auto forgetRunner = qScopeGuard([] { ErrorDialog::setRunner({}); });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.first().startsWith(u"The disk that holds your Quillery database is full. "
+                                      u"Freeing space on it may fix the problem."_s),
+        qPrintable(shown.first()));
+    QVERIFY(shown.first().contains(u"Your existing data has been left intact."_s));
+
+    // Space freed, the library comes back whole.
+    MainWindowTestSupport::closeWindow(m_window);
+    QVERIFY(QFile::remove(filler));
+    SqliteDatabase database;
+    QVERIFY(database.open(folder + u"/online.sqlite"_s, SqliteDatabase::ReadOnly));
+    SqliteQuery query(&database);
+    QVERIFY(query.exec(u"SELECT COUNT(*) FROM Documents"_s));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 3);
 }
 
 void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount_data()
