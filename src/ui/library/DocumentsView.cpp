@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,28 @@ constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_15;
 constexpr qsizetype columnEntrySize = 8;
 // Wider than any screen: a larger stored width is not ours.
 constexpr int maximumStoredWidth = 100000;
+
+// Puts the configured columns that a read-only collection hides back among the fields, each
+// right after the nearest configured field before it that the list holds, or in front: hidden
+// for the while, they stay the user's columns, where the user had them.
+void keepHiddenColumns(QList<Document::Field> &fields, const QList<Document::Field> &configured,
+    const QList<Document::Field> &hidden)
+{
+    for (qsizetype i = 0; i < configured.size(); ++i) {
+        const Document::Field field = configured.at(i);
+        if (!hidden.contains(field) || fields.contains(field))
+            continue;
+        qsizetype position = 0;
+        for (qsizetype before = i - 1; before >= 0; --before) {
+            const qsizetype at = fields.indexOf(configured.at(before));
+            if (at >= 0) {
+                position = at + 1;
+                break;
+            }
+        }
+        fields.insert(position, field);
+    }
+}
 
 } // namespace
 
@@ -819,7 +842,23 @@ QList<DocumentsView::ColumnInformation> DocumentsView::tableLayout() const
         if (configured.contains(field) && !m_temporaryExtraColumns.contains(field))
             layout.append({ field, m_horizontalHeader->sectionSize(logical) });
     }
-    return layout;
+    if (!m_readOnly || layout.isEmpty())
+        return layout;
+    // Stored without the columns a read-only collection hides, the layout would take them from
+    // the user for good once the collection is left.
+    QList<Document::Field> fields;
+    for (const ColumnInformation &column : std::as_const(layout))
+        fields.append(column.field);
+    keepHiddenColumns(fields, configured, m_readOnlyHiddenColumns);
+    QList<ColumnInformation> kept;
+    for (const Document::Field field : std::as_const(fields)) {
+        const auto shown = std::find_if(layout.cbegin(), layout.cend(),
+            [field](const ColumnInformation &column) { return column.field == field; });
+        kept.append(shown != layout.cend()
+                ? *shown
+                : ColumnInformation { field, qMax(headerSection(field).fixedSize, 0) });
+    }
+    return kept;
 }
 
 void DocumentsView::saveColumnsSetupTableView()
@@ -843,14 +882,11 @@ void DocumentsView::restoreColumnsSetupTableView()
         fields.reserve(layout.size());
         for (const ColumnInformation &column : layout)
             fields.append(column.field);
-        // Read-only hidden fields stay configured: the stored list may lack them while hidden.
-        if (m_readOnly) {
-            const QList<Document::Field> configured = m_viewOptions.value(TableView).columns;
-            for (const Document::Field field : configured) {
-                if (m_readOnlyHiddenColumns.contains(field) && !fields.contains(field))
-                    fields.append(field);
-            }
-        }
+        // Read-only hidden fields stay configured, in their place: the stored list may lack
+        // them while hidden.
+        if (m_readOnly)
+            keepHiddenColumns(
+                fields, m_viewOptions.value(TableView).columns, m_readOnlyHiddenColumns);
         setColumns(TableView, fields, Document::AuthorsField);
         if (m_viewMode == TableView) {
             updateColumns();

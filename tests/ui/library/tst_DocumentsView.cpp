@@ -165,6 +165,7 @@ private Q_SLOTS:
     void selectionThroughSwitchToTheCitations();
     void storedLayoutIsRestored();
     void layoutIsSavedAfterResize();
+    void readOnlyCollectionKeepsTheHiddenColumns();
     void highlightText();
     void searchRowsAreMeasuredAsTheyComeIntoView();
     void inlineEditors();
@@ -640,6 +641,58 @@ void TestDocumentsView::layoutIsSavedAfterResize()
     QCOMPARE(stored.at(3).field, Document::TitleField);
     QCOMPARE(stored.at(3).width, 345);
     QCOMPARE(stored.at(4).field, Document::AuthorsField);
+}
+
+// The trash hides the star and the read mark. A width changed there is stored, and the stored
+// layout still holds the two where the user had put them: back in the library they show again,
+// in their place, now and at the next start.
+void TestDocumentsView::readOnlyCollectionKeepsTheHiddenColumns()
+{
+    Fixture fixture(3, true);
+    DocumentsView &view = *fixture.view;
+    view.setViewMode(DocumentsView::TableView);
+    view.fitColumnsToScreen();
+    QHeaderView *header = view.horizontalHeader();
+    // Title moved in front of Authors.
+    header->moveSection(header->visualIndex(view.fieldColumn(Document::TitleField)),
+        header->visualIndex(view.fieldColumn(Document::AuthorsField)));
+    const Fields userOrder = { Document::FavouriteField, Document::ReadField,
+        Document::AttachmentIconField, Document::TitleField, Document::AuthorsField,
+        Document::YearField, Document::PublicationField, Document::AddedField };
+    const auto storedFields = [] {
+        Fields fields;
+        const QList<DocumentsView::ColumnInformation> stored = DocumentsView::columnsFromByteArray(
+            Settings::global()->value(Settings::View_DocumentsColumnsTableView).toByteArray());
+        for (const DocumentsView::ColumnInformation &column : stored)
+            fields.append(column.field);
+        return fields;
+    };
+    QTRY_COMPARE(storedFields(), userOrder);
+
+    view.setReadOnlyMode(true);
+    QVERIFY(view.fieldColumn(Document::FavouriteField) < 0);
+    QVERIFY(view.fieldColumn(Document::ReadField) < 0);
+    Settings::global()->remove(Settings::View_DocumentsColumnsTableView);
+    header->resizeSection(view.fieldColumn(Document::TitleField), 277);
+    QTRY_VERIFY(!storedFields().isEmpty());
+    QCOMPARE(storedFields(), userOrder);
+
+    view.setReadOnlyMode(false);
+    const auto inVisualOrder = [](const DocumentsView &shown) {
+        Fields fields;
+        const QList<int> columns = shown.columnFilter()->columns();
+        for (int visual = 0; visual < shown.horizontalHeader()->count(); ++visual)
+            fields.append(
+                Document::Field(columns.at(shown.horizontalHeader()->logicalIndex(visual))));
+        return fields;
+    };
+    QCOMPARE(inVisualOrder(view), userOrder);
+    QCOMPARE(view.columnWidth(view.fieldColumn(Document::TitleField)), 277);
+
+    fixture.view.reset();
+    Fixture restarted(3, true);
+    restarted.view->setViewMode(DocumentsView::TableView);
+    QCOMPARE(inVisualOrder(*restarted.view), userOrder);
 }
 
 void TestDocumentsView::searchRowsAreMeasuredAsTheyComeIntoView()
