@@ -5548,6 +5548,19 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         }
         return -1;
     };
+    // The names of the list's lines from the run's first to the given one, read as one; joined,
+    // with the words broken at a line's end whole again. Once a run is read joined, every later
+    // reading of it is.
+    bool hyphenJoined = false;
+    const auto namesOfRun = [&](int to, bool join) {
+        const TokenLine run(annotated.lines.at(to).tokens, annotated.lines.at(from).first,
+            annotated.lines.at(to).last);
+        if (!join)
+            return parser.parse(run, annotated.tokenFeatures);
+        const AnnotatedLines whole = withBrokenNamesWhole(run, {});
+        return whole.lines.size() == 1 ? parser.parse(whole.lines.first(), whole.tokenFeatures)
+                                       : QStringList();
+    };
     // A line of raised marks that the reading sets apart may stand between the list's lines.
     int previousLine = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
@@ -5573,6 +5586,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                         names.append(name);
                 }
                 from = row;
+                hyphenJoined = false;
                 line = row;
                 previousLine = row;
                 continue;
@@ -5581,6 +5595,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 break;
         }
         const TokenLine &previous = annotated.lines.at(previousLine);
+        const int previousIndex = previousLine;
         previousLine = line;
         // The list's last name may leave its family name alone on the next line ("..., and
         // Deepa" then "Kobayashi"), which names no one of its own.
@@ -5595,8 +5610,18 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             && inCapitals(annotated.lines.at(line).at(0).text)
             && breaksNameAtHyphen(
                 previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0));
-        const bool broken = brokenInside || brokenAtHyphen;
         const QStringList found = namesOf(line);
+        // A name TeX broke at a hyphen of its own or at the family name's hyphen before the
+        // degrees ("Kaito Venkate-" then "san, DDS 4", "Amara G. Lopez-" then "Garcia, BVSc,
+        // MRCVS 4"): the line names no one alone, and is read across the break.
+        const bool restAfterHyphen = !brokenInside && !brokenAtHyphen && found.isEmpty()
+            && !citation.at(line) && previous.count() > 0
+            && annotated.lines.at(line).count() > 0
+            && (breaksNameAtHyphen(
+                    previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0))
+                || breaksCompoundAtLineEnd(
+                    previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0)));
+        const bool broken = brokenInside || brokenAtHyphen;
         const int given = found.isEmpty() && !broken ? givenNamesAbove(line) : -1;
         if (given >= 0) {
             QList<TokenLine> between;
@@ -5612,6 +5637,20 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             const qsizetype at = names.indexOf(namesOf(given).value(0));
             if (joined.size() == 1 && at >= 0 && !names.contains(joined.first())) {
                 names[at] = joined.first();
+                continue;
+            }
+        }
+        if (restAfterHyphen) {
+            const QStringList before = namesOfRun(previousIndex, hyphenJoined);
+            const QStringList joined = namesOfRun(line, true);
+            if (joined.size() > before.size()) {
+                for (const QString &name : before)
+                    names.removeOne(name);
+                for (const QString &name : joined) {
+                    if (!names.contains(name))
+                        names.append(name);
+                }
+                hyphenJoined = true;
                 continue;
             }
         }
@@ -5636,21 +5675,14 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                     names.append(name);
             }
             from = next;
+            hyphenJoined = false;
             line = next;
             previousLine = next;
             continue;
         }
         if (broken) {
-            const QStringList before = parser.parse(
-                TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),
-                annotated.tokenFeatures);
-            const TokenLine run(
-                previous.tokens, annotated.lines.at(from).first, annotated.lines.at(line).last);
-            const AnnotatedLines whole
-                = brokenAtHyphen ? withBrokenNamesWhole(run, {}) : AnnotatedLines();
-            const QStringList joined = !brokenAtHyphen ? parser.parse(run, annotated.tokenFeatures)
-                : whole.lines.size() == 1 ? parser.parse(whole.lines.first(), whole.tokenFeatures)
-                                          : QStringList();
+            const QStringList before = namesOfRun(previousIndex, hyphenJoined);
+            const QStringList joined = namesOfRun(line, brokenAtHyphen || hyphenJoined);
             for (const QString &name : before)
                 names.removeOne(name);
             for (const QString &name : joined) {
@@ -5660,6 +5692,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             continue;
         }
         from = line;
+        hyphenJoined = false;
         for (const QString &name : found) {
             if (!names.contains(name))
                 names.append(name);

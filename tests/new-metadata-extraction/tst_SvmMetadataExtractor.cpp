@@ -1746,6 +1746,45 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
         << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s, u"Wei Zhang"_s };
+    // A case report's names, each with its degrees, that the classifiers left unlabelled: TeX
+    // breaks a family name at a hyphen of its own or at the name's hyphen before the degrees.
+    QTest::newRow("a family name broken by TeX before the degrees is whole")
+        << u"<size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n<size 9>Li Thorvaldsen, "
+           "DDS, MS <size 6>1,2 <size 9>, Fatima Tupa, BDS, MDS <size 6>3 <size 9>, and Kaito "
+           "Venkate-\nsan, DDS <size 6>2\n<size 5>1 <size 7>University of Alberta, Edmonton, "
+           "Canada\n<size 5>2 <size 7>Tamil Nadu Agricultural University, Coimbatore, India\n"
+           "<size 9>body text of the paper that runs on\nmore body text of the paper"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
+        << QStringList { u"Li Thorvaldsen"_s, u"Fatima Tupa"_s, u"Kaito Venkatesan"_s };
+    QTest::newRow("a family name broken by TeX keeps the names after it")
+        << u"<size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n<size 9>Ahmed Gonz\u00E1lez, "
+           "BDS, MDS <size 6>1,2 <size 9>, Aoife Gim\u00E9nez, BDS <size 6>1 <size 9>, Fulvio "
+           "Pe-\ntrenko, DMD, MS, PhD <size 6>2,1 <size 9>, and Edurne Krishnan, DMD, PhD "
+           "<size 6>1\n<size 5>1 <size 7>Masaryk University, Brno, Czech Republic\n<size 5>2 "
+           "<size 7>Universidad de Chile, Santiago, Chile\n<size 9>body text of the paper that "
+           "runs on\nmore body text of the paper"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
+        << QStringList { u"Ahmed Gonz\u00E1lez"_s, u"Aoife Gim\u00E9nez"_s, u"Fulvio Petrenko"_s,
+               u"Edurne Krishnan"_s };
+    QTest::newRow("a family name of two broken at its hyphen before the degrees keeps it")
+        << u"<b><size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n</b><size 9>Hamza E. "
+           "Petrenko, VMD, PhD <size 6>1 <size 9>, Zaira L. Palumbo, DVM <size 6>2 <size 9>, and "
+           "Amara G. Lopez-\nGarcia, BVSc, MRCVS <size 6>2\n<b><size 8>Introduction: </b>body "
+           "text of the paper that runs on\nmore body text of the paper"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
+        << QStringList { u"Hamza E Petrenko"_s, u"Zaira L Palumbo"_s,
+               u"Amara G Lopez-Garcia"_s };
+    QTest::newRow("a name broken by TeX stays whole when a later name breaks too")
+        << u"<size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n<size 9>Takashi "
+           "J\u00E4rvinen-Lahti, DVM <size 6>1 <size 9>, Ngaio Ku\u017Aniarz, BVSc <size 6>2 "
+           "<size 9>, Lars Quis-\nbert, VMD, PhD <size 6>1,2 <size 9>, Elif Strydom, DVM "
+           "<size 6>1 <size 9>, Tariku\nPetrovi\u0107, VMD, PhD <size 6>1 <size 9>, and Rangi "
+           "Haile, DVM <size 6>2\n<b><size 8>Introduction: </b>body text of the paper that runs "
+           "on\nmore body text of the paper"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
+        << QStringList { u"Takashi J\u00E4rvinen-Lahti"_s, u"Ngaio Ku\u017Aniarz"_s,
+               u"Lars Quisbert"_s, u"Elif Strydom"_s, u"Tariku Petrovi\u0107"_s,
+               u"Rangi Haile"_s };
     QTest::newRow("a title's last line after the article stays the title's")
         << u"Lessons from\nThe Global Sensor Network\nJane Doe 1 , Wei Zhang 2\n"
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
