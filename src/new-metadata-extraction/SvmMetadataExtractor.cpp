@@ -5549,15 +5549,22 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         return -1;
     };
     // The names of the list's lines from the run's first to the given one, read as one; joined,
-    // with the words broken at a line's end whole again. Once a run is read joined, every later
-    // reading of it is.
+    // with the words broken at a line's end whole again and the lines of raised marks set
+    // smaller between them left out ("In-", "2,3", "gvild Nowak"). Once a run is read joined,
+    // every later reading of it is.
     bool hyphenJoined = false;
+    bool givenNamesEndedLine = false;
     const auto namesOfRun = [&](int to, bool join) {
         const TokenLine run(annotated.lines.at(to).tokens, annotated.lines.at(from).first,
             annotated.lines.at(to).last);
         if (!join)
             return parser.parse(run, annotated.tokenFeatures);
-        const AnnotatedLines whole = withBrokenNamesWhole(run, {});
+        QList<TokenLine> marks;
+        for (int l = from + 1; l < to; ++l) {
+            if (holdsNoWord(annotated.lines.at(l)) && fontSize(l) < fontSize(from) - nearlySameSize)
+                marks.append(annotated.lines.at(l));
+        }
+        const AnnotatedLines whole = withBrokenNamesWhole(run, marks);
         return whole.lines.size() == 1 ? parser.parse(whole.lines.first(), whole.tokenFeatures)
                                        : QStringList();
     };
@@ -5621,7 +5628,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                     previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0))
                 || breaksCompoundAtLineEnd(
                     previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0)));
-        const bool broken = brokenInside || brokenAtHyphen;
+        const bool broken = brokenInside || brokenAtHyphen || givenNamesEndedLine;
+        givenNamesEndedLine = false;
         const int given = found.isEmpty() && !broken ? givenNamesAbove(line) : -1;
         if (given >= 0) {
             QList<TokenLine> between;
@@ -5651,6 +5659,26 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                         names.append(name);
                 }
                 hyphenJoined = true;
+                continue;
+            }
+        }
+        // A narrow column may leave a name's given names alone on the line after a separator
+        // ("Ludmi\u0142a Cholmondeley 1 ," then "Aroha" then "Thorsteinsd\u00F3ttir , ..."):
+        // the name goes on on the next line of words, which is read across the break.
+        if (found.isEmpty() && !broken && readsAsNameLine(line)) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            constexpr int mostGivenWords = 3;
+            bool givenOnly = tokens.count() <= mostGivenWords;
+            for (int t = 0; t < tokens.count() && givenOnly; ++t)
+                givenOnly = isNameWordText(tokens.at(t).text);
+            int next = line + 1;
+            while (next < lineCount && holdsNoWord(annotated.lines.at(next)))
+                ++next;
+            if (givenOnly && previous.count() > 0
+                && separatesNames(previous.at(previous.count() - 1).text) && next < lineCount
+                && sizedAlike(next) && annotated.lines.at(next).count() > 0
+                && isNameWordText(annotated.lines.at(next).at(0).text)) {
+                givenNamesEndedLine = true;
                 continue;
             }
         }

@@ -1785,6 +1785,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Takashi J\u00E4rvinen-Lahti"_s, u"Ngaio Ku\u017Aniarz"_s,
                u"Lars Quisbert"_s, u"Elif Strydom"_s, u"Tariku Petrovi\u0107"_s,
                u"Rangi Haile"_s };
+    // A consortium's narrow panel breaks the members' names where TeX finds room, and the
+    // reading sets the raised marks that end a line on a line of their own.
+    QTest::newRow("given names alone on a panel's line go on with the family name below")
+        << u"<size 14>Economic Synthesis of Soil Moisture\n<size 11>The Mediterranean Drylands "
+           "Consortium\n<size 8>Members of the writing group:\nOriol \u00D6zdemir <size 5>1,2 "
+           "<size 8>,\n<size 5>3,4\n<size 8>Dobros\u0142awa\nW\u00F3jcik-Nowak ,\nSubramanian\n"
+           "Venkataraman <size 5>3,2 <size 8>, Fatima Watanabe <size 5>2,4 <size 8>,\nT\u00E2m Vitale "
+           "<size 5>1\n1 <size 7>University of Debrecen, Debrecen, Hungary\n<size 8>Abstract a "
+           "problem of long standing interest in the field."_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Economic Synthesis of Soil Moisture"_s
+        << QStringList { u"Oriol \u00D6zdemir"_s, u"Dobros\u0142awa W\u00F3jcik-Nowak"_s,
+               u"Subramanian Venkataraman"_s, u"Fatima Watanabe"_s, u"T\u00E2m Vitale"_s };
+    QTest::newRow("a given name broken by TeX over a line of marks is whole")
+        << u"<size 14>Assessment of Graph Neural Networks\n<size 11>The Andean Glacier "
+           "Monitoring Network\n<size 8>Writing group:\nJos\u00E9 Luis Featherstonehaugh "
+           "<size 5>1 <size 8>, In-\n<size 5>2,3\n<size 8>gvild Nowak ,\nLudmi\u0142a "
+           "Cholmondeley <size 5>1 <size 8>,\nAroha\n<size 5>3\n<size 8>Thorsteinsd\u00F3ttir "
+           ", Mihai Vainio <size 5>3,1\n1 <size 7>Universitat de Barcelona, Barcelona, Spain\n"
+           "<size 8>Abstract a problem of long standing interest in the field."_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Assessment of Graph Neural Networks"_s
+        << QStringList { u"Jos\u00E9 Luis Featherstonehaugh"_s, u"Ingvild Nowak"_s,
+               u"Ludmi\u0142a Cholmondeley"_s, u"Aroha Thorsteinsd\u00F3ttir"_s,
+               u"Mihai Vainio"_s };
     QTest::newRow("a title's last line after the article stays the title's")
         << u"Lessons from\nThe Global Sensor Network\nJane Doe 1 , Wei Zhang 2\n"
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
