@@ -5568,11 +5568,27 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         return whole.lines.size() == 1 ? parser.parse(whole.lines.first(), whole.tokenFeatures)
                                        : QStringList();
     };
+    // A name's initials alone on a line in the names' size ("I." then "Kumar 2,3") are no
+    // raised marks.
+    const auto initialsAlone = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        bool initial = false;
+        for (int t = 0; t < tokens.count(); ++t) {
+            if (isNameInitial(tokens.at(t).text) && t + 1 < tokens.count()
+                && tokens.at(t + 1).text == "."_L1)
+                initial = true;
+            else if (tokens.at(t).text != "."_L1)
+                return false;
+        }
+        return initial
+            && std::abs(tokens.at(0).relativeSize - wordSize(annotated.lines.at(first)))
+            < nearlySameSize;
+    };
     // A line of raised marks that the reading sets apart may stand between the list's lines.
     int previousLine = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
         if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
-            && !holdsNoWord(annotated.lines.at(line + 1))
+            && !holdsNoWord(annotated.lines.at(line + 1)) && !initialsAlone(line)
             && !breaksFamilyNameFirst(annotated.lines.at(previousLine), annotated.lines.at(line),
                 annotated.tokenFeatures))
             continue;
@@ -5584,7 +5600,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         // alone ("E. 2,4"), a line whose size its marks make.
         const bool familyNameRest = breaksFamilyNameFirst(annotated.lines.at(previousLine),
             annotated.lines.at(line), annotated.tokenFeatures);
-        if (!familyNameRest && (!sizedAlike(line) || smallerWords)) {
+        if (!familyNameRest && !initialsAlone(line) && (!sizedAlike(line) || smallerWords)) {
             const int row = smallerWords ? nextRowOfBoxes(line) : -1;
             if (row >= 0) {
                 rowFirst = row;
@@ -5665,12 +5681,17 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         // A narrow column may leave a name's given names alone on the line after a separator
         // ("Ludmi\u0142a Cholmondeley 1 ," then "Aroha" then "Thorsteinsd\u00F3ttir , ..."):
         // the name goes on on the next line of words, which is read across the break.
-        if (found.isEmpty() && !broken && readsAsNameLine(line)) {
+        if (found.isEmpty() && !broken && (readsAsNameLine(line) || initialsAlone(line))) {
             const TokenLine &tokens = annotated.lines.at(line);
             constexpr int mostGivenWords = 3;
-            bool givenOnly = tokens.count() <= mostGivenWords;
-            for (int t = 0; t < tokens.count() && givenOnly; ++t)
-                givenOnly = isNameWordText(tokens.at(t).text);
+            bool givenOnly = true;
+            int words = 0;
+            for (int t = 0; t < tokens.count() && givenOnly; ++t) {
+                const QString &text = tokens.at(t).text;
+                givenOnly = isNameWordText(text) || isNameInitial(text) || text == "."_L1;
+                words += text == "."_L1 ? 0 : 1;
+            }
+            givenOnly = givenOnly && words <= mostGivenWords;
             int next = line + 1;
             while (next < lineCount && holdsNoWord(annotated.lines.at(next)))
                 ++next;

@@ -1798,6 +1798,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Economic Synthesis of Soil Moisture"_s
         << QStringList { u"Oriol \u00D6zdemir"_s, u"Dobros\u0142awa W\u00F3jcik-Nowak"_s,
                u"Subramanian Venkataraman"_s, u"Fatima Watanabe"_s, u"T\u00E2m Vitale"_s };
+    QTest::newRow("an initial alone on a panel's line goes on with the family name below")
+        << u"<size 14>Robust Learning for Groundwater\n<size 11>The European Soil Carbon "
+           "Consortium\n<size 8>C. Pacheco-Quispe <size 5>1 <size 8>, S. Hussein <size 5>2,3 "
+           "<size 8>, A. Smith <size 5>2,4 <size 8>,\nI.\nKumar <size 5>2,3 <size 8>, W.-L. Chang "
+           "<size 5>3,1 <size 8>, C. Bellucci <size 5>1\n1 <size 7>National Taiwan University, "
+           "Taipei, Taiwan\n<size 8>Abstract the method and the experiments in turn, and"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1 } << u"Robust Learning for Groundwater"_s
+        << QStringList { u"C Pacheco-Quispe"_s, u"S Hussein"_s, u"A Smith"_s, u"I Kumar"_s,
+               u"W-L Chang"_s, u"C Bellucci"_s };
     QTest::newRow("a given name broken by TeX over a line of marks is whole")
         << u"<size 14>Assessment of Graph Neural Networks\n<size 11>The Andean Glacier "
            "Monitoring Network\n<size 8>Writing group:\nJos\u00E9 Luis Featherstonehaugh "
