@@ -2157,8 +2157,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
             continue;
         }
+        // The label of a writing group's members before their names opens no sentence
+        // ("Members of the writing group: Takashi P. Hussein 1,2 , Nuria").
         const auto readsAsSentence = [&](int line) {
             return lineLabels.at(line) == LineClassifier::OtherLine
+                && !opensWithWritingGroup(annotated.lines.at(line))
                 && AuthorLineParser::readsAsSentence(
                     annotated.lines.at(line), annotated.tokenFeatures);
         };
@@ -5638,8 +5641,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         // degrees ("Kaito Venkate-" then "san, DDS 4", "Amara G. Lopez-" then "Garcia, BVSc,
         // MRCVS 4"): the line names no one alone, and is read across the break.
         const bool restAfterHyphen = !brokenInside && !brokenAtHyphen && found.isEmpty()
-            && !citation.at(line) && previous.count() > 0
-            && annotated.lines.at(line).count() > 0
+            && !citation.at(line) && previous.count() > 0 && annotated.lines.at(line).count() > 0
             && (breaksNameAtHyphen(
                     previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0))
                 || breaksCompoundAtLineEnd(

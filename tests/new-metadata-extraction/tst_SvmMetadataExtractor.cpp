@@ -1740,6 +1740,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Settimio Petrenko"_s, u"Gaetano Quintana"_s, u"Mar\u00EDa Weber"_s,
                u"Dagnija Clark"_s, u"Zolt\u00E1n Kamau"_s, u"Yevhen Pacheco-Quispe"_s,
                u"Juan Pablo de la Fuente"_s };
+    QTest::newRow("the lines below a writing group's label and names go on with no sentence")
+        << u"<size 14>Federated Triangulation of Coral\nBleaching\n<size 11>The Mediterranean "
+           "Drylands Consortium\n<size 8>Members of the writing group: Takashi P. Hussein "
+           "<size 5>1,2 <size 8>, Nuria\nH. Echeverr\u00EDa <size 5>3 <size 8>, Kavitha H. "
+           "Lombardi <size 5>3 <size 8>,\nHemi E. Adeyemi-Cole <size 5>2 <size 8>, Wei-Lun F. "
+           "Chang <size 5>2 <size 8>, Sven M.\nRautenbach <size 5>3,1 <size 8>, T\u00E2m P. "
+           "Y\u0131lmaz <size 5>5\n1 <size 7>Universidad de Chile, Santiago, Chile\n<size 8>"
+           "Abstract interest in the field. We describe the data, the"_s
+        << QList<int> { 2, 2, 1, -1, 1, 1, 1, -1, -1 }
+        << u"Federated Triangulation of Coral Bleaching"_s
+        << QStringList { u"Takashi P Hussein"_s, u"Nuria H Echeverr\u00EDa"_s,
+               u"Kavitha H Lombardi"_s, u"Hemi E Adeyemi-Cole"_s, u"Wei-Lun F Chang"_s,
+               u"Sven M Rautenbach"_s, u"T\u00E2m P Y\u0131lmaz"_s };
     QTest::newRow("a writing group's label alone on its line is no name")
         << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nWriting group:\n"
            "Juan Carlos Hashimoto 1,2 , Tamsin Zamora 2 ,\nWei Zhang 1\n"
@@ -1757,8 +1770,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
         << QStringList { u"Li Thorvaldsen"_s, u"Fatima Tupa"_s, u"Kaito Venkatesan"_s };
     QTest::newRow("a family name broken by TeX keeps the names after it")
-        << u"<size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n<size 9>Ahmed Gonz\u00E1lez, "
-           "BDS, MDS <size 6>1,2 <size 9>, Aoife Gim\u00E9nez, BDS <size 6>1 <size 9>, Fulvio "
+        << u"<size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n<size 9>Ahmed "
+           "Gonz\u00E1lez, BDS, MDS <size 6>1,2 <size 9>, Aoife Gim\u00E9nez, BDS <size 6>1 "
+           "<size 9>, Fulvio "
            "Pe-\ntrenko, DMD, MS, PhD <size 6>2,1 <size 9>, and Edurne Krishnan, DMD, PhD "
            "<size 6>1\n<size 5>1 <size 7>Masaryk University, Brno, Czech Republic\n<size 5>2 "
            "<size 7>Universidad de Chile, Santiago, Chile\n<size 9>body text of the paper that "
@@ -1772,8 +1786,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Amara G. Lopez-\nGarcia, BVSc, MRCVS <size 6>2\n<b><size 8>Introduction: </b>body "
            "text of the paper that runs on\nmore body text of the paper"_s
         << QList<int> { -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
-        << QStringList { u"Hamza E Petrenko"_s, u"Zaira L Palumbo"_s,
-               u"Amara G Lopez-Garcia"_s };
+        << QStringList { u"Hamza E Petrenko"_s, u"Zaira L Palumbo"_s, u"Amara G Lopez-Garcia"_s };
     QTest::newRow("a name broken by TeX stays whole when a later name breaks too")
         << u"<size 8>CASE REPORT\n<size 17>Mapping of Peatland Carbon\n<size 9>Takashi "
            "J\u00E4rvinen-Lahti, DVM <size 6>1 <size 9>, Ngaio Ku\u017Aniarz, BVSc <size 6>2 "
@@ -1783,15 +1796,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "on\nmore body text of the paper"_s
         << QList<int> { -1, -1, -1, -1, -1, -1, -1 } << u"Mapping of Peatland Carbon"_s
         << QStringList { u"Takashi J\u00E4rvinen-Lahti"_s, u"Ngaio Ku\u017Aniarz"_s,
-               u"Lars Quisbert"_s, u"Elif Strydom"_s, u"Tariku Petrovi\u0107"_s,
-               u"Rangi Haile"_s };
+               u"Lars Quisbert"_s, u"Elif Strydom"_s, u"Tariku Petrovi\u0107"_s, u"Rangi Haile"_s };
     // A consortium's narrow panel breaks the members' names where TeX finds room, and the
     // reading sets the raised marks that end a line on a line of their own.
     QTest::newRow("given names alone on a panel's line go on with the family name below")
         << u"<size 14>Economic Synthesis of Soil Moisture\n<size 11>The Mediterranean Drylands "
            "Consortium\n<size 8>Members of the writing group:\nOriol \u00D6zdemir <size 5>1,2 "
            "<size 8>,\n<size 5>3,4\n<size 8>Dobros\u0142awa\nW\u00F3jcik-Nowak ,\nSubramanian\n"
-           "Venkataraman <size 5>3,2 <size 8>, Fatima Watanabe <size 5>2,4 <size 8>,\nT\u00E2m Vitale "
+           "Venkataraman <size 5>3,2 <size 8>, Fatima Watanabe <size 5>2,4 <size 8>,\nT\u00E2m "
+           "Vitale "
            "<size 5>1\n1 <size 7>University of Debrecen, Debrecen, Hungary\n<size 8>Abstract a "
            "problem of long standing interest in the field."_s
         << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
