@@ -4577,14 +4577,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // Spain", an address's "University of" over its place), no one's name.
             static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s,
                 u"on"_s, u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s };
-            // So is one below a line that no name is on and whose last part, after a comma, is
-            // an institution's word alone, which opens the name (an affiliation's "...,
-            // Istituto" over "Nazionale di Fisica Nucleare, Sezione di Pisa,").
-            const bool continuesInstitution = i > 0 && annotated.lines.at(i - 1).count() > 2
+            // So is one below a line that no name is on and whose last part, after a comma or
+            // an affiliation's number alone, is an institution's word alone, which opens the
+            // name (an affiliation's "..., Istituto" over "Nazionale di Fisica Nucleare,
+            // Sezione di Pisa,", "1 Universidad" over "Nacional Aut\u00F3noma de M\u00E9xico").
+            const auto opensInstitution = [](const TokenLine &above) {
+                return (above.count() > 2 && above.at(above.count() - 2).text.startsWith(u','))
+                    || (above.count() == 2 && isNumberToken(above.at(0).text));
+            };
+            const bool continuesInstitution = i > 0
                 && lineLabels.at(i - 1) != LineClassifier::AuthorLine
-                && annotated.lines.at(i - 1)
-                       .at(annotated.lines.at(i - 1).count() - 2)
-                       .text.startsWith(u',')
+                && opensInstitution(annotated.lines.at(i - 1))
                 && AuthorLineParser::namesInstitution(annotated.lines.at(i - 1).tokens,
                     annotated.lines.at(i - 1).last, annotated.tokenFeatures);
             const bool continuesPhrase = continuesInstitution

@@ -1753,6 +1753,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Takashi P Hussein"_s, u"Nuria H Echeverr\u00EDa"_s,
                u"Kavitha H Lombardi"_s, u"Hemi E Adeyemi-Cole"_s, u"Wei-Lun F Chang"_s,
                u"Sven M Rautenbach"_s, u"T\u00E2m P Y\u0131lmaz"_s };
+    QTest::newRow("an affiliation's institution broken after its first word names no one")
+        << u"<size 14>Interpretable Model with Limited Supervision\n<size 11>The Mountain "
+           "Permafrost Working Group\n<size 8>Members of the writing group: Hyun-woo Jeong "
+           "<size 5>1,2 <size 8>,\nZsuzsanna T\u00F3th-Farkas <size 5>1 <size 8>, Kavitha "
+           "Quintana <size 5>2\n<size 5>1 <size 7>Universidad\nNacional Aut\u00F3noma de "
+           "M\u00E9xico, Mexico City,\nMexico\n<size 5>2 <size 7>Masaryk University, Brno, "
+           "Czech Republic\n<size 8>Abstract a problem of long standing interest in the field."_s
+        << QList<int> { 2, 2, -1, 1, -1, 1, -1, -1, -1 }
+        << u"Interpretable Model with Limited Supervision"_s
+        << QStringList { u"Hyun-woo Jeong"_s, u"Zsuzsanna T\u00F3th-Farkas"_s,
+               u"Kavitha Quintana"_s };
     QTest::newRow("a writing group's label alone on its line is no name")
         << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nWriting group:\n"
            "Juan Carlos Hashimoto 1,2 , Tamsin Zamora 2 ,\nWei Zhang 1\n"
