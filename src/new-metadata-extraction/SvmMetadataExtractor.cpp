@@ -3852,10 +3852,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !AuthorLineParser::isCountryNameWord(following.at(0).text);
         // An institution's acronym alone below names set in upper and lower case ("Dagnija
         // Tupa, Ngaio van Dijk" then "KAIST"): a list that sets its family names in capitals
-        // sets them so before the break too.
+        // sets them so before the break too, a family name of two among them
+        // ("NAKASHIMA-OYELOWO 1 ; Hallgr\u00EDmur" then "F. WEBER 2").
         const auto inCapitals = [](const QString &text) {
-            return text.size() > 1
-                && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+            return text.size() > 1 && text.front().isLetter() && text.back().isLetter()
+                && std::all_of(
+                    text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c == u'-'; })
                 && text == text.toUpper();
         };
         bool capitalsBefore = false;

@@ -1770,6 +1770,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
         << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s, u"Wei Zhang"_s };
+    QTest::newRow("a given name no list holds goes on with an initial and capitals below")
+        << u"<size 14>L2 Regression and Approach of\nSeismic Waves\n<size 9>Luis Miguel "
+           "NAKASHIMA-OYELOWO <size 6>1\u2217 <size 9>; Hallgr\u00EDmur\nF. WEBER <size 6>2 "
+           "<size 9>; Bartholom\u00E4us B. WEBER <size 6>2,3 <size 9>and Elif R.\nRUIZ-TAGLE "
+           "<size 6>2,3\n<size 5>1 <size 7>Department of Chemistry, Ege University, \u0130zmir, "
+           "Turkey;\n<size 8>Abstract: addresses a problem of long standing interest in"_s
+        << QList<int> { 2, 2, 1, 1, 1, -1, -1 } << u"L2 Regression and Approach of Seismic Waves"_s
+        << QStringList { u"Luis Miguel NAKASHIMA-OYELOWO"_s, u"Hallgr\u00EDmur F Weber"_s,
+               u"Bartholom\u00E4us B Weber"_s, u"Elif R Ruiz-Tagle"_s };
     // A case report's names, each with its degrees, that the classifiers left unlabelled: TeX
     // breaks a family name at a hyphen of its own or at the name's hyphen before the degrees.
     QTest::newRow("a family name broken by TeX before the degrees is whole")
