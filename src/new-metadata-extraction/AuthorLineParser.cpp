@@ -780,9 +780,10 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     static const QRegularExpression acronymGrant(u"^\\p{Lu}{2,6}\\d{4,}$"_s);
     // So is a contract's number of three or more hyphenated groups of capitals and digits
     // ("N00014-16-D-7830", "DE-AC04-94AL85000"). An ORCID identifier whose check character is
-    // X ("0000-0849-8324-818X") is no contract: it is the name's before it.
+    // X ("0000-0849-8324-818X") is no contract: it is the name's before it. Nor is its rest
+    // that opens the next line where TeX broke it at a hyphen ("3799-4320-495X]1 , ...").
     static const QRegularExpression contract(
-        u"^(?!\\d{4}-\\d{4}-\\d{4}-\\d{3}X$)(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})"
+        u"^(?!(?:\\d{4}-){2,3}\\d{3}X$)(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})"
         u"[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
     const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
         line.tokens.cbegin() + std::max(line.last + 1, 0), [](const Token &token) {

@@ -470,6 +470,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an identifier ending in X between names")
         << u"Jane Doe [0000-0002-1825-009X]1 and S. Virtanen [0000-0849-8324-818X]2"_s
         << QStringList { u"Jane Doe"_s, u"S Virtanen"_s };
+    QTest::newRow("an identifier's rest ending in X opens the line")
+        << u"3799-4320-495X]1 , Tuomas K\u00E4rkk\u00E4inen [0001-2725-6749-2612]5 , Gergely Szab\u00F3"_s
+        << QStringList { u"Tuomas K\u00E4rkk\u00E4inen"_s, u"Gergely Szab\u00F3"_s };
     QTest::newRow("citation with volume and pages")
         << u"Biology of Sex Differences, Vol. 3, No. 3, pp. 718–720"_s << QStringList {};
     QTest::newRow("citation with a DOI")

@@ -4288,6 +4288,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
                u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
                u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
+    // A preprint's run-on names, each with its ORCID identifier, which TeX breaks at its
+    // hyphens: the rest of one ending in X opens a line of names.
+    QTest::newRow("run-on names after an identifier's rest ending in X")
+        << u"<size 17>Towards Genetic Sampling\n<size 12>Ludwig von Thadden "
+           "[0000-1128-5486-2568]1,3 , Zephyrine Haddad [0002-\n3799-4320-495X]1 , Tuomas "
+           "K\u00E4rkk\u00E4inen [0001-2725-6749-2612]5 , Gergely Szab\u00F3 [0000-1727-0467-\n"
+           "761X]2,3 and Min-jun Wi\u015Bniewski [0002-7143-0593-8719]4\n<size 10>1 Edith "
+           "Cowan University, Joondalup, Australia"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Towards Genetic Sampling"_s
+        << QStringList { u"Ludwig von Thadden"_s, u"Zephyrine Haddad"_s,
+               u"Tuomas K\u00E4rkk\u00E4inen"_s, u"Gergely Szab\u00F3"_s,
+               u"Min-jun Wi\u015Bniewski"_s };
     // The names after "by" on their line below the title, which the classifiers left out, the
     // title taken for names above them.
     QTest::newRow("names after by below a title taken for names")
