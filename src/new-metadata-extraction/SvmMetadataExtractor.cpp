@@ -2774,6 +2774,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1 || isNameSign(last)
             || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
     };
+    // So does one that breaks a name's ORCID identifier at a hyphen, its rest opening the next
+    // line ("..., Omar Ku\u017Aniarz [0002-" then "8202-8233-7812] 2,1 , Tamati ..."): the
+    // pieces' groups of digits make the identifier's four.
+    const auto breaksIdentifier = [&annotated](int line, int next) {
+        static const QRegularExpression head(u"^(?:\\d{4}-){1,3}$"_s);
+        static const QRegularExpression rest(u"^(?:\\d{4}-){0,2}\\d{3}[\\dX]$"_s);
+        constexpr int identifierGroups = 4;
+        const TokenLine &above = annotated.lines.at(line);
+        const TokenLine &below = annotated.lines.at(next);
+        if (above.count() < 2 || below.count() < 2 || above.at(above.count() - 2).text != "["_L1
+            || below.at(1).text != "]"_L1)
+            return false;
+        const QString &broken = above.at(above.count() - 1).text;
+        const QString &goesOn = below.at(0).text;
+        return head.match(broken).hasMatch() && rest.match(goesOn).hasMatch()
+            && broken.count(u'-') + goesOn.count(u'-') + 1 == identifierGroups;
+    };
     // A line broken inside a name hands on without a separator; its own names are separated.
     const auto holdsSeparator = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
@@ -2810,6 +2827,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
+                || breaksIdentifier(std::min(line, authorLine), std::max(line, authorLine))
                 || (line > authorLine && opensWithAnd(line))
                 || (holdsSeparator(line)
                     && (readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)

@@ -4301,6 +4301,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Ludwig von Thadden"_s, u"Zephyrine Haddad"_s,
                u"Tuomas K\u00E4rkk\u00E4inen"_s, u"Gergely Szab\u00F3"_s,
                u"Min-jun Wi\u015Bniewski"_s };
+    // The rest of an identifier broken at a hyphen opens the next line of the list, which the
+    // classifiers left out, a name broken at its end.
+    QTest::newRow("run-on names after an identifier's rest on a line left out")
+        << u"<size 17>Towards Genetic Sampling\n<size 12>Luis Miguel Gonz\u00E1lez "
+           "[0001-1026-4920-3210]1 , Astrid Huaman\u00ED [0002-7827-9840-\n3150]2,1 , Kazimiera "
+           "Ndlovu-Smit [0002-0020-5313-8399]2,3 , Omar Ku\u017Aniarz [0002-\n8202-8233-7812]2,1 "
+           ", Tamati de los Santos [0001-2134-0621-5841]3 and Abebe Quis-\nbert "
+           "[0001-5148-6331-1758]2\n<size 10>1 University of Bergen, Bergen, Norway"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Towards Genetic Sampling"_s
+        << QStringList { u"Luis Miguel Gonz\u00E1lez"_s, u"Astrid Huaman\u00ED"_s,
+               u"Kazimiera Ndlovu-Smit"_s, u"Omar Ku\u017Aniarz"_s, u"Tamati de los Santos"_s,
+               u"Abebe Quisbert"_s };
     // The names after "by" on their line below the title, which the classifiers left out, the
     // title taken for names above them.
     QTest::newRow("names after by below a title taken for names")
