@@ -3944,6 +3944,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
+    // A run of several lines that ends with the list's "and" or comma goes on at the next line
+    // in its size that reads as names ("..., Nikos Ferreira-Lund [0000-...] 1 and" then "Wei
+    // Zwierzchowski [0001-...] 2,3"), which the classifiers left out.
+    const auto listEndsBelowAt = [&](int line) {
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (next < 0 || next - line > mostLinesApart || !endsWithSeparator(line))
+            return -1;
+        const TokenLine &tokens = annotated.lines.at(next);
+        return lineLabels.at(next) == LineClassifier::OtherLine && !citation.at(next)
+                && !floats.at(next) && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                && readsAsNames(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty()
+            ? next
+            : -1;
+    };
     // A long name alone on its line, as blocks side by side set them, runs on to the next
     // line ("Maria Fernanda Rodrigues de" then "Albuquerque", "Juan Sebasti\u00E1n Villanueva"
     // then "Echeverr\u00EDa"): the line ends in a particle, or three words stand before a last
@@ -4537,6 +4553,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 // ..., N. Mwangi" then "& Y. H. Fujita").
                 if (next < 0 && (last > i || holdsSeparator(last)))
                     next = listGoesOnAt(last);
+                if (next < 0 && last > i)
+                    next = listEndsBelowAt(last);
                 // So does a list's last name that a line of the run breaks after its particle
                 // ("YERLAN" then "A. \u010CERM\u00C1KOV\u00C1, ... AND CIAR\u00C1N F. MAC" then
                 // "GIOLLA PH\u00C1DRAIG").

@@ -4314,6 +4314,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Luis Miguel Gonz\u00E1lez"_s, u"Astrid Huaman\u00ED"_s,
                u"Kazimiera Ndlovu-Smit"_s, u"Omar Ku\u017Aniarz"_s, u"Tamati de los Santos"_s,
                u"Abebe Quisbert"_s };
+    // A run of lines joined at a name broken at its hyphen ends with "and": the list's last
+    // name stands on the next line, which the classifiers left out.
+    QTest::newRow("run-on names whose last stands below the line ending in and")
+        << u"<size 17>Towards Genetic Sampling\n<size 12>Tamati de los Santos "
+           "[0001-2134-0621-5841]3 , Abebe Quis-\nbert [0001-5148-6331-1758]2,1 , Seo-yeon "
+           "Vainio [0000-1472-4208-7839]2 and\nWei Zwierzchowski [0001-8193-1752-3822]2,3\n"
+           "<size 10>1 University of Bergen, Bergen, Norway"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Towards Genetic Sampling"_s
+        << QStringList { u"Tamati de los Santos"_s, u"Abebe Quisbert"_s, u"Seo-yeon Vainio"_s,
+               u"Wei Zwierzchowski"_s };
     // The names after "by" on their line below the title, which the classifiers left out, the
     // title taken for names above them.
     QTest::newRow("names after by below a title taken for names")
