@@ -1020,10 +1020,14 @@ bool breaksInsideName(
     if (part == 0)
         return false;
     // The raised marks of the name before the separator may follow it ("H\u00E4m\u00E4l\u00E4inen,
-    // 3,1 Am\u00E9lie"): they are no part of the broken name.
+    // 3,1 Am\u00E9lie", "Baek, b Hartmut"): they are no part of the broken name.
+    constexpr qsizetype mostMarkLetters = 3;
     while (part + 1 < line.count()
-        && std::none_of(line.at(part).text.cbegin(), line.at(part).text.cend(),
-            [](QChar c) { return c.isLetter(); })
+        && (std::none_of(line.at(part).text.cbegin(), line.at(part).text.cend(),
+                [](QChar c) { return c.isLetter(); })
+            || (line.at(part).text.size() <= mostMarkLetters
+                && std::none_of(line.at(part).text.cbegin(), line.at(part).text.cend(),
+                    [](QChar c) { return c.isUpper(); })))
         && line.at(part).relativeSize < line.at(part + 1).relativeSize - nearlySameSize)
         ++part;
     // A next line that holds a name and its affiliation after its comma ("S. von Hoff,
@@ -1086,7 +1090,14 @@ bool breaksInsideName(
     const int givenEnd = line.count() - particlesAfter;
     const bool particleBetween = givenEnd - part == 3 && particle(part + 1)
         && line.at(part + 1).text.front().isLower();
-    const bool givenNames = words == 2 && (givenEnd - part == 2 || particleBetween)
+    // The list's last name after its "and" may hold its article capitalised between two given
+    // names ("..., and Nour El Houda" then "Benali bc").
+    const bool capitalParticleBetween = givenEnd - part == 3 && particle(part + 1)
+        && line.at(part + 1).text.front().isUpper()
+        && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1);
+    const int givenWords = capitalParticleBetween && isNameWordText(line.at(part + 1).text) ? 3 : 2;
+    const bool givenNames = words == givenWords
+        && (givenEnd - part == 2 || particleBetween || capitalParticleBetween)
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(line.first + givenEnd - 1, FeatureEnum::WordList_FirstName);
     // A given name alone before a second one that opens the next line ("Mehmet" then "Ali
@@ -5671,12 +5682,16 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             = [](const QString &text) { return text == text.toUpper() && text != text.toLower(); };
         const bool brokenInside = readsAsNameLine(line)
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
+        // So may a family name of two broken at its own hyphen ("... and N. Adebayo-" then
+        // "Hughes \u2217a").
         const bool brokenAtHyphen = !brokenInside && readsAsNameLine(line) && previous.count() > 0
             && annotated.lines.at(line).count() > 0
-            && inCapitals(previous.at(previous.count() - 1).text)
-            && inCapitals(annotated.lines.at(line).at(0).text)
-            && breaksNameAtHyphen(
-                previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0));
+            && ((inCapitals(previous.at(previous.count() - 1).text)
+                    && inCapitals(annotated.lines.at(line).at(0).text)
+                    && breaksNameAtHyphen(
+                        previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0)))
+                || breaksCompoundAtLineEnd(
+                    previous.at(previous.count() - 1).text, annotated.lines.at(line).at(0)));
         const QStringList found = namesOf(line);
         // A name TeX broke at a hyphen of its own or at the family name's hyphen before the
         // degrees ("Kaito Venkate-" then "san, DDS 4", "Amara G. Lopez-" then "Garcia, BVSc,
@@ -5774,7 +5789,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         }
         if (broken) {
             const QStringList before = namesOfRun(previousIndex, hyphenJoined);
-            const QStringList joined = namesOfRun(line, brokenAtHyphen || hyphenJoined);
+            // A run that a hyphen's break joined is read whole again as it grows.
+            hyphenJoined = hyphenJoined || brokenAtHyphen;
+            const QStringList joined = namesOfRun(line, hyphenJoined);
             for (const QString &name : before)
                 names.removeOne(name);
             for (const QString &name : joined) {

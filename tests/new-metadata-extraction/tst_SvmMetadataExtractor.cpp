@@ -4395,6 +4395,39 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"Acknowledgements\nWe thank Juha-Pekka J\u00E4rvinen and Venkata Ramana Reddy.\n"_s
             + letterReferences + u"Cairo University, Giza, Egypt"_s
         << QList<int>(11, -1) << QString() << QStringList {};
+    // A list below the title, its marks after the names, whose last line break falls inside
+    // a name: the name is read across the break.
+    QTest::newRow("a family name of two broken at its hyphen before its marks")
+        << u"<size 18>Deep learning\n<size 12>Jos\u00E9 Luis H\u00E4m\u00E4l\u00E4inen <size 7>a "
+           "<size 12>, Yusuf Olawale <size 7>b <size 12>, P. Deshpande <size 7>b <size 12>and N. "
+           "Adebayo-\nHughes <size 7>\u2217a"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jos\u00E9 Luis H\u00E4m\u00E4l\u00E4inen"_s, u"Yusuf Olawale"_s,
+               u"P Deshpande"_s, u"N Adebayo-Hughes"_s };
+    QTest::newRow("a family name broken at its hyphen, a later name broken in the list")
+        << u"<size 18>Deep learning\n<size 12>C. Reyes 1,2 , R. F. dos Santos Lima 3,2 , "
+           "Marie-\u00C8ve W. L\u00E9vesque-\nRoy 1 , X. Wang 4,1* , Nur Amalina\nbinti Razak "
+           "1,2 , Rahel D. Fairweather 2"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"C Reyes"_s, u"R F dos Santos Lima"_s,
+               u"Marie-\u00C8ve W L\u00E9vesque-Roy"_s, u"X Wang"_s, u"Nur Amalina binti Razak"_s,
+               u"Rahel D Fairweather"_s };
+    QTest::newRow("given names with a particle, the family name alone on the next line")
+        << u"<size 18>Deep learning\n<size 12>Sabine Nkosi <size 7>ad <size 12>, Elizabeth Girard "
+           "<size 7>\u2217b <size 12>and Nour El Houda\nBenali <size 7>bc"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sabine Nkosi"_s, u"Elizabeth Girard"_s, u"Nour El Houda Benali"_s };
+    QTest::newRow("marks after the comma, a given name alone before the break")
+        << u"<size 18>Deep learning\n<size 12>Chiara P. Tamm, <size 7>ab <size 12>Nikos S. Haile, "
+           "<size 7>a <size 12>Hartmut\nN. Ku\u017Aniarz, <size 7>\u2217cb <size 12>Valdis R. "
+           "Hrab\u011B <size 7>ac"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Chiara P Tamm"_s, u"Nikos S Haile"_s, u"Hartmut N Ku\u017Aniarz"_s,
+               u"Valdis R Hrab\u011B"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
