@@ -4464,6 +4464,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QStringList titleBlocks;
     // The line of the first name found.
     int firstFoundLine = -1;
+    int lastFoundLine = -1;
     QList<int> titleBlockEnds;
     QList<int> titleBlockStarts;
     QList<int> otherLines;
@@ -4736,6 +4737,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors.append(name);
                     if (firstFoundLine < 0)
                         firstFoundLine = i;
+                    lastFoundLine = i;
                 }
             }
             namesBelowFirstTitle
@@ -4816,7 +4818,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
                     return below.contains(name, Qt::CaseInsensitive);
                 });
-        if (result.authors.isEmpty() || holdsFound)
+        // Names found only above the title (a journal's name in the page's head read as one),
+        // none of them in a list below it at least as long, are no authors.
+        const bool onlyAbove = !below.isEmpty() && lastFoundLine >= 0 && !titleBlockStarts.isEmpty()
+            && lastFoundLine < titleBlockStarts.first() && below.size() >= result.authors.size()
+            && std::none_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
+        if (result.authors.isEmpty() || holdsFound || onlyAbove)
             result.authors = below;
         else if (laterRow)
             result.authors = below + result.authors;

@@ -4395,6 +4395,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"Acknowledgements\nWe thank Juha-Pekka J\u00E4rvinen and Venkata Ramana Reddy.\n"_s
             + letterReferences + u"Cairo University, Giza, Egypt"_s
         << QList<int>(11, -1) << QString() << QStringList {};
+    QTest::newRow("a journal's name in the head read as a name, the list below the title")
+        << u"<size 9>Green Chemistry\n<size 18>Deep learning\n<size 12>Sabine Nkosi <size 7>ad "
+           "<size 12>, Elizabeth Girard <size 7>\u2217b <size 12>and Vesna Kaya <size 7>bc"_s
+            + body + body
+        << QList<int> { 1, 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sabine Nkosi"_s, u"Elizabeth Girard"_s, u"Vesna Kaya"_s };
     // A list below the title, its marks after the names, whose last line break falls inside
     // a name: the name is read across the break.
     QTest::newRow("a family name of two broken at its hyphen before its marks")
