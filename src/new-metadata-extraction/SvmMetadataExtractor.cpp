@@ -1057,9 +1057,13 @@ bool breaksInsideName(
         // The apostrophe of an elided article among the particles ("van \u2019t" then "Hof").
         const bool elision = isApostropheText(text) && t + 1 < line.count()
             && AuthorLineParser::isInnerParticle(line.at(t + 1).text);
+        // The second of hyphenated initials ("M.-j.") is an initial too.
+        const bool hyphenInitial
+            = text.size() == 2 && text.front() == u'-' && text.back().isLetter();
         if (isNameWordText(text))
             ++words;
-        else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
+        else if (!isNameInitial(text) && !hyphenInitial && text != "."_L1 && !particle(t)
+            && !elision)
             initials = false;
     }
     // A Portuguese family name's last word ("Carlos Eduardo Martins" then "Neto a, ...").

@@ -4420,6 +4420,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"C Reyes"_s, u"R F dos Santos Lima"_s,
                u"Marie-\u00C8ve W L\u00E9vesque-Roy"_s, u"X Wang"_s, u"Nur Amalina binti Razak"_s,
                u"Rahel D Fairweather"_s };
+    QTest::newRow("hyphenated initials before the break, the family name below")
+        << u"<size 18>Deep learning\n<size 12>A. C. Papadopoulos <size 7>a,b <size 12>, O. G. "
+           "Ferreira-Lund <size 7>c <size 12>, M.-j.\nDelacroix-Marchal <size 7>a,b* <size 12>, H. "
+           "Fern\u00E1ndez <size 7>b"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"A C Papadopoulos"_s, u"O G Ferreira-Lund"_s, u"M-j Delacroix-Marchal"_s,
+               u"H Fern\u00E1ndez"_s };
     QTest::newRow("given names with a particle, the family name alone on the next line")
         << u"<size 18>Deep learning\n<size 12>Sabine Nkosi <size 7>ad <size 12>, Elizabeth Girard "
            "<size 7>\u2217b <size 12>and Nour El Houda\nBenali <size 7>bc"_s
