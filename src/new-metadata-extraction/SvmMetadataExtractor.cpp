@@ -4614,6 +4614,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                           || (endsInColon && !runLetters.isEmpty()
                               && letters(block).startsWith(runLetters));
                   });
+            // So does a line of the paper's own citation that gives the title's last words
+            // before the journal's after a full stop ("Causal Calibration in H2O. Royal").
+            bool citesTitle = false;
+            {
+                int stop = 0;
+                while (stop < run.count() && run.at(stop).text != "."_L1)
+                    ++stop;
+                int words = 0;
+                for (int t = 0; t < stop; ++t)
+                    words += run.at(t).text.front().isLetter() ? 1 : 0;
+                constexpr int fewestTitleWords = 3;
+                if (stop + 1 < run.count() && words >= fewestTitleWords) {
+                    const QString part = letters(
+                        tokenLineText(TokenLine(run.tokens, run.first, run.first + stop - 1)));
+                    citesTitle = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(),
+                        [&](const QString &block) { return letters(block).contains(part); });
+                }
+            }
             // A reference entry's names, a full stop and the cited work's quoted title ("Arnold
             // Angenendt. \u201cIn Honore ...") name no author of the paper.
             bool citesWork = false;
@@ -4648,7 +4666,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (i > 0 && annotated.lines.at(i - 1).count() > 1
                     && phraseGoesOn.contains(
                         annotated.lines.at(i - 1).at(annotated.lines.at(i - 1).count() - 1).text));
-            QStringList names = repeatsTitle || citesWork || teachesCourse || continuesPhrase
+            QStringList names
+                = repeatsTitle || citesTitle || citesWork || teachesCourse || continuesPhrase
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
             bool brokenInLine = false;
@@ -4666,7 +4685,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     marksBetween.append(annotated.lines.at(l));
             }
             if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
-                && !citesWork && !teachesCourse && !continuesPhrase) {
+                && !citesTitle && !citesWork && !teachesCourse && !continuesPhrase) {
                 const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);

@@ -4401,6 +4401,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 1, 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Sabine Nkosi"_s, u"Elizabeth Girard"_s, u"Vesna Kaya"_s };
+    // The paper's own citation in a margin box gives the title's words again, then the
+    // journal's after a full stop.
+    QTest::newRow("a line of the paper's citation that goes on with the title's words")
+        << u"<size 18>Towards Molecular Imputation of Solar Cells\nand Protein Folding Using "
+           "Causal\nCalibration in H2O\n<size 12>Chiamaka S. Adeyemi-Cole 1,2 , Keoni C. "
+           "\u017Demaityt\u0117 2\n<size 10>1 Institute of Applied Mechanics, University of "
+           "Tasmania, Hobart, AUSTRALIA\n<size 7>Citation: Adeyemi-Cole CS,\n\u017Demaityt\u0117 "
+           "KC (2008) Towards\nMolecular Imputation of Solar\nCells and Protein Folding Using\n"
+           "Causal Calibration in H2O. Royal\nSociety Open Science 178(2):"_s
+            + body + body
+        << QList<int> { 2, 2, 2, 1, -1, -1, 1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Towards Molecular Imputation of Solar Cells and Protein Folding Using Causal "
+           "Calibration in H2O"_s
+        << QStringList { u"Chiamaka S Adeyemi-Cole"_s, u"Keoni C \u017Demaityt\u0117"_s };
     // A list below the title, its marks after the names, whose last line break falls inside
     // a name: the name is read across the break.
     QTest::newRow("a family name of two broken at its hyphen before its marks")
