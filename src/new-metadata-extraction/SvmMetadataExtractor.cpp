@@ -4632,6 +4632,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         [&](const QString &block) { return letters(block).contains(part); });
                 }
             }
+            // A line that ends in a comma over its address's town and country, one a line ("KU
+            // Leuven," then "Leuven," then "Belgium."), gives an institution's name.
+            bool opensAddress = false;
+            if (last == i && run.count() > 1 && run.at(run.count() - 1).text == ","_L1
+                && std::count_if(run.tokens.cbegin() + run.first, run.tokens.cbegin() + run.last,
+                       [](const Token &token) { return token.text == ","_L1; })
+                    == 0) {
+                constexpr int mostTownLines = 2;
+                for (int l = i + 1; l < lineCount && l <= i + 1 + mostTownLines; ++l) {
+                    const TokenLine &next = annotated.lines.at(l);
+                    if (next.count() == 0)
+                        break;
+                    opensAddress = annotated.tokenFeatures.hasFeature(
+                        next.first, FeatureEnum::WordList_Country);
+                    if (opensAddress || next.at(next.count() - 1).text != ","_L1)
+                        break;
+                }
+            }
             // A reference entry's names, a full stop and the cited work's quoted title ("Arnold
             // Angenendt. \u201cIn Honore ...") name no author of the paper.
             bool citesWork = false;
@@ -4666,8 +4684,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (i > 0 && annotated.lines.at(i - 1).count() > 1
                     && phraseGoesOn.contains(
                         annotated.lines.at(i - 1).at(annotated.lines.at(i - 1).count() - 1).text));
-            QStringList names
-                = repeatsTitle || citesTitle || citesWork || teachesCourse || continuesPhrase
+            QStringList names = repeatsTitle || citesTitle || opensAddress || citesWork
+                    || teachesCourse || continuesPhrase
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
             bool brokenInLine = false;
@@ -4685,7 +4703,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     marksBetween.append(annotated.lines.at(l));
             }
             if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
-                && !citesTitle && !citesWork && !teachesCourse && !continuesPhrase) {
+                && !citesTitle && !opensAddress && !citesWork && !teachesCourse
+                && !continuesPhrase) {
                 const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);

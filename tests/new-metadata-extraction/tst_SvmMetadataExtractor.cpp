@@ -4415,6 +4415,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Molecular Imputation of Solar Cells and Protein Folding Using Causal "
            "Calibration in H2O"_s
         << QStringList { u"Chiamaka S Adeyemi-Cole"_s, u"Keoni C \u017Demaityt\u0117"_s };
+    QTest::newRow("an institution's name over its town and country in a note, one a line")
+        << u"<size 18>Deep learning\n<size 12>Katr\u00EDn Huynh, FRCSEd 1\nWendeline Okonkwo, MD "
+           u"2\n"
+           "<size 10>1 KU Leuven, Leuven, Belgium\n<size 8>Correspondence:\nKatr\u00EDn Huynh,\n"
+           "k.huynh@eastmoor.edu\nKU Leuven,\nLeuven,\nBelgium."_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, 1, -1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katr\u00EDn Huynh"_s, u"Wendeline Okonkwo"_s };
     // A list below the title, its marks after the names, whose last line break falls inside
     // a name: the name is read across the break.
     QTest::newRow("a family name of two broken at its hyphen before its marks")
