@@ -136,6 +136,16 @@ QString withoutCitations(const QString &text)
             blank(match.capturedStart(), match.capturedLength());
         }
     }
+    // Nor does a reviewed book's imprint, its count of pages, its ISBN or its price's binding
+    // after it ("Cambridge, MA: MIT Press, 2021. Pp. x + 470. $85.00 (cloth)."): the year is the
+    // book's, not the review's.
+    static const QRegularExpression imprint(
+        u",\\s?(?:1[4-9]|20)\\d\\d\\.\\s?(?=Pp\\.|(?:[xvil]+\\s?\\+\\s?)?\\d+\\s?pp\\.(?!\\s?\\d)"
+        u"|ISBN\\b|[^.]{0,20}(?:\\.\\d\\d)?[^.]{0,20}\\((?:cloth|paper|paperback|hardback|hardcover)\\))"_s);
+    for (auto it = imprint.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // Nor does a funding programme that a year names ("the European Union's Horizon 2020
     // research and innovation programme").
     static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);

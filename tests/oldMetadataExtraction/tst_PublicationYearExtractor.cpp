@@ -152,6 +152,17 @@ void TestPublicationYearExtractor::years_data()
         << u"The gift is never the same gift. \u2014 Friedrich-Wilhelm von Hohenau, Roads and "
            "Rumours (1993) Abstract. Published 2005"_s
         << Texts { u"2005"_s };
+    // A review's entry of the book it reviews ends in the book's imprint, its count of pages
+    // after it.
+    QTest::newRow("a reviewed book's imprint before its count of pages, ISBN or binding")
+        << Texts {}
+        << u"Volcanic Ash Plumes, 1850\u20131979. By Thu Trang V\u0169. Cambridge, MA: MIT Press, "
+           "2021. Pp. x + 470. $85.00 (cloth). Heat Exchangers. Chicago: University of Chicago "
+           "Press, 1986. xii + 360 pp. Crop Yields. Leiden: Brill, 2018. ISBN 978-90-04-12345-6. "
+           "Oxford: Clarendon Press, 2019. $49.00 (paper). Published 2023"_s
+        << Texts { u"2023"_s };
+    QTest::newRow("a head's pages after the year keep it")
+        << Texts {} << u"Computers & Education, 2019. pp. 324\u2013325"_s << Texts { u"2019"_s };
     QTest::newRow("a journal's head after a dash keeps its year")
         << Texts {} << u"Letters \u2014 Vol. 3, No. 2 (2019)"_s << Texts { u"2019"_s };
     QTest::newRow("a law review's page after its volume, and wherever else printed")
