@@ -5814,6 +5814,39 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             }
         }
         if (found.isEmpty() && !broken) {
+            // Boxes set one below the other in one face and size, each name over its
+            // affiliation's lines and its e-mail set smaller: the next box's name follows the
+            // e-mail.
+            constexpr int mostAddressLines = 4;
+            const auto holdsMail = [&annotated](int l) {
+                const TokenLine &tokens = annotated.lines.at(l);
+                for (int t = 0; t < tokens.count(); ++t) {
+                    if (tokens.at(t).text.contains(u'@'))
+                        return true;
+                }
+                return false;
+            };
+            int mail = line;
+            while (mail < lineCount && mail - line < mostAddressLines && !holdsMail(mail)
+                && namesOf(mail).isEmpty())
+                ++mail;
+            if (mail + 1 < lineCount && holdsMail(mail)
+                && wordSize(annotated.lines.at(mail))
+                    < wordSize(annotated.lines.at(first)) - nearlySameSize
+                && alike(mail + 1, first)) {
+                const QStringList box = namesOf(mail + 1);
+                if (!box.isEmpty()) {
+                    for (const QString &name : box) {
+                        if (!names.contains(name))
+                            names.append(name);
+                    }
+                    from = mail + 1;
+                    hyphenJoined = false;
+                    line = mail + 1;
+                    previousLine = mail + 1;
+                    continue;
+                }
+            }
             // Classes that group the names by their affiliations set each group's affiliation
             // below its names in a face of its own (revtex's italics): the next group's names
             // follow in the first names' face and size.

@@ -4423,6 +4423,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, 1, -1, -1, 1, -1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katr\u00EDn Huynh"_s, u"Wendeline Okonkwo"_s };
+    QTest::newRow("boxes one below the other in one face, each name over its address and e-mail")
+        << u"<size 18>Deep learning\n<size 10>Huong Kallio\nGraduate School of Education\nMiddle "
+           "East Technical University\nAnkara, Turkey\n<size 7>h.kallio@valmont.fr\n<size "
+           "10>Nikos Williams\nFaculty of Education\nCharles University\nPrague, Czech "
+           "Republic\n<size 7>n.williams@northbridge.edu\n<size 10>Meera Rautio\nDepartment of "
+           "Teacher Education\nUniversity of Oslo\n<size 7>m.rautio@lakeside.ac.uk"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Huong Kallio"_s, u"Nikos Williams"_s, u"Meera Rautio"_s };
     // A list below the title, its marks after the names, whose last line break falls inside
     // a name: the name is read across the break.
     QTest::newRow("a family name of two broken at its hyphen before its marks")
