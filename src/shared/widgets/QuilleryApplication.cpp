@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
+#include <QSettings>
 #include <QWindow>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +143,13 @@ QString QuilleryApplication::launcherFilePath()
 {
     const QString launcher = StringUtils::fromUtf8(qgetenv("QUILLERY_GENERIC"));
     return launcher.isEmpty() ? applicationFilePath() : launcher;
+}
+
+void QuilleryApplication::recordExecutablePath(QSettings &settings)
+{
+    const QString path = applicationFilePath();
+    if (settings.value(u"ExecutablePath"_s).toString() != path)
+        settings.setValue(u"ExecutablePath"_s, path);
 }
 
 QString QuilleryApplication::launcherDirPath()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+class QSettings;
 
 // The process's application object: fixes the identity under which the toolkit keeps settings
 // and standard directories, sets the window icon and carries a few process-wide facts.
@@ -28,6 +29,10 @@ public:
     // QUILLERY_GENERIC when it names a launcher, else the running executable.
     static QString launcherFilePath();
     static QString launcherDirPath();
+    // Keeps the running executable's path for the word processors' plug-ins, which start the
+    // program from it when it is not running. Written only when it changed: every rewrite of
+    // the settings file waits for the disk, and the window's start would wait for this one.
+    static void recordExecutablePath(QSettings &settings);
 
 Q_SIGNALS:
     void handleLink(QString link);

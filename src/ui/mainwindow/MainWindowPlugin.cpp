@@ -30,6 +30,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
 #include <shared/Settings.h>
+#include <shared/widgets/QuilleryApplication.h>
 #include <shared/widgets/UiUtilities.h>
 
 #include <QAction>
@@ -92,8 +93,8 @@ void MainWindow::setupPluginServer()
 
 void MainWindow::setupWordProcessorIntegration()
 {
-    // The plug-ins start the program from this path when it is not running.
-    QSettings().setValue(u"ExecutablePath"_s, QCoreApplication::applicationFilePath());
+    QSettings settings;
+    QuilleryApplication::recordExecutablePath(settings);
     setPluginActionsVisible(false);
 }
 

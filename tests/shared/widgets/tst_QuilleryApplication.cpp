@@ -2,10 +2,15 @@
 
 #include <common/TestMain.h>
 
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +22,20 @@ private Q_SLOTS:
     void launcher_data();
     void launcher();
     void windowIconAtTheSizesItIsShown();
+    void executablePathWrittenOnlyWhenItChanged_data();
+    void executablePathWrittenOnlyWhenItChanged();
 };
+
+namespace {
+
+// A settings file is rewritten as a new file put in the old one's place: a new inode.
+ino_t fileIdentity(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
 
 void TestQuilleryApplication::identity()
 {
@@ -84,6 +102,43 @@ int QUILLERY_TEST_MAIN_FUNCTION(int argc, char *argv[])
     TestQuilleryApplication test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestQuilleryApplication::executablePathWrittenOnlyWhenItChanged_data()
+{
+    QTest::addColumn<QString>("stored"); // null: none
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("unchanged") << QCoreApplication::applicationFilePath() << false;
+    QTest::newRow("moved") << u"/opt/old-place/bin/quillery"_s << true;
+    QTest::newRow("none") << QString() << true;
+}
+
+void TestQuilleryApplication::executablePathWrittenOnlyWhenItChanged()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, rewritten);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(u"settings.conf"_s);
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(u"General/httpServerPort"_s, 40123);
+        if (!stored.isNull())
+            settings.setValue(u"ExecutablePath"_s, stored);
+    }
+    const ino_t before = fileIdentity(file);
+    QVERIFY(before != 0);
+
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        QuilleryApplication::recordExecutablePath(settings);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+    QCOMPARE(fileIdentity(file) != before, rewritten);
+    const QSettings written(file, QSettings::IniFormat);
+    QCOMPARE(written.value(u"ExecutablePath"_s).toString(), QCoreApplication::applicationFilePath());
+    QCOMPARE(written.value(u"General/httpServerPort"_s).toInt(), 40123);
 }
 
 #include "tst_QuilleryApplication.moc"
