@@ -459,6 +459,8 @@ void FieldDescriptor::initialiseDefaultUserFields()
             }
             setUserFieldsForType(type, fields);
         }
+        // Once only: a later start writes nothing, as every rewrite of the settings file waits
+        // for the disk.
+        store->setValue(u"ExtraFields/version"_s, 1);
     }
-    store->setValue(u"ExtraFields/version"_s, 1);
 }

@@ -71,6 +71,14 @@ QWidget *makeSpacer(int extent, QSizePolicy::Policy policy, QWidget *parent)
     return spacer;
 }
 
+void showEntryTexts(QToolBar *toolBar, bool show)
+{
+    for (QAction *action : toolBar->actions()) {
+        if (auto *entry = qobject_cast<ToolBarActionWidget *>(toolBar->widgetForAction(action)))
+            entry->setTextVisible(show);
+    }
+}
+
 } // namespace
 
 MainToolBar::MainToolBar(QMenu *layoutMenu, SearchField *searchField, QMainWindow *window)
@@ -106,8 +114,9 @@ MainToolBar::MainToolBar(QMenu *layoutMenu, SearchField *searchField, QMainWindo
 
 void MainToolBar::loadSettings()
 {
+    // Only shown: writing the choice back would rewrite the settings file on every start.
     m_showText->setChecked(Settings::global()->value(Settings::Toolbar_ShowText).toBool());
-    toggleToolbarText();
+    showEntryTexts(m_toolBar, m_showText->isChecked());
 }
 
 QList<QAction *> MainToolBar::populateToolBar(const MainToolBarBase::ActionTable &actions)
@@ -218,10 +227,7 @@ void MainToolBar::toggleToolbarText()
 {
     const bool show = m_showText->isChecked();
     Settings::global()->setValue(Settings::Toolbar_ShowText, show);
-    for (QAction *action : m_toolBar->actions()) {
-        if (auto *entry = qobject_cast<ToolBarActionWidget *>(m_toolBar->widgetForAction(action)))
-            entry->setTextVisible(show);
-    }
+    showEntryTexts(m_toolBar, show);
 }
 
 void MainToolBar::showToolbarContextMenu(const QPoint &position)

@@ -3,8 +3,12 @@
 #include <shared/GlobalSettings.h>
 #include <shared/SettingStore.h>
 
+#include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +35,16 @@ namespace {
 SettingStore *store()
 {
     return Settings::global()->store();
+}
+
+// The settings file is rewritten as a new file put in the old one's place: a new inode.
+ino_t settingsFileIdentity()
+{
+    store()->sync();
+    struct stat info {};
+    return ::stat(QFile::encodeName(QSettings().fileName()).constData(), &info) == 0
+        ? info.st_ino
+        : 0;
 }
 
 QList<Document::Field> fieldsOf(const QList<FieldDescriptor> &descriptors)
@@ -204,8 +218,12 @@ void TestFieldDescriptor::defaultExtraFieldsAreWrittenOnce()
         QList<Document::Field> { Document::DoiField });
 
     FieldDescriptor::setUserFieldsForType(Document::Film, {});
+    const ino_t written = settingsFileIdentity();
+    QVERIFY(written != 0);
     FieldDescriptor::initialiseDefaultUserFields();
     QVERIFY(FieldDescriptor::userFieldsForType(Document::Film).isEmpty());
+    // A later start leaves the file as it is.
+    QCOMPARE(settingsFileIdentity(), written);
 }
 
 void TestFieldDescriptor::extraFieldsFollowTheCoreFieldsOnce()

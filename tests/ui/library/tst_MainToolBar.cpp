@@ -230,7 +230,10 @@ void TestMainToolBar::textLabelsFollowTheStoredChoice()
     QFETCH(bool, stored);
     Settings::global()->setValue(Settings::Toolbar_ShowText, stored);
     Fixture f;
+    const quint64 revision = Settings::global()->revision();
     f.bar->loadSettings();
+    // Reading the choice writes nothing back.
+    QCOMPARE(Settings::global()->revision(), revision);
     const int labels = 18; // one per single entry, one per labelled pair, two for the citation
     QCOMPARE(shownLabels(f), stored ? labels : 0);
     QCOMPARE(f.bar->showTextAction()->isChecked(), stored);
