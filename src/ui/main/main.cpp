@@ -44,9 +44,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -61,18 +63,21 @@ bool hasWindowSystem()
         || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
-void allowWindowlessOptions(int argc, char *argv[])
+bool hasWindowlessOption(int argc, char *argv[])
 {
-    if (hasWindowSystem())
-        return;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--help" || argument == "-h" || argument == "--show-csl-mappings"
-            || argument == "--uninstall" || argument == "--uninstall-old-plugins") {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
-        }
+            || argument == "--uninstall" || argument == "--uninstall-old-plugins")
+            return true;
     }
+    return false;
+}
+
+void allowWindowlessOptions(int argc, char *argv[])
+{
+    if (!hasWindowSystem() && hasWindowlessOption(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // The toolkit reads "--platform" as it reads "-platform": as the name of its window-system
@@ -294,6 +299,33 @@ void closeOnTerminationSignals(QObject *context)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+// The font configuration is read at the first text laid out, the splash screen's: 6-8 ms of the
+// window's thread. It is read on a thread of its own instead, while the application object, the
+// lock, the settings and the crash handler are made, and waited for before the first window. The
+// toolkit's font library, loaded with the toolkit, is found by name: where there is none, nothing
+// is read ahead. A read begun meanwhile elsewhere (a message box) is safe: the library keeps
+// whichever configuration is done first.
+class FontConfigurationReader
+{
+public:
+    FontConfigurationReader()
+    {
+        using Init = int (*)();
+        if (const auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit")))
+            m_thread = std::thread([init] { init(); });
+    }
+    ~FontConfigurationReader()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    FontConfigurationReader(const FontConfigurationReader &) = delete;
+    FontConfigurationReader &operator=(const FontConfigurationReader &) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 void setupThreading()
 {
     if (QThreadPool::globalInstance()->maxThreadCount() < 2)
@@ -350,6 +382,10 @@ int main(int argc, char *argv[])
         SingleInstanceLock::showHandOverFailure(*earlyHandOver);
         return 1;
     }
+    // An option that only prints lays no text out.
+    std::optional<FontConfigurationReader> fontConfiguration;
+    if (!hasWindowlessOption(argc, argv))
+        fontConfiguration.emplace();
     fixOsxMavericksUiFont();
     allowWindowlessOptions(argc, argv);
     StartupManager::prepareWebEngine();
@@ -458,6 +494,7 @@ int main(int argc, char *argv[])
     // share the processors with theirs.
     CslStyles::readInBackground(CslStyles::BackgroundRead::WhenStarted);
     auto *startupManager = new StartupManager;
+    fontConfiguration.reset();
     startupManager->start(options);
     // To the window, or waiting for it behind the first-run wizard.
     for (const QString &link : handedOver)
