@@ -485,6 +485,10 @@ void ImportExportManager::downloadCompleted(FileDownloader *downloader)
         LOG_STANDARD << "download failed.  Error" << downloader->error();
         job->addWarning(tr("Problem downloading file from %1, the error was %2")
                             .arg(downloader->url().toString(), downloader->error()));
+        // A job the user canceled stopped its download, which then ends in an error: that one
+        // stays the user's cancel. Otherwise the job is canceled for the failure, and says so.
+        if (!job->isCanceled())
+            job->setDownloadFailed();
         job->cancel();
     }
     if (job->isCanceled()) {

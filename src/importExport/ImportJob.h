@@ -30,6 +30,8 @@ public:
         CannotReadFile = 1,
         // The input was read and gave no document: a format no reader takes, or a damaged file.
         NoDocumentsRead = 2,
+        // The web input could not be downloaded; the job is canceled and reads nothing.
+        DownloadFailed = 3,
     };
     Q_ENUM(Error)
 
@@ -75,7 +77,12 @@ public:
     QList<Document::Pointer> documents() const { return m_documents; }
     QStringList existingDocumentsUuids() const { return m_existingDocumentsUuids; }
     // Set before finished(); NoError also for a canceled job and an input already in the library.
+    // A job canceled because its download failed says DownloadFailed, which tells it from a job
+    // the user canceled.
     Error error() const { return m_error; }
+    // Called by the manager before it cancels the job of a failed download, and before it
+    // starts the job.
+    void setDownloadFailed() { m_error = DownloadFailed; }
 
     // For plug-ins: maps done/total of their own units onto [base, base + span] percent and
     // reports it only when the percentage changes.

@@ -419,6 +419,8 @@ void TestImportExportManager::failedDownloadEndsTheJobWithAWarning()
     QVERIFY(finished.wait(20000));
     QCOMPARE(completed.count(), 0);
     QVERIFY(job->isCanceled());
+    // Canceled for the failure, which the job tells apart from the user's cancel.
+    QCOMPARE(job->error(), ImportJob::DownloadFailed);
     QCOMPARE(job->warnings().size(), 1);
     QVERIFY(job->warnings().first().contains(url.toString()));
     QTRY_VERIFY(!manager.importJobForUrl(url));

@@ -672,7 +672,9 @@ public:
     // The status line after a batch of imports: imported documents, the known ones among them
     // (the library held them already), whether the user cancelled some of the work, and the
     // files whose import was asked for.
-    static QString importSummaryText(int imported, int known, bool canceled, int files = 0);
+    // Downloads that failed are told as such, never as a cancel.
+    static QString importSummaryText(
+        int imported, int known, bool canceled, int files = 0, int failedDownloads = 0);
 
 private:
     Notification::Pointer createNotification(
@@ -724,6 +726,8 @@ private:
     int m_documentsNotImported = 0;
     // Whether the user cancelled one of those jobs.
     bool m_importCanceled = false;
+    // How many of those jobs ended because their download failed.
+    int m_failedDownloads = 0;
     // Of those, the titles of the ones the library held already.
     QStringList m_titlesAlreadyInLibrary;
     // Names of the files of those jobs that gave no document although read.

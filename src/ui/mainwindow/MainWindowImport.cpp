@@ -695,9 +695,14 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                 // one whose content is at fault.
                 const bool unopened = job->error() == ImportJob::CannotReadFile;
                 const QString source = warnings.isEmpty() ? QString() : name;
-                const bool canceled = job->isCanceled();
-                const auto add = [this, unread, unopened, warnings, source, canceled, oneDocument] {
+                // The import framework cancels the job of a failed download: that is no cancel
+                // of the user's.
+                const bool failedDownload = job->error() == ImportJob::DownloadFailed;
+                const bool canceled = job->isCanceled() && !failedDownload;
+                const auto add = [this, unread, unopened, warnings, source, canceled,
+                                     failedDownload, oneDocument] {
                     m_importCanceled = m_importCanceled || canceled;
+                    m_failedDownloads += failedDownload ? 1 : 0;
                     m_importsOfOneDocument += oneDocument ? 1 : 0;
                     if (!unread.isEmpty())
                         (unopened ? m_unopenedImports : m_unreadImports).append(unread);
@@ -720,9 +725,21 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
     }
 }
 
-QString MainWindow::importSummaryText(int imported, int known, bool canceled, int files)
+QString MainWindow::importSummaryText(
+    int imported, int known, bool canceled, int files, int failedDownloads)
 {
     const int added = imported - known;
+    // A failed download is told beside what the other inputs gave; a cancel is told as ever.
+    if (!canceled && failedDownloads > 0) {
+        if (imported <= 0)
+            return failedDownloads == 1
+                ? tr("Nothing was added: the download failed")
+                : tr("Nothing was added: %n downloads failed", nullptr, failedDownloads);
+        const QString summary = importSummaryText(imported, known, false, files);
+        return failedDownloads == 1
+            ? tr("%1; 1 download failed").arg(summary)
+            : tr("%1; %n downloads failed", nullptr, failedDownloads).arg(summary);
+    }
     // A cancel is told whatever else was met: documents the library held already were not
     // added either.
     if (canceled && added <= 0)
@@ -766,9 +783,11 @@ void MainWindow::allImportJobsFinished()
     // Documents the library held already are not counted as imported: the user is told so.
     const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
     const bool anyCanceled = canceled > 0 || m_importCanceled;
+    // Failed downloads gave nothing: the files counted are those of the others.
+    const int given = m_importCounter - m_failedDownloads;
     const QString message = importSummaryText(imported, known, anyCanceled,
-        m_importsOfOneDocument == m_importCounter ? m_importCounter : 0);
-    if (m_importCounter > 0 && (imported > 0 || anyCanceled))
+        m_importsOfOneDocument == given ? given : 0, m_failedDownloads);
+    if (m_importCounter > 0 && (imported > 0 || anyCanceled || m_failedDownloads > 0))
         statusBar()->showMessage(message, 0);
     else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())
         statusBar()->showMessage(
@@ -858,6 +877,7 @@ void MainWindow::allImportJobsFinished()
     m_importedDocuments = 0;
     m_documentsNotImported = 0;
     m_importCanceled = false;
+    m_failedDownloads = 0;
     m_titlesAlreadyInLibrary.clear();
     m_unreadImports.clear();
     m_unopenedImports.clear();

@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
+#include <common/HttpTestServer.h>
 
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -245,6 +246,8 @@ private Q_SLOTS:
     void overlappingBatchesAreCountedInOneMessage();
     void overlappingImportsOfOneNewFileAddItOnce();
     void aCancelAfterTheHandOverCountsWhatWasAdded();
+    void aFailedDownloadIsToldAsAFailure_data();
+    void aFailedDownloadIsToldAsAFailure();
     void summaryFollowsTheCount_data();
     void summaryFollowsTheCount();
     void messageCountsTheDocumentsOfAFile_data();
@@ -557,6 +560,61 @@ void TestMainWindowImport::aCancelAfterTheHandOverCountsWhatWasAdded()
     QTRY_COMPARE(libraryDocuments().size(), 1);
     QTRY_COMPARE(window->statusBar()->currentMessage(),
         u"Import cancelled after 1 document had been added"_s);
+}
+
+void TestMainWindowImport::aFailedDownloadIsToldAsAFailure_data()
+{
+    // Paths on the test server: "/served.pdf" answers with a paper, every other one with 404.
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("failuresTold");
+    QTest::newRow("the download fails") << QStringList { u"/missing.pdf"_s } << false << 0
+                                        << u"Nothing was added: the download failed"_s << 1;
+    QTest::newRow("two downloads fail")
+        << QStringList { u"/missing.pdf"_s, u"/gone.pdf"_s } << false << 0
+        << u"Nothing was added: 2 downloads failed"_s << 2;
+    // The user's own cancel stops the download, which then ends in an error too.
+    QTest::newRow("the user cancels the download")
+        << QStringList { u"/served.pdf"_s } << true << 0 << u"Import cancelled; nothing was added"_s
+        << -1;
+    QTest::newRow("one of two links fails")
+        << QStringList { u"/served.pdf"_s, u"/missing.pdf"_s } << false << 1
+        << u"1 file successfully imported; 1 download failed"_s << 1;
+}
+
+// A web link whose download fails is told as a failure, not as a cancel the user never made;
+// what the other links brought is kept and counted.
+void TestMainWindowImport::aFailedDownloadIsToldAsAFailure()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(bool, cancel);
+    QFETCH(int, added);
+    QFETCH(QString, message);
+    QFETCH(int, failuresTold);
+    HttpTestServer server;
+    QVERIFY(server.isListening());
+    server.setResponse(u"/served.pdf"_s, { pdfContent(u"served.pdf"_s), "application/pdf", {} });
+    MainWindow *window = openWindow();
+    QList<QUrl> urls;
+    for (const QString &path : std::as_const(paths))
+        urls.append(server.url(path));
+
+    window->importUrls(urls, u"DragAndDrop"_s, false);
+    if (cancel)
+        window->jobTracker()->cancelJobs();
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(), message);
+    QCOMPARE(libraryDocuments().size(), added);
+    if (failuresTold < 0)
+        return;
+    // The notice names each address that failed.
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const QString notice = window->form()->notificationBar->currentNotification()->text();
+    QCOMPARE(notice.count(u"Problem downloading file from"_s), failuresTold);
+    for (const QUrl &url : std::as_const(urls))
+        QCOMPARE(notice.contains(url.toString()), url.path() != u"/served.pdf"_s);
 }
 
 void TestMainWindowImport::summaryFollowsTheCount_data()
