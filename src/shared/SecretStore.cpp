@@ -40,6 +40,15 @@ public:
     }
     ~KeyringThread()
     {
+        // An application object that outlives the statics (itself one, or ended at exit) must
+        // not call back into this thread once it is gone.
+        {
+            QMutexLocker locker(&m_mutex);
+            if (m_heldAtApplicationEnd) {
+                qRemovePostRoutine(&holdKeyringThreadWhileTheApplicationGoes);
+                m_heldAtApplicationEnd = false;
+            }
+        }
         m_thread->quit();
         // A keyring call stuck in a blocking system call must not hang the exit; the thread
         // is then left to the end of the process.

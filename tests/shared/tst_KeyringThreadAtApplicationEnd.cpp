@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char RoundsArgument[] = "--application-rounds";
+const char StaticApplicationArgument[] = "--static-application";
 
 // The toolkit asks this hook between its two reads of the application object for each event
 // it hands over: holding the keyring thread's events here a moment makes a thread that sees
@@ -70,6 +71,22 @@ int runRounds(int argc, char *argv[])
     return 0;
 }
 
+// The application object is a static made before the keyring thread: it ends after that
+// thread at the end of the process, as a program's own static object or one ended at exit does.
+int runWithStaticApplication(int argc, char *argv[])
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // The toolkit's list of routines run as the application object ends is made first, as a
+    // widgets application does for its own: it then outlives the keyring thread too.
+    qAddPostRoutine([] {});
+    static QCoreApplication application(argc, argv);
+    const QTemporaryDir folder;
+    SecretStore store(u"tst_KeyringThreadAtApplicationEnd"_s, folder.filePath(u"secrets.json"_s),
+        SecretStore::Backend::Keyring, std::make_unique<BusyKeyring>());
+    store.preload({ u"QuilleryWeb/passwordHash"_s });
+    return 0;
+}
+
 } // namespace
 
 class TestKeyringThreadAtApplicationEnd : public QObject
@@ -77,6 +94,7 @@ class TestKeyringThreadAtApplicationEnd : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void applicationObjectEndsWhileTheKeyringThreadIsBusy();
+    void applicationObjectEndsAfterTheKeyringThread();
 };
 
 // The keyring thread's events reach it through the application object: one that goes while
@@ -91,10 +109,25 @@ void TestKeyringThreadAtApplicationEnd::applicationObjectEndsWhileTheKeyringThre
     QCOMPARE(rounds.exitCode(), 0);
 }
 
+// The keyring thread, a static, goes first at the end of the process: the application object
+// that ends after it called back into the thread gone and took the process down.
+void TestKeyringThreadAtApplicationEnd::applicationObjectEndsAfterTheKeyringThread()
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+        { QString::fromLatin1(StaticApplicationArgument) });
+    QVERIFY(program.waitForFinished(60000));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, program.readAll().constData());
+    QCOMPARE(program.exitCode(), 0);
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], RoundsArgument) == 0)
         return runRounds(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], StaticApplicationArgument) == 0)
+        return runWithStaticApplication(argc, argv);
     QCoreApplication application(argc, argv);
     TestKeyringThreadAtApplicationEnd test;
     QTEST_SET_MAIN_SOURCE_PATH
