@@ -201,14 +201,16 @@ QString withParticlesInSurname(const QString &name)
         u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
         u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
         u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"binti"_s, u"ibn"_s, u"st"_s, u"abd"_s,
-        u"abu"_s, u"ben"_s, u"dalla"_s };
+        u"abu"_s, u"ben"_s, u"dalla"_s, u"dal"_s };
     // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
     // "Ben Ali", "Abd El Aziz", "Abu Zaid", "Abdel Rahman"; Italian ones with a contracted
-    // particle ("Dalla Costa"), Irish ones with their "\u00D3" ("\u00D3 Briain") or their "Mac"
-    // or "Nic" written apart ("Mac Giolla Ph\u00E1draig", "Nic Giolla Bh\u00E1in").
+    // particle ("Dalla Costa", "Dal Monte"), Irish ones with their "\u00D3" ("\u00D3 Briain")
+    // or their "Mac" or "Nic" written apart ("Mac Giolla Ph\u00E1draig", "Nic Giolla
+    // Bh\u00E1in").
     static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
         u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
-        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s, u"\u00D3"_s, u"Mac"_s, u"Nic"_s };
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s, u"Dal"_s, u"\u00D3"_s, u"Mac"_s,
+        u"Nic"_s };
     if (name.contains(u','))
         return name;
     // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
@@ -226,7 +228,7 @@ QString withParticlesInSurname(const QString &name)
     // Gall", "Di Marco", "La Rosa"); a Dutch "de" or a Spanish "del" may be either, and more
     // particles than one are in lower case ("de la Cruz").
     static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s, u"della"_s,
-        u"del"_s, u"du"_s, u"dalla"_s };
+        u"del"_s, u"du"_s, u"dalla"_s, u"dal"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
         // An Irish family name's "MAC" or "NIC" is written capitalised ("Mac Giolla

@@ -775,6 +775,10 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"Anna"_s, u"Maria"_s, u"N\u00ED Dhomhnaill"_s };
     QTest::newRow("an Italian contracted particle")
         << u"Giulia Dalla Costa"_s << QStringList { u"Giulia"_s, u"Dalla Costa"_s };
+    QTest::newRow("an Italian particle of three letters")
+        << u"Luca Dal Monte"_s << QStringList { u"Luca"_s, u"Dal Monte"_s };
+    QTest::newRow("an Italian particle of three letters in capitals after two given names")
+        << u"Juan Carlos DAL MONTE"_s << QStringList { u"Juan"_s, u"Carlos"_s, u"Dal Monte"_s };
     QTest::newRow("a particle inside a family name of two words")
         << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
