@@ -273,8 +273,13 @@ QString withParticlesInSurname(const QString &name)
         qsizetype after = i;
         while (after + 1 < words.size() && invocationParticles.contains(words.at(after)))
             ++after;
+        // An initial after the particles is one too ("M. do C. da Costa Ribeiro"): no family
+        // name is a letter.
+        const QString &invocation = words.at(after);
+        const bool initial = invocation.front().isUpper()
+            && (invocation.size() == 1 || (invocation.size() == 2 && invocation.back() == u'.'));
         if (after > i && after + 1 < words.size()
-            && invocations.contains(words.at(after).toCaseFolded())) {
+            && (initial || invocations.contains(invocation.toCaseFolded()))) {
             i = after;
             givenEnd = after + 1;
             continue;

@@ -847,6 +847,12 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a Portuguese given name going on with an invocation of Mary")
         << u"Maria do Carmo Sousa e Castro"_s
         << QStringList { u"Maria"_s, u"do"_s, u"Carmo"_s, u"Sousa e Castro"_s };
+    QTest::newRow("a Portuguese invocation of Mary as its initial before a particle")
+        << u"M. do C. da Costa Ribeiro"_s
+        << QStringList { u"M"_s, u"do"_s, u"C"_s, u"da Costa Ribeiro"_s };
+    QTest::newRow("a Spanish invocation of Mary as its initial after two particles")
+        << u"M. de los \u00C1. Guti\u00E9rrez Sol\u00EDs"_s
+        << QStringList { u"M"_s, u"de"_s, u"los"_s, u"\u00C1"_s, u"Guti\u00E9rrez Sol\u00EDs"_s };
     QTest::newRow("a Portuguese invocation of Mary before one family name")
         << u"Maria da Concei\u00E7\u00E3o Tavares"_s
         << QStringList { u"Maria"_s, u"da"_s, u"Concei\u00E7\u00E3o"_s, u"Tavares"_s };
