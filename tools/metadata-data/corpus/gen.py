@@ -146,6 +146,8 @@ class Paper:
             self.layout = r.choice(NEW26_CLASS_LAYOUTS)
         elif test == "classes-new27":
             self.layout = r.choice(NEW27_CLASS_LAYOUTS)
+        elif test == "classes-new28":
+            self.layout = r.choice(NEW28_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10424,7 +10426,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new18", "classes-new19", "classes-new20",
                                                      "classes-new21", "classes-new22", "classes-new23",
                                                      "classes-new24", "classes-new25", "classes-new26",
-                                                     "classes-new27")
+                                                     "classes-new27", "classes-new28")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10482,7 +10484,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10497,6 +10499,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
                 or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
                 or p.layout in NEW26_CLASS_PREPRINTS or p.layout in NEW27_CLASS_PREPRINTS \
+                or p.layout in NEW28_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
@@ -10505,7 +10508,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                      or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10626,7 +10629,8 @@ def make_one(args):
                 or p.layout in NEW19_CLASS_LAYOUTS
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
                 or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS
-                or p.layout in NEW26_CLASS_LAYOUTS or p.layout in NEW27_CLASS_LAYOUTS),
+                or p.layout in NEW26_CLASS_LAYOUTS or p.layout in NEW27_CLASS_LAYOUTS
+                or p.layout in NEW28_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -13008,6 +13012,320 @@ LAYOUTS.update({"new27-bilingual": new27_bilingual, "new27-thesis": new27_thesis
                 "new27-workshop": new27_workshop, "new27-lettered": new27_lettered, "new27-review": new27_review})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new27",)
 FEATURE_SETS.add("classes-new27")
+
+# -- the set "classes-new28": a Czech/English or Romanian/English page with a handling editor in its
+# head, a mathematics paper whose names stand in capitals with "AND" and whose addresses close the
+# page in a block of notes, an editorial signed by its editors with their roles, a conference's
+# one-page abstract with its presenting author marked, a law or economics working paper whose
+# names carry a note of thanks, and a two-column physics letter with many names grouped by their
+# affiliations -- ltxguide (bilingual), amsldoc (mathematics), limap (editorial), papertex
+# (conference abstract), scrreport (working paper), newlfm (physics letter).
+# Seeds quillery-classes-new28-1 and -3 are tuned on; quillery-classes-new28-2 and -4 are scored
+# only in totals.
+NEW28_CLASS_LAYOUTS = ["new28-bilingual", "new28-math", "new28-editorial", "new28-abstract", "new28-working",
+                       "new28-letter"]
+NEW28_CLASS_SOMETIMES_PREPRINTS = {"new28-bilingual", "new28-math", "new28-editorial", "new28-letter"}
+NEW28_CLASS_PREPRINTS = {"new28-abstract", "new28-working"}
+REAL_NAME_COUNTS["classes-new28"] = ([1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 11, 13, 15, 18, 21, 25,
+                                      28, 30], 5)
+COMPOUND_NAMES["classes-new28"] = [
+    ("Jan Amos", "Dvořák"), ("Kateřina", "Nováková-Říhová"), ("Jiří", "Procházka"), ("Zdeňka", "Kučerová"),
+    ("Ion", "Popescu"), ("Ana-Maria", "Dumitrescu"), ("Mihai Alexandru", "Ionescu"), ("Ioana", "Stan-Georgescu"),
+    ("Mohamed Amine", "Ben Salah"), ("Fatima Zahra", "El Idrissi"), ("Khalid", "Al-Mansouri"),
+    ("Mehmet Ali", "Öztürk"), ("Ayşe", "Kılıç"), ("Thi Thu", "Hà"), ("Van Long", "Đào"),
+    ("Venkata Ramana", "Reddy"), ("Priya", "Chakraborty"), ("Dmytro", "Kovalenko"), ("Milica", "Jovanović"),
+    ("Georgios", "Papadopoulos"), ("Sofia", "Konstantinou-Lekka"), ("Gábor", "Kiss-Tóth"), ("Ildikó", "Bárány"),
+    ("Ji-hoon", "Park"), ("Xiaoming", "Wang"), ("Takashi", "Yamamoto"), ("Pei-Ling", "Hsu"),
+    ("Jean-Luc", "de La Fontaine"), ("Willem", "van den Bosch"), ("Juan Carlos", "de la Cruz Ramos"),
+    ("Aoife", "Ní Bhriain"), ("Karl-Heinz", "von Stein"),
+]
+PLAIN_NAMES["classes-new28"] = (
+    ["Radek", "Božena", "Vítězslav", "Jarmila", "Ovidiu", "Răzvan", "Corina", "Luminița", "Yusuf", "Zeynep",
+     "Thanh", "Minh Chau", "Arjun", "Kavitha", "Bohdan", "Oksana", "Spyridon", "Dimitra", "Csaba", "Etelka",
+     "Haruka", "Min-seo", "Jingwei", "Olusegun", "Chidinma", "Eirik", "Solveig", "Ximena", "Thorbjørn",
+     "Zbyněk"],
+    ["Horák", "Veselý", "Marek", "Černá", "Constantinescu", "Munteanu", "Radu", "Şerban", "Demir", "Aydın",
+     "Phan", "Lý", "Iyer", "Banerjee", "Savchenko", "Nikolić", "Economou", "Farkas", "Sato", "Choi", "Zhao",
+     "Haddad", "Nasser", "Adeyemi", "Halvorsen", "Sørensen", "Fischer", "Moreau", "Castillo", "Brennan"])
+AUTHOR_AFFILIATIONS["classes-new28"] = [
+    ("Charles University", "Prague, Czech Republic"), ("Masaryk University", "Brno, Czech Republic"),
+    ("Czech Technical University in Prague", "Prague, Czech Republic"),
+    ("Babeş-Bolyai University", "Cluj-Napoca, Romania"), ("University of Bucharest", "Bucharest, Romania"),
+    ("Alexandru Ioan Cuza University", "Iaşi, Romania"), ("University of Tunis El Manar", "Tunis, Tunisia"),
+    ("Middle East Technical University", "Ankara, Turkey"), ("Vietnam National University", "Hanoi, Vietnam"),
+    ("Indian Institute of Science", "Bangalore, India"), ("University of Belgrade", "Belgrade, Serbia"),
+    ("National Technical University of Athens", "Athens, Greece"), ("University of Szeged", "Szeged, Hungary"),
+    ("Seoul National University", "Seoul, South Korea"), ("Peking University", "Beijing, China"),
+    ("University of Tokyo", "Tokyo, Japan"), ("University of Ibadan", "Ibadan, Nigeria"),
+    ("University of Bergen", "Bergen, Norway"), ("ETH Zurich", "Zurich, Switzerland"),
+    ("Université Grenoble Alpes", "Grenoble, France"), ("Utrecht University", "Utrecht, Netherlands"),
+    ("Trinity College Dublin", "Dublin, Ireland"), ("University of Toronto", "Toronto, Canada"),
+]
+AUTHOR_FUNDERS["classes-new28"] = [
+    "the Czech Science Foundation (GAČR 21-12345S)", "the Romanian Ministry of Education and Research "
+    "(PN-III-P4-ID-PCE-2020-1234)", "the European Research Council (grant 101012345)",
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK 119F123)",
+    "the Hungarian National Research, Development and Innovation Office (K 134567)",
+    "the National Research Foundation of Korea (2021R1A2C1012345)", "the Research Council of Norway (301234)"]
+BILINGUAL28_JOURNALS = [("Czech Journal of Tourism", "Czech J. Tour."), ("Biologia", "Biologia"),
+                        ("Acta Geodaetica et Geophysica", "Acta Geod. Geophys."),
+                        ("Environmental Monitoring and Assessment", "Environ. Monit. Assess.")]
+# The abstract's and the key words' headings with a short abstract, the word before a list's
+# last name and the corresponding author's label in each language.
+BILINGUAL28_LANGUAGES = {
+    "cs": ("Abstrakt", "Klíčová slova", "Cílem práce bylo posoudit změny vlhkosti půdy podél gradientu.",
+           "vlhkost půdy; gradient; vegetace", "a", "Autor pro korespondenci"),
+    "ro": ("Rezumat", "Cuvinte cheie", "Scopul lucrării a fost evaluarea variației umidității solului de-a lungul "
+           "gradientului.", "umiditatea solului; gradient; vegetație", "și", "Autor corespondent")}
+MATH28_JOURNALS = [("Journal of Differential Equations", "J. Differential Equations"),
+                   ("Journal of Functional Analysis", "J. Funct. Anal."), ("Nonlinear Analysis", "Nonlinear Anal."),
+                   ("Journal of Algebra", "J. Algebra"), ("Topology and its Applications", "Topology Appl.")]
+MATH28_CLASSES = ["35J60", "35B40", "46E35", "47H10", "16E30", "13D02", "54D30", "37B40"]
+EDITORIAL28_JOURNALS = [("Medical Education", "Med. Educ."), ("Journal of Hepatology", "J. Hepatol."),
+                        ("Annals of Oncology", "Ann. Oncol."), ("Journal of Ecology", "J. Ecol."),
+                        ("Journal of Informetrics", "J. Informetr.")]
+EDITORIAL28_ROLES = ["Editor-in-Chief", "Deputy Editor", "Associate Editor", "Managing Editor", "Guest Editor",
+                     "Senior Editor", "Editor"]
+ABSTRACT28_MEETINGS = ["Abstracts of the 14th Central European Conference on Soil Science",
+                       "Book of Abstracts, 9th International Symposium on Applied Mathematics",
+                       "22nd Annual Meeting of the Balkan Physical Union -- Abstracts",
+                       "Proceedings Abstracts, European Congress of Ecology 2019"]
+WORKING28_SERIES = ["Working Paper No. ", "Discussion Paper ", "Law and Economics Working Paper ",
+                    "Economics Working Paper Series, No. "]
+WORKING28_AUDIENCES = ["seminar participants at Charles University", "participants of the annual meeting of the "
+                       "European Association of Law and Economics", "seminar audiences in Bucharest and Vienna",
+                       "two anonymous referees"]
+LETTER28_JOURNALS = [("Physical Review Letters", "Phys. Rev. Lett."), ("Physics Letters B", "Phys. Lett. B"),
+                     ("EPL", "EPL"), ("New Journal of Physics", "New J. Phys."),
+                     ("Applied Physics Letters", "Appl. Phys. Lett.")]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW28_OWN_HYPERREF = {"papertex"}
+
+
+def new28_doc(cls, p, head, foot, parts):
+    doc = new20_doc(cls, p, head, foot, parts, cls in NEW28_OWN_HYPERREF)
+    if cls == "newlfm":
+        # A letter's class numbers no sections by chapters, and has no \thesection to set.
+        doc[1] = doc[1].replace(new16_sections(p), "")
+    return doc
+
+
+def new28_numbered(p, g):
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    return order, affs, many, aff
+
+
+def new28_bilingual(p):
+    """ltxguide as a Czech/English or Romanian/English journal's page: the title, one to eight
+    names with the numbers of their affiliations, the corresponding author's star and the
+    language's "a" or "și" before the last on half the papers, the numbered affiliations and the
+    corresponding author's e-mail, the abstract and key words in that language above the English
+    ones; the journal's head, now and then with its handling editor, and the DOI on published
+    papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new28-bilingual")
+    p.authors = p.authors[:8]
+    lang = g.choice(["cs", "ro"])
+    heading, kw_heading, text, kws, conj, label = BILINGUAL28_LANGUAGES[lang]
+    order, affs, many, aff = new28_numbered(p, g)
+    star = g.randrange(len(p.authors))
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) + ("$^{*}$" if k == star else "")
+             for k, a in enumerate(p.authors)]
+    last = " " + (conj if g.random() < 0.5 else "and") + " "
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + last + shown[-1]
+    head, foot = new24_head_foot(p, g, BILINGUAL28_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    if head and g.random() < 0.5:
+        editor = new13_other(p, g)[0]
+        head = head[:-1] + "\\\\ " + g.choice(["Handling editor: ", "Communicated by ", "Editor: "]) + tex(editor) + "}"
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff
+             + "\\\\ $^{*}$" + label + ": \\texttt{" + tex(real_email(p, p.authors[star])) + "}}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + ".} " + text + "\\par\\smallskip\\noindent\\textbf{"
+             + kw_heading + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{" + ("Poděkování" if lang == "cs" else "Mulțumiri") + "}" + new_funding(p, g))
+             if p.funding else ""]
+    return new28_doc("ltxguide", p, head, foot, parts), {"class": "ltxguide", "columns": 1, "cover": False}
+
+
+def new28_caps_join(names):
+    if len(names) == 1:
+        return names[0]
+    return ", ".join(names[:-1]) + (", AND " if len(names) > 2 else " AND ") + names[-1]
+
+
+def new28_math(p):
+    """amsldoc as a mathematics paper: the title and the names in capitals, "AND" before the last,
+    the abstract, and at the foot of the page a block of unmarked notes: the date the editors
+    received it, now and then the editor who communicated it (no author), the subject classes,
+    the key words, and each author's address and e-mail, after the name on half the papers; the
+    journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new28-math")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+    names = new28_caps_join([tex(p.name(a).upper()) for a in p.authors])
+    head, foot = new24_head_foot(p, g, MATH28_JOURNALS, "")
+    foot = ""
+    named = g.random() < 0.5
+    notes = ["Received by the editors " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "."]
+    if g.random() < 0.5:
+        notes.append("Communicated by " + tex(new13_other(p, g)[0]) + ".")
+    notes.append("2010 \\textit{Mathematics Subject Classification.} Primary " + ", ".join(g.sample(MATH28_CLASSES, 2))
+                 + ".")
+    notes.append("\\textit{Key words and phrases.} " + tex(", ".join(p.keywords)) + ".")
+    for a in p.authors:
+        notes.append(("(" + tex(p.name(a)) + ") " if named else "") + tex(affs[a["affiliations"][0]])
+                     + "\\\\ \\textit{E-mail address}: \\texttt{" + tex(real_email(p, a)) + "}")
+    block = "".join("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + n + "}}" for n in notes)
+    parts = ["\\begin{center}{\\large\\bfseries " + tex(p.title.upper()) + "}\\\\[2ex]{\\small " + names
+             + "}\\end{center}", block,
+             "\\begin{quote}\\footnotesize\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new28_doc("amsldoc", p, head, foot, parts), {"class": "amsldoc", "columns": 1, "cover": False}
+
+
+def new28_editorial(p):
+    """limap as an editorial signed by its editors under the title: one to three names, each with
+    its role ("Editor-in-Chief") and institution on lines of its own or after it in parentheses;
+    no abstract; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new28-editorial")
+    p.authors = p.authors[:g.choice([1, 2, 2, 2, 3])]
+    order, affs = new_affiliations(p, g)
+    roles = g.sample(EDITORIAL28_ROLES, len(p.authors))
+    if len(p.authors) > 1 and g.random() < 0.5:
+        roles[0] = "Editor-in-Chief"
+    form = g.choice(["lines", "comma", "paren"])
+    if form == "lines":
+        signed = "\\\\[1ex]".join("{\\large " + tex(p.name(a)) + "}\\\\ {\\small " + r + "}\\\\ {\\small\\itshape "
+                                  + tex(affs[a["affiliations"][0]]) + "}" for a, r in zip(p.authors, roles))
+    elif form == "comma":
+        signed = "\\\\".join("{\\large " + tex(p.name(a)) + "}, {\\small " + r + "}" for a, r in zip(p.authors, roles))
+    else:
+        signed = new_join(["{\\large " + tex(p.name(a)) + "} (" + r + ")" for a, r in zip(p.authors, roles)], g)
+    head, foot = new24_head_foot(p, g, EDITORIAL28_JOURNALS, g.choice(["https://doi.org/", "DOI: "]))
+    parts = ["\\noindent{\\small\\bfseries " + g.choice(["EDITORIAL", "Editorial", "Guest Editorial"]) + "}\\par\\medskip",
+             "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent " + signed + "\\par\\bigskip",
+             ("\\noindent{\\small Correspondence: \\texttt{" + tex(real_email(p, p.authors[0])) + "}}\\par\\medskip")
+             if form != "lines" else ""]
+    return new28_doc("limap", p, head, foot, parts), {"class": "limap", "columns": 1, "cover": False}
+
+
+def new28_abstract(p):
+    """papertex as a conference's abstract: the meeting in the head, the title, one to
+    ten names with the numbers of their affiliations, the presenting author underlined or marked
+    by a star ("*Presenting author"), the numbered affiliations and e-mail, the abstract's text
+    and key words; no journal, volume or DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new28-abstract")
+    p.authors = p.authors[:10]
+    # The abstract fills its page, with no float above the title; the references reach a second.
+    p.body_paragraphs = max(p.body_paragraphs, 3)
+    p.floats = ""
+    order, affs, many, aff = new28_numbered(p, g)
+    presenting = 0 if g.random() < 0.6 else g.randrange(len(p.authors))
+    underline = g.random() < 0.5
+    shown = []
+    for k, a in enumerate(p.authors):
+        name = tex(p.name(a))
+        if k == presenting and underline:
+            name = "\\underline{" + name + "}"
+        shown.append(name + new12_marks(a, order, many) + ("$^{*}$" if k == presenting and not underline else ""))
+    names = new_join(shown, g)
+    note = ("\\\\ $^{*}$" + g.choice(["Presenting author", "Presenting author: ", "Speaker"]).rstrip(": ") + ": "
+            if not underline else "\\\\ E-mail: ") + "\\texttt{" + tex(real_email(p, p.authors[presenting])) + "}"
+    head = "{\\small " + g.choice(ABSTRACT28_MEETINGS) + "}"
+    parts = ["\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[1.5ex]{\\normalsize " + names
+             + "}\\\\[1ex]{\\footnotesize\\itshape " + aff + "}{\\footnotesize " + note + "}\\end{center}",
+             "\\noindent{\\small " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords:} "
+             + tex(", ".join(p.keywords)) + "}\\par\\medskip"]
+    return new28_doc("papertex", p, head, "", parts), {"class": "papertex", "columns": 1, "cover": False}
+
+
+def new28_working(p):
+    """scrreport as a law or economics working paper: the series and number in the head, the
+    title, one to four names with marks of notes and the version's date; the notes give each
+    author's institution and e-mail and thank people who are no authors ("We thank ..."); the
+    abstract, JEL classes and key words; no journal."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new28-working")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+    marks = ["*", "\\dagger", "\\ddagger", "\\S"]
+    shown = [tex(p.name(a)) + "$^{" + marks[k] + "}$" for k, a in enumerate(p.authors)]
+    names = new_join(shown, g)
+    thanked = new13_other(p, g, 3)
+    thanks = ("We " if len(p.authors) > 1 else "I ") + "thank " + tex(thanked[0]) + ", " + tex(thanked[1]) + " and " \
+        + tex(thanked[2]) + ", as well as " + g.choice(WORKING28_AUDIENCES) + ", for helpful comments. " \
+        + ("All errors are our own." if len(p.authors) > 1 else "All errors are mine.")
+    notes = []
+    for k, a in enumerate(p.authors):
+        n = "$^{" + marks[k] + "}$" + tex(affs[a["affiliations"][0]]) + ". E-mail: \\texttt{" + tex(real_email(p, a)) + "}."
+        if k == 0:
+            n += " " + thanks
+        notes.append(n)
+    block = "".join("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + n + "}}" for n in notes)
+    head = "{\\small " + g.choice(WORKING28_SERIES) + str(p.year) + "-" + str(g.randint(1, 40)).zfill(2) + "}"
+    parts = ["\\begin{center}{\\LARGE " + tex(p.title) + "}\\\\[3ex]{\\large " + names + "}\\\\[2ex]{\\small "
+             + g.choice(["This version: ", "Draft: ", ""]) + MONTHS[p.month] + " " + str(p.year) + "}\\end{center}", block,
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{JEL Classification:} K21, L40, D43\\par\\noindent\\textbf{Keywords:} "
+             + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new28_doc("scrreport", p, head, "", parts), {"class": "scrreport", "columns": 1, "cover": False}
+
+
+def new28_letter(p):
+    """newlfm as a two-column physics letter: the front matter in the first column, eight to
+    twenty names grouped by their affiliations (each group's names over its institution) or with
+    the numbers of their numbered affiliations, which run on into the second column; the dates
+    received and published; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new28-letter")
+    p.authors = p.authors[:20]
+    if len(p.authors) < 8:
+        new24_more(p, g, g.randint(8, 20))
+    p.body_paragraphs = max(p.body_paragraphs, g.randint(4, 6))
+    # No float above the title in the first column.
+    p.floats = ""
+    order, affs = new_affiliations(p, g)
+    if g.random() < 0.5:
+        # Grouped: the names of each first affiliation over it.
+        groups = []
+        for x in order:
+            members = [a for a in p.authors if a["affiliations"][0] == x]
+            if members:
+                groups.append("{\\small " + new_join([tex(p.name(a)) for a in members], g) + "}\\\\ {\\footnotesize\\itshape "
+                              + tex(affs[x]) + "}")
+        front = "\\\\[1ex]".join(groups)
+    else:
+        many = len(order) > 1
+        names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
+        front = "{\\small " + names + "}\\\\[1ex]{\\footnotesize\\itshape " + "\\\\ ".join(
+            ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order)) + "}"
+    head, foot = new24_head_foot(p, g, LETTER28_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    dates = "(Received " + str(g.randint(1, 28)) + " " + MONTHS[(p.month + 9) % 12] + " " + str(
+        p.year - (1 if p.month < 3 else 0)) + (
+        "; published " + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year) if not p.preprint else "") + ")"
+    parts = ["\\twocolumn", "\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[1.5ex]" + front
+             + "\\\\[1ex]{\\footnotesize " + dates + "}\\end{center}",
+             "\\noindent{\\small " + tex(p.abstract()) + "}\\par\\medskip",
+             ("\\noindent{\\small " + new_funding(p, g) + "}\\par") if p.funding else ""]
+    return new28_doc("newlfm", p, head, foot, parts), {"class": "newlfm", "columns": 2, "cover": False}
+
+
+LAYOUTS.update({"new28-bilingual": new28_bilingual, "new28-math": new28_math, "new28-editorial": new28_editorial,
+                "new28-abstract": new28_abstract, "new28-working": new28_working, "new28-letter": new28_letter})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new28",)
+FEATURE_SETS.add("classes-new28")
+
 
 if __name__ == "__main__":
     sys.exit(main())
