@@ -13297,14 +13297,17 @@ def new28_letter(p):
     p.floats = ""
     order, affs = new_affiliations(p, g)
     if g.random() < 0.5:
-        # Grouped: the names of each first affiliation over it.
+        # Grouped: the names of each first affiliation over it, in the order the page prints them.
         groups = []
+        printed = []
         for x in order:
             members = [a for a in p.authors if a["affiliations"][0] == x]
+            printed += members
             if members:
                 groups.append("{\\small " + new_join([tex(p.name(a)) for a in members], g) + "}\\\\ {\\footnotesize\\itshape "
                               + tex(affs[x]) + "}")
         front = "\\\\[1ex]".join(groups)
+        p.authors = printed
     else:
         many = len(order) > 1
         names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
