@@ -79,6 +79,100 @@ const QSet<QString> &positionWords()
     return words;
 }
 
+// An editor's role, as an editorial signed by its editors gives it after a name ("Jane Doe,
+// Editor-in-Chief", "John Roe (Guest Editor)"): words of roles only, one of them an editor's,
+// maybe broken at a line's end ("Edi-tor"). Where the role breaks off at the line's end, its
+// first words alone ("(Guest" over "Editor)") are one too.
+bool namesEditorialRole(const QVector<Token> &tokens, int first, int last, bool brokenOff = false)
+{
+    static const QSet<QString> roles { u"co"_s, u"in"_s, u"chief"_s, u"guest"_s, u"managing"_s,
+        u"associate"_s, u"deputy"_s, u"senior"_s, u"section"_s, u"executive"_s, u"handling"_s,
+        u"consulting"_s, u"contributing"_s, u"founding"_s, u"academic"_s, u"assistant"_s };
+    bool editor = false;
+    bool word = false;
+    for (int t = first; t <= last; ++t) {
+        const QString &text = tokens.at(t).text;
+        if (!text.front().isLetter()) {
+            if (text != "-"_L1)
+                return false;
+            continue;
+        }
+        const QString folded = text.toCaseFolded();
+        const QString joined = QString(folded).remove(u'-');
+        if (joined == "editor"_L1 || joined == "editors"_L1) {
+            word = editor = true;
+            continue;
+        }
+        for (const QString &part : folded.split(u'-', Qt::SkipEmptyParts)) {
+            word = true;
+            if (part == "editor"_L1 || part == "editors"_L1)
+                editor = true;
+            else if (!roles.contains(part)
+                && !(brokenOff && t == last && folded.endsWith(u'-') && part.size() > 2
+                    && u"editor"_s.startsWith(part)))
+                return false;
+        }
+    }
+    return word && (editor || brokenOff);
+}
+
+// Drops the editors' roles from the parts of an editorial's signature: a part that is a role
+// alone, and a role that opens a part, the line above having ended with it ("Jane Doe,
+// Editor-in-Chief" over "John Roe, Guest Editor" read as one line).
+void dropEditorialRoles(QVector<TokenLine> &candidates)
+{
+    QVector<TokenLine> kept;
+    for (TokenLine candidate : std::as_const(candidates)) {
+        if (namesEditorialRole(candidate.tokens, candidate.first, candidate.last))
+            continue;
+        for (int end = std::min(candidate.last - 1, candidate.first + 2); end >= candidate.first; --end) {
+            if (namesEditorialRole(candidate.tokens, candidate.first, end)) {
+                candidate.first = end + 1;
+                break;
+            }
+        }
+        kept.append(candidate);
+    }
+    candidates = kept;
+}
+
+// The parts of a line between the editors' roles in brackets that follow their names ("Jane
+// Doe (Managing Editor) and John Roe (Editor-in-Chief)"), without the separators that join
+// them; none where the line gives no such role.
+QVector<TokenLine> partsBetweenEditorialRoles(const TokenLine &line)
+{
+    QVector<TokenLine> parts;
+    int from = line.first;
+    for (int open = line.first + 1; open < line.last; ++open) {
+        if (line.tokens.at(open).text != "("_L1)
+            continue;
+        int close = open + 1;
+        while (close <= line.last && line.tokens.at(close).text != ")"_L1)
+            ++close;
+        if (close > line.last ? !namesEditorialRole(line.tokens, open + 1, line.last, true)
+                              : !namesEditorialRole(line.tokens, open + 1, close - 1))
+            continue;
+        parts.append(TokenLine(line.tokens, from, open - 1));
+        from = close + 1;
+        open = close;
+    }
+    if (parts.isEmpty())
+        return parts;
+    parts.append(TokenLine(line.tokens, from, line.last));
+    QVector<TokenLine> trimmed;
+    for (TokenLine part : std::as_const(parts)) {
+        while (part.first <= part.last
+            && (isSeparator(part.tokens.at(part.first).text)
+                || part.tokens.at(part.first).text == "and"_L1))
+            ++part.first;
+        while (part.last >= part.first && isSeparator(part.tokens.at(part.last).text))
+            --part.last;
+        if (part.first <= part.last)
+            trimmed.append(part);
+    }
+    return trimmed;
+}
+
 // "Field" before a position ("Field Engineer"), which a family name is too and so no
 // position's word alone.
 bool isRoleField(const QString &text)
@@ -815,6 +909,11 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             return names;
     }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
+    if (const QVector<TokenLine> parts = partsBetweenEditorialRoles(nameTokens); !parts.isEmpty()) {
+        for (const TokenLine &part : parts)
+            names += parse(part, features);
+        return names;
+    }
     // "Authors' addresses: Jane Doe, ...", "Corresponding author: Jane Doe": a label's words
     // before its colon are no name.
     constexpr int mostLabelTokens = 5;
@@ -848,8 +947,9 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     const QStringList familyFirst = parseFamilyFirst(nameTokens, features);
     if (!familyFirst.isEmpty())
         return familyFirst;
-    const QVector<TokenLine> kept
-        = filterCandidates(parseCommaSeparated(nameTokens, features), features);
+    QVector<TokenLine> candidates = parseCommaSeparated(nameTokens, features);
+    dropEditorialRoles(candidates);
+    const QVector<TokenLine> kept = filterCandidates(candidates, features);
     for (const TokenLine &candidate : kept) {
         const QString name = tokensToAuthor(candidate, features);
         if (!name.isEmpty() && !particlesBeforeLetters(candidate, name, nameTokens)

@@ -262,6 +262,24 @@ void TestAuthorLineParser::parse_data()
                                   << QStringList { u"Luis Miguel Schmidt"_s, u"Jane Doe"_s };
     QTest::newRow("membership grades")
         << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
+    // An editorial is signed by its editors with their roles, after a comma or in brackets.
+    QTest::newRow("an editor's role after a comma")
+        << u"John Smith, Editor-in-Chief"_s << QStringList { u"John Smith"_s };
+    QTest::newRow("an editor's role of two words after a comma")
+        << u"Natalia D. van \u2019t Veer, Guest Editor"_s << QStringList { u"Natalia D van \u2019t Veer"_s };
+    QTest::newRow("editors' roles in brackets")
+        << u"John Smith (Managing Editor) and Jane Doe (Editor-in-Chief)"_s << twoNames;
+    QTest::newRow("an editor's role in brackets after initials")
+        << u"M. A. Ionescu (Deputy Editor)"_s << QStringList { u"M A Ionescu"_s };
+    QTest::newRow("an editor's role in brackets broken off at the line's end")
+        << u"John Smith (Editor-in-Chief) and Jane Doe (Guest"_s << twoNames;
+    QTest::newRow("an editor's role broken at its hyphen at the line's end")
+        << u"John Smith (Guest Editor) and Jane Doe (Associate Edi-"_s << twoNames;
+    QTest::newRow("an editor's role broken at a line's end and joined again")
+        << u"John Smith (Guest Editor) and Jane Doe (Associate Edi-tor)"_s << twoNames;
+    QTest::newRow("editors' roles in brackets after names no list holds")
+        << u"Maria Teresa H\u00E0 (Managing Editor) and Yusuf Haddad (Editor-in-Chief)"_s
+        << QStringList { u"Maria Teresa H\u00E0"_s, u"Yusuf Haddad"_s };
     QTest::newRow("membership grade without its comma")
         << u"John Smith Member, IEEE, and Jane Doe Fellow, IEEE"_s << twoNames;
     QTest::newRow("a grade whose word opens a school's name is no institution")

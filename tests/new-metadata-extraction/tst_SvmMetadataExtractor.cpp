@@ -3843,6 +3843,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"A Smith"_s, u"S von Hoff"_s };
+    // An editorial signed by its editors, each with a role after a comma or in brackets.
+    QTest::newRow("editors' roles in brackets on one line")
+        << u"<size 18>Deep learning\n<size 12>Maria Teresa H\u00E0 (Managing Editor) and Yusuf Haddad "
+           "(Editor-in-Chief)"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Maria Teresa H\u00E0"_s, u"Yusuf Haddad"_s };
+    QTest::newRow("an editor's role in brackets after initials")
+        << u"<size 18>Deep learning\n<size 12>M. A. Ionescu (Editor-in-Chief)"_s + body + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M A Ionescu"_s };
+    QTest::newRow("editors' roles after commas on lines of their own")
+        << u"<size 18>Deep learning\n<size 12>Natalia D. van \u2019t Veer, Editor-in-Chief\nKatrin B. "
+           "Fouquier-Tinville, Guest Editor"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Natalia D van \u2019t Veer"_s, u"Katrin B Fouquier-Tinville"_s };
     // An Irish family name broken after its article: its word in lower case goes on with it.
     QTest::newRow("a list broken inside an Irish family name")
         << u"<size 18>Deep learning\n<size 12>K. Pesonen, Senior Member, IEEE, S. von der L\u00FChe, O. T. "
