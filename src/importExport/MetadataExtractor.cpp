@@ -381,7 +381,7 @@ QString withFamilyNameOfTwoWords(const QString &name)
     static const QSet<QString> vietnameseFamilyNames { u"nguyen"_s, u"tran"_s, u"pham"_s,
         u"hoang"_s, u"huynh"_s, u"phan"_s, u"dang"_s, u"bui"_s, u"ngo"_s, u"duong"_s, u"le"_s,
         u"do"_s, u"vu"_s, u"vo"_s, u"dinh"_s, u"trinh"_s, u"truong"_s, u"lam"_s, u"doan"_s,
-        u"dao"_s, u"luong"_s, u"trieu"_s, u"quach"_s };
+        u"dao"_s, u"luong"_s, u"trieu"_s, u"quach"_s, u"ha"_s };
     QString lastLetters;
     for (const QChar c : words.last().normalized(QString::NormalizationForm_D)) {
         if (!c.isMark())

@@ -719,6 +719,8 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a Vietnamese family name with its stroked D and accent after two given names")
         << u"Ho\u00E0i An \u0110o\u00E0n"_s
         << QStringList { u"Ho\u00E0i"_s, u"An"_s, u"\u0110o\u00E0n"_s };
+    QTest::newRow("a Vietnamese family name with its grave accent after two given names")
+        << u"Thi Thu H\u00E0"_s << QStringList { u"Thi"_s, u"Thu"_s, u"H\u00E0"_s };
     QTest::newRow("a Vietnamese family name with its circumflex after two given names")
         << u"Quang Huy L\u00E2m"_s << QStringList { u"Quang"_s, u"Huy"_s, u"L\u00E2m"_s };
     QTest::newRow("two family names joined by y after an initial")
