@@ -113,6 +113,12 @@ void TestAuthorLineParser::parse_data()
            "A. Haddad 1"_s
         << QStringList { u"Rahul Miller"_s, u"Anastasios Aksoy"_s, u"Bo\u017Cena Novotn\u00E1"_s,
                u"H \u017Bak"_s, u"A Haddad"_s };
+    // Romanian lists join the last name with "și", which T1 fonts print with a cedilla ("şi").
+    QTest::newRow("Romanian si before the last name, with its comma or its cedilla")
+        << u"I. R. B\u00E1r\u00E1ny 1 \u015Fi M. T. Dvo\u0159\u00E1k 4; Jean-Luc de La Fontaine 1\u2217 "
+           "\u0219i Jan Amos Dvo\u0159\u00E1k 2,3"_s
+        << QStringList { u"I R B\u00E1r\u00E1ny"_s, u"M T Dvo\u0159\u00E1k"_s, u"Jean-Luc de La Fontaine"_s,
+               u"Jan Amos Dvo\u0159\u00E1k"_s };
     QTest::newRow("a list's line opening with och or og")
         << u"och Rashid Nyberg 2, og Lan Anh \u0110\u00E0o"_s
         << QStringList { u"Rashid Nyberg"_s, u"Lan Anh \u0110\u00E0o"_s };
