@@ -483,12 +483,14 @@ void ImportExportManager::downloadCompleted(FileDownloader *downloader)
     }
     if (!downloader->error().isEmpty()) {
         LOG_STANDARD << "download failed.  Error" << downloader->error();
-        job->addWarning(tr("Problem downloading file from %1, the error was %2")
-                            .arg(downloader->url().toString(), downloader->error()));
         // A job the user canceled stopped its download, which then ends in an error: that one
-        // stays the user's cancel. Otherwise the job is canceled for the failure, and says so.
-        if (!job->isCanceled())
+        // stays the user's cancel, and no problem is told for it. Otherwise the job is canceled
+        // for the failure, and says so.
+        if (!job->isCanceled()) {
+            job->addWarning(tr("Problem downloading file from %1, the error was %2")
+                                .arg(downloader->url().toString(), downloader->error()));
             job->setDownloadFailed();
+        }
         job->cancel();
     }
     if (job->isCanceled()) {

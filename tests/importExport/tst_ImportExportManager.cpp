@@ -148,7 +148,8 @@ private Q_SLOTS:
     void urlNoPluginTakes();
     void webFileIsDownloadedThenImported_data();
     void webFileIsDownloadedThenImported();
-    void failedDownloadEndsTheJobWithAWarning();
+    void aDownloadEndingInAnErrorEndsTheJob_data();
+    void aDownloadEndingInAnErrorEndsTheJob();
     void importFilesSkipsRefusedFiles_data();
     void importFilesSkipsRefusedFiles();
     void specialFilesAreNeverOpened_data();
@@ -407,22 +408,37 @@ void TestImportExportManager::webFileIsDownloadedThenImported()
     QTRY_VERIFY(!manager.importJobForUrl(job->url(ImportJob::LocalUrl)));
 }
 
-void TestImportExportManager::failedDownloadEndsTheJobWithAWarning()
+void TestImportExportManager::aDownloadEndingInAnErrorEndsTheJob_data()
 {
+    QTest::addColumn<bool>("userCancels");
+    QTest::newRow("the download fails") << false;
+    // The user's cancel stops the download, which then ends in an error too: nothing failed.
+    QTest::newRow("the user cancels the download") << true;
+}
+
+void TestImportExportManager::aDownloadEndingInAnErrorEndsTheJob()
+{
+    QFETCH(bool, userCancels);
     HttpTestServer server;
+    QVERIFY(server.isListening());
+    server.setResponse(u"/served.pdf"_s, { QByteArray("%PDF-1.4\n"), "application/pdf", {} });
     ImportExportManager manager;
-    const QUrl url = server.url(u"/missing.pdf"_s);
+    const QUrl url = server.url(userCancels ? u"/served.pdf"_s : u"/missing.pdf"_s);
     std::unique_ptr<ImportJob> job(manager.importFromUrl(url, true));
     QVERIFY(job);
     QSignalSpy completed(job.get(), &ImportJob::importCompleted);
     QSignalSpy finished(job.get(), &WorkerJob::finished);
+    if (userCancels)
+        job->cancel();
     QVERIFY(finished.wait(20000));
     QCOMPARE(completed.count(), 0);
     QVERIFY(job->isCanceled());
-    // Canceled for the failure, which the job tells apart from the user's cancel.
-    QCOMPARE(job->error(), ImportJob::DownloadFailed);
-    QCOMPARE(job->warnings().size(), 1);
-    QVERIFY(job->warnings().first().contains(url.toString()));
+    // Canceled for the failure, which the job tells apart from the user's cancel; only the
+    // failure is told as a problem, naming the address.
+    QCOMPARE(job->error(), userCancels ? ImportJob::NoError : ImportJob::DownloadFailed);
+    QCOMPARE(job->warnings().size(), userCancels ? 0 : 1);
+    if (!userCancels)
+        QVERIFY(job->warnings().first().contains(url.toString()));
     QTRY_VERIFY(!manager.importJobForUrl(url));
 }
 

@@ -1,6 +1,6 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
-#include <common/HttpTestServer.h>
+#include <common/webservice/WebServiceStandIn.h>
 
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -564,24 +564,28 @@ void TestMainWindowImport::aCancelAfterTheHandOverCountsWhatWasAdded()
 
 void TestMainWindowImport::aFailedDownloadIsToldAsAFailure_data()
 {
-    // Paths on the test server: "/served.pdf" answers with a paper, every other one with 404.
+    // Paths on the test server: "/served.pdf" answers with a paper, "/stalled.pdf" never answers,
+    // every other one answers with 404.
     QTest::addColumn<QStringList>("paths");
-    QTest::addColumn<bool>("cancel");
+    // The user cancels once this many jobs are left; -1: never.
+    QTest::addColumn<int>("cancelWhenLeft");
     QTest::addColumn<int>("added");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("failuresTold");
-    QTest::newRow("the download fails") << QStringList { u"/missing.pdf"_s } << false << 0
+    QTest::newRow("the download fails") << QStringList { u"/missing.pdf"_s } << -1 << 0
                                         << u"Nothing was added: the download failed"_s << 1;
-    QTest::newRow("two downloads fail")
-        << QStringList { u"/missing.pdf"_s, u"/gone.pdf"_s } << false << 0
-        << u"Nothing was added: 2 downloads failed"_s << 2;
-    // The user's own cancel stops the download, which then ends in an error too.
-    QTest::newRow("the user cancels the download")
-        << QStringList { u"/served.pdf"_s } << true << 0 << u"Import cancelled; nothing was added"_s
-        << -1;
+    QTest::newRow("two downloads fail") << QStringList { u"/missing.pdf"_s, u"/gone.pdf"_s } << -1
+                                        << 0 << u"Nothing was added: 2 downloads failed"_s << 2;
+    // The user's own cancel stops the download, which then ends in an error too: no problem.
+    QTest::newRow("the user cancels the download") << QStringList { u"/served.pdf"_s } << 1 << 0
+                                                   << u"Import cancelled; nothing was added"_s << 0;
     QTest::newRow("one of two links fails")
-        << QStringList { u"/served.pdf"_s, u"/missing.pdf"_s } << false << 1
+        << QStringList { u"/served.pdf"_s, u"/missing.pdf"_s } << -1 << 1
         << u"1 file successfully imported; 1 download failed"_s << 1;
+    // A failure met before the cancel stays told; the download cancelled is not.
+    QTest::newRow("one fails, then the user cancels the other")
+        << QStringList { u"/missing.pdf"_s, u"/stalled.pdf"_s } << 1 << 0
+        << u"Import cancelled; nothing was added"_s << 1;
 }
 
 // A web link whose download fails is told as a failure, not as a cancel the user never made;
@@ -589,32 +593,37 @@ void TestMainWindowImport::aFailedDownloadIsToldAsAFailure_data()
 void TestMainWindowImport::aFailedDownloadIsToldAsAFailure()
 {
     QFETCH(QStringList, paths);
-    QFETCH(bool, cancel);
+    QFETCH(int, cancelWhenLeft);
     QFETCH(int, added);
     QFETCH(QString, message);
     QFETCH(int, failuresTold);
-    HttpTestServer server;
+    WebServiceStandIn server;
     QVERIFY(server.isListening());
-    server.setResponse(u"/served.pdf"_s, { pdfContent(u"served.pdf"_s), "application/pdf", {} });
+    server.reply(
+        {}, u"/served.pdf"_s, StandInReply::ok(pdfContent(u"served.pdf"_s), "application/pdf"));
+    server.reply({}, u"/stalled.pdf"_s, StandInReply::failing(StandInReply::Fault::NoAnswer));
+    const QStringList answered { u"/served.pdf"_s, u"/stalled.pdf"_s };
     MainWindow *window = openWindow();
     QList<QUrl> urls;
     for (const QString &path : std::as_const(paths))
         urls.append(server.url(path));
 
     window->importUrls(urls, u"DragAndDrop"_s, false);
-    if (cancel)
+    if (cancelWhenLeft >= 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), cancelWhenLeft, 20000);
         window->jobTracker()->cancelJobs();
+    }
     waitUntilIdle();
     QTRY_COMPARE(window->statusBar()->currentMessage(), message);
     QCOMPARE(libraryDocuments().size(), added);
-    if (failuresTold < 0)
-        return;
-    // The notice names each address that failed.
-    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
-    const QString notice = window->form()->notificationBar->currentNotification()->text();
+    // The notice names each address that failed, and no other.
+    if (failuresTold > 0)
+        QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const auto current = window->form()->notificationBar->currentNotification();
+    const QString notice = current ? current->text() : QString();
     QCOMPARE(notice.count(u"Problem downloading file from"_s), failuresTold);
     for (const QUrl &url : std::as_const(urls))
-        QCOMPARE(notice.contains(url.toString()), url.path() != u"/served.pdf"_s);
+        QCOMPARE(notice.contains(url.toString()), !answered.contains(url.path()));
 }
 
 void TestMainWindowImport::summaryFollowsTheCount_data()
