@@ -620,16 +620,27 @@ void TestDocumentsView::storedLayoutIsRestored()
     QCOMPARE(view.columnWidth(0), 80);
 }
 
+namespace {
+
+// The table fitted to the screen, Title moved in front of Authors.
+QHeaderView *tableWithTitleBeforeAuthors(DocumentsView &view)
+{
+    view.setViewMode(DocumentsView::TableView);
+    view.fitColumnsToScreen();
+    QHeaderView *header = view.horizontalHeader();
+    header->moveSection(header->visualIndex(view.fieldColumn(Document::TitleField)),
+        header->visualIndex(view.fieldColumn(Document::AuthorsField)));
+    return header;
+}
+
+} // namespace
+
 void TestDocumentsView::layoutIsSavedAfterResize()
 {
     Fixture fixture(3, true);
     DocumentsView &view = *fixture.view;
-    view.setViewMode(DocumentsView::TableView);
-    view.fitColumnsToScreen();
     // Moving Title in front of Authors and widening it is stored, by field.
-    QHeaderView *header = view.horizontalHeader();
-    header->moveSection(header->visualIndex(view.fieldColumn(Document::TitleField)),
-        header->visualIndex(view.fieldColumn(Document::AuthorsField)));
+    QHeaderView *header = tableWithTitleBeforeAuthors(view);
     header->resizeSection(view.fieldColumn(Document::TitleField), 345);
     QTRY_VERIFY(!Settings::global()
                      ->value(Settings::View_DocumentsColumnsTableView)
@@ -650,12 +661,7 @@ void TestDocumentsView::readOnlyCollectionKeepsTheHiddenColumns()
 {
     Fixture fixture(3, true);
     DocumentsView &view = *fixture.view;
-    view.setViewMode(DocumentsView::TableView);
-    view.fitColumnsToScreen();
-    QHeaderView *header = view.horizontalHeader();
-    // Title moved in front of Authors.
-    header->moveSection(header->visualIndex(view.fieldColumn(Document::TitleField)),
-        header->visualIndex(view.fieldColumn(Document::AuthorsField)));
+    QHeaderView *header = tableWithTitleBeforeAuthors(view);
     const Fields userOrder = { Document::FavouriteField, Document::ReadField,
         Document::AttachmentIconField, Document::TitleField, Document::AuthorsField,
         Document::YearField, Document::PublicationField, Document::AddedField };
