@@ -1331,6 +1331,13 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
             && (familyAfterParticle || (separated ? secondGiven || !thirdGiven : onePerson)))
             return { segment };
     }
+    const auto givenNamesOnly = [&](const TokenLine &run) {
+        for (int t = run.first; t <= run.last; ++t) {
+            if (countsAsPart(t) && !features.hasFeature(t, FeatureEnum::WordList_FirstName))
+                return false;
+        }
+        return true;
+    };
     QVector<TokenLine> runs;
     int runStart = segment.first;
     int namePartsInRun = 0;
@@ -1363,8 +1370,18 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
             }
             if (ownLanguage)
                 runs.clear();
+            // Given names alone and one word right before it, on its line, name it after a
+            // person ("Alexandru Ioan Cuza University"): given names alone make no person. A
+            // last word that is a family name too closes a name ("Tomas Lind" over "Kyoto
+            // University").
+            bool namedForPerson = !runs.isEmpty() && namePartsInRun == 1 && runStart == t - 1
+                && runs.last().last == t - 2 && givenNamesOnly(runs.last())
+                && !features.hasFeature(t - 2, FeatureEnum::WordList_Surname);
+            for (int w = runs.isEmpty() ? t : runs.last().first + 1; w <= t && namedForPerson; ++w)
+                namedForPerson = !(segment.tokens.at(w).layout & Token::NewLine);
             if (!runs.isEmpty()
-                && ((namePartsInRun == 0 && runs.last().last == t - 1) || namingWords))
+                && ((namePartsInRun == 0 && runs.last().last == t - 1) || namingWords
+                    || namedForPerson))
                 runs.removeLast();
             runs.append(TokenLine(segment.tokens, runStart, segment.last));
             break;
@@ -1384,13 +1401,6 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         const QString &text = segment.tokens.at(t).text;
         return text.front().isLower()
             && (features.hasFeature(t, FeatureEnum::WordList_VanName) || isInnerParticle(text));
-    };
-    const auto givenNamesOnly = [&](const TokenLine &run) {
-        for (int t = run.first; t <= run.last; ++t) {
-            if (countsAsPart(t) && !features.hasFeature(t, FeatureEnum::WordList_FirstName))
-                return false;
-        }
-        return true;
     };
     if (namePartsInRun == 1 && !runs.isEmpty() && runs.last().last + 1 == runStart
         && opensWithParticle(runStart) && givenNamesOnly(runs.last()))

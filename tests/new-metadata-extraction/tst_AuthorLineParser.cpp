@@ -29,7 +29,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
                                u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s,
-                               u"Jordan"_s },
+                               u"Jordan"_s, u"Alexandru"_s, u"Ioan"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s, u"Aaltonen"_s }, FeatureEnum::WordList_Surname);
@@ -513,6 +513,11 @@ void TestAuthorLineParser::parse_data()
         << u"This work was supported by the DFG SFB-1294 and"_s << QStringList {};
     QTest::newRow("the words before an institution's cue word name it")
         << u"King Abdullah University of Science and Technology"_s << QStringList {};
+    QTest::newRow("two given names and a word before an institution's cue word name it")
+        << u"1 Alexandru Ioan Cuza University, Ia\u0219i, Romania"_s << QStringList {};
+    QTest::newRow("a person's name before an institution named for a person")
+        << u"Jane Doe, Alexandru Ioan Cuza University, Ia\u0219i, Romania"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a city of capitalised words after an institution")
         << u"Instituto de Astrof\u00EDsica, La Laguna, Tenerife, Brazil"_s << QStringList {};
     QTest::newRow("a city and region alone on a line before a country")
