@@ -4664,9 +4664,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || teaches.at(i);
             // A line whose line above ends in a preposition or an article is the rest of that
             // line's phrase (a subtitle's "... the Confessional in" over "Seventeenth-Century
-            // Spain", an address's "University of" over its place), no one's name.
+            // Spain", an address's "University of" over its place), no one's name. So is one
+            // below a title's line that ends in its participle ("... Environments Using" over
+            // "Multiscale Clustering").
             static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s,
-                u"on"_s, u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s };
+                u"on"_s, u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s, u"using"_s,
+                u"Using"_s };
             // So is one below a line that no name is on and whose last part, after a comma or
             // an affiliation's number alone, is an institution's word alone, which opens the
             // name (an affiliation's "..., Istituto" over "Nazionale di Fisica Nucleare,

@@ -4116,6 +4116,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning: Conscience, Casuistry and the Confessional in Seventeenth-Century "
            "Spain"_s
         << QStringList { u"Pania P Urquhart"_s };
+    QTest::newRow("the rest of a title broken after its participle names no one")
+        << u"<size 16>Towards Assessment of Coastal Erosion and\nMedical Images in Heterogeneous "
+           "Environments Using\nMultiscale Clustering\n<size 12>Pania P. Urquhart\n<size 10>"
+           "University of Calgary"_s
+            + body + body
+        << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1 }
+        << u"Towards Assessment of Coastal Erosion and Medical Images in Heterogeneous "
+           "Environments Using"_s
+        << QStringList { u"Pania P Urquhart"_s };
     // A subtitle set smaller below the title, over the names set smaller still, follows the
     // title after a colon, whichever of its lines the classifiers labelled title; a title that
     // ends in its own colon takes none more.
