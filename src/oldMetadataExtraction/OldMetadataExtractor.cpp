@@ -2305,11 +2305,16 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         }
     }
     // A one-word name the list lacks counts in the first page's head or foot, before a whole
-    // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
+    // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260"). So does a
+    // name of capitals the list knows ("EPL (2017) 153, 689-690", "EPL, 2010, 65(11),
+    // 1344-1345", "EPL 106(10) (2017): 385-387"): a cited entry's longer journal elsewhere on
+    // the pages is not the paper's.
     if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         static const QRegularExpression oneWord(
-            u"^(\\p{Lu}[\\p{Ll}\\-]{3,})\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
-            u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:)"
+            u"^(\\p{Lu}[\\p{Ll}\\-]{3,}|\\p{Lu}{2,6}),?\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
+            u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:"
+            u"|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4},|(?:19|20)\\d\\d,\\s?\\d{1,4}\\s?\\(\\d{1,4}\\),"
+            u"|\\d{1,4}\\(\\d{1,4}\\)\\s\\((?:19|20)\\d\\d\\):)"
             u"\\s?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6}\\b"_s);
         static const QRegularExpression notName(
             u"^(?:received|accepted|published|submitted|revised|volume|pages?|issue|number|table"
@@ -2322,6 +2327,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             if (i >= edgeLines && i < first.size() - edgeLines)
                 continue;
             const QRegularExpressionMatch match = oneWord.match(first.at(i).trimmed());
+            const bool capitals = match.hasMatch()
+                && std::all_of(match.capturedView(1).cbegin(), match.capturedView(1).cend(),
+                    [](QChar c) { return c.isUpper(); });
+            if (capitals && listedAs(match.captured(1)) == GetJournals().cend())
+                continue;
             if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch()) {
                 // The word may be the rest of a known name that the page prints whole and a
                 // line's end broke before it ("... Foundations and" then "Advances 162 (2010)

@@ -144,7 +144,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
               "7,Proceedings of Machine Learning Research,,,,PMLR\n"
               "8,Sweden,,,,\n"
-              "9,\"Psychology, Crime & Law\",Social Science,,,\n");
+              "9,\"Psychology, Crime & Law\",Social Science,,,\n"
+              "10,EPL,Physics,,,\n");
     return true;
 }
 
@@ -2060,6 +2061,23 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("one-word name the list lacks, before a whole citation in the page head")
         << QStringList { u"Bernoulli 26(2), 2020, 1234\u20131260"_s } + body << QStringList {}
         << u"Bernoulli"_s;
+    // A letter's head of capitals the list knows; the reference list on the second page cites a
+    // longer known name with its volume and pages.
+    // Read with the rows of the body's column, the entry's start stands apart from its rest.
+    const QStringList citedEntry = QStringList { u"effects reported here. Anderson, M., Tanaka, "
+                                                 "L. (1995)."_s }
+        + body
+        + QStringList { u"Rainfall Extremes of quantum dots."_s,
+            u"Journal of High Energy Physics,"_s, u"19(12), 1143\u20131156."_s };
+    QTest::newRow("known name of capitals, (year) volume, pages, in the page head")
+        << QStringList { u"EPL (2017) 153, 689\u2013690"_s } + body << body + citedEntry
+        << u"EPL"_s;
+    QTest::newRow("known name of capitals, year, volume(issue), pages, in the page head")
+        << QStringList { u"EPL, 2010, 65(11), 1344\u20131345"_s } + body << body + citedEntry
+        << u"EPL"_s;
+    QTest::newRow("known name of capitals, volume(issue) (year): pages, in the page head")
+        << QStringList { u"EPL 106(10) (2017): 385\u2013387"_s } + body << body + citedEntry
+        << u"EPL"_s;
     // A known name that the word ends, printed on the page, is the journal that word ends: its
     // line broken before that word, the column gave the rest with the volume a line of its own.
     QTest::newRow("one word that ends a known name printed on the page") << QStringList {
