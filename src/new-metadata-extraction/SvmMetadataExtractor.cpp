@@ -1269,32 +1269,34 @@ bool isLowerCaseParticle(const QString &word)
     return particles.contains(word.toLower());
 }
 
+// Whether a line of a few words is, whole, what the pattern reads: a label or a heading.
+bool shortLineReads(const TokenLine &line, const QRegularExpression &pattern)
+{
+    constexpr int mostTokens = 6;
+    return line.count() > 0 && line.count() <= mostTokens
+        && pattern.match(tokenLineText(line)).hasMatch();
+}
+
 // The label or salutation that marks a letter to the editor ("Letter to the Editor",
 // "CORRESPONDENCE", "Dear Editor,", "To the Editor:").
 bool marksLetterToEditor(const TokenLine &line)
 {
-    constexpr int mostTokens = 6;
-    if (line.count() == 0 || line.count() > mostTokens)
-        return false;
     static const QRegularExpression mark(
         u"^(?:letters? to the editors?|correspondence"
         u"|(?:dear|to the) (?:editors?|sirs?|madam)\\s?[,:]?)$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return mark.match(tokenLineText(line)).hasMatch();
+    return shortLineReads(line, mark);
 }
 
 // The heading of an answer printed below a letter ("Reply", "Authors' Reply", "Response"):
 // its signature is the answer's, not the letter's.
 bool headsReply(const TokenLine &line)
 {
-    constexpr int mostTokens = 6;
-    if (line.count() == 0 || line.count() > mostTokens)
-        return false;
     static const QRegularExpression heading(
         u"^(?:(?:the )?authors?\\s?['\u2019]?\\s?s?\\s?['\u2019]?\\s)?(?:in )?(?:reply|response)"
         u"(?: to .*)?\\s?:?$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return heading.match(tokenLineText(line)).hasMatch();
+    return shortLineReads(line, heading);
 }
 
 } // namespace
