@@ -3,6 +3,7 @@
 #include <common/BusyThreadPool.h>
 #include <common/EventLoopTicks.h>
 #include <common/StatementTracer.h>
+#include <common/TestUtils.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentValueComparison.h>
@@ -681,14 +682,10 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     bool mounted = false;
     const auto unmount = qScopeGuard([&mounted, &disk] {
         if (mounted)
-            QProcess::execute(u"umount"_s, { u"-l"_s, disk });
+            TestUtils::unmountDisk(disk);
     });
     if (fullDisk) {
-        QVERIFY(QDir().mkpath(disk));
-        mounted = ::geteuid() == 0
-            && QProcess::execute(u"mount"_s,
-                   { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=4m"_s, u"tmpfs"_s, disk })
-                == 0;
+        mounted = TestUtils::mountSmallDisk(disk, u"4m"_s);
         if (!mounted)
             QSKIP("this system lets the test mount no disk of its own");
     }
@@ -735,11 +732,7 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
         QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
         QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
     } else if (fullDisk) {
-        QFile fill(filler);
-        QVERIFY(fill.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, '\0');
-        while (fill.write(block) == block.size() && fill.flush()) { }
-        fill.close();
+        QVERIFY(TestUtils::fillDisk(filler));
     }
 
     auto store = openStore();

@@ -48,6 +48,7 @@
 #include <common/EngineViewSupport.h>
 #include <common/HttpTestServer.h>
 #include <common/SandboxedTestMain.h>
+#include <common/TestUtils.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -641,24 +642,16 @@ void TestMainWindowStores::libraryOfANewerVersionIsReportedAndLeftAlone()
 void TestMainWindowStores::libraryOnAFullDiskIsToldAsSuch()
 {
     const QString folder = Locations::dataLocation();
-    if (::geteuid() != 0
-        || QProcess::execute(
-               u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=8m"_s, u"tmpfs"_s, folder })
-            != 0)
+    if (!TestUtils::mountSmallDisk(folder, u"8m"_s))
         QSKIP("this system lets the test mount no disk of its own");
     const QString filler = folder + u"/filler"_s;
     const auto unmount = qScopeGuard([this, &folder, &filler] {
         MainWindowTestSupport::closeWindow(m_window);
         QFile::remove(filler);
-        QProcess::execute(u"umount"_s, { u"-l"_s, folder });
+        TestUtils::unmountDisk(folder);
     });
     writeLibraryWithFolder();
-    {
-        QFile fill(filler);
-        QVERIFY(fill.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, '\0');
-        while (fill.write(block) == block.size() && fill.flush()) { }
-    }
+    QVERIFY(TestUtils::fillDisk(filler));
     QStringList shown;
     ErrorDialog::setRunner([&shown](ErrorDialog *dialog) {
         shown << dialog->message();
