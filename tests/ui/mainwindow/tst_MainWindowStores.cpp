@@ -55,8 +55,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -67,7 +67,6 @@
 #include <functional>
 #include <optional>
 
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
