@@ -802,7 +802,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression addressAlone(
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    // What a heading may open with before its name: its number, or the star that a class sets
+    // before its unnumbered headings ("* REFERENCES CITED", "*Bibliography").
+    static const QRegularExpression headingLead(u"^(?:[*\\x{2217}]\\s?)?[\\d.\\s]*"_s);
     // "1852-1873. DOI: 10.1/x" or "(1962) 947-951. http://dx.doi.org/10.1/x": the last line of
     // an entry.
     static const QRegularExpression pagesAndAddress(
@@ -872,15 +874,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 return false;
         }
         QString key = text.simplified().toLower();
-        key.remove(sectionNumber);
+        key.remove(headingLead);
         while (key.endsWith(u':') || key.endsWith(u'.'))
             key.chop(1);
         return !key.isEmpty() && names.contains(key);
     };
     // The length of a heading that runs in with the text after it on one line
-    // ("REFERENCES CITED [1] Okafor, C., …"); 0 when the line opens with none.
+    // ("REFERENCES CITED [1] Okafor, C., …", "*References Berg, A., …"); 0 when the line
+    // opens with none.
     const auto runInHeading = [&headings](const QString &text) {
-        const qsizetype start = sectionNumber.match(text).capturedLength();
+        const qsizetype start = headingLead.match(text).capturedLength();
         qsizetype longest = 0;
         for (const QString &name : headings) {
             const qsizetype end = start + name.size();
@@ -1327,6 +1330,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 && !sentenceBeforeNames.match(start.left(dated.capturedEnd())).hasMatch())
                 inList = true;
         }
+        bool runIn = false; // the line opens with the list's heading, its first entry after it
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
             // entry outside a list does, so that body text after a heading word is not one.
@@ -1343,6 +1347,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                         && authorYear.match(rest + u' ' + next).hasMatch()))) {
                 afterHeading = true;
                 inList = true;
+                runIn = true;
             }
         }
         // Two columns read as rows: a line of body text that a word's hyphen breaks, then the
@@ -1381,7 +1386,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             hasAddress = false;
             addresses = 0;
             entriesRead = secondLabel.match(start).hasMatch() ? 2 : 1;
-            entrySize = sizeAt(i);
+            // Most letters of a heading's line may be the heading's, set larger than the entry:
+            // the entry's size is that of its next line.
+            entrySize
+                = runIn && i + 1 < texts.size() && sizeAt(i + 1) > 0 ? sizeAt(i + 1) : sizeAt(i);
             lastLabel = labelOf(start);
         } else {
             // Lines that end the page, all set smaller than the entry, are the page's foot.

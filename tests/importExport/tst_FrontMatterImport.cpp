@@ -98,6 +98,8 @@ void TestFrontMatterImport::fields_data()
             u"Journal of Applied Ecology"_s },
         // Nothing of the cited works' is the paper's own.
         { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
+        // Nor where the list's heading runs in with its first entry.
+        { "letter-list-heading-run-in", 2014, u""_s, u""_s, u""_s, u""_s },
         // Nor of entries whose names a certified random order joins.
         { "random-order-entries", 2019, u""_s, u""_s, u""_s, {} },
         // The paper's own DOI in the page foot below the list is not the last entry's.

@@ -178,6 +178,7 @@ private Q_SLOTS:
     void entryGoesOnPastNumberedNotes();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
+    void entriesBelowALargerHeadingRunIn();
     void authorsNoteBelowAnEmptyList();
     void journalsHeadOpensNoList_data();
     void journalsHeadOpensNoList();
@@ -641,6 +642,8 @@ void TestOldMetadataExtractor::headingFormsOpenTheList_data()
     QTest::newRow("plain") << u"References"_s;
     QTest::newRow("numbered, closing stops") << u"12.3.4.  REFERENCES.:"_s;
     QTest::newRow("blanks inside") << u"7   Literature   Cited"_s;
+    QTest::newRow("a class's star before it") << u"* LITERATURE CITED"_s;
+    QTest::newRow("a class's star right before it") << u"*References"_s;
 }
 
 void TestOldMetadataExtractor::headingFormsOpenTheList()
@@ -653,6 +656,24 @@ void TestOldMetadataExtractor::headingFormsOpenTheList()
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
         texts, { u"References"_s, u"Literature Cited"_s });
     QCOMPARE(list, QVector<bool>({ false, false, true, true }));
+}
+
+// Most letters of the line that opens the list are its heading's, set larger than the entries:
+// the entries below, in their own size, are no notes set smaller than the list.
+void TestOldMetadataExtractor::entriesBelowALargerHeadingRunIn()
+{
+    const QVector<Line> lines { line(u"Body text of the introduction, line 1."_s, 9),
+        line(u"* REFERENCES CITED [1] Wilson,"_s, 11),
+        line(u"M., Coral Bleaching of gene expression"_s, 9),
+        line(u"data, Eur. J. Surg. Oncol. 143 (1987)"_s, 9), line(u"1198\u20131226."_s, 9),
+        line(u"[2] Srisuk, T., Mart\u00ednez, C., Fern\u00e1ndez,"_s, 9),
+        line(u"D., Social Networks of bird migration,"_s, 9),
+        line(u"J. Comp. Ger. Linguist. 13 (1983) 642\u2013647."_s, 9) };
+    QStringList texts;
+    for (const Line &rest : OldMetadataExtractor::WithoutReferenceParts(
+             lines, { u"References"_s, u"References Cited"_s }, {}))
+        texts.append(rest.GetText());
+    QCOMPARE(texts, QStringList { u"Body text of the introduction, line 1."_s });
 }
 
 // A page whose list is empty, the note on the authors below its heading: read without the
