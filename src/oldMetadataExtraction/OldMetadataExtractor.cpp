@@ -1649,6 +1649,46 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (volumeLast.match(text).hasMatch() || entryTail.match(text).hasMatch()))
             list[i] = true;
     }
+    // Above the list's heading, the rests of entries that the reading of two columns sets among
+    // the body's lines, right above a line of the list: a line of the entry's volume, year and
+    // pages alone ("73 (2008) 707\u2013735.", "75(4), 1987\u20131996.") and its address, or an
+    // address alone between two lines of the list. No journal's name heads them, as the paper's
+    // own citation in its head or foot has, nor do they open the text or a page.
+    static const QRegularExpression volumeYearPages(
+        u"^(?:\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,\\s"
+        u"|(?:\\d{1,4}\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)"
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\."
+        u"(?:\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+))?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    qsizetype firstHeading = -1;
+    for (qsizetype i = 0; i < texts.size() && firstHeading < 0; ++i) {
+        const QString text = texts.at(i).trimmed();
+        if (isHeading(text) || (list.at(i) && runInHeading(text) > 0))
+            firstHeading = i;
+    }
+    for (qsizetype i = headMaxLines + 1; i < firstHeading; ++i) {
+        if (!list.at(i) || list.at(i - 1))
+            continue;
+        qsizetype top = i;
+        bool cited = false;
+        while (top - 1 > headMaxLines && !list.at(top - 1)) {
+            const QString rest = texts.at(top - 1).trimmed();
+            const bool pages = volumeYearPages.match(rest).hasMatch();
+            const bool addressed = addressAlone.match(rest).hasMatch()
+                || (top - 2 >= 0 && addressRest.match(rest).hasMatch()
+                    && brokenLink.match(texts.at(top - 2).trimmed()).hasMatch());
+            if (!pages && !addressed)
+                break;
+            cited = cited || pages;
+            --top;
+        }
+        if (top == i || loneNumber.match(texts.at(top - 1).trimmed()).hasMatch())
+            continue;
+        if (cited || list.at(top - 1)) {
+            for (qsizetype k = top; k < i; ++k)
+                list[k] = true;
+        }
+    }
     // The list goes on on the next page after an entry left open at the page's end, below a
     // heading that ends the page, and after an entry that a larger line broke off whose rest
     // the page does not hold.

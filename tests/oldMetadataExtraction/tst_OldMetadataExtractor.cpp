@@ -178,6 +178,8 @@ private Q_SLOTS:
     void entryGoesOnPastNumberedNotes();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
+    void entryRestsAboveAHeadingRunIn_data();
+    void entryRestsAboveAHeadingRunIn();
     void entriesBelowALargerHeadingRunIn();
     void authorsNoteBelowAnEmptyList();
     void journalsHeadOpensNoList_data();
@@ -656,6 +658,55 @@ void TestOldMetadataExtractor::headingFormsOpenTheList()
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
         texts, { u"References"_s, u"Literature Cited"_s });
     QCOMPARE(list, QVector<bool>({ false, false, true, true }));
+}
+
+// A two-column letter's list, its heading run in with its first entry, the reading of the
+// columns giving the rest of an entry of the other column, and that column's next entry, among
+// the body's lines above the heading.
+void TestOldMetadataExtractor::entryRestsAboveAHeadingRunIn_data()
+{
+    QTest::addColumn<QVector<QString>>("above");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QVector<bool>>("aboveInList");
+    QTest::addColumn<bool>("headingInList");
+    const QVector<QString> rests { u"73 (2008) 707\u2013735."_s,
+        u"doi:10.1007/s11629-016-8260-5"_s };
+    const QVector<QString> entry { u"[6] Ashworth-Pennington, H., Garc\u00eda, S.,"_s,
+        u"Protein Folding of tidal energy, Nature 74 (1986) 864\u2013877."_s };
+    const QString numbered = u"* Bibliography [1] Nakamura-Lindt, W.,"_s;
+    QTest::newRow("volume, year and pages, then the address")
+        << rests + entry << numbered << QVector<bool> { true, true, true, true } << true;
+    QTest::newRow("a heading run in with an entry by author and year")
+        << rests + entry << u"*References Jankauskas, P. (1976). Meadows of the Alps."_s
+        << QVector<bool> { true, true, true, true } << true;
+    // The paper's own citation in its foot names its journal.
+    QTest::newRow("the paper's own citation above the entry")
+        << QVector<QString> { u"EPL 106 (2014) 385\u2013387"_s } + entry << numbered
+        << QVector<bool> { false, true, true } << true;
+    QTest::newRow("a sentence that opens with the heading's word")
+        << rests << u"References to earlier work [1] show that the flow is laminar."_s
+        << QVector<bool> { false, false } << false;
+}
+
+void TestOldMetadataExtractor::entryRestsAboveAHeadingRunIn()
+{
+    QFETCH(QVector<QString>, above);
+    QFETCH(QString, heading);
+    QFETCH(QVector<bool>, aboveInList);
+    QFETCH(bool, headingInList);
+    const QVector<QString> body { u"Body text of the introduction, line 1."_s,
+        u"Body text of the introduction, line 2."_s, u"Body text of the introduction, line 3."_s,
+        u"small compared with the effects reported here."_s };
+    const QVector<QString> texts = body + above
+        + QVector<QString> { u"The measurements were repeated under controlled conditions."_s,
+              heading, u"Seismic Waves of heat exchangers,"_s,
+              u"Accounts of Chemical Research 118 (1986) 1429\u20131436."_s };
+    const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
+        texts, { u"References"_s, u"Bibliography"_s, u"Literature Cited"_s });
+    QCOMPARE(list.mid(0, body.size()), QVector<bool>(body.size(), false));
+    QCOMPARE(list.mid(body.size(), above.size()), aboveInList);
+    QCOMPARE(list.mid(body.size() + above.size() + 1),
+        QVector<bool>({ headingInList, headingInList, headingInList }));
 }
 
 // Most letters of the line that opens the list are its heading's, set larger than the entries:
