@@ -295,10 +295,11 @@ void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
     }
 
     {
-        // Emptying the tab widget must not count as the user changing tabs.
+        // Emptying the tab widget must not count as the user changing tabs. From the last tab
+        // on, so that no other tab becomes current, and shown, on the way.
         const QSignalBlocker blocker(m_tabWidget);
         while (m_tabWidget->count() > 0)
-            m_tabWidget->removeTab(0);
+            m_tabWidget->removeTab(m_tabWidget->count() - 1);
     }
     m_views = shown;
 
@@ -319,12 +320,13 @@ void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
     for (WebContent &content : m_webContents)
         content.needsLoading = true;
 
+    // The tab widget shows its current tab only: a tab not yet chosen is built when first shown
+    // (the enrichments' notice among them).
     int webIndex = 0;
     for (const Filter::DetailView &view : std::as_const(shown)) {
         QWidget *widget = widgetForView(view, view.type == webPageView ? webIndex++ : -1);
         if (!widget)
             continue;
-        widget->setVisible(true);
         m_tabWidget->addTab(widget, view.title);
     }
 

@@ -9,6 +9,7 @@
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
 #include <ui/dialogs/BookmarksWidget.h>
+#include <ui/dialogs/NotificationBar.h>
 
 #include <data/records/Document.h>
 
@@ -80,6 +81,8 @@ class TestDetailsNotesPane : public QObject
 private Q_SLOTS:
     void collectionViewsBecomeTabs();
     void oneViewShowsWithoutTabs();
+    void onlyTheCurrentTabIsShown_data();
+    void onlyTheCurrentTabIsShown();
     void noViewsHideThePane();
     void noticesStartHidden();
     void selectionDecidesWhatShows_data();
@@ -130,6 +133,43 @@ void TestDetailsNotesPane::oneViewShowsWithoutTabs()
     QVERIFY(pane.tabWidget()->isVisible());
     QCOMPARE(pane.tabWidget()->count(), 4);
     QCOMPARE(pane.tabWidget()->widget(1), pane.findChild<QWidget *>(u"notesTab"_s));
+}
+
+void TestDetailsNotesPane::onlyTheCurrentTabIsShown_data()
+{
+    QTest::addColumn<QVector<Filter::DetailView>>("before");
+    QTest::addRow("from the first views") << QVector<Filter::DetailView> {};
+    QTest::addRow("from another entry's")
+        << QVector<Filter::DetailView> { view(1, u"Details"_s), view(2, u"Notes"_s) };
+    QTest::addRow("from one view alone") << QVector<Filter::DetailView> { view(2, u"Notes"_s) };
+}
+
+void TestDetailsNotesPane::onlyTheCurrentTabIsShown()
+{
+    QFETCH(QVector<Filter::DetailView>, before);
+    QWidget window;
+    DetailsNotesPane pane(&window);
+    if (!before.isEmpty())
+        pane.setViews(before);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    pane.setCurrentView(DetailsNotesPane::NotesView);
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    QTabWidget *tabs = pane.tabWidget();
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->currentIndex(), 0);
+    for (int i = 0; i < tabs->count(); ++i)
+        QCOMPARE(tabs->widget(i)->isVisible(), i == 0);
+    // The enrichments' notice is laid out when their tab is first shown, not before.
+    EnrichmentsTabView *enrichments = pane.enrichmentsWidget();
+    QVERIFY(!enrichments->notificationBar()->currentNotification());
+    for (int i = 1; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QVERIFY(tabs->widget(i)->isVisible());
+        QVERIFY(!tabs->widget(i - 1)->isVisible());
+    }
+    QCOMPARE(tabs->currentWidget(), enrichments);
+    QVERIFY(enrichments->notificationBar()->currentNotification());
 }
 
 void TestDetailsNotesPane::noViewsHideThePane()
