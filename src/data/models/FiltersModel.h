@@ -80,6 +80,7 @@ public:
 
     QList<Filter *> topLevelFilters() const { return m_topLevelFilters; }
     NoOpFilter *allDocumentsFilter() const;
+    DeletedFilter *deletedFilter() const { return m_deletedFilter; }
     ServicesFilter *servicesFilter() { return m_servicesFilter; }
     DataStore *dataStore() const { return m_dataStore; }
     // Null when no folder below the top-level entries has this UUID.

@@ -73,16 +73,15 @@ void DeletedFilter::addGroup(Group *group)
     if (!group || m_trackedGroups.contains(group))
         return;
     m_trackedGroups.append(group);
-    if (group->documentCount() <= WatchInStepsDocuments) {
+    if (!m_watchingHeld && group->documentCount() <= WatchInStepsDocuments) {
         addDocuments(group->documents());
     } else {
         // Watching is idempotent: a document the group announces before its step is watched
         // at once, and its step leaves it as it is. Even the list of a large library's
         // documents takes a while: it is made in the first step, not in the turn the library
         // joins.
-        if (m_unwatched.isEmpty() && m_unlisted.isEmpty())
-            QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
         m_unlisted.append(group);
+        queueStep();
     }
     connect(group, &Filter::documentsAdded, this, &DeletedFilter::addDocuments);
     // Documents read from the store after the group joined must be watched as well.
@@ -100,6 +99,20 @@ void DeletedFilter::removeGroup(Group *group)
     m_trackedGroups.removeAll(group);
 }
 
+void DeletedFilter::setWatchingHeld(bool held)
+{
+    m_watchingHeld = held;
+    queueStep();
+}
+
+void DeletedFilter::queueStep()
+{
+    if (m_watchingHeld || m_stepQueued || (m_unwatched.isEmpty() && m_unlisted.isEmpty()))
+        return;
+    m_stepQueued = true;
+    QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
+}
+
 void DeletedFilter::addDocuments(QList<Document::Pointer> documents)
 {
     for (const Document::Pointer &document : std::as_const(documents)) {
@@ -111,6 +124,10 @@ void DeletedFilter::addDocuments(QList<Document::Pointer> documents)
 
 void DeletedFilter::watchNextStep()
 {
+    m_stepQueued = false;
+    // Held again since the step was queued: it comes once released.
+    if (m_watchingHeld)
+        return;
     if (!m_unlisted.isEmpty()) {
         const QPointer<Group> group = m_unlisted.takeFirst();
         // A group that left meanwhile has nothing to watch here.
@@ -120,15 +137,13 @@ void DeletedFilter::watchNextStep()
             else
                 m_unwatched.append(group->documents());
         }
-        if (!m_unwatched.isEmpty() || !m_unlisted.isEmpty())
-            QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
+        queueStep();
         return;
     }
     const qsizetype size = std::min(m_unwatched.size(), WatchStepDocuments);
     const QList<Document::Pointer> step = m_unwatched.first(size);
     m_unwatched.remove(0, size);
-    if (!m_unwatched.isEmpty() || !m_unlisted.isEmpty())
-        QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
+    queueStep();
     // A document not watched yet had no change of it heard here: unless the Trash takes it, or
     // holds it already, counting it changes nothing, and over a large library most are neither.
     QList<Document::Pointer> counted;

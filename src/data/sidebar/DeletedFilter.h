@@ -31,12 +31,17 @@ public:
     void addGroup(Group *group);
     // Also drops the group's documents from the counts.
     void removeGroup(Group *group);
+    // While held, the groups that join are watched only once it is released, a step a turn, as
+    // a large group is: a library's documents are watched after the window has shown them.
+    void setWatchingHeld(bool held);
+    bool isWatchingHeld() const { return m_watchingHeld; }
 
 public Q_SLOTS:
     void addDocuments(QList<Document::Pointer> documents);
     void removeDocuments(QList<Document::Pointer> documents);
 
 private:
+    void queueStep();
     void watchNextStep();
 
     QList<QPointer<Group>> m_trackedGroups;
@@ -44,4 +49,6 @@ private:
     QList<QPointer<Group>> m_unlisted;
     // Documents of tracked groups still to be watched, in order.
     QList<Document::Pointer> m_unwatched;
+    bool m_watchingHeld = false;
+    bool m_stepQueued = false;
 };

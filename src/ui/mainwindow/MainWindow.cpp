@@ -30,6 +30,7 @@
 #include <data/records/Filter.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
+#include <data/sidebar/DeletedFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/TemplateFilter.h>
@@ -240,6 +241,26 @@ Account libraryAccount()
     }
     return account;
 }
+
+// Posted at the repaint's low priority, behind it: what it runs comes after the frame.
+class AfterFrameEvent final : public QEvent
+{
+public:
+    explicit AfterFrameEvent(std::function<void()> call)
+        : QEvent(eventType())
+        , m_call(std::move(call))
+    {
+    }
+    static QEvent::Type eventType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    void run() const { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
 
 } // namespace
 
@@ -1108,6 +1129,10 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
         m_catalogSearchPresenter->clear();
         m_catalogSearchPresenter->setEventLog(store->eventLog());
     }
+    // The Trash watches the library's documents once the window has shown them: nothing of
+    // that shows before one of them changes.
+    if (m_filtersModel)
+        m_filtersModel->deletedFilter()->setWatchingHeld(true);
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
     // The table's first sort needs a key for every document: they are made on workers, and
@@ -1190,6 +1215,10 @@ void MainWindow::showLibrary(RemoteDataStore *store)
                  << "web views made"; // web views: startup figure
     // The table's look-up by UUID is made after the rows are shown, in slices.
     m_documentsModel->completeUuidLookUpInSlices();
+    runAfterFrame([this] {
+        if (m_filtersModel && !m_closing)
+            m_filtersModel->deletedFilter()->setWatchingHeld(false);
+    });
     connect(store, &DataStore::documentsChanged, this, [this] {
         if (m_documentsChangedHold > 0) {
             m_documentsChangedPending = true;
@@ -1202,6 +1231,11 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     Q_EMIT libraryLoaded();
     if (m_quitWhenLoaded)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::runAfterFrame(std::function<void()> call)
+{
+    QCoreApplication::postEvent(this, new AfterFrameEvent(std::move(call)), Qt::LowEventPriority);
 }
 
 void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
@@ -1434,6 +1468,10 @@ void MainWindow::setWindowFullScreenState(bool on)
 
 bool MainWindow::event(QEvent *event)
 {
+    if (event->type() == AfterFrameEvent::eventType()) {
+        static_cast<const AfterFrameEvent *>(event)->run();
+        return true;
+    }
     if (event->type() == QEvent::ActivationChange && !m_closing)
         EventUtils::recordQuilleryFocusChange(eventLog(), QApplication::activeWindow() != nullptr);
     // An action's tip takes the status line while the pointer is on it; as the pointer leaves,

@@ -527,6 +527,8 @@ private:
     void prepareLibrary(RemoteDataStore *store);
     // The opened library joins the views and the services.
     void showLibrary(RemoteDataStore *store);
+    // Runs call once the window has drawn what is pending: posted behind its repaint.
+    void runAfterFrame(std::function<void()> call);
     void checkDataStoreLoaded(RemoteDataStore *store);
     QString unloadRemoteDataStore();
     // Opens the account's library again after it was unloaded under previousKey.

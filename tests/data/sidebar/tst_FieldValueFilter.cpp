@@ -76,6 +76,8 @@ private Q_SLOTS:
     void takingDocumentsOut();
     void trashFollowsTheDocumentsOfItsGroups();
     void trashWatchesALargeGroupInSteps();
+    void heldTrashWatchesOnceReleased_data();
+    void heldTrashWatchesOnceReleased();
     void importerOutsideAGroupTakesNothingOut();
 };
 
@@ -313,6 +315,54 @@ void TestFieldValueFilter::trashWatchesALargeGroupInSteps()
     const bool announcedWasDeleted = announced->fieldValue<bool>(Document::DeletionPendingField);
     announced->setFieldValue(Document::DeletionPendingField, !announcedWasDeleted);
     QCOMPARE(allDeleted->count(), deleted + (announcedWasDeleted ? -1 : 1));
+}
+
+void TestFieldValueFilter::heldTrashWatchesOnceReleased_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addRow("small library") << 10;
+    QTest::addRow("library watched in steps") << 12000;
+}
+
+void TestFieldValueFilter::heldTrashWatchesOnceReleased()
+{
+    QFETCH(int, size);
+    LibraryGroup group(nullptr, nullptr);
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < size; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::DeletionPendingField, i % 5 == 0);
+        documents.append(document);
+    }
+    group.addDocuments(documents);
+    DeletedFilter trash(nullptr);
+    Filter *allDeleted = trash.childFilters().value(0);
+    trash.setWatchingHeld(true);
+    trash.addGroup(&group);
+    // Held, it watches nothing, however many turns go by; what changes meanwhile counts once
+    // it is released.
+    QTest::qWait(20);
+    QVERIFY(!documents.first()->observers().contains(&trash));
+    QCOMPARE(allDeleted->count(), 0);
+    const Document::Pointer deletedMeanwhile = documents.at(1);
+    deletedMeanwhile->setFieldValue(Document::DeletionPendingField, true);
+    const Document::Pointer restoredMeanwhile = documents.at(0);
+    restoredMeanwhile->setFieldValue(Document::DeletionPendingField, false);
+
+    trash.setWatchingHeld(false);
+    trash.setWatchingHeld(false);
+    QTRY_VERIFY(documents.last()->observers().contains(&trash));
+    qsizetype deleted = 0;
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        QCOMPARE(document->observers().count(&trash), 1);
+        deleted += document->fieldValue<bool>(Document::DeletionPendingField) ? 1 : 0;
+    }
+    QCOMPARE(allDeleted->count(), deleted);
+    QVERIFY(trash.accepts(deletedMeanwhile));
+    QVERIFY(!trash.accepts(restoredMeanwhile));
+    // Watched now: a change is heard at once.
+    restoredMeanwhile->setFieldValue(Document::DeletionPendingField, true);
+    QCOMPARE(allDeleted->count(), deleted + 1);
 }
 
 void TestFieldValueFilter::importerOutsideAGroupTakesNothingOut()

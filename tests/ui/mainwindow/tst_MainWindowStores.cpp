@@ -8,6 +8,7 @@
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/DeletedFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/QuickstartFilter.h>
@@ -31,6 +32,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/library/FilterViewsController.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/LibraryTabStackController.h>
 #include <ui/library/MainToolBar.h>
@@ -100,14 +102,17 @@ private:
     std::function<void()> m_onEvent;
 };
 
-// Three documents in the library, one of them in its folder "Reading".
-void writeLibraryWithFolder()
+// Three documents in the library, one of them in its folder "Reading"; the last ones in the
+// Trash, as many as asked for.
+void writeLibraryWithFolder(int deleted = 0)
 {
     LocalDataStore store;
     QSignalSpy opened(&store, &LocalDataStore::opened);
     store.open(Locations::dataLocation(), u"online"_s);
     QVERIFY(opened.wait(60000));
     const QList<Document::Pointer> documents = titledDocuments(3);
+    for (int i = 0; i < deleted; ++i)
+        documents.at(documents.size() - 1 - i)->setFieldValue(Document::DeletionPendingField, true);
     LibraryGroup *library = store.libraryGroup();
     library->addDocuments(documents);
     auto *reading = new Folder(u"Reading"_s, nullptr, &store, &store); // owned by the store
@@ -211,6 +216,7 @@ private Q_SLOTS:
     void firstShowSelectsTheQuickstartWhenAsked();
     void openingSelectsItsEntryOnce_data();
     void openingSelectsItsEntryOnce();
+    void shownLibraryHasItsEntriesAndItsTrash();
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
     void libraryOfANewerVersionIsReportedAndLeftAlone();
@@ -566,6 +572,62 @@ void TestMainWindowStores::openingSelectsItsEntryOnce()
     QCOMPARE(selected.count(), 1);
     QCOMPARE(window->form()->documentsView->model()->rowCount(), rows);
     QCOMPARE(prepared.count(), current->path().startsWith(u"/My Library/"_s) ? 1 : 0);
+}
+
+// The sidebar holds the library's entries, in their order, as the library is shown; the Trash,
+// which watches the library's documents once the window has drawn them, then counts those
+// deleted and hears of one more.
+void TestMainWindowStores::shownLibraryHasItsEntriesAndItsTrash()
+{
+    writeLibraryWithFolder(1);
+    Settings::global()->setValue(Settings::View_SelectedFolder, u"/My Library/Reading/"_s);
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QStringList entries;
+    QObject::connect(window, &MainWindow::libraryLoaded, window, [window, &entries] {
+        const QAbstractItemModel *sidebar = window->form()->foldersView->model();
+        const std::function<void(const QModelIndex &)> walk
+            = [sidebar, &entries, &walk](const QModelIndex &parent) {
+                  for (int row = 0; row < sidebar->rowCount(parent); ++row) {
+                      const QModelIndex index = sidebar->index(row, 0, parent);
+                      if (const Filter *entry = FiltersModel::filter(index))
+                          entries.append(entry->path());
+                      walk(index);
+                  }
+              };
+        walk(QModelIndex());
+    });
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    QVERIFY(loaded.wait(60000));
+    const auto position = [&entries](const QString &path) {
+        const qsizetype at = entries.indexOf(path);
+        if (at < 0)
+            qWarning() << path << "is not among" << entries;
+        return at;
+    };
+    const qsizetype library = position(u"/My Library/"_s);
+    const qsizetype all = position(u"/My Library/All Documents/"_s);
+    const qsizetype reading = position(u"/My Library/Reading/"_s);
+    const qsizetype trash = position(u"/Trash/"_s);
+    const qsizetype allDeleted = position(u"/Trash/All Deleted Documents/"_s);
+    QVERIFY(
+        library >= 0 && library < all && all < reading && reading < trash && trash < allDeleted);
+    QCOMPARE(window->folderPresenter()->currentFilter()->path(), u"/My Library/Reading/"_s);
+    QCOMPARE(window->form()->documentsView->model()->rowCount(), 1);
+
+    Filter *deleted = window->filtersModel()->deletedFilter()->childFilters().value(0);
+    QVERIFY(deleted);
+    QTRY_COMPARE(deleted->count(), 1);
+    const QList<Document::Pointer> documents
+        = window->remoteDataStore()->libraryGroup()->documents();
+    const auto kept
+        = std::find_if(documents.cbegin(), documents.cend(), [](const Document::Pointer &document) {
+              return !document->fieldValue<bool>(Document::DeletionPendingField);
+          });
+    QVERIFY(kept != documents.cend());
+    (*kept)->setFieldValue(Document::DeletionPendingField, true);
+    QCOMPARE(deleted->count(), 2);
 }
 
 void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening_data()
