@@ -1499,6 +1499,124 @@ void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
     }
 }
 
+// Affiliation marks raised after names that poppler gives as a line of their own, over the line
+// of their names ("3" "1" "4" over "Veselý , C. Černá , J. Vainio"), as it does where it reads
+// a column of names with the next column's lines into one block: each goes back after its name,
+// as marks read on their names' line do. Only lines of nothing but such marks are read so, each
+// mark short, in a smaller size, its baseline raised over the name's, and starting where the
+// name ends.
+struct MarksApart
+{
+    // The name -> the marks that follow it, left to right.
+    QHash<const TextWord *, QVector<const TextWord *>> after;
+    // The marks moved after a name.
+    QSet<const TextWord *> moved;
+};
+
+bool isAffiliationMark(const TextWord *word)
+{
+    const QString text = plainText(word);
+    if (text.isEmpty() || text.size() > 8 || text.size() != word->getLength())
+        return false;
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u',')
+            return false;
+    }
+    return digit && text.front().isDigit() && text.back().isDigit();
+}
+
+MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
+{
+    struct Placed
+    {
+        const TextWord *word;
+        double xMin, xMax;
+    };
+    QVector<Placed> candidates;
+    QVector<Placed> names;
+    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                bool onlyMarks = line->getWords() != nullptr;
+                for (const TextWord *word = line->getWords(); word && onlyMarks;
+                     word = word->getNext())
+                    onlyMarks = word->getRotation() == 0 && !marks.taken.contains(word)
+                        && isAffiliationMark(word);
+                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
+                    if (word->getRotation() != 0 || word->getLength() == 0)
+                        continue;
+                    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+                    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+                    (onlyMarks ? candidates : names).append({ word, xMin, xMax });
+                }
+            }
+        }
+    }
+    MarksApart found;
+    if (candidates.isEmpty())
+        return found;
+    std::sort(names.begin(), names.end(),
+        [](const Placed &a, const Placed &b) { return a.xMax < b.xMax; });
+    double largestSize = 0;
+    for (const Placed &name : std::as_const(names))
+        largestSize = std::max(largestSize, name.word->getFontSize());
+    // Only names that end near the mark can take it.
+    const double reach = 0.15 * largestSize + 1e-9;
+    for (const Placed &mark : std::as_const(candidates)) {
+        const auto from = std::lower_bound(names.cbegin(), names.cend(), mark.xMin - reach,
+            [](const Placed &a, double x) { return a.xMax < x; });
+        const Placed *best = nullptr;
+        for (auto it = from; it != names.cend() && it->xMax <= mark.xMin + reach; ++it) {
+            const TextWord *name = it->word;
+            const double size = name->getFontSize();
+            const double ratio = mark.word->getFontSize() / size;
+            const double raised = name->getBaseline() - mark.word->getBaseline();
+            const Unicode last = *name->getChar(name->getLength() - 1);
+            if (ratio < 0.5 || ratio > 0.9 || raised < 0.15 * size || raised > 0.6 * size
+                || mark.xMin < it->xMax - 0.1 * size || mark.xMin > it->xMax + 0.15 * size
+                || last > 0xFFFF || !QChar(char16_t(last)).isLetter())
+                continue;
+            if (!best || std::abs(mark.xMin - it->xMax) < std::abs(mark.xMin - best->xMax))
+                best = &*it;
+        }
+        if (!best)
+            continue;
+        found.after[best->word].append(mark.word);
+        found.moved.insert(mark.word);
+    }
+    for (QVector<const TextWord *> &after : found.after) {
+        std::sort(after.begin(), after.end(), [](const TextWord *a, const TextWord *b) {
+            double aXMin = 0, bXMin = 0, yMin = 0, xMax = 0, yMax = 0;
+            a->getBBox(&aXMin, &yMin, &xMax, &yMax);
+            b->getBBox(&bXMin, &yMin, &xMax, &yMax);
+            return aXMin < bXMin;
+        });
+    }
+    return found;
+}
+
+// The words of a line with marks read apart back after their names, and without those moved.
+QVector<const TextWord *> withMarksAfterNames(
+    const QVector<const TextWord *> &words, const MarksApart &apart)
+{
+    if (apart.moved.isEmpty())
+        return words;
+    QVector<const TextWord *> placed;
+    placed.reserve(words.size());
+    for (const TextWord *word : words) {
+        if (apart.moved.contains(word))
+            continue;
+        placed.append(word);
+        const auto after = apart.after.constFind(word);
+        if (after != apart.after.cend())
+            placed += *after;
+    }
+    return placed;
+}
+
 // The word with the marks that stand over its letters and the words that go on from them;
 // box grows by theirs.
 void joinMarksBeforeLetters(const TextWord *word, const MarksBeforeLetters &marks,
@@ -1703,7 +1821,7 @@ QVector<QVector<const TextWord *>> overprintedParts(
 }
 
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    const LooseAccents &accents, const MarksBeforeLetters &marks,
+    const LooseAccents &accents, const MarksBeforeLetters &marks, const MarksApart &apart,
     const QSet<const TextWord *> &marginNumbers, const QSet<const TextWord *> &overprinted,
     QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes,
     bool *rotated)
@@ -1729,6 +1847,11 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 joined.insert(*on);
                 for (const TextWord *word = (*on)->getWords(); word; word = word->getNext())
                     part.append(word);
+            }
+            if (!apart.moved.isEmpty()) {
+                part = withMarksAfterNames(part, apart);
+                if (part.isEmpty())
+                    continue;
             }
             bool onlyMarginNumbers = !marginNumbers.isEmpty();
             for (const TextWord *word = textLine->getWords(); word && onlyMarginNumbers;
@@ -2322,11 +2445,12 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         const LooseAccents accents = findLooseAccents(cached->page);
         MarksBeforeLetters marks = findMarksBeforeLetters(cached->page);
         addScriptsApart(cached->page, &marks);
+        const MarksApart apart = findMarksApart(cached->page, marks);
         const QSet<const TextWord *> marginNumbers = findMarginLineNumbers(cached->page);
         const QSet<const TextWord *> overprinted = findOverprintedWords(cached->page);
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
-            extractFlowContents(flow, includeRotated, &fontStyles, accents, marks, marginNumbers,
-                overprinted, &converted, &boxes, &shapes, &rotated);
+            extractFlowContents(flow, includeRotated, &fontStyles, accents, marks, apart,
+                marginNumbers, overprinted, &converted, &boxes, &shapes, &rotated);
         }
         joinSplitLines(&converted, &boxes, &shapes);
         readByColumn(&converted, &boxes, &shapes);

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void infoTitle();
     void twoColumnsReadColumnByColumn();
     void linesKeepTheirPlaceOnThePage();
+    void affiliationMarksReadAfterTheirNames_data();
+    void affiliationMarksReadAfterTheirNames();
     void marginColumnReadWhole();
     void marginLineNumbersLeftOut_data();
     void marginLineNumbersLeftOut();
@@ -679,6 +681,34 @@ void TestPdfTextExtractor::linesKeepTheirPlaceOnThePage()
     }
     QVERIFY(qAbs(lines.at(1).box.top() - lines.at(0).box.top() - 14) < 0.5);
     QVERIFY(qAbs(lines.at(2).box.top() - lines.at(1).box.top() - 86) < 0.5);
+}
+
+// A letter's first column with fifteen names and their raised marks beside the second column's
+// text, which the layout reads with the names into one block and whose marks it gives on most
+// name lines as lines of their own, over their names' line: each mark goes after its name.
+void TestPdfTextExtractor::affiliationMarksReadAfterTheirNames_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a line with two marks")
+        << 6 << u"Quisbert 1,4 , Pei-Ling Hsu 1,2 , T."_s;
+    QTest::newRow("a line with three marks")
+        << 8 << u"Vesely 3 , C. Cerna 1 , J. Vainio 4 , Ioana N."_s;
+    // The mark stood between the name and the comma: the two parts are one line again.
+    QTest::newRow("a line parted at its mark")
+        << 9 << u"Stan-Georgescu 1,4 , Willem P. van den"_s;
+    QTest::newRow("the list's last line")
+        << 11 << u"Nasser 3 , and A. P. Tamm 2,3"_s;
+    QTest::newRow("the institutions after the names")
+        << 12 << u"1 Physical Science and Engineering Division,"_s;
+}
+
+void TestPdfTextExtractor::affiliationMarksReadAfterTheirNames()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    OpenPdf pdf(QFINDTESTDATA("data/marksapart.pdf"));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
 }
 
 // Blocks of names in a column left of the title and the abstract, whose last two the layout

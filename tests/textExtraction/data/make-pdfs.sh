@@ -23,3 +23,4 @@ cp "$work/ot1bitmap.pdf" .
 rm -rf "$work"
 python3 make-xmp-pdfs.py
 python3 make-type3-pdf.py
+python3 make-marksapart-pdf.py
