@@ -690,15 +690,12 @@ void TestPdfTextExtractor::affiliationMarksReadAfterTheirNames_data()
 {
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a line with two marks")
-        << 6 << u"Quisbert 1,4 , Pei-Ling Hsu 1,2 , T."_s;
+    QTest::newRow("a line with two marks") << 6 << u"Quisbert 1,4 , Pei-Ling Hsu 1,2 , T."_s;
     QTest::newRow("a line with three marks")
         << 8 << u"Vesely 3 , C. Cerna 1 , J. Vainio 4 , Ioana N."_s;
     // The mark stood between the name and the comma: the two parts are one line again.
-    QTest::newRow("a line parted at its mark")
-        << 9 << u"Stan-Georgescu 1,4 , Willem P. van den"_s;
-    QTest::newRow("the list's last line")
-        << 11 << u"Nasser 3 , and A. P. Tamm 2,3"_s;
+    QTest::newRow("a line parted at its mark") << 9 << u"Stan-Georgescu 1,4 , Willem P. van den"_s;
+    QTest::newRow("the list's last line") << 11 << u"Nasser 3 , and A. P. Tamm 2,3"_s;
     QTest::newRow("the institutions after the names")
         << 12 << u"1 Physical Science and Engineering Division,"_s;
 }
