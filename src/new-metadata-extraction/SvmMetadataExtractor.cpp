@@ -4496,6 +4496,32 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (sameFace)
             lineLabels[i] = LineClassifier::TitleLine;
     }
+    // A line of the title's words labelled a name's, right above the title's lines in their
+    // size and larger than the text, with no separator of a list on it, is the title's where
+    // the names follow those lines, set smaller; so are the lines above it in that size that
+    // the classifiers left out ("Towards Multiscale" then "Optimization of Lithium-Ion" over
+    // "Batteries and Social", ..., then the names).
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) != LineClassifier::TitleLine || citation.at(i)
+            || joinedAcross.at(i) || std::abs(fontSize(i) - fontSize(i + 1)) >= sameSize
+            || fontSize(i) <= bodySize + sameSize || holdsSeparator(i))
+            continue;
+        int titleEnd = i + 1;
+        while (titleEnd + 1 < lineCount && lineLabels.at(titleEnd + 1) == LineClassifier::TitleLine
+            && std::abs(fontSize(titleEnd + 1) - fontSize(i)) < sameSize)
+            ++titleEnd;
+        if (titleEnd + 1 >= lineCount || lineLabels.at(titleEnd + 1) != LineClassifier::AuthorLine
+            || fontSize(titleEnd + 1) >= fontSize(i) - nearlySameSize)
+            continue;
+        lineLabels[i] = LineClassifier::TitleLine;
+        for (int k = i - 1;
+             k >= 0 && lineLabels.at(k) == LineClassifier::OtherLine && !citation.at(k)
+             && !joinedAcross.at(k) && std::abs(fontSize(k) - fontSize(i)) < sameSize
+             && !holdsNoWord(annotated.lines.at(k)) && !isArticleTypeLabel(annotated.lines.at(k));
+             --k)
+            lineLabels[k] = LineClassifier::TitleLine;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if (joinedAcross.at(i)) {
             otherLines.append(i);

@@ -4125,6 +4125,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Assessment of Coastal Erosion and Medical Images in Heterogeneous "
            "Environments Using"_s
         << QStringList { u"Pania P Urquhart"_s };
+    // The title's second line labelled a name's, its first line left out, over the names set
+    // smaller; a name in the title's size above the title stays a name.
+    QTest::newRow("a title's line labelled a name's above its other lines names no one")
+        << u"<size 16>Towards Multiscale\nOptimization of Lithium-Ion\nBatteries and Social\n"
+           "Networks Using Calibration\n<size 12>Pania P. Urquhart 1 , Tomas Lind 2\n"
+           "<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { -1, 1, 2, 2, 1, -1, -1, -1, -1, -1 }
+        << u"Towards Multiscale Optimization of Lithium-Ion Batteries and Social Networks Using "
+           "Calibration"_s
+        << QStringList { u"Pania P Urquhart"_s, u"Tomas Lind"_s };
+    QTest::newRow("a name in the title's size above the title")
+        << u"<size 16>Pania P. Urquhart\nTowards Multiscale Optimization of\nLithium-Ion "
+           "Batteries\n<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 1, 2, 2, -1, -1, -1, -1, -1 }
+        << u"Towards Multiscale Optimization of Lithium-Ion Batteries"_s
+        << QStringList { u"Pania P Urquhart"_s };
     // A subtitle set smaller below the title, over the names set smaller still, follows the
     // title after a colon, whichever of its lines the classifiers labelled title; a title that
     // ends in its own colon takes none more.
