@@ -3862,8 +3862,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // two words of a family name on a line the classifiers read as names ("Ngoc" then "Lan
         // Pham e"), as a given name of the lists does.
         constexpr int mostWordsAfterWordAlone = 2;
-        const bool wordAloneBefore = wholeNamesBefore && wordsBefore == 1 && partStart == lastWord
-            && lastWord == tokens.count() - 1;
+        // So does a particle alone, capitalised, which no name is by itself (a Vietnamese given
+        // name "Van" then "Long \u0110\u00E0o 2,3").
+        const bool wordAloneBefore = wholeNamesBefore && partStart == tokens.count() - 1
+            && ((wordsBefore == 1 && partStart == lastWord)
+                || (wordsBefore == 0 && isParticle(tokens, partStart)
+                    && isNameWord(tokens.at(partStart).text)));
         const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
             && !namesPlace(following, 0, restEnd)
             && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords

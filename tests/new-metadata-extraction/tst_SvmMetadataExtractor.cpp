@@ -2862,6 +2862,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Thi Thu Ha Tran"_s, u"Zhen-Yu Ou Yang"_s };
+    // A capitalised particle alone before the break is no name of its own: the name goes on
+    // below, a Vietnamese given name or a Dutch family name's particle.
+    QTest::newRow("a particle alone before the break opens the name below")
+        << u"<size 18>Deep learning\n<size 12>Kavitha Iyer 1 , Spyridon Haddad 2,1 , Van\nLong "
+           "\u0110\u00E0o 2,3 , Ji\u0159\u00ED Proch\u00E1zka 2,5 , Etelka\nSato 4\n"
+           "<size 9>Charles University, Praha, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kavitha Iyer"_s, u"Spyridon Haddad"_s, u"Van Long \u0110\u00E0o"_s,
+               u"Ji\u0159\u00ED Proch\u00E1zka"_s, u"Etelka Sato"_s };
+    QTest::newRow("a particle alone before the break opens the family name below")
+        << u"<size 18>Deep learning\n<size 12>Kavitha Iyer 1 , Lotte Jansen 2,1 , Van\nDijk "
+           "2,3 , Ji\u0159\u00ED Proch\u00E1zka 2,5\n"
+           "<size 9>Charles University, Praha, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kavitha Iyer"_s, u"Lotte Jansen"_s, u"Van Dijk"_s,
+               u"Ji\u0159\u00ED Proch\u00E1zka"_s };
     // The names' line labelled title, its last name's family name on the next line.
     QTest::newRow("a line of names labelled title ends with the family name on the next line")
         << u"<size 18>Resilient mapping of rainfall extremes: evidence\nfrom panel data\n"
