@@ -4500,6 +4500,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (sameFace)
             lineLabels[i] = LineClassifier::TitleLine;
     }
+    // The words after which a line's phrase goes on on the next line.
+    static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s, u"on"_s,
+        u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s, u"using"_s, u"Using"_s };
     // A line of the title's words labelled a name's, right above the title's lines in their
     // size and larger than the text, with no separator of a list on it, is the title's where
     // the names follow those lines, set smaller; so are the lines above it in that size that
@@ -4525,6 +4528,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
              && !holdsNoWord(annotated.lines.at(k)) && !isArticleTypeLabel(annotated.lines.at(k));
              --k)
             lineLabels[k] = LineClassifier::TitleLine;
+    }
+    // So is one right below the title's last line where that line's phrase goes on, in its
+    // size, over the names set smaller ("... Environments Using" then "Multiscale Clustering"
+    // over "Jos\u00E9 Luis Adeyemi \u2217 , ...").
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        const TokenLine &above = annotated.lines.at(i - 1);
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && lineLabels.at(i - 1) == LineClassifier::TitleLine && above.count() > 1
+            && phraseGoesOn.contains(above.at(above.count() - 1).text) && !citation.at(i)
+            && !joinedAcross.at(i) && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize
+            && fontSize(i) > bodySize + sameSize && !holdsSeparator(i)
+            && lineLabels.at(i + 1) == LineClassifier::AuthorLine
+            && fontSize(i + 1) < fontSize(i) - nearlySameSize)
+            lineLabels[i] = LineClassifier::TitleLine;
     }
     for (int i = 0; i < lineCount; ++i) {
         if (joinedAcross.at(i)) {
@@ -4699,9 +4716,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // Spain", an address's "University of" over its place), no one's name. So is one
             // below a title's line that ends in its participle ("... Environments Using" over
             // "Multiscale Clustering").
-            static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s,
-                u"on"_s, u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s, u"using"_s,
-                u"Using"_s };
             // So is one below a line that no name is on and whose last part, after a comma or
             // an affiliation's number alone, is an institution's word alone, which opens the
             // name (an affiliation's "..., Istituto" over "Nazionale di Fisica Nucleare,

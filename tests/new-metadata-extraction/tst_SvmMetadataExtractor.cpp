@@ -4134,6 +4134,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning: Conscience, Casuistry and the Confessional in Seventeenth-Century "
            "Spain"_s
         << QStringList { u"Pania P Urquhart"_s };
+    // The line in the title's size over the names set smaller is the title's last.
     QTest::newRow("the rest of a title broken after its participle names no one")
         << u"<size 16>Towards Assessment of Coastal Erosion and\nMedical Images in Heterogeneous "
            "Environments Using\nMultiscale Clustering\n<size 12>Pania P. Urquhart\n<size 10>"
@@ -4141,7 +4142,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1 }
         << u"Towards Assessment of Coastal Erosion and Medical Images in Heterogeneous "
-           "Environments Using"_s
+           "Environments Using Multiscale Clustering"_s
         << QStringList { u"Pania P Urquhart"_s };
     // The title's second line labelled a name's, its first line left out, over the names set
     // smaller; a name in the title's size above the title stays a name.
