@@ -3,6 +3,8 @@
 #include "SpeechBubble.h"
 #include "SpeechBubblesManager.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 ScenariosModel::ScenariosModel(QObject *parent)
@@ -142,7 +144,8 @@ void BubblesModel::swapRows(int a, int b)
     if (!current || a < 0 || b < 0 || a >= current->steps() || b >= current->steps())
         return;
     current->bubbles().swapItemsAt(a, b);
-    Q_EMIT dataChanged(index(a, 0), index(b, 0));
+    // Every column of both rows: a view repaints only what it is told of.
+    Q_EMIT dataChanged(index(std::min(a, b), 0), index(std::max(a, b), columnCount() - 1));
 }
 
 void BubblesModel::updated()

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void newScenariosAndBubblesTakeTheFirstFreeId();
     void modelsShowTheManagersScenarios();
     void movingBubblesStopsAtTheEnds();
+    void movedBubbleIsRepaintedInEveryColumn();
     void pickedWidgetIsSelectedInTheTree();
     void buttonsWithoutAnActionAreDisabled();
     void widgetTreeFollowsTheWindow();
@@ -313,6 +314,45 @@ void TestSpeechBubblesScenariosDialog::movingBubblesStopsAtTheEnds()
     QCOMPARE(order(), (QStringList { u"bubble1"_s, u"bubble0"_s }));
     up->click();
     QCOMPARE(order(), (QStringList { u"bubble0"_s, u"bubble1"_s }));
+}
+
+void TestSpeechBubblesScenariosDialog::movedBubbleIsRepaintedInEveryColumn()
+{
+    openDialog({ u"one"_s });
+    BubblesModel *model = m_dialog->bubblesModel();
+    auto cells = [model] {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->data(model->index(row, column)).toString();
+        }
+        return texts;
+    };
+    const QStringList before = cells();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    m_dialog->bubblesTableView()->setCurrentIndex(model->index(0, 0));
+    m_dialog->findChild<QPushButton *>(u"bubbleMoveDownButton"_s)->click();
+    const QStringList after = cells();
+    QVERIFY(before != after);
+
+    // A view repaints only the cells it is told of: a title left out would stay beside the id
+    // of the bubble that took its place.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const int cell = row * model->columnCount() + column;
+            if (before.at(cell) == after.at(cell))
+                continue;
+            bool told = false;
+            for (const QList<QVariant> &arguments : std::as_const(changed)) {
+                const auto topLeft = arguments.at(0).value<QModelIndex>();
+                const auto bottomRight = arguments.at(1).value<QModelIndex>();
+                told = told
+                    || (topLeft.row() <= row && row <= bottomRight.row()
+                        && topLeft.column() <= column && column <= bottomRight.column());
+            }
+            QVERIFY2(told, qPrintable(u"row %1, column %2"_s.arg(row).arg(column)));
+        }
+    }
 }
 
 void TestSpeechBubblesScenariosDialog::pickedWidgetIsSelectedInTheTree()
