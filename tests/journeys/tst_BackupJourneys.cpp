@@ -6,8 +6,11 @@
 #include <common/webservice/WebServiceStandIn.h>
 #include <data/maintenance/BackupTask.h>
 #include <organizer/Organizer.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 #include <sync/RemoteDataStore.h>
 #include <ui/dialogs/ErrorDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 #include <ui/preferences/PreferencesDialog.h>
@@ -66,6 +69,50 @@ QStringList serverTitles(const SyncServiceStandIn &service, quint64 group)
     return titles;
 }
 
+// Overwrites a third of the documents table's first page from its middle, as a failing disk
+// leaves it: the page's header stands, some of its rows no longer read.
+bool damageDocumentsPage(const QString &path)
+{
+    int page = 0;
+    int pageSize = 0;
+    {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadWrite))
+            return false;
+        SqlQuery query(&database);
+        if (!query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) || !query.exec(u"PRAGMA page_size"_s)
+            || !query.next())
+            return false;
+        pageSize = query.value(0).toInt();
+        if (!query.exec(u"SELECT rootpage FROM sqlite_master WHERE name = 'Documents'"_s)
+            || !query.next())
+            return false;
+        page = query.value(0).toInt();
+    }
+    QFile file(path);
+    return page > 1 && pageSize > 0 && file.open(QIODevice::ReadWrite)
+        && file.seek(qint64(page - 1) * pageSize + pageSize / 3)
+        && file.write(QByteArray(pageSize / 3, '\x5a')) == pageSize / 3;
+}
+
+// The titles that can still be read from the file, in the table's order, up to its damage.
+QStringList readableTitles(const QString &path)
+{
+    QStringList titles;
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return titles;
+    {
+        SqlQuery query(&database);
+        if (query.exec(u"SELECT title FROM Documents ORDER BY id"_s)) {
+            while (query.next())
+                titles.append(query.value(0).toString());
+        }
+    }
+    database.close();
+    return titles;
+}
+
 } // namespace
 
 // Help › Create Backup… writes a zip of the library, Help › Restore backup offers the automatic
@@ -82,6 +129,7 @@ private Q_SLOTS:
     void backupNotWritten();
     void signedInRestore_data();
     void signedInRestore();
+    void damagedLibraryIsToldAtTheStart();
 
 private:
     // Help menu, the pointer resting on Restore backup: the submenu once it shows.
@@ -525,6 +573,58 @@ void TestBackupJourneys::signedInRestore()
     QVERIFY(screenshot(window,
         online ? u"backup-journey-signed-in-after-restore.png"_s
                : u"backup-journey-offline-after-restore.png"_s));
+}
+
+// A library file damaged in its middle: the next start comes up with the window and tells the
+// user about the library rather than ending, and what could still be read stays in the file.
+void TestBackupJourneys::damagedLibraryIsToldAtTheStart()
+{
+    const QString data = m_home.filePath(u"damaged"_s);
+    useDataDirectory(data);
+    const QString path = data + u"/online.sqlite"_s;
+    {
+        Program program;
+        QVERIFY(program.start());
+        skipTips(program.window());
+        const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs"_s));
+        QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+    }
+    QVERIFY(damageDocumentsPage(path));
+    const QStringList readable = readableTitles(path);
+    QVERIFY(readable.size() < bibtexTitles().size());
+
+    // The start explains the damage in a dialog of its own, which the user reads and closes.
+    QString explained;
+    QTimer closer;
+    bool closing = false;
+    connect(&closer, &QTimer::timeout, this, [&explained, &closing] {
+        auto *dialog = qobject_cast<ErrorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || closing)
+            return;
+        closing = true;
+        explained = dialog->message();
+        screenshot(dialog, u"backup-journey-damaged-library-dialog.png"_s);
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)) {
+            const QList<QAbstractButton *> shown = buttons->buttons();
+            if (!shown.isEmpty())
+                QTest::mouseClick(shown.first(), Qt::LeftButton);
+        }
+        closing = false;
+    });
+    closer.start(200);
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification(), 10000);
+    const QString notice = bar->currentNotification()->text();
+    QVERIFY2(notice.contains(u"damaged"_s) || notice.contains(u"corrupt"_s), qPrintable(notice));
+    QTRY_VERIFY_WITH_TIMEOUT(!explained.isEmpty(), 10000);
+    QVERIFY2(explained.contains(u"damaged"_s) && explained.contains(u"Restore backup"_s),
+        qPrintable(explained));
+    QVERIFY(screenshot(window, u"backup-journey-damaged-library.png"_s));
+    program.quit();
+    QCOMPARE(readableTitles(path), readable);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestBackupJourneys)
