@@ -579,6 +579,9 @@ void TestBackupJourneys::signedInRestore()
 // user about the library rather than ending, and what could still be read stays in the file.
 void TestBackupJourneys::damagedLibraryIsToldAtTheStart()
 {
+    // Signed out by a journey before: the stored credentials of a start that skips the wizard.
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, passwordHash, Settings::SessionOnly);
     const QString data = m_home.filePath(u"damaged"_s);
     useDataDirectory(data);
     const QString path = data + u"/online.sqlite"_s;
