@@ -148,6 +148,8 @@ class Paper:
             self.layout = r.choice(NEW27_CLASS_LAYOUTS)
         elif test == "classes-new28":
             self.layout = r.choice(NEW28_CLASS_LAYOUTS)
+        elif test == "classes-new29":
+            self.layout = r.choice(NEW29_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10426,7 +10428,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new18", "classes-new19", "classes-new20",
                                                      "classes-new21", "classes-new22", "classes-new23",
                                                      "classes-new24", "classes-new25", "classes-new26",
-                                                     "classes-new27", "classes-new28")
+                                                     "classes-new27", "classes-new28", "classes-new29")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10484,7 +10486,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW29_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10499,7 +10502,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW20_CLASS_PREPRINTS or p.layout in NEW21_CLASS_PREPRINTS or p.layout in NEW22_CLASS_PREPRINTS \
                 or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
                 or p.layout in NEW26_CLASS_PREPRINTS or p.layout in NEW27_CLASS_PREPRINTS \
-                or p.layout in NEW28_CLASS_PREPRINTS \
+                or p.layout in NEW28_CLASS_PREPRINTS or p.layout in NEW29_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
@@ -10508,7 +10511,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                      or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW21_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW22_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW29_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10630,7 +10634,7 @@ def make_one(args):
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
                 or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS
                 or p.layout in NEW26_CLASS_LAYOUTS or p.layout in NEW27_CLASS_LAYOUTS
-                or p.layout in NEW28_CLASS_LAYOUTS),
+                or p.layout in NEW28_CLASS_LAYOUTS or p.layout in NEW29_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -13328,6 +13332,278 @@ LAYOUTS.update({"new28-bilingual": new28_bilingual, "new28-math": new28_math, "n
                 "new28-abstract": new28_abstract, "new28-working": new28_working, "new28-letter": new28_letter})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new28",)
 FEATURE_SETS.add("classes-new28")
+
+
+
+# -- the set "classes-new29": a Hungarian/English or Slovak/English page, a chemistry communication
+# whose table-of-contents graphic and its caption stand above the names, a medical case series whose
+# authors and affiliations stand in a labelled box, a preprint dated in its head as a draft, a
+# proceedings paper with three author boxes in a row over a fourth centred below, and a humanities
+# article whose author and institution close its first page -- ijdc-v9 (bilingual), scrarticle
+# (chemistry), msu-thesis (case series), nddiss2e (draft preprint), uafthesis (proceedings),
+# brandeis-dissertation (humanities).
+# Seeds quillery-classes-new29-1 and -3 are tuned on; quillery-classes-new29-2 and -4 are scored
+# only in totals.
+NEW29_CLASS_LAYOUTS = ["new29-bilingual", "new29-chem", "new29-cases", "new29-draft", "new29-proceedings",
+                       "new29-humanities"]
+NEW29_CLASS_SOMETIMES_PREPRINTS = {"new29-bilingual", "new29-chem", "new29-cases", "new29-humanities"}
+NEW29_CLASS_PREPRINTS = {"new29-draft", "new29-proceedings"}
+REAL_NAME_COUNTS["classes-new29"] = ([1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 10, 12, 14, 16, 19, 22,
+                                      26, 30], 5)
+COMPOUND_NAMES["classes-new29"] = [
+    ("Zsófia", "Szőke-Nemes"), ("Ferenc", "Bíró"), ("Enikő", "Hegedűs"), ("László Péter", "Gyöngyösi"),
+    ("Ľubomír", "Šťastný"), ("Zuzana", "Kováčová-Ďurišová"), ("Miroslav", "Hruška"), ("Ľudmila", "Pálková"),
+    ("Ştefan", "Ţurcanu"), ("Cătălina", "Puşcaşu"), ("Bogdan Ştefan", "Niţă"), ("Ileana", "Mureşan-Ţăranu"),
+    ("William", "Carter III"), ("Robert E.", "Lawson Jr."), ("James", "Whitaker Sr."), ("Henry", "Ashford Jr."),
+    ("Friedrich", "zu Solms"), ("Gustaf", "af Klint"), ("Erik", "av Rosen"), ("Pádraig", "Ó Súilleabháin"),
+    ("Seán", "Mac Cárthaigh"), ("Abdel Rahman", "El-Khatib"), ("Nadia", "Ben Youssef"), ("Emine", "Karagöz"),
+    ("Ömer Faruk", "Şahin"), ("Thi Mai", "Đoàn"), ("Quang Huy", "Lê"), ("Srinivasa", "Raghavan"),
+    ("Deepika", "Venkataraman"), ("Yaroslav", "Hrytsenko"), ("Nikola", "Đorđević"), ("Athanasios", "Georgakopoulos"),
+    ("Vasiliki", "Tsoukala-Mitsou"), ("Tomáš", "Čermák"), ("Min-ho", "Lee"), ("Yu-Ting", "Chang"),
+    ("Jianguo", "Li"), ("Kenji", "Matsumoto"), ("Anne-Sophie", "de Saint-Exupéry"),
+]
+PLAIN_NAMES["classes-new29"] = (
+    ["Ákos", "Gyöngyi", "Botond", "Tünde", "Matúš", "Jarmila", "Radoslava", "Sorin", "Tudor", "Doina",
+     "Mirela", "Burak", "Sevgi", "Tuan", "Ngoc Anh", "Karthik", "Lavanya", "Taras", "Snježana", "Panagiotis",
+     "Chrysoula", "Vratislav", "Jiwoo", "Haoran", "Yoshiro", "Adaeze", "Babajide", "Leifur", "Ragnhild",
+     "Cosmin"],
+    ["Takács", "Szabó", "Lukáč", "Baláž", "Oprea", "Dragomir", "Ţuţuianu", "Boboc", "Yıldırım", "Koç",
+     "Trinh", "Võ", "Subramanian", "Mukherjee", "Shevchuk", "Marković", "Pappas", "Kyriakidou", "Beneš",
+     "Procházková", "Ito", "Han", "Liang", "Okonkwo", "Eze", "Gunnarsson", "Thorsen", "Mahmoud", "Aziz",
+     "Delacroix"])
+AUTHOR_AFFILIATIONS["classes-new29"] = [
+    ("Eötvös Loránd University", "Budapest, Hungary"), ("University of Debrecen", "Debrecen, Hungary"),
+    ("Budapest University of Technology and Economics", "Budapest, Hungary"),
+    ("Comenius University in Bratislava", "Bratislava, Slovakia"),
+    ("Slovak University of Technology", "Bratislava, Slovakia"), ("Pavol Jozef Šafárik University", "Košice, Slovakia"),
+    ("Politehnica University of Timişoara", "Timişoara, Romania"), ("Transilvania University of Braşov",
+                                                                     "Braşov, Romania"),
+    ("Ankara University", "Ankara, Turkey"), ("Hanoi University of Science and Technology", "Hanoi, Vietnam"),
+    ("Indian Institute of Technology Madras", "Chennai, India"), ("Taras Shevchenko National University of Kyiv",
+                                                                  "Kyiv, Ukraine"),
+    ("University of Zagreb", "Zagreb, Croatia"), ("Aristotle University of Thessaloniki", "Thessaloniki, Greece"),
+    ("KAIST", "Daejeon, South Korea"), ("Tsinghua University", "Beijing, China"), ("Kyoto University", "Kyoto, Japan"),
+    ("University of Lagos", "Lagos, Nigeria"), ("University of Iceland", "Reykjavík, Iceland"),
+    ("Cairo University", "Giza, Egypt"), ("Uppsala University", "Uppsala, Sweden"),
+    ("University of Virginia", "Charlottesville, VA, USA"), ("National University of Ireland Galway", "Galway, Ireland"),
+]
+AUTHOR_FUNDERS["classes-new29"] = [
+    "the National Research, Development and Innovation Fund of Hungary (NKFIH K 138762)",
+    "the Slovak Research and Development Agency (APVV-20-0123)", "the Scientific Grant Agency VEGA (1/0456/21)",
+    "the Romanian Executive Agency for Higher Education (UEFISCDI PN-III-P1-1.1-TE-2021-0789)",
+    "the European Research Council (grant 101043210)", "the National Science Foundation (CHE-2034567)",
+    "the Swedish Research Council (2020-04321)"]
+BILINGUAL29_JOURNALS = [("Acta Zoologica Academiae Scientiarum Hungaricae", "Acta Zool. Acad. Sci. Hung."),
+                        ("Biologia", "Biologia"),
+                        ("Agriculturae Conspectus Scientificus", "Agric. Conspec. Sci.")]
+# The abstract's and the key words' headings with a short abstract, the word before a list's
+# last name and the corresponding author's label in each language.
+BILINGUAL29_LANGUAGES = {
+    "hu": ("Összefoglalás", "Kulcsszavak", "A munka célja a talajnedvesség változásainak vizsgálata volt egy "
+           "gradiens mentén.", "talajnedvesség; gradiens; növényzet", "és", "Levelező szerző"),
+    "sk": ("Abstrakt", "Kľúčové slová", "Cieľom práce bolo posúdiť zmeny vlhkosti pôdy pozdĺž gradientu.",
+           "vlhkosť pôdy; gradient; vegetácia", "a", "Korešpondenčný autor")}
+CHEM29_JOURNALS = [("Chemical Communications", "Chem. Commun."), ("Organic Letters", "Org. Lett."),
+                   ("ACS Medicinal Chemistry Letters", "ACS Med. Chem. Lett.")]
+CHEM29_CAPTIONS = ["A one-pot cascade gives access to fused heterocycles under mild conditions.",
+                   "Visible light drives the selective oxidation of benzylic alcohols on a copper framework.",
+                   "A chiral phosphoric acid controls two stereocentres in a single step.",
+                   "Tuning the linker length switches the cage from fluorescent to phosphorescent."]
+CASES29_JOURNALS = [("Journal of Medical Case Reports", "J. Med. Case Rep."),
+                    ("BMC Infectious Diseases", "BMC Infect. Dis."),
+                    ("Pediatric Urology Case Reports", "Pediatr. Urol. Case Rep.")]
+HUMANITIES29_JOURNALS = [("History and Theory", "Hist. Theory"), ("Journal of Applied Philosophy", "J. Appl. Philos."),
+                         ("The Economic History Review", "Econ. Hist. Rev."),
+                         ("Social Science History", "Soc. Sci. Hist.")]
+PROCEEDINGS29_MEETINGS = ["Proceedings of the 17th International Conference on Computational Mechanics",
+                          "Proceedings of the 2019 Symposium on Applied Acoustics",
+                          "Proceedings of the 11th Workshop on Spatial Data Infrastructures",
+                          "Proceedings of the 6th European Conference on Structural Control"]
+
+
+# Classes that load hyperref themselves, so that only its options are set.
+NEW29_OWN_HYPERREF = {"ijdc-v9", "nddiss2e"}
+
+
+def new29_doc(cls, p, head, foot, parts):
+    return new20_doc(cls, p, head, foot, parts, cls in NEW29_OWN_HYPERREF)
+
+
+def new29_numbered(p, g, star):
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    shown = [tex(p.name(a)) + new12_marks(a, order, many) + ("$^{*}$" if k == star else "")
+             for k, a in enumerate(p.authors)]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    return order, affs, shown, aff
+
+
+def new29_bilingual(p):
+    """ijdc-v9 as a Hungarian/English or Slovak/English journal's page: the title, one to eight
+    names with the numbers of their affiliations, the corresponding author's star and the
+    language's "és" or "a" before the last on half the papers, the numbered affiliations and the
+    corresponding author's e-mail, the abstract and key words in that language above the English
+    ones; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new29-bilingual")
+    p.authors = p.authors[:8]
+    lang = g.choice(["hu", "sk"])
+    heading, kw_heading, text, kws, conj, label = BILINGUAL29_LANGUAGES[lang]
+    star = g.randrange(len(p.authors))
+    order, affs, shown, aff = new29_numbered(p, g, star)
+    last = " " + (conj if g.random() < 0.5 else "and") + " "
+    names = shown[0] if len(shown) == 1 else ", ".join(shown[:-1]) + last + shown[-1]
+    head, foot = new24_head_foot(p, g, BILINGUAL29_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff
+             + "\\\\ $^{*}$" + label + ": \\texttt{" + tex(real_email(p, p.authors[star])) + "}}\\par\\medskip",
+             "\\noindent{\\small\\textbf{" + heading + "} " + text + "\\par\\smallskip\\noindent\\textbf{"
+             + kw_heading + ":} " + kws + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{" + ("Köszönetnyilvánítás" if lang == "hu" else "Poďakovanie") + "}" + new_funding(p, g))
+             if p.funding else ""]
+    return new29_doc("ijdc-v9", p, head, foot, parts), {"class": "ijdc-v9", "columns": 1, "cover": False}
+
+
+def new29_chem(p):
+    """scrarticle as a chemistry communication: "COMMUNICATION" over the title, a framed
+    table-of-contents graphic with its one-sentence caption above the names, one to ten names with
+    the letters of their affiliations and the corresponding author's star, the lettered
+    affiliations and e-mail, the abstract; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new29-chem")
+    p.authors = p.authors[:10]
+    p.floats = ""
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    star = 0 if g.random() < 0.3 else len(p.authors) - 1
+    shown = [tex(p.name(a)) + new12_marks(a, order, many, letters=True) + ("$^{*}$" if k == star else "")
+             for k, a in enumerate(p.authors)]
+    names = new_join(shown, g)
+    aff = "\\\\ ".join(("$^{" + "abcdefgh"[k] + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head, foot = new24_head_foot(p, g, CHEM29_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    toc = ("\\begin{center}\\fbox{\\parbox{0.8\\linewidth}{\\centering\\rule{0pt}{2.5cm}\\textit{[graphical abstract]}"
+           "\\rule{0pt}{2.5cm}}}\\\\[0.5ex]\\parbox{0.8\\linewidth}{\\small " + g.choice(CHEM29_CAPTIONS)
+           + "}\\end{center}")
+    parts = ["\\noindent{\\small\\sffamily\\bfseries " + g.choice(["COMMUNICATION", "Communication", "Letter"])
+             + "}\\par\\medskip",
+             "\\noindent{\\Large\\bfseries " + tex(p.title) + "}\\par\\medskip"]
+    caption_first = g.random() < 0.6
+    if caption_first:
+        parts.append(toc)
+    parts += ["\\noindent{\\normalsize " + names + "}\\par\\smallskip",
+              "\\noindent{\\footnotesize\\itshape " + aff + "}\\par\\noindent{\\footnotesize $^{*}$E-mail: \\texttt{"
+              + tex(real_email(p, p.authors[star])) + "}}\\par\\medskip"]
+    if not caption_first:
+        parts.append(toc)
+    parts += ["\\noindent{\\small\\bfseries " + tex(p.abstract()) + "}\\par\\medskip",
+              ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new29_doc("scrarticle", p, head, foot, parts), {"class": "scrarticle", "columns": 1, "cover": False}
+
+
+def new29_cases(p):
+    """msu-thesis as a medical case series: "CASE SERIES" or "Case Report" over the title, a
+    framed box with "Authors:" and the names with the numbers of their affiliations, and
+    "Affiliations:" with the numbered list, the corresponding author's e-mail below; "Background:",
+    "Case presentation:" and "Keywords:"; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new29-cases")
+    p.authors = p.authors[:12]
+    star = 0
+    order, affs, shown, aff = new29_numbered(p, g, star)
+    names = new_join(shown, g) if g.random() < 0.5 else ", ".join(shown)
+    head, foot = new24_head_foot(p, g, CASES29_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    box = ("\\noindent\\fbox{\\parbox{0.96\\linewidth}{\\small\\textbf{Authors:} " + names + "\\\\[0.5ex]"
+           "\\textbf{Affiliations:} {\\footnotesize " + aff + "}\\\\[0.5ex]\\textbf{"
+           + g.choice(["Correspondence:", "Corresponding author:"]) + "} \\texttt{"
+           + tex(real_email(p, p.authors[star])) + "}}}\\par\\medskip")
+    abstract = tex(p.abstract())
+    parts = ["\\noindent{\\small\\bfseries " + g.choice(["CASE SERIES", "Case Report", "Case series"]) + "}\\par\\medskip",
+             "\\noindent{\\LARGE " + tex(p.title) + "}\\par\\medskip", box,
+             "\\noindent{\\small\\textbf{Background:} " + abstract + "\\par\\smallskip\\noindent\\textbf{Case "
+             "presentation:} We describe three patients seen over two years.\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new29_doc("msu-thesis", p, head, foot, parts), {"class": "msu-thesis", "columns": 1, "cover": False}
+
+
+def new29_draft(p):
+    """nddiss2e as a preprint: "Draft version June 4, 2019" or "Dated: June 4, 2019" at the head
+    (the class stamps its own draft line at the foot), the title, one to eight names with the
+    numbers of their affiliations, the numbered affiliations, the abstract; no journal."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new29-draft")
+    p.authors = p.authors[:8]
+    star = g.randrange(len(p.authors)) if g.random() < 0.5 else -1
+    order, affs, shown, aff = new29_numbered(p, g, star)
+    names = new_join(shown, g)
+    date = MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year)
+    head = "{\\small " + g.choice(["Draft version " + date, "Dated: " + date, "Draft version " + date
+                                   + " \\hfill Preprint typeset with \\LaTeX"]) + "}"
+    dated = g.random() < 0.5
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + names
+             + "}\\\\[1ex]{\\footnotesize\\itshape " + aff + "}"
+             + ("\\\\[1ex]{\\footnotesize $^{*}$" + tex(real_email(p, p.authors[star])) + "}" if star >= 0 else "")
+             + ("\\\\[1ex]{\\small (Dated: " + date + ")}" if dated else "") + "\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+             ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else ""]
+    return new29_doc("nddiss2e", p, head, "", parts), {"class": "nddiss2e", "columns": 1, "cover": False}
+
+
+def new29_proceedings(p):
+    """uafthesis as a proceedings paper: the meeting in the head, the title, and four author boxes,
+    three in a row over a fourth centred below (two or three in one row where fewer), each name
+    over its department, institution, town and e-mail; the abstract; no journal."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new29-proceedings")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+
+    def box(a):
+        return ("\\begin{tabular}[t]{c}\\large " + tex(p.name(a)) + "\\\\ \\small " + tex(affs[a["affiliations"][0]])
+                .replace(", ", "\\\\ \\small ", 1) + "\\\\ \\small\\texttt{" + tex(real_email(p, a)) + "}\\end{tabular}")
+    boxes = [box(a) for a in p.authors]
+    rows = boxes[:3]
+    block = "\\hfill".join(rows)
+    if len(boxes) > 3:
+        block += "\\\\[2ex]" + boxes[3]
+    head = "{\\small " + g.choice(PROCEEDINGS29_MEETINGS) + "}"
+    parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]{\\footnotesize " + block
+             + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new29_doc("uafthesis", p, head, "", parts), {"class": "uafthesis", "columns": 1, "cover": False}
+
+
+def new29_humanities(p):
+    """brandeis-dissertation as a humanities article: the title, the abstract and key words, the
+    text, and at the very end of the first page the author's name (two now and then) and
+    institution, set right, with the e-mail; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new29-humanities")
+    p.authors = p.authors[:g.choice([1, 1, 1, 2])]
+    p.floats = ""
+    order, affs = new_affiliations(p, g)
+    head, foot = new24_head_foot(p, g, HUMANITIES29_JOURNALS, g.choice(["DOI: ", "https://doi.org/"]))
+    signed = "\\\\[1ex]".join("\\textsc{" + tex(p.name(a)) + "}\\\\ \\textit{" + tex(affs[a["affiliations"][0]])
+                              + "}\\\\ \\texttt{" + tex(real_email(p, a)) + "}" for a in p.authors)
+    parts = ["\\begin{center}{\\LARGE " + tex(p.title) + "}\\end{center}",
+             "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textsc{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+             "\\noindent " + tex(p.abstract()) + "\\par\\vfill\\begin{flushright}\\small " + signed
+             + "\\end{flushright}\\newpage",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return new29_doc("brandeis-dissertation", p, head, foot, parts), {"class": "brandeis-dissertation", "columns": 1,
+                                                                      "cover": False}
+
+
+LAYOUTS.update({"new29-bilingual": new29_bilingual, "new29-chem": new29_chem, "new29-cases": new29_cases,
+                "new29-draft": new29_draft, "new29-proceedings": new29_proceedings,
+                "new29-humanities": new29_humanities})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new29",)
+FEATURE_SETS.add("classes-new29")
 
 
 if __name__ == "__main__":
