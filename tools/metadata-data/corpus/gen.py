@@ -13415,10 +13415,11 @@ CASES29_JOURNALS = [("Journal of Medical Case Reports", "J. Med. Case Rep."),
 HUMANITIES29_JOURNALS = [("History and Theory", "Hist. Theory"), ("Journal of Applied Philosophy", "J. Appl. Philos."),
                          ("The Economic History Review", "Econ. Hist. Rev."),
                          ("Social Science History", "Soc. Sci. Hist.")]
-PROCEEDINGS29_MEETINGS = ["Proceedings of the 17th International Conference on Computational Mechanics",
-                          "Proceedings of the 2019 Symposium on Applied Acoustics",
-                          "Proceedings of the 11th Workshop on Spatial Data Infrastructures",
-                          "Proceedings of the 6th European Conference on Structural Control"]
+# The meetings, the year of the paper filled in.
+PROCEEDINGS29_MEETINGS = ["Proceedings of the 17th International Conference on Computational Mechanics, {}",
+                          "Proceedings of the {} Symposium on Applied Acoustics",
+                          "Proceedings of the 11th Workshop on Spatial Data Infrastructures ({})",
+                          "Proceedings of the 6th European Conference on Structural Control, {}"]
 
 
 # Classes that load hyperref themselves, so that only its options are set.
@@ -13426,7 +13427,10 @@ NEW29_OWN_HYPERREF = {"ijdc-v9", "nddiss2e"}
 
 
 def new29_doc(cls, p, head, foot, parts):
-    return new20_doc(cls, p, head, foot, parts, cls in NEW29_OWN_HYPERREF)
+    # ijdc-v9 heads its later pages with its own journal and a DOI of its own numbers; the
+    # journal's page carries plain page numbers there.
+    preamble = "\\pagestyle{plain}\n" if cls == "ijdc-v9" else ""
+    return new20_doc(cls, p, head, foot, parts, cls in NEW29_OWN_HYPERREF, preamble=preamble)
 
 
 def new29_numbered(p, g, star):
@@ -13568,7 +13572,7 @@ def new29_proceedings(p):
     block = "\\hfill".join(rows)
     if len(boxes) > 3:
         block += "\\\\[2ex]" + boxes[3]
-    head = "{\\small " + g.choice(PROCEEDINGS29_MEETINGS) + "}"
+    head = "{\\small " + g.choice(PROCEEDINGS29_MEETINGS).format(p.year) + "}"
     parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]{\\footnotesize " + block
              + "}\\end{center}",
              "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
