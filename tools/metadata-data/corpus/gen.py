@@ -13415,11 +13415,11 @@ CASES29_JOURNALS = [("Journal of Medical Case Reports", "J. Med. Case Rep."),
 HUMANITIES29_JOURNALS = [("History and Theory", "Hist. Theory"), ("Journal of Applied Philosophy", "J. Appl. Philos."),
                          ("The Economic History Review", "Econ. Hist. Rev."),
                          ("Social Science History", "Soc. Sci. Hist.")]
-# The meetings, the year of the paper filled in.
-PROCEEDINGS29_MEETINGS = ["Proceedings of the 17th International Conference on Computational Mechanics, {}",
-                          "Proceedings of the {} Symposium on Applied Acoustics",
-                          "Proceedings of the 11th Workshop on Spatial Data Infrastructures ({})",
-                          "Proceedings of the 6th European Conference on Structural Control, {}"]
+# The meetings' proceedings and what the head prints after them, the year of the paper filled in.
+PROCEEDINGS29_MEETINGS = [("Proceedings of the 17th International Conference on Computational Mechanics", ", {}"),
+                          ("Proceedings of the {} Symposium on Applied Acoustics", ""),
+                          ("Proceedings of the 11th Workshop on Spatial Data Infrastructures", " ({})"),
+                          ("Proceedings of the 6th European Conference on Structural Control", ", {}")]
 
 
 # Classes that load hyperref themselves, so that only its options are set.
@@ -13558,7 +13558,8 @@ def new29_draft(p):
 def new29_proceedings(p):
     """uafthesis as a proceedings paper: the meeting in the head, the title, and four author boxes,
     three in a row over a fourth centred below (two or three in one row where fewer), each name
-    over its department, institution, town and e-mail; the abstract; no journal."""
+    over its department, institution, town and e-mail; the abstract; the proceedings are the
+    journal, with no volume, pages or DOI."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new29-proceedings")
     p.authors = p.authors[:4]
@@ -13572,7 +13573,10 @@ def new29_proceedings(p):
     block = "\\hfill".join(rows)
     if len(boxes) > 3:
         block += "\\\\[2ex]" + boxes[3]
-    head = "{\\small " + g.choice(PROCEEDINGS29_MEETINGS).format(p.year) + "}"
+    # The proceedings that the head names are the paper's journal, as on the other sets' workshops.
+    meeting, after = g.choice(PROCEEDINGS29_MEETINGS)
+    p.journal, p.journal_short = meeting.format(p.year), ""
+    head = "{\\small " + tex(p.journal) + after.format(p.year) + "}"
     parts = ["\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]{\\footnotesize " + block
              + "}\\end{center}",
              "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
