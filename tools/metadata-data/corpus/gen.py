@@ -13426,11 +13426,22 @@ PROCEEDINGS29_MEETINGS = [("Proceedings of the 17th International Conference on 
 NEW29_OWN_HYPERREF = {"ijdc-v9", "nddiss2e"}
 
 
+# The generational suffixes that some of the set's family names carry on the page.
+NEW29_SUFFIXES = (" Jr.", " Sr.", " III")
+
+
 def new29_doc(cls, p, head, foot, parts):
     # ijdc-v9 heads its later pages with its own journal and a DOI of its own numbers; the
     # journal's page carries plain page numbers there.
     preamble = "\\pagestyle{plain}\n" if cls == "ijdc-v9" else ""
-    return new20_doc(cls, p, head, foot, parts, cls in NEW29_OWN_HYPERREF, preamble=preamble)
+    doc = new20_doc(cls, p, head, foot, parts, cls in NEW29_OWN_HYPERREF, preamble=preamble)
+    # The page prints a name's suffix ("Henry Ashford Jr."); the truth gives the name without
+    # it, as the extraction reads names from an author line.
+    for a in p.authors:
+        for suffix in NEW29_SUFFIXES:
+            if a["surname"].endswith(suffix):
+                a["surname"] = a["surname"][:-len(suffix)]
+    return doc
 
 
 def new29_numbered(p, g, star):
