@@ -5366,6 +5366,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A letter to the editor signs its text below it: where the names above the text are none,
     // or only those of the signature that the classifiers read, the signature gives them all.
     const QStringList signers = namesSigningLetter(annotated, lineCount);
+    // So may an article of the humanities at its first page's foot, where no names stand above.
+    if (signers.isEmpty() && result.authors.isEmpty())
+        result.authors = namesSigningLetter(annotated, lineCount, true);
     if (!signers.isEmpty()) {
         const auto key = [](const QString &name) {
             QString letters;
@@ -5406,7 +5409,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
 }
 
 QStringList SvmMetadataExtractor::namesSigningLetter(
-    const AnnotatedLines &annotated, int lineCount) const
+    const AnnotatedLines &annotated, int lineCount, bool unmarked) const
 {
     const AuthorLineParser parser;
     const auto isBackMatter = [&](int i) {
@@ -5415,13 +5418,13 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
     };
     // The mark stands in the page's head, above the text and its back matter.
     int mark = -1;
-    for (int i = 0; i < lineCount && mark < 0; ++i) {
+    for (int i = 0; i < lineCount && mark < 0 && !unmarked; ++i) {
         if (isBackMatter(i))
             return {};
         if (marksLetterToEditor(annotated.lines.at(i)))
             mark = i;
     }
-    if (mark < 0)
+    if (mark < 0 && !unmarked)
         return {};
     // A line that signs one name alone: no reference entry's part, which inverts its names
     // after commas, nor a sentence.
@@ -5456,6 +5459,50 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
             || namesInstitutionFrom(line, line.first, annotated.tokenFeatures);
     };
     constexpr int mostSigners = 8;
+    if (unmarked) {
+        // An article signed at its page's foot: right below the text's last sentence, each
+        // name over its own institution's line, the e-mail below it now and then, above the
+        // back matter; names stacked over their addresses in the head are no signature. A
+        // letter's page, and a reply's, sign as a letter does or not at all.
+        // A line of the text's paragraph: long, most of its words in lower case. Its last line
+        // may be short, the line above it the paragraph's.
+        const auto paragraphLine = [&](int i) {
+            const TokenLine &line = annotated.lines.at(i);
+            constexpr int fewestTokens = 8;
+            int words = 0;
+            int lower = 0;
+            for (int t = 0; t < line.count(); ++t) {
+                const QString &text = line.at(t).text;
+                if (!text.front().isLetter())
+                    continue;
+                ++words;
+                lower += text.front().isLower() ? 1 : 0;
+            }
+            return line.count() >= fewestTokens && 2 * lower > words;
+        };
+        const auto endsSentence = [&](int i) {
+            return paragraphLine(i)
+                || (i > 0 && paragraphLine(i - 1) && !holdsDigit(tokenLineText(annotated.lines.at(i))));
+        };
+        QStringList names;
+        for (int i = 1; i + 1 < lineCount && !isBackMatter(i); ++i) {
+            if (marksLetterToEditor(annotated.lines.at(i)) || headsReply(annotated.lines.at(i)))
+                return {};
+            const TokenLine &below = annotated.lines.at(i + 1);
+            const QString name = signsName(i);
+            if (name.isEmpty() || below.count() == 0 || (names.isEmpty() && !endsSentence(i - 1))
+                || !namesInstitutionFrom(below, below.first, annotated.tokenFeatures)) {
+                if (!names.isEmpty())
+                    break;
+                continue;
+            }
+            names.append(name);
+            i += 1;
+            while (i + 1 < lineCount && signsName(i + 1).isEmpty() && addresses(i + 1))
+                ++i;
+        }
+        return names.size() <= mostSigners / 2 ? names : QStringList();
+    }
     for (int i = mark + 1; i < lineCount; ++i) {
         if (headsReply(annotated.lines.at(i)))
             return {};

@@ -94,8 +94,10 @@ private:
         const AnnotatedLines &annotated, int titleEnd, const QList<bool> &citation) const;
     // The names that sign a letter to the editor below its text, one a line above their address
     // or e-mail, in the first lineCount lines; none where no label or salutation in the head
-    // marks the letter, or where a reply's heading comes first.
-    QStringList namesSigningLetter(const AnnotatedLines &annotated, int lineCount) const;
+    // marks the letter, or where a reply's heading comes first. Unmarked, the names that sign an
+    // article, each over its institution's line, above the back matter.
+    QStringList namesSigningLetter(
+        const AnnotatedLines &annotated, int lineCount, bool unmarked = false) const;
     // The run as one line, its names broken at a hyphen whole again, its words in their sizes
     // and styles; without the tokens of the lines left out.
     AnnotatedLines withBrokenNamesWhole(

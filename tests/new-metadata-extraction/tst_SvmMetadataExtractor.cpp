@@ -4453,6 +4453,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 14>Graph Neural Networks\n<size 10>1 Introduction\nwe describe the data.\n"_s
             + letterReferences + signature
         << QList<int>(11, -1) << QString() << QStringList {};
+    // An article of the humanities signed at its first page's foot below its text, each name
+    // over its institution and e-mail, where no names stand above the text.
+    const QString articleSignature = u"Mei-Ling Hsu\nRoyal Netherlands Institute for Sea Research, "
+                                     "Texel, Netherlands\nm.hsu@lakeside.ac.uk\nJuha-Pekka "
+                                     "J\u00E4rvinen\nCairo University, Giza, Egypt\n"_s;
+    QTest::newRow("an article's names signed at the page's foot, each over its institution")
+        << u"<size 10>History and Theory, 1997, 12(1), 1400\u20131403\n<size 14>Graph Neural "
+           "Networks\n<size 10>Abstract. We describe the data, the method and the experiments.\n"
+           "we describe the data in turn.\n"_s
+            + articleSignature
+        << QList<int> { -1, 2, -1, -1, -1, -1, -1, -1, -1 } << u"Graph Neural Networks"_s
+        << QStringList { u"Mei-Ling Hsu"_s, u"Juha-Pekka J\u00E4rvinen"_s };
     QTest::newRow("a letter's acknowledgements and references name no signers")
         << letterHead
             + u"Acknowledgements\nWe thank Juha-Pekka J\u00E4rvinen and Venkata Ramana Reddy.\n"_s
