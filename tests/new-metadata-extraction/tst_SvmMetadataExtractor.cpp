@@ -425,6 +425,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nFriedrich zur Nedden, Jane Doe and Karl zum Felde\nbody"_s
         << QList<int> { 2, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Friedrich zur Nedden"_s, u"Jane Doe"_s, u"Karl zum Felde"_s };
+    // Swedish noble family names open with "af" or "av".
+    QTest::newRow("a family name after af or av keeps its particle")
+        << u"Deep learning\nErik R. av Rosen, Jane Doe and Gustaf af Klint\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Erik R av Rosen"_s, u"Jane Doe"_s, u"Gustaf af Klint"_s };
     // A title page's names side by side, parted by their footnotes' marks alone.
     QTest::newRow("names parted by marks alone, a family name of two words among them")
         << u"Deep learning\nRadka Park \u2217 Wairimu S\u00F6derberg \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020\nZolt\u00E1n Gunnarsson \u2020\nbody"_s
