@@ -44,8 +44,8 @@ bool isSeparatorAt(const TokenLine &line, int index)
     const QString &word = line.at(index).text;
     // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"),
     // French ones with "et", German ones with "und", Swedish ones with "och", Norwegian and
-    // Danish ones with "og", Dutch ones with "en", Finnish ones with "ja", Polish ones with "i"
-    // and Czech ones with "a".
+    // Danish ones with "og", Dutch ones with "en", Finnish ones with "ja", Hungarian ones with
+    // "és", Polish ones with "i" and Czech and Slovak ones with "a".
     const bool conjunction = AuthorLineParser::joinsLastNameAt(line, index, isSeparator);
     return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
@@ -716,7 +716,7 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
 {
     static const QSet<QString> institutionWords { u"of"_s, u"for"_s, u"the"_s, u"and"_s, u"at"_s,
         u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"och"_s, u"og"_s, u"en"_s, u"ja"_s, u"fur"_s,
-        u"f\u00FCr"_s, u"\u0219i"_s, u"\u015Fi"_s };
+        u"f\u00FCr"_s, u"\u0219i"_s, u"\u015Fi"_s, u"\u00E9s"_s };
     // "We thank Jane Doe and ...": a sentence's subject before its verb.
     static const QSet<QString> subjects { u"We"_s, u"Our"_s, u"This"_s, u"These"_s, u"It"_s };
     if (line.count() > 1 && subjects.contains(line.at(0).text) && line.at(1).text.front().isLower()
@@ -1886,11 +1886,12 @@ bool AuthorLineParser::joinsLastNameAt(
     const QString &text = line.at(t).text;
     // "et" and "und" may open the list's next line ("..., Elizabeth P. Ravenscroft 4,2" then "und
     // Fatima Zahra El Amrani 2"), and so may a Swedish list's "och" and a Norwegian or Danish
-    // one's "og", a Dutch one's "en", a Finnish one's "ja" and a Romanian one's "și" (with the
-    // cedilla T1 fonts print, "şi"); a letter alone there may be an affiliation's mark.
+    // one's "og", a Dutch one's "en", a Finnish one's "ja", a Romanian one's "și" (with the
+    // cedilla T1 fonts print, "şi") and a Hungarian one's "és"; a letter alone there may be an
+    // affiliation's mark.
     const bool spelledOut = text == "et"_L1 || text == "und"_L1 || text == "och"_L1
         || text == "og"_L1 || text == "en"_L1 || text == "ja"_L1 || text == u"\u0219i"_s
-        || text == u"\u015Fi"_s;
+        || text == u"\u015Fi"_s || text == u"\u00E9s"_s;
     // Polish lists join the last name with "i" and Czech ones with "a", as Spanish ones do with "y".
     const bool letter = text == "y"_L1 || text == "e"_L1 || text == "i"_L1 || text == "a"_L1;
     // Polish and Czech lists open their next line with it too ("i L. M. Fern\u00E1ndez"), set

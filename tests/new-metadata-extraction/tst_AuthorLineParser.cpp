@@ -119,6 +119,10 @@ void TestAuthorLineParser::parse_data()
            "\u0219i Jan Amos Dvo\u0159\u00E1k 2,3"_s
         << QStringList { u"I R B\u00E1r\u00E1ny"_s, u"M T Dvo\u0159\u00E1k"_s, u"Jean-Luc de La Fontaine"_s,
                u"Jan Amos Dvo\u0159\u00E1k"_s };
+    // Hungarian lists join the last name with "és".
+    QTest::newRow("Hungarian es between two names")
+        << u"\u00C1. Luk\u00E1\u010D 1 \u00E9s Rahul F. Fischer 2"_s
+        << QStringList { u"\u00C1 Luk\u00E1\u010D"_s, u"Rahul F Fischer"_s };
     QTest::newRow("a list's line opening with och or og")
         << u"och Rashid Nyberg 2, og Lan Anh \u0110\u00E0o"_s
         << QStringList { u"Rashid Nyberg"_s, u"Lan Anh \u0110\u00E0o"_s };
