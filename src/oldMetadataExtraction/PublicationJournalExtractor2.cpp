@@ -915,8 +915,11 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         u"\\s+(?:\\p{Lu}[\\p{Lu}/&\\-]*\\p{Lu}(?:19|20)\\d\\d\\b"
         u"|(?:January|February|March|April|May|June|July|August|September|October|November"
         u"|December)\\s+\\d{1,2}\\b).*$"_s);
+    // The year alone in parentheses after the name dates the meeting; it is none of the name.
+    static const QRegularExpression yearAfter(u"\\s+\\((?:19|20)\\d\\d\\)$"_s);
     const auto cleaned = [](QString name) {
         name.remove(meetingTail);
+        name.remove(yearAfter);
         name = name.trimmed();
         while (!name.isEmpty() && QStringView(u".,;:").contains(name.back()))
             name.chop(1);
@@ -930,6 +933,7 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         u"^\\p{Lu}\\p{Ll}+(?:[\\s\\-]\\p{Lu}\\p{Ll}+)?,\\s(?:19|20)\\d\\d"
         u"(?:\\s+(?:P|pp?)\\.\\s?\\d{1,5}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5})?)?$"_s);
     static const QRegularExpression nameGoesOn(u"(?:\\s(?:of|on|and|for|the|in)|[-,])$"_s);
+    static const QRegularExpression opensCaption(u"^(?:Table|Figure|Fig\\.)\\s?\\d{1,2}[.:]\\s"_s);
     QStringList texts;
     texts.reserve(lines.size());
     QString joined;
@@ -946,6 +950,10 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
             joined.chop(1);
         else if (!joined.isEmpty() && placeAndYear.match(texts.last()).hasMatch()
             && !nameGoesOn.match(joined).hasMatch())
+            joined += u" | "_s;
+        // A float's caption that the reading puts right below the head ("Table 1. Parameters
+        // of ...") is none of the name's.
+        else if (!joined.isEmpty() && opensCaption.match(texts.last()).hasMatch())
             joined += u" | "_s;
         else if (!joined.isEmpty())
             joined += u' ';

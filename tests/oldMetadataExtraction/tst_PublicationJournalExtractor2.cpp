@@ -741,6 +741,15 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"Proceedings of the International Conference on"_s,
                u"Robotics, 2019"_s }
         << u"Proceedings of the International Conference on Robotics"_s;
+    // A float's caption read right below the head.
+    QTest::newRow("proceedings above a float's caption")
+        << QStringList { u"Proceedings of the 1989 Symposium on Applied Acoustics"_s,
+               u"Table 1. Parameters of"_s }
+        << u"Proceedings of the 1989 Symposium on Applied Acoustics"_s;
+    QTest::newRow("proceedings with their year in parentheses above a float's caption")
+        << QStringList { u"Proceedings of the 11th Workshop on Spatial Data Infrastructures (2018)"_s,
+               u"Figure 1. Sketch of"_s }
+        << u"Proceedings of the 11th Workshop on Spatial Data Infrastructures"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
