@@ -2110,6 +2110,39 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         document->setFieldValue(Document::YearField, year);
 }
 
+namespace {
+
+// The proceedings' name that the head prints on its own line right over the title, read on into
+// the title's words and what follows them ("Proceedings of the 2022 Symposium on Applied
+// Acoustics" over "Clinical Mapping for ..."), without them; a name that holds words the title
+// opens with, on one line, stays whole.
+QString withoutTitleAfterProceedings(const QString &journal, const QString &title, const QString &text)
+{
+    if (!journal.startsWith(u"Proceedings of"_s) || title.isEmpty())
+        return journal;
+    const QStringList titleWords = title.split(u' ', Qt::SkipEmptyParts);
+    // "Proceedings of the" and a word of the meeting's at least; a name ends in none of its
+    // small words ("... Workshop on" over "Acoustic Signal Enhancement").
+    constexpr qsizetype fewestWords = 4;
+    static const QRegularExpression smallWordEnd(u"\\s(?:of|on|and|for|the|in|at)$"_s);
+    for (qsizetype k = titleWords.size(); k > 0; --k) {
+        const QString opening = titleWords.mid(0, k).join(u' ');
+        const QRegularExpression words(u"(?:^|\\n)("_s + QRegularExpression::escape(opening)
+            + u")(?:\\s|$)"_s);
+        const qsizetype at = journal.indexOf(u' ' + opening);
+        if (at < 0 || !words.match(journal.mid(at + 1)).hasMatch())
+            continue;
+        const QString name = journal.left(at);
+        if (name.count(u' ') + 1 >= fewestWords && !smallWordEnd.match(name).hasMatch()
+            && words.match(text.mid(text.indexOf(name + u'\n') + name.size())).hasMatch()
+            && text.contains(name + u'\n' + opening))
+            return name;
+    }
+    return journal;
+}
+
+} // namespace
+
 void MetadataExtractor::extractJournal(Document::Pointer document, const QString &text)
 {
     QString journal;
@@ -2137,6 +2170,7 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
     }
     if (isPlaceholderJournal(journal))
         journal.clear();
+    journal = withoutTitleAfterProceedings(journal, title, text);
     if (!journal.isEmpty())
         document->setFieldValue(Document::PublicationField, journal);
 }

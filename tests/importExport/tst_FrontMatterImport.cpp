@@ -110,6 +110,9 @@ void TestFrontMatterImport::fields_data()
         { "reference-doi-across-pages", 2008, {}, {}, u""_s, {} },
         // The same, a larger float at the foot of the first page between its two parts.
         { "reference-entry-across-a-float", 2017, u""_s, {}, u""_s, u""_s },
+        // The proceedings on a head's line right over the title, none of the title's words.
+        { "proceedings-head-over-title", 2022, {}, {}, u""_s,
+            u"Proceedings of the 2022 Symposium on Applied Acoustics"_s },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
         // A list's heading and entries that the layout joined to lines of the other column.
