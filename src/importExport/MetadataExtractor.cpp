@@ -2133,10 +2133,18 @@ QString withoutTitleAfterProceedings(const QString &journal, const QString &titl
         if (at < 0 || !words.match(journal.mid(at + 1)).hasMatch())
             continue;
         const QString name = journal.left(at);
-        if (name.count(u' ') + 1 >= fewestWords && !smallWordEnd.match(name).hasMatch()
-            && words.match(text.mid(text.indexOf(name + u'\n') + name.size())).hasMatch()
-            && text.contains(name + u'\n' + opening))
-            return name;
+        if (name.count(u' ') + 1 < fewestWords || smallWordEnd.match(name).hasMatch())
+            continue;
+        // The page's line right above the title's is the name's last (its whole, or its rest
+        // below a line that broke it).
+        for (qsizetype from = text.indexOf(u'\n' + opening); from > 0;
+             from = text.indexOf(u'\n' + opening, from + 1)) {
+            const qsizetype lineStart = text.lastIndexOf(u'\n', from - 1) + 1;
+            const QString above = text.mid(lineStart, from - lineStart).simplified();
+            if (!above.isEmpty() && name.endsWith(above)
+                && words.match(text.mid(from)).hasMatch())
+                return name;
+        }
     }
     return journal;
 }

@@ -113,6 +113,10 @@ void TestFrontMatterImport::fields_data()
         // The proceedings on a head's line right over the title, none of the title's words.
         { "proceedings-head-over-title", 2022, {}, {}, u""_s,
             u"Proceedings of the 2022 Symposium on Applied Acoustics"_s },
+        // A name broken after a small word goes on below it, whatever the title's words.
+        { "proceedings-head-broken-over-title", 1998, {}, {}, u""_s,
+            u"Proceedings of the International Workshop on Acoustic Signal Enhancement (IWASE "
+            "1998)"_s },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
         // A list's heading and entries that the layout joined to lines of the other column.
