@@ -13434,6 +13434,10 @@ def new29_doc(cls, p, head, foot, parts):
     # ijdc-v9 heads its later pages with its own journal and a DOI of its own numbers; the
     # journal's page carries plain page numbers there.
     preamble = "\\pagestyle{plain}\n" if cls == "ijdc-v9" else ""
+    # nddiss2e's draft line stamps the clock time the file was typeset: fixed, so that a seed's
+    # papers come out the same at every run.
+    if cls == "nddiss2e":
+        preamble += "\\time=600\n"
     doc = new20_doc(cls, p, head, foot, parts, cls in NEW29_OWN_HYPERREF, preamble=preamble)
     # The page prints a name's suffix ("Henry Ashford Jr."); the truth gives the name without
     # it, as the extraction reads names from an author line.
