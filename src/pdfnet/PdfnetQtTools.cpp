@@ -51,11 +51,6 @@ QString PdfnetQtTools::pdfDate(const QDateTime &time)
         .arg(clock.second(), 2, 10, QLatin1Char('0'));
 }
 
-int PdfnetQtTools::roundHalfUp(double value)
-{
-    return int(std::floor(value + 0.5));
-}
-
 ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *document)
 {
     ActionTarget target;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <cmath>
+
 class LinkAction;
 class PDFDoc;
 class QImage;
@@ -46,7 +48,7 @@ public:
     // A PDF date in UTC, as "D:YYYYMMDDhhmmssZ00'00".
     static QString pdfDate(const QDateTime &time);
     // Nearest integer, halves toward positive infinity (-2.5 gives -2), unlike qRound.
-    static int roundHalfUp(double value);
+    static int roundHalfUp(double value) { return int(std::floor(value + 0.5)); }
     // The caller holds the document's lock.
     static ActionTarget targetForAction(const LinkAction *action, PDFDoc *document);
 };
