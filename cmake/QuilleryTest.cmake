@@ -1,8 +1,11 @@
-# quillery_add_test(tst_Name [XVFB] [STANDALONE] LIBS lib... [SOURCES file...]): the QtTest test
-# of tst_Name.cpp in the current folder, registered with CTest under its name with the folder's
-# name as label, run offscreen, with the folder's data/ directory known to QFINDTESTDATA (see
-# tests/common/TestPaths.h). XVFB runs it on a virtual X display instead (web views), with the web
-# engine's sandbox off, as it must be when running as root, and links the web module in.
+# quillery_add_test(tst_Name [XVFB] [STANDALONE [NO_PDF_MODULE]] LIBS lib... [SOURCES file...]):
+# the QtTest test of tst_Name.cpp in the current folder, registered with CTest under its name with
+# the folder's name as label, run offscreen, with the folder's data/ directory known to
+# QFINDTESTDATA (see tests/common/TestPaths.h). XVFB runs it on a virtual X display instead (web
+# views), with the web engine's sandbox off, as it must be when running as root, and links the web
+# module in. Every test links the PDF module in (pdfModuleImport), so that what reads, shows or
+# writes a PDF has the engine, and a test of the engine's classes reaches them; a STANDALONE test
+# marked NO_PDF_MODULE is built without it, as a program whose module is missing.
 #
 # The tests of a folder are built into one program, named after the folder (tests/ui/library:
 # ui_library_tests), which runs the test its first argument names with the arguments after it:
@@ -22,7 +25,10 @@ set(QUILLERY_TEST_BATCH_SIZE 16 CACHE STRING "The most test sources compiled as 
 set(QUILLERY_TEST_TIMEOUT 300 CACHE STRING "Seconds a test may run")
 
 function(quillery_add_test name)
-    cmake_parse_arguments(ARG "XVFB;STANDALONE" "" "LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;STANDALONE;NO_PDF_MODULE" "" "LIBS;SOURCES" ${ARGN})
+    if(ARG_NO_PDF_MODULE AND NOT ARG_STANDALONE)
+        message(FATAL_ERROR "${name}: NO_PDF_MODULE needs STANDALONE")
+    endif()
     file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp" ownMain REGEX "^int main\\(")
     if(ARG_STANDALONE OR ownMain)
@@ -48,6 +54,9 @@ function(quillery_add_test name)
         file(CREATE_LINK "${group}" "${program}" SYMBOLIC)
     endif()
     set_target_properties(${name} PROPERTIES QUILLERY_TEST_PROGRAM "${program}")
+    if((ARG_STANDALONE OR ownMain) AND NOT ARG_NO_PDF_MODULE)
+        target_link_libraries(${name} PRIVATE pdfModuleImport)
+    endif()
     if(ARG_XVFB)
         if(ARG_STANDALONE OR ownMain)
             target_link_libraries(${name} PRIVATE webModuleImport)
@@ -96,7 +105,7 @@ endfunction()
 function(_quillery_add_test_group group)
     set(main "${CMAKE_CURRENT_BINARY_DIR}/${group}_main.cpp")
     add_executable(${group} "${main}")
-    target_link_libraries(${group} PRIVATE testCommon)
+    target_link_libraries(${group} PRIVATE testCommon pdfModuleImport)
     _quillery_test_program_options(${group})
     set_source_files_properties("${main}" PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _quillery_write_test_group_main [[${group}]] [[${main}]])")

@@ -1,6 +1,8 @@
 #include "PdfBackend.h"
 
-#include "PdfnetPdfBackend.h"
+#include "PdfBackendWithoutEngine.h"
+
+#include <textExtraction/PdfModule.h>
 
 PdfBackend::PdfBackend(QObject *parent)
     : QObject(parent)
@@ -9,5 +11,8 @@ PdfBackend::PdfBackend(QObject *parent)
 
 PdfBackend *PdfBackend::createBackend()
 {
-    return new PdfnetPdfBackend(nullptr); // owned by the caller
+    // Owned by the caller.
+    if (PdfModule *module = PdfModule::instance())
+        return module->createBackend();
+    return new PdfBackendWithoutEngine(nullptr);
 }

@@ -3,8 +3,13 @@
 #include <shared/DebugLog.h>
 
 #include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <goo/GooString.h>
 
+#include <QFile>
 #include <QString>
+
+#include <exception>
 
 namespace {
 
@@ -24,4 +29,21 @@ void PdfEngine::initialize()
 {
     static GlobalParamsIniter initer(logEngineMessage);
     Q_UNUSED(initer)
+}
+
+QByteArray PdfEngine::readMetadataStream(const QString &filePath)
+{
+    try {
+        initialize();
+        PDFDoc document(std::make_unique<GooString>(QFile::encodeName(filePath).constData()));
+        // A locked or broken file is not ok and has no catalogue to read.
+        if (!document.isOk())
+            return {};
+        const std::unique_ptr<GooString> metadata = document.readMetadata();
+        if (!metadata)
+            return {};
+        return QByteArray(metadata->c_str(), qsizetype(metadata->getLength()));
+    } catch (const std::exception &) {
+        return {};
+    }
 }

@@ -1,8 +1,10 @@
 #include "PdfTextExtractor.h"
 
+#include "AccentMarks.h"
 #include "FormatStream.h"
 #include "PageSegmenter.h"
 #include "PdfEngine.h"
+#include "PdfTextEngine.h"
 #include "logging.h"
 
 #include <shared/DebugLog.h>
@@ -95,6 +97,7 @@ struct DecodedFontStreams
 using PdfTextExtraction::CachedPage;
 using PdfTextExtraction::DecodedFontStreams;
 using PdfTextExtraction::FontCodes;
+using PdfTextExtraction::isAccentMark;
 
 namespace {
 
@@ -341,13 +344,6 @@ int fontSizeInPoints(double size)
     if (std::isnan(size))
         return 0;
     return int(std::clamp(size, -largest, largest));
-}
-
-bool isAccentMark(QChar c)
-{
-    // Every combining mark lies at U+0300 or above: most words are passed over at once.
-    return c.unicode() >= 0x300
-        && (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing);
 }
 
 // The letters of TeX's T1 encoding at the codes 0x80 to 0xBF.
@@ -2255,185 +2251,105 @@ private:
 
 } // namespace
 
-class PdfTextExtractorPrivate
+namespace PdfTextExtraction {
+
+// The engine's half of a PdfTextExtractor: the open document and its laid-out pages.
+class LayoutEngine final : public PdfTextEngine
 {
 public:
+    explicit LayoutEngine(const PdfTextExtractor *extractor)
+        : m_extractor(extractor)
+    {
+        PdfEngine::initialize();
+    }
+    ~LayoutEngine() override { close(); }
+
+    Opened open(const QString &fileName) override;
+    void close() override;
+    int pageCount() const override;
+    QVector<OldClient::Line> pageLines(int page, bool includeRotated) override;
+    QVector<LinePart> columnOrder(int page, bool includeRotated) override;
+    QString infoTitle() const override;
+    QByteArray metadataStream() const override;
+
+private:
+    const PdfTextExtractor *m_extractor;
     // Declared before the document, which reads them until it is deleted.
-    QByteArray contents;
-    DecodedFontStreams decodedFontStreams;
-    std::unique_ptr<PDFDoc> document;
-    QCache<int, CachedPage> pageCache { pagesKept };
-    // The last file opened asks for a password.
-    bool passwordProtected = false;
+    QByteArray m_contents;
+    DecodedFontStreams m_decodedFontStreams;
+    std::unique_ptr<PDFDoc> m_document;
+    QCache<int, CachedPage> m_pageCache { pagesKept };
 };
 
-PdfTextExtractor::PdfTextExtractor()
-    : d(std::make_unique<PdfTextExtractorPrivate>())
+void LayoutEngine::close()
 {
-    PdfEngine::initialize();
+    m_pageCache.clear();
+    m_document.reset();
+    m_decodedFontStreams = {};
+    m_contents.clear();
 }
 
-PdfTextExtractor::~PdfTextExtractor()
+PdfTextEngine::Opened LayoutEngine::open(const QString &fileName)
 {
-    closeDocument();
-}
-
-void PdfTextExtractor::closeDocument()
-{
-    d->pageCache.clear();
-    d->document.reset();
-    d->decodedFontStreams = {};
-    d->contents.clear();
-}
-
-void PdfTextExtractor::setDevice(QIODevice *device)
-{
-    TextExtractor::setDevice(device);
-    // Whatever comes of the new device, nothing of the previous document may answer for it.
-    closeDocument();
-    d->passwordProtected = false;
-    auto *file = qobject_cast<QFile *>(device);
-    if (!file) {
-        if (device)
-            qCWarning(lcTextExtraction)
-                << "FIXME: PdfTextExtractor should not rely on the passed device being a file";
-        return;
-    }
-    const QString fileName = file->fileName();
-    d->document = openPdf(fileName, &d->contents);
-    if (!d->document->isOk()) {
+    close();
+    m_document = openPdf(fileName, &m_contents);
+    if (!m_document->isOk()) {
         // Also a locked file: no password is ever asked for.
-        LOG_STANDARD << "could not open PDF" << fileName << "error" << d->document->getErrorCode();
-        d->passwordProtected = d->document->getErrorCode() == errEncrypted;
-        closeDocument();
-        return;
+        LOG_STANDARD << "could not open PDF" << fileName << "error" << m_document->getErrorCode();
+        const bool locked = m_document->getErrorCode() == errEncrypted;
+        close();
+        return locked ? Opened::PasswordProtected : Opened::No;
     }
-    if (!readDocument()) {
-        closeDocument();
-        return;
-    }
-}
-
-bool PdfTextExtractor::readDocument()
-{
     if (!makeTextOutput()->isOk()) {
         LOG_STANDARD << "PDF analyzing initialization error";
-        return false;
+        close();
+        return Opened::No;
     }
-    // Scans carry no text: two lines on the first pages are enough to take the document.
-    const int lastPage = std::min(pageCount(), pagesCheckedForText);
-    int lines = 0;
-    for (int page = 1; page <= lastPage && lines < 2; ++page)
-        lines += GetLines(page, -1, 0, false).size();
-    if (lines < 2) {
-        LOG_STANDARD << "Could not extract text from image PDF"
-                     << qobject_cast<QFile *>(device())->fileName();
-        return false;
-    }
-    return true;
+    return Opened::Yes;
 }
 
-QString PdfTextExtractor::infoTitle() const
+QString LayoutEngine::infoTitle() const
 {
-    if (!d->document || !d->document->isOk())
+    if (!m_document || !m_document->isOk())
         return {};
-    const std::unique_ptr<GooString> title = d->document->getDocInfoTitle();
+    const std::unique_ptr<GooString> title = m_document->getDocInfoTitle();
     if (!title)
         return {};
-    QString text = fromTextString(QByteArrayView(title->c_str(), qsizetype(title->getLength())));
-    expandLigatures(&text);
+    QString text = PdfTextExtractor::fromTextString(
+        QByteArrayView(title->c_str(), qsizetype(title->getLength())));
+    PdfTextExtractor::expandLigatures(&text);
     return text;
 }
 
-QString PdfTextExtractor::fromTextString(QByteArrayView bytes)
+int LayoutEngine::pageCount() const
 {
-    // UTF-16BE after its byte order mark, UTF-8 after its own, else PDFDocEncoding; the engine
-    // also reads UTF-16LE after its mark, which some producers write.
-    const auto utf16 = [&bytes](bool bigEndian) {
-        QString text;
-        text.reserve(bytes.size() / 2);
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
-            const uchar high = uchar(bytes[bigEndian ? i : i + 1]);
-            const uchar low = uchar(bytes[bigEndian ? i + 1 : i]);
-            text.append(QChar(char16_t((high << 8) | low)));
-        }
-        return text;
-    };
-    if (bytes.startsWith("\xFE\xFF"))
-        return utf16(true);
-    if (bytes.startsWith("\xFF\xFE"))
-        return utf16(false);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
-    return fromPdfDocEncoding(bytes);
+    return m_document && m_document->isOk() ? m_document->getNumPages() : 0;
 }
 
-QString PdfTextExtractor::fromPdfDocEncoding(QByteArrayView bytes)
+QVector<OldClient::Line> LayoutEngine::pageLines(int page, bool includeRotated)
 {
-    // PDFDocEncoding is Latin-1 but for accents in 0x18 to 0x1F and punctuation, ligatures and
-    // letters in 0x80 to 0xA0, where producers write quotes and dashes ("\x90" is U+2019, not a
-    // control character).
-    static constexpr char16_t accents[8]
-        = { 0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC };
-    static constexpr char16_t upper[33] = { 0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192,
-        0x2044, 0x2039, 0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
-        0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153,
-        0x0161, 0x017E, 0xFFFD, 0x20AC };
-    QString text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const uchar code = uchar(byte);
-        if (code >= 0x18 && code <= 0x1F)
-            text.append(QChar(accents[code - 0x18]));
-        else if (code >= 0x80 && code <= 0xA0)
-            text.append(QChar(upper[code - 0x80]));
-        else if (code == 0xAD)
-            text.append(QChar(0xFFFD));
-        else
-            text.append(QChar(char16_t(code)));
-    }
-    return text;
-}
-
-bool PdfTextExtractor::isPasswordProtected() const
-{
-    return d->passwordProtected;
-}
-
-int PdfTextExtractor::pageCount() const
-{
-    return d->document && d->document->isOk() ? d->document->getNumPages() : 0;
-}
-
-QString PdfTextExtractor::extractorName() const
-{
-    return u"pdf"_s;
-}
-
-QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool includeRotated)
-{
-    if (!d->document || !d->document->isOk())
+    if (!m_document || !m_document->isOk())
         return {};
-    CachedPage *cached = d->pageCache.object(page);
+    CachedPage *cached = m_pageCache.object(page);
     if (!cached) {
         if (page < 1 || page > pageCount())
             return {};
         const std::unique_ptr<TextOutput> output = makeTextOutput();
         if (!output->isOk())
             return {};
-        keepFontStreamsDecoded(d->document.get(), page, &d->decodedFontStreams);
+        keepFontStreamsDecoded(m_document.get(), page, &m_decodedFontStreams);
         {
-            const InflatedPageContents contents(d->document.get(), page);
-            d->document->displayPage(
-                output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
+            const InflatedPageContents contents(m_document.get(), page);
+            m_document->displayPage(output.get(), page, 72.0, 72.0, 0, false, true, false,
+                checkCancelFlag, const_cast<PdfTextExtractor *>(m_extractor));
         }
         auto laidOut = std::make_unique<CachedPage>(output->takeText());
         laidOut->fonts = std::move(output->fonts);
         // A page cut short by cancelling is incomplete: never keep it.
-        if (isCanceled())
+        if (m_extractor->isCanceled())
             return {};
         cached = laidOut.get();
-        d->pageCache.insert(page, laidOut.release(), 1);
+        m_pageCache.insert(page, laidOut.release(), 1);
     }
     std::optional<QVector<OldClient::Line>> &lines = cached->lines[includeRotated ? 1 : 0];
     if (!lines) {
@@ -2468,95 +2384,20 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     return *lines;
 }
 
-QVector<OldClient::Line> PdfTextExtractor::GetLines(
-    int page, int count, int start, bool includeRotated)
+QVector<LinePart> LayoutEngine::columnOrder(int page, bool includeRotated)
 {
-    if (page < 1 || page > pageCount())
+    if (pageLines(page, includeRotated).isEmpty())
         return {};
-    const QVector<OldClient::Line> lines = extractPageContents(page, includeRotated);
-    const qsizetype size = lines.size();
-    if (size == 0 || count == -1)
-        return lines;
-    qsizetype from;
-    if (start < 0) {
-        if (-qsizetype(start) > size)
-            return {};
-        from = size + start;
-    } else if (start < size) {
-        from = start;
-    } else {
-        return {};
-    }
-    return lines.mid(from, count < 0 ? -1 : qsizetype(count));
-}
-
-QVector<LinePart> PdfTextExtractor::GetColumnOrder(int page, bool includeRotated)
-{
-    if (extractPageContents(page, includeRotated).isEmpty())
-        return {};
-    const CachedPage *cached = d->pageCache.object(page);
+    const CachedPage *cached = m_pageCache.object(page);
     return cached ? cached->columnOrders[includeRotated ? 1 : 0] : QVector<LinePart>();
 }
 
-bool PdfTextExtractor::extractText(
-    QTextStream *out, int firstPage, int pageCount, ExtractFlags flags, FormatStream *formats)
+QByteArray LayoutEngine::metadataStream() const
 {
-    if (!d->document || !out)
-        return false;
-    if (pageCount == -1)
-        pageCount = this->pageCount();
-    const bool includeRotated = flags.testFlag(ExtractRotatedText);
-    QVector<OldClient::Line> lines;
-    const int lastPage = std::min(firstPage + pageCount, this->pageCount());
-    for (int page = std::max(firstPage + 1, 1); page <= lastPage; ++page) {
-        if (isCanceled())
-            break;
-        lines += GetLines(page, -1, 0, includeRotated);
-    }
-    writeFormattedText(lines, out, formats);
-    return !isCanceled();
-}
-
-void PdfTextExtractor::writeFormattedText(
-    const QVector<OldClient::Line> &lines, QTextStream *out, FormatStream *formats)
-{
-    qsizetype written = 0;
-    FormatStream::Format current;
-    qsizetype runStart = 0;
-    for (const OldClient::Line &line : lines) {
-        for (qsizetype i = 0; i < line.words.size(); ++i) {
-            const OldClient::Word &word = line.words.at(i);
-            // A blank in front of a word that opens a new run belongs to the new run.
-            const qsizetype boundary = written;
-            if (i > 0) {
-                *out << u' ';
-                ++written;
-            }
-            if (formats) {
-                const FormatStream::Format format { word.fontSize, wordFormat(word) };
-                if (!(format == current)) {
-                    if (runStart < boundary)
-                        formats->addFormat(int(runStart), int(boundary - runStart), current);
-                    current = format;
-                    runStart = boundary;
-                }
-            }
-            *out << word.text;
-            written += word.text.size();
-        }
-        *out << u'\n';
-        ++written;
-    }
-    if (formats && runStart < written)
-        formats->addFormat(int(runStart), int(written - runStart), current);
-}
-
-QByteArray PdfTextExtractor::metadataStream() const
-{
-    if (!d->document || !d->document->isOk())
+    if (!m_document || !m_document->isOk())
         return {};
     try {
-        const std::unique_ptr<GooString> metadata = d->document->readMetadata();
+        const std::unique_ptr<GooString> metadata = m_document->readMetadata();
         if (!metadata)
             return {};
         return QByteArray(metadata->c_str(), qsizetype(metadata->getLength()));
@@ -2565,77 +2406,9 @@ QByteArray PdfTextExtractor::metadataStream() const
     }
 }
 
-int PdfTextExtractor::wordFormat(const OldClient::Word &word) const
-{
-    return (word.bold ? FormatStream::Bold : 0) | (word.italic ? FormatStream::Italic : 0)
-        | (word.underlined ? FormatStream::Underlined : 0);
-}
+} // namespace PdfTextExtraction
 
-void PdfTextExtractor::composeAccents(QString *text)
+std::unique_ptr<PdfTextEngine> PdfEngine::createTextEngine(const PdfTextExtractor *extractor)
 {
-    if (!text)
-        return;
-    // TeX's original encoding sets a circumflex as a sign of its own before the letter it goes
-    // over, which text extraction gives as "^" or "\u02C6" ("Beauch^ene"): between letters of a
-    // word, before a letter that takes one, it is that letter's mark.
-    for (qsizetype i = 2; i + 1 < text->size(); ++i) {
-        const QChar c = text->at(i);
-        if ((c != u'^' && c != u'\u02C6') || !text->at(i - 1).isLetter()
-            || !text->at(i - 2).isLetter() || !text->at(i + 1).isLetter())
-            continue;
-        const QString marked = QString(text->at(i + 1)) + QChar(u'\u0302');
-        if (marked.normalized(QString::NormalizationForm_C).size() != 1)
-            continue;
-        (*text)[i] = text->at(i + 1);
-        (*text)[i + 1] = QChar(u'\u0302');
-        ++i;
-    }
-    // T1 sets an "\u0119" or "\u0105" as the letter under an ogonek of its own, which text
-    // extraction gives before the letter ("Brz\u02DBeczy..."): between letters, before one that
-    // takes it, it is that letter's mark.
-    for (qsizetype i = 1; i + 1 < text->size(); ++i) {
-        if (text->at(i) != u'\u02DB' || !text->at(i - 1).isLetter() || !text->at(i + 1).isLetter())
-            continue;
-        const QString marked = QString(text->at(i + 1)) + QChar(u'\u0328');
-        if (marked.normalized(QString::NormalizationForm_C).size() != 1)
-            continue;
-        (*text)[i] = text->at(i + 1);
-        (*text)[i + 1] = QChar(u'\u0328');
-        ++i;
-    }
-    if (std::none_of(text->cbegin(), text->cend(), isAccentMark))
-        return;
-    const qsizetype size = text->size();
-    QString composed;
-    composed.reserve(size);
-    qsizetype i = 0;
-    while (i < size) {
-        qsizetype j = i + 1;
-        if (text->at(i).isHighSurrogate() && j < size && text->at(j).isLowSurrogate())
-            ++j;
-        while (j < size && isAccentMark(text->at(j)))
-            ++j;
-        if (j - i == 1) {
-            composed += text->at(i);
-        } else {
-            QString cluster = text->mid(i, j - i);
-            // TeX sets an accented i as a dotless i under the accent.
-            if (cluster.at(0) == u'\u0131' && cluster.at(1).combiningClass() == 230)
-                cluster[0] = u'i';
-            composed += cluster.normalized(QString::NormalizationForm_C);
-        }
-        i = j;
-    }
-    *text = composed;
-}
-
-void PdfTextExtractor::expandLigatures(QString *text)
-{
-    static const char16_t first = 0xFB00;
-    static const char *const letters[] = { "ff", "fi", "fl", "ffi", "ffl" };
-    for (qsizetype i = text->size() - 1; i >= 0; --i) {
-        const char16_t c = text->at(i).unicode();
-        if (c >= first && c <= first + 4)
-            text->replace(i, 1, QLatin1StringView(letters[c - first]));
-    }
+    return std::make_unique<PdfTextExtraction::LayoutEngine>(extractor);
 }

@@ -13,7 +13,8 @@ class PdfTextExtractorPrivate;
 // Text of PDF files: styled lines for the rule-based extractor, text with format runs for the
 // metadata extraction and the indexer. Keeps the laid-out pages of the ten most recently used
 // page numbers. Refuses documents with fewer than two text lines on their first five pages
-// (scans), and locked or damaged files: those give pageCount() 0.
+// (scans), and locked or damaged files: those give pageCount() 0, as every file does when the PDF
+// module cannot be loaded. The engine's half is made by the module.
 class PdfTextExtractor : public TextExtractor
 {
 public:
@@ -26,6 +27,8 @@ public:
     int pageCount() const override;
     // Whether the file of the last setDevice was not opened for want of its password.
     bool isPasswordProtected() const;
+    // Whether the PDF module, which reads the files, could not be loaded: no file is opened.
+    bool isEngineMissing() const;
     bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
         FormatStream *formats) override;
     int extractorVersion() const override { return 1; }
@@ -64,7 +67,6 @@ public:
 
 private:
     bool readDocument();
-    QVector<OldClient::Line> extractPageContents(int page, bool includeRotated);
     void writeFormattedText(
         const QVector<OldClient::Line> &lines, QTextStream *out, FormatStream *formats);
 

@@ -1,6 +1,6 @@
 #include "XmpExtractor.h"
 
-#include "PdfEngine.h"
+#include "PdfModule.h"
 #include "PdfTextExtractor.h"
 
 #include <QByteArray>
@@ -10,9 +10,6 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-
-#include <PDFDoc.h>
-#include <goo/GooString.h>
 
 #include <exception>
 #include <memory>
@@ -135,19 +132,8 @@ void XmpExtractor::extract()
 
 QByteArray XmpExtractor::readMetadataStream(const QString &filePath)
 {
-    try {
-        PdfEngine::initialize();
-        PDFDoc document(std::make_unique<GooString>(QFile::encodeName(filePath).constData()));
-        // A locked or broken file is not ok and has no catalogue to read.
-        if (!document.isOk())
-            return {};
-        const std::unique_ptr<GooString> metadata = document.readMetadata();
-        if (!metadata)
-            return {};
-        return QByteArray(metadata->c_str(), qsizetype(metadata->getLength()));
-    } catch (const std::exception &) {
-        return {};
-    }
+    PdfModule *module = PdfModule::instance();
+    return module ? module->readMetadataStream(filePath) : QByteArray();
 }
 
 void XmpExtractor::parseXmp(const QByteArray &packet)

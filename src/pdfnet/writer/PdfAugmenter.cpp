@@ -3,10 +3,11 @@
 #include "HighlightsAugmenter.h"
 #include "NoteContentPageBuilder.h"
 #include "NotesAugmenter.h"
-#include "PdfNetPdfWriter.h"
 #include "PdfWriterError.h"
 
 #include <data/records/DocumentFile.h>
+#include <shared/DebugLog.h>
+#include <textExtraction/PdfModule.h>
 
 #include <QHash>
 #include <QObject>
@@ -124,8 +125,20 @@ QSharedPointer<PdfWriterFacade> createAugmentedDocument(QSharedPointer<Document>
 
 QString printJobTitle(QSharedPointer<PdfWriterFacade> writer)
 {
-    const auto *engineWriter = dynamic_cast<PdfNetPdfWriter *>(writer.data());
-    return QObject::tr("Quillery: %1").arg(engineWriter ? engineWriter->fileName() : QString());
+    return QObject::tr("Quillery: %1").arg(writer ? writer->fileName() : QString());
+}
+
+bool print(QSharedPointer<PdfWriterFacade> writer, QPagedPaintDevice *device, QString *errorMessage)
+{
+    PdfModule *module = PdfModule::instance();
+    if (!module) {
+        const QString reason = QStringLiteral("the PDF engine could not be loaded");
+        LOG_STANDARD << "printing failed:" << reason;
+        if (errorMessage)
+            *errorMessage = reason;
+        return false;
+    }
+    return module->print(writer, device, errorMessage);
 }
 
 } // namespace PdfAugmenter

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QPagedPaintDevice;
+
 namespace PdfAugmenter {
 
 class PdfNetPdfWriterPrivate;
@@ -59,12 +61,16 @@ public:
     // The whole document as it would be saved, drawings included.
     QByteArray documentBytes();
     // The path the document was read from; empty for a new document.
-    QString fileName() const;
+    QString fileName() const override;
     // Lays the pending drawings over their pages; false when nothing was pending.
     bool closeWriterIfNecessary();
 
 private:
     std::unique_ptr<PdfNetPdfWriterPrivate> d;
 };
+
+// Prints what writer holds, a PdfNetPdfWriter, as PdfAugmenter::print describes.
+bool printWithEngine(const QSharedPointer<PdfWriterFacade> &writer, QPagedPaintDevice *device,
+    QString *errorMessage);
 
 } // namespace PdfAugmenter

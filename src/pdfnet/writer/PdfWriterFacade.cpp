@@ -1,9 +1,11 @@
 #include "PdfWriterFacade.h"
 
-#include "PdfNetPdfWriter.h"
 #include "PdfWriterError.h"
 
 #include <shared/Locations.h>
+#include <textExtraction/PdfModule.h>
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -20,16 +22,26 @@ QDir imageDirectory()
     return QFileInfo(ghostNote).absoluteDir();
 }
 
+PdfModule *engineModule()
+{
+    PdfModule *module = PdfModule::instance();
+    if (!module)
+        throw PdfWriterError("the PDF engine could not be loaded");
+    return module;
+}
+
 } // namespace
 
 QSharedPointer<PdfWriterFacade> PdfWriterFacade::getWithNewFile()
 {
-    return QSharedPointer<PdfWriterFacade>(new PdfNetPdfWriter(imageDirectory()));
+    PdfModule *module = engineModule();
+    return QSharedPointer<PdfWriterFacade>(module->createWriter(imageDirectory(), nullptr));
 }
 
 QSharedPointer<PdfWriterFacade> PdfWriterFacade::getFilledWith(QFileInfo file)
 {
-    return QSharedPointer<PdfWriterFacade>(new PdfNetPdfWriter(imageDirectory(), file));
+    PdfModule *module = engineModule();
+    return QSharedPointer<PdfWriterFacade>(module->createWriter(imageDirectory(), &file));
 }
 
 } // namespace PdfAugmenter

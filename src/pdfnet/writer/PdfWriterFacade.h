@@ -74,6 +74,8 @@ public:
     virtual void saveAs(QFileInfo file) = 0;
     // From the selected page's user space into the drawing coordinates.
     virtual QPointF mapUserSpaceToCropBox(const QPointF &point) const = 0;
+    // The path of the PDF the writer was made from; empty for a new document.
+    virtual QString fileName() const { return {}; }
 
     // A writer over a new document without pages.
     static QSharedPointer<PdfWriterFacade> getWithNewFile();

@@ -1,5 +1,3 @@
-#include "PdfAugmenter.h"
-
 #include "PdfNetPdfWriter.h"
 
 #include <shared/DebugLog.h>
@@ -27,7 +25,8 @@ constexpr int bandRows = 512;
 
 } // namespace
 
-bool print(QSharedPointer<PdfWriterFacade> writer, QPagedPaintDevice *device, QString *errorMessage)
+bool printWithEngine(
+    const QSharedPointer<PdfWriterFacade> &writer, QPagedPaintDevice *device, QString *errorMessage)
 {
     const auto fail = [errorMessage](const QString &reason) {
         LOG_STANDARD << "printing failed:" << reason;
