@@ -459,6 +459,46 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         && sides(lefts.at(1), rights.at(1)) <= placed)
         sides(lefts.first(), rights.first());
 
+    // The indent a column's lines go on from, a little right of its edge: three lines of the
+    // right column at least start there, and three at the edge.
+    constexpr int minimumIndentLines = 3;
+    constexpr double maximumIndentHeights = 2.5;
+    const auto rightIndent = [&](const QRectF &word) {
+        if (word.left() <= gutterRight + tolerance
+            || word.left() > gutterRight + maximumIndentHeights * word.height())
+            return false;
+        int starting = 0;
+        int atEdge = 0;
+        for (const QRectF &box : std::as_const(boxes)) {
+            if (box.isNull() || box.left() <= middle - tolerance)
+                continue;
+            starting += std::abs(box.left() - word.left()) <= tolerance ? 1 : 0;
+            atEdge += std::abs(box.left() - gutterRight) <= tolerance ? 1 : 0;
+        }
+        return starting >= minimumIndentLines && atEdge >= minimumIndentLines;
+    };
+    // Whether the words before w and those from w on each stand on one row, the two rows a
+    // quarter of a line's height apart at top or bottom.
+    const auto partsOnRowsApart = [](const QVector<QRectF> &words, qsizetype w) {
+        const auto oneRow = [&](qsizetype from, qsizetype to, QRectF *row) {
+            *row = words.at(from);
+            for (qsizetype v = from + 1; v < to; ++v) {
+                const QRectF &word = words.at(v);
+                if (std::abs(word.top() - row->top()) > 0.1 * row->height()
+                    || std::abs(word.bottom() - row->bottom()) > 0.1 * row->height())
+                    return false;
+            }
+            return true;
+        };
+        QRectF first;
+        QRectF second;
+        if (!oneRow(0, w, &first) || !oneRow(w, words.size(), &second))
+            return false;
+        const double quarter = 0.25 * std::min(first.height(), second.height());
+        return std::abs(first.top() - second.top()) > quarter
+            || std::abs(first.bottom() - second.bottom()) > quarter;
+    };
+
     QVector<ColumnPart> parts;
     parts.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -480,11 +520,28 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             }
             // A left column's line overfull into the gutter ("..., Wellington, New Zealand."),
             // run into the right column's line: the right one's first word stands at that
-            // column's left edge, after a blank clearly wider than the line's others.
+            // column's left edge, or at the indent where its lines go on (a list's entries
+            // hanging from their numbers), after a blank clearly wider than the line's others;
+            // or, the overfull word reaching that edge, the two parts stand on rows of their
+            // own (the list set smaller, or a line lower).
             for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
-                const double blank = words.at(w).left() - words.at(w - 1).right();
-                if (std::abs(words.at(w).left() - gutterRight) > tolerance
-                    || words.at(w - 1).right() >= gutterRight - tolerance || blank <= 0)
+                const QRectF &before = words.at(w - 1);
+                const QRectF &after = words.at(w);
+                const double blank = after.left() - before.right();
+                const bool atEdge = std::abs(after.left() - gutterRight) <= tolerance;
+                if ((!atEdge && !rightIndent(after)) || before.left() >= gutterRight - tolerance
+                    || blank <= -tolerance)
+                    continue;
+                // At the indent or a row apart, only a line overfull past its column's is cut.
+                const bool overfull = before.right() > gutterLeft + tolerance;
+                if (!atEdge && !overfull)
+                    continue;
+                if (overfull && before.right() >= after.left() - tolerance
+                    && partsOnRowsApart(words, w)) {
+                    at = w;
+                    continue;
+                }
+                if (blank <= 0 || (atEdge && before.right() >= gutterRight - tolerance))
                     continue;
                 double widest = 0;
                 for (qsizetype v = 1; v < words.size(); ++v) {

@@ -435,6 +435,36 @@ void TestPageSegmenter::linesByColumn_data()
         << overfullLine
         << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
                + QVector<LinePart> { { 10, 2, 2 } });
+    // The right column a list whose entries hang from their numbers: lines 6, 8 and 10 at the
+    // column's edge (120), 7, 9 and 11 at the indent (132), beside the left column's 0-5.
+    // Line 12: a left line overfull past the numbers' edge (to 121), run into an entry's line
+    // at the indent; or reaching the edge (to 120.5), run into the next entry's number on a
+    // row a little lower.
+    const auto hangingList = [](const QVector<QRectF> &joined) {
+        QVector<QVector<QRectF>> lines = placedLines({ column('L', 0, 5) });
+        for (int row = 0; row < 6; ++row) {
+            const double left = row % 2 == 0 ? 120 : 132;
+            const double y = row * 15;
+            lines.append({ QRectF(QPointF(left, y), QPointF(166, y + 12)),
+                QRectF(QPointF(170, y), QPointF(220, y + 12)) });
+        }
+        lines.append(joined);
+        return lines;
+    };
+    const QVector<LinePart> cutLast = lineRange(0, 5) + QVector<LinePart> { { 12, 0, 2 } }
+        + lineRange(6, 11) + QVector<LinePart> { { 12, 2, 2 } };
+    QTest::newRow("a line overfull into the gutter is cut from a list's line at its indent")
+        << hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
+               QRectF(QPointF(56, 90), QPointF(121, 102)),
+               QRectF(QPointF(132, 90), QPointF(166, 102)),
+               QRectF(QPointF(170, 90), QPointF(220, 102)) })
+        << cutLast;
+    QTest::newRow("a line overfull to the gutter's edge is cut from a list's line a row apart")
+        << hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
+               QRectF(QPointF(56, 90), QPointF(120.5, 102)),
+               QRectF(QPointF(120, 94), QPointF(130, 104)),
+               QRectF(QPointF(133, 94), QPointF(220, 104)) })
+        << cutLast;
     // The same line with blanks as wide as the one before the right column's edge: a line
     // across both columns, whole.
     QVector<QVector<QRectF>> evenLine = placedLines({ column('L', 0, 4), column('R', 0, 4) });
