@@ -1660,6 +1660,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\."
         u"(?:\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+))?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression journalRest(
+        u"^\\p{Ll}[^.]*,\\s\\p{Lu}[\\p{L}&\\-]*"
+        u"(?:\\s(?:\\p{Lu}[\\p{L}&\\-]*|of|and|the|in|for|on|de|&))*,?$"_s);
     qsizetype firstHeading = -1;
     for (qsizetype i = 0; i < texts.size() && firstHeading < 0; ++i) {
         const QString text = texts.at(i).trimmed();
@@ -1682,6 +1685,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             cited = cited || pages;
             --top;
         }
+        // Over the volume, the end of the entry's title and its journal, which go on from a
+        // line above ("channels, Journal of Palaeogeography" over "73 (2008) 707\u2013735.").
+        if (top < i && top - 1 > headMaxLines && !list.at(top - 1)
+            && volumeYearPages.match(texts.at(top).trimmed()).hasMatch()
+            && journalRest.match(texts.at(top - 1).trimmed()).hasMatch())
+            --top;
         if (top == i || loneNumber.match(texts.at(top - 1).trimmed()).hasMatch())
             continue;
         if (cited || list.at(top - 1)) {

@@ -676,6 +676,9 @@ void TestOldMetadataExtractor::entryRestsAboveAHeadingRunIn_data()
     const QString numbered = u"* Bibliography [1] Nakamura-Lindt, W.,"_s;
     QTest::newRow("volume, year and pages, then the address")
         << rests + entry << numbered << QVector<bool> { true, true, true, true } << true;
+    QTest::newRow("the title's end and the journal over the volume")
+        << QVector<QString> { u"channels, Journal of Palaeogeography"_s } + rests + entry
+        << numbered << QVector<bool> { true, true, true, true, true } << true;
     QTest::newRow("a heading run in with an entry by author and year")
         << rests + entry << u"*References Jankauskas, P. (1976). Meadows of the Alps."_s
         << QVector<bool> { true, true, true, true } << true;
