@@ -1663,6 +1663,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression journalRest(
         u"^\\p{Ll}[^.]*,\\s\\p{Lu}[\\p{L}&\\-]*"
         u"(?:\\s(?:\\p{Lu}[\\p{L}&\\-]*|of|and|the|in|for|on|de|&))*,?$"_s);
+    static const QRegularExpression journalWords(
+        u"^\\p{Lu}[\\p{L}&\\-]*(?:\\s(?:\\p{Lu}[\\p{L}&\\-]*|of|and|the|in|for|on|de|&))*,?$"_s);
     qsizetype firstHeading = -1;
     for (qsizetype i = 0; i < texts.size() && firstHeading < 0; ++i) {
         const QString text = texts.at(i).trimmed();
@@ -1686,11 +1688,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             --top;
         }
         // Over the volume, the end of the entry's title and its journal, which go on from a
-        // line above ("channels, Journal of Palaeogeography" over "73 (2008) 707\u2013735.").
-        if (top < i && top - 1 > headMaxLines && !list.at(top - 1)
-            && volumeYearPages.match(texts.at(top).trimmed()).hasMatch()
-            && journalRest.match(texts.at(top - 1).trimmed()).hasMatch())
-            --top;
+        // line above ("channels, Journal of Palaeogeography" over "73 (2008) 707\u2013735."),
+        // the journal's name perhaps broken over the next line ("data, Critical" over
+        // "Reviews in Biomedical Engineering").
+        if (top < i && volumeYearPages.match(texts.at(top).trimmed()).hasMatch()) {
+            for (qsizetype over = top - 1; over > headMaxLines && over >= top - 2; --over) {
+                if (list.at(over))
+                    break;
+                const QString text = texts.at(over).trimmed();
+                if (journalRest.match(text).hasMatch()) {
+                    top = over;
+                    break;
+                }
+                if (!journalWords.match(text).hasMatch())
+                    break;
+            }
+        }
         if (top == i || loneNumber.match(texts.at(top - 1).trimmed()).hasMatch())
             continue;
         if (cited || list.at(top - 1)) {

@@ -679,6 +679,10 @@ void TestOldMetadataExtractor::entryRestsAboveAHeadingRunIn_data()
     QTest::newRow("the title's end and the journal over the volume")
         << QVector<QString> { u"channels, Journal of Palaeogeography"_s } + rests + entry
         << numbered << QVector<bool> { true, true, true, true, true } << true;
+    QTest::newRow("the journal's name broken over two lines over the volume")
+        << QVector<QString> { u"of gene expression data, Critical"_s,
+               u"Reviews in Biomedical Engineering"_s } + rests + entry
+        << numbered << QVector<bool> { true, true, true, true, true, true } << true;
     QTest::newRow("a heading run in with an entry by author and year")
         << rests + entry << u"*References Jankauskas, P. (1976). Meadows of the Alps."_s
         << QVector<bool> { true, true, true, true } << true;
