@@ -477,26 +477,21 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         }
         return starting >= minimumIndentLines && atEdge >= minimumIndentLines;
     };
-    // Whether the words before w and those from w on each stand on one row, the two rows a
-    // quarter of a line's height apart at top or bottom.
+    // Whether the words from w on stand on one row, a quarter of a line's height at top or
+    // bottom apart from the row of the word before w (a larger star before a heading may
+    // stand before that word on its row).
     const auto partsOnRowsApart = [](const QVector<QRectF> &words, qsizetype w) {
-        const auto oneRow = [&](qsizetype from, qsizetype to, QRectF *row) {
-            *row = words.at(from);
-            for (qsizetype v = from + 1; v < to; ++v) {
-                const QRectF &word = words.at(v);
-                if (std::abs(word.top() - row->top()) > 0.1 * row->height()
-                    || std::abs(word.bottom() - row->bottom()) > 0.1 * row->height())
-                    return false;
-            }
-            return true;
-        };
-        QRectF first;
-        QRectF second;
-        if (!oneRow(0, w, &first) || !oneRow(w, words.size(), &second))
-            return false;
-        const double quarter = 0.25 * std::min(first.height(), second.height());
-        return std::abs(first.top() - second.top()) > quarter
-            || std::abs(first.bottom() - second.bottom()) > quarter;
+        const QRectF &before = words.at(w - 1);
+        const QRectF &row = words.at(w);
+        for (qsizetype v = w + 1; v < words.size(); ++v) {
+            const QRectF &word = words.at(v);
+            if (std::abs(word.top() - row.top()) > 0.1 * row.height()
+                || std::abs(word.bottom() - row.bottom()) > 0.1 * row.height())
+                return false;
+        }
+        const double quarter = 0.25 * std::min(before.height(), row.height());
+        return std::abs(before.top() - row.top()) > quarter
+            || std::abs(before.bottom() - row.bottom()) > quarter;
     };
 
     QVector<ColumnPart> parts;

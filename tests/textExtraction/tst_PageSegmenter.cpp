@@ -465,6 +465,16 @@ void TestPageSegmenter::linesByColumn_data()
                QRectF(QPointF(120, 94), QPointF(130, 104)),
                QRectF(QPointF(133, 94), QPointF(220, 104)) })
         << cutLast;
+    // A heading's line whose larger star stands lower than its words, run into an entry's
+    // number a little higher.
+    QTest::newRow("a heading's line after its star is cut from a list's line a row apart")
+        << hangingList({ QRectF(QPointF(0, 88), QPointF(8, 104)),
+               QRectF(QPointF(10, 90), QPointF(52, 102)),
+               QRectF(QPointF(56, 90), QPointF(120.5, 102)),
+               QRectF(QPointF(120, 86), QPointF(130, 98)),
+               QRectF(QPointF(133, 86), QPointF(220, 98)) })
+        << (lineRange(0, 5) + QVector<LinePart> { { 12, 0, 3 } } + lineRange(6, 11)
+               + QVector<LinePart> { { 12, 3, 2 } });
     // The same line with blanks as wide as the one before the right column's edge: a line
     // across both columns, whole.
     QVector<QVector<QRectF>> evenLine = placedLines({ column('L', 0, 4), column('R', 0, 4) });
