@@ -44,6 +44,195 @@ namespace {
     std::abort();
 }
 
+// The files SQLite opens in this process are never flushed to the disk: the store's writes,
+// journals and checkpoints still run as they do, but without the wait for each flush, which
+// took two thirds of an input's time. Nothing here reads a file after a crash of the machine.
+namespace unflushed {
+
+struct File
+{
+    sqlite3_file base;
+    sqlite3_file *real;
+};
+
+sqlite3_vfs *realVfs = nullptr;
+sqlite3_io_methods methods {};
+
+sqlite3_file *real(sqlite3_file *file)
+{
+    return reinterpret_cast<File *>(file)->real;
+}
+
+int close(sqlite3_file *file)
+{
+    return real(file)->pMethods->xClose(real(file));
+}
+int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
+}
+int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
+}
+int truncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    return real(file)->pMethods->xTruncate(real(file), size);
+}
+int sync(sqlite3_file *, int)
+{
+    return SQLITE_OK;
+}
+int fileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    return real(file)->pMethods->xFileSize(real(file), size);
+}
+int lock(sqlite3_file *file, int level)
+{
+    return real(file)->pMethods->xLock(real(file), level);
+}
+int unlock(sqlite3_file *file, int level)
+{
+    return real(file)->pMethods->xUnlock(real(file), level);
+}
+int checkReservedLock(sqlite3_file *file, int *out)
+{
+    return real(file)->pMethods->xCheckReservedLock(real(file), out);
+}
+int fileControl(sqlite3_file *file, int operation, void *argument)
+{
+    return real(file)->pMethods->xFileControl(real(file), operation, argument);
+}
+int sectorSize(sqlite3_file *file)
+{
+    return real(file)->pMethods->xSectorSize(real(file));
+}
+int deviceCharacteristics(sqlite3_file *file)
+{
+    return real(file)->pMethods->xDeviceCharacteristics(real(file));
+}
+int shmMap(sqlite3_file *file, int region, int size, int extend, void volatile **out)
+{
+    return real(file)->pMethods->xShmMap(real(file), region, size, extend, out);
+}
+int shmLock(sqlite3_file *file, int offset, int n, int flags)
+{
+    return real(file)->pMethods->xShmLock(real(file), offset, n, flags);
+}
+void shmBarrier(sqlite3_file *file)
+{
+    real(file)->pMethods->xShmBarrier(real(file));
+}
+int shmUnmap(sqlite3_file *file, int remove)
+{
+    return real(file)->pMethods->xShmUnmap(real(file), remove);
+}
+int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **out)
+{
+    return real(file)->pMethods->xFetch(real(file), offset, amount, out);
+}
+int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
+{
+    return real(file)->pMethods->xUnfetch(real(file), offset, page);
+}
+
+int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *wrapper = reinterpret_cast<File *>(file);
+    wrapper->real = reinterpret_cast<sqlite3_file *>(wrapper + 1);
+    wrapper->base.pMethods = nullptr;
+    const int result = realVfs->xOpen(realVfs, name, wrapper->real, flags, outFlags);
+    if (wrapper->real->pMethods) {
+        // The real file's methods are given whether or not it opened, so that it is closed.
+        methods.iVersion = wrapper->real->pMethods->iVersion;
+        wrapper->base.pMethods = &methods;
+    }
+    return result;
+}
+
+int remove(sqlite3_vfs *, const char *name, int syncDirectory)
+{
+    Q_UNUSED(syncDirectory);
+    return realVfs->xDelete(realVfs, name, 0);
+}
+int access(sqlite3_vfs *, const char *name, int flags, int *out)
+{
+    return realVfs->xAccess(realVfs, name, flags, out);
+}
+int fullPathname(sqlite3_vfs *, const char *name, int size, char *out)
+{
+    return realVfs->xFullPathname(realVfs, name, size, out);
+}
+void *dlOpen(sqlite3_vfs *, const char *name)
+{
+    return realVfs->xDlOpen(realVfs, name);
+}
+void dlError(sqlite3_vfs *, int size, char *out)
+{
+    realVfs->xDlError(realVfs, size, out);
+}
+void (*dlSym(sqlite3_vfs *, void *handle, const char *symbol))(void)
+{
+    return realVfs->xDlSym(realVfs, handle, symbol);
+}
+void dlClose(sqlite3_vfs *, void *handle)
+{
+    realVfs->xDlClose(realVfs, handle);
+}
+int randomness(sqlite3_vfs *, int size, char *out)
+{
+    return realVfs->xRandomness(realVfs, size, out);
+}
+int sleep(sqlite3_vfs *, int microseconds)
+{
+    return realVfs->xSleep(realVfs, microseconds);
+}
+int currentTime(sqlite3_vfs *, double *out)
+{
+    return realVfs->xCurrentTime(realVfs, out);
+}
+int lastError(sqlite3_vfs *, int size, char *out)
+{
+    return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, size, out) : 0;
+}
+int currentTimeInt64(sqlite3_vfs *, sqlite3_int64 *out)
+{
+    return realVfs->xCurrentTimeInt64(realVfs, out);
+}
+
+// Made the default for every connection of the process, the store's included.
+void install()
+{
+    static sqlite3_vfs vfs {};
+    realVfs = sqlite3_vfs_find(nullptr);
+    if (!realVfs || realVfs->iVersion < 2)
+        fail("no file system for SQLite");
+    methods = sqlite3_io_methods { 3, close, read, write, truncate, sync, fileSize, lock, unlock,
+        checkReservedLock, fileControl, sectorSize, deviceCharacteristics, shmMap, shmLock,
+        shmBarrier, shmUnmap, fetch, unfetch };
+    vfs.iVersion = 2;
+    vfs.szOsFile = int(sizeof(File)) + realVfs->szOsFile;
+    vfs.mxPathname = realVfs->mxPathname;
+    vfs.zName = "quillery-fuzz-unflushed";
+    vfs.xOpen = open;
+    vfs.xDelete = remove;
+    vfs.xAccess = access;
+    vfs.xFullPathname = fullPathname;
+    vfs.xDlOpen = dlOpen;
+    vfs.xDlError = dlError;
+    vfs.xDlSym = dlSym;
+    vfs.xDlClose = dlClose;
+    vfs.xRandomness = randomness;
+    vfs.xSleep = sleep;
+    vfs.xCurrentTime = currentTime;
+    vfs.xGetLastError = lastError;
+    vfs.xCurrentTimeInt64 = currentTimeInt64;
+    if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
+        fail("the file system for SQLite did not register");
+}
+
+} // namespace unflushed
+
 struct Table
 {
     QByteArray name;
@@ -418,6 +607,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Document::registerDocumentTypes();
         DataStore::registerMetaTypes();
         DataStoreSchema::registerResources();
+        unflushed::install();
         makeTemplate();
         // The sources compiled here stand in for the library's own, whose objects are linked
         // too: their statics would be destroyed twice at exit. The process ends before them.
@@ -431,9 +621,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     removeLibrary();
     const QString path = libraryFolder() + u"/lib.sqlite"_s;
-    if (!QFile::copy(templatePath(), path))
-        fail("cannot copy the library");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        // The library made, read once for the process and written out for each input.
+        static const QByteArray made = [] {
+            QFile file(templatePath());
+            if (!file.open(QIODevice::ReadOnly))
+                fail("cannot read the library made");
+            return file.readAll();
+        }();
+        QFile copy(path);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(made) != made.size())
+            fail("cannot copy the library");
+        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
 
     FuzzInput in(data, size);
     Damage damaged;
