@@ -4,6 +4,7 @@
 #include "PdfnetQtTools.h"
 
 #include <shared/DebugLog.h>
+#include <textExtraction/PdfTextOnlyDocument.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -397,6 +398,8 @@ std::unique_ptr<PDFDoc> PdfnetDocument::reopen() const
     if (!document->isOk() || document->getNumPages() != m_pageCount
         || fileIdentifiers(document.get()) != m_fileIdentifiers)
         return {};
+    // The reader only lays out text; the shown pages are drawn from the document of their own.
+    PdfEngine::leaveOutputIntentOut(document.get());
     return document;
 }
 

@@ -1,9 +1,12 @@
 #include "PdfEngine.h"
+#include "PdfTextOnlyDocument.h"
 
 #include <shared/DebugLog.h>
 
 #include <GlobalParams.h>
+#include <Object.h>
 #include <PDFDoc.h>
+#include <XRef.h>
 #include <goo/GooString.h>
 
 #include <QFile>
@@ -46,4 +49,19 @@ QByteArray PdfEngine::readMetadataStream(const QString &filePath)
     } catch (const std::exception &) {
         return {};
     }
+}
+
+void PdfEngine::leaveOutputIntentOut(PDFDoc *document)
+{
+    if (!document || !document->isOk())
+        return;
+    XRef *xref = document->getXRef();
+    const Ref root { xref->getRootNum(), xref->getRootGen() };
+    const Object catalog = xref->fetch(root);
+    if (!catalog.isDict() || !catalog.getDict()->hasKey("OutputIntents"))
+        return;
+    Dict *withoutIntent = catalog.getDict()->copy(xref);
+    withoutIntent->remove("OutputIntents");
+    const Object replaced(withoutIntent);
+    xref->setModifiedObject(&replaced, root);
 }

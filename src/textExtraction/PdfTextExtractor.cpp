@@ -5,6 +5,7 @@
 #include "PageSegmenter.h"
 #include "PdfEngine.h"
 #include "PdfTextEngine.h"
+#include "PdfTextOnlyDocument.h"
 #include "logging.h"
 
 #include <shared/DebugLog.h>
@@ -2293,6 +2294,7 @@ PdfTextEngine::Opened LayoutEngine::open(const QString &fileName)
 {
     close();
     m_document = openPdf(fileName, &m_contents);
+    PdfEngine::leaveOutputIntentOut(m_document.get());
     if (!m_document->isOk()) {
         // Also a locked file: no password is ever asked for.
         LOG_STANDARD << "could not open PDF" << fileName << "error" << m_document->getErrorCode();

@@ -209,6 +209,7 @@ private Q_SLOTS:
     void fontSizeHeldWithinBounds();
     void filteredStreamsReadOnEveryPage_data();
     void filteredStreamsReadOnEveryPage();
+    void outputIntentLeavesTextAndFileAlone();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
@@ -953,6 +954,26 @@ void TestPdfTextExtractor::filteredStreamsReadOnEveryPage()
         QCOMPARE(lineTexts(pdf.extractor.GetLines(second, -1, 0, false)),
             QStringList({ u"ZY"_s, u"ZY"_s }));
     }
+}
+
+// A PDF/A file's output intent, which the reading leaves out of the document it lays out, takes
+// nothing else of the catalogue with it, and the file stays as it was.
+void TestPdfTextExtractor::outputIntentLeavesTextAndFileAlone()
+{
+    const QString path = QFINDTESTDATA("data/outputintent.pdf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The catalogue with its intent stands in an object stream, as pdfTeX writes it.
+    const QByteArray before = file.readAll();
+    {
+        OpenPdf pdf(path);
+        QCOMPARE(pdf.extractor.pageCount(), 2);
+        QCOMPARE(pdf.text(0, 2),
+            u"Archived Records of Coastal Erosion\nThe first page of a paper kept for the long term.\n"
+            "The second page goes on.\n"_s);
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestPdfTextExtractor::tenPagesKept()
