@@ -1089,7 +1089,13 @@ void DocumentsModel::takeSortKeys(int column) const
         ranks.ranks.assign(keys.size(), -1);
         ranks.empty.assign(keys.size(), 0);
     }
+    // The records checked below are far from each other: asked for ahead, they come while
+    // the rows before them are checked.
+    constexpr qsizetype Ahead = 8;
     for (qsizetype i = 0; i < pending.documents.size(); ++i) {
+        if (pending.forIntake && i + Ahead >= pending.unwatchedFrom
+            && i + Ahead < pending.documents.size())
+            pending.documents.at(i + Ahead)->prefetchRecord();
         const Document *document = pending.documents.at(i).data();
         // The batch follows the rows' order unless rows came or went meanwhile.
         const int row = i < m_documents.size() && m_documents.at(i).data() == document
@@ -1478,7 +1484,15 @@ void DocumentsModel::insertDocuments(const QList<Document::Pointer> &newDocument
         else
             m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
     }
-    for (const Document::Pointer &document : std::as_const(added)) {
+    // Each record and then its list of observers are far from the last ones: asked for ahead,
+    // they come while the rows before them are watched, instead of one after the other.
+    constexpr qsizetype Ahead = 8;
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        if (i + 2 * Ahead < added.size())
+            added.at(i + 2 * Ahead)->prefetchObservers();
+        if (i + Ahead < added.size())
+            added.at(i + Ahead)->prefetchObserverList();
+        const Document::Pointer &document = added.at(i);
         m_documents.append(document);
         connectDocument(document, uuidsLater);
     }

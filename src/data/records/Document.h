@@ -331,6 +331,14 @@ public:
         __builtin_prefetch(
             reinterpret_cast<const char *>(m_fields.constData()) - sizeof(QArrayData), 1);
     }
+    // For a pass that watches many records: asks for the record's list of observers (first)
+    // and the list's count and entries (then), which addObserver() reads and writes.
+    void prefetchObservers() const { __builtin_prefetch(&m_observers); }
+    void prefetchObserverList() const
+    {
+        __builtin_prefetch(
+            reinterpret_cast<const char *>(m_observers.constData()) - sizeof(QArrayData), 1);
+    }
     // As heldFields().isSharedWith(fields), without the copy: no field changed since they were
     // taken.
     bool holdsFields(const HeldFields &fields) const
