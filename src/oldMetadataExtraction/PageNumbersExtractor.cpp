@@ -57,12 +57,14 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         source += QRegularExpression::escape(word);
         source += u'|';
     }
-    // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67", "12 (2003), 45-67";
+    // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67", "12 (2003), 45-67",
+    // or the volume after it, "(2003) 12, 45-67";
     // after an article number, "article no. 4, 45-67"; after a year and
     // volume, "2019, 12, 345-367"; after a volume when the year follows, "12, 345-367 (2019)";
     // after the month and year that end a head's volume and number, "Number 2, May 2015, 498-499".
     source += m_CitedOnly
-        ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\),?\s|\b(?:1[89]|20)\d\d,\s?\d{1,4},)"
+        ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\),?\s|\((?:1[89]|20)\d\d\)\s?\d{1,4},)"
+          uR"(|\b(?:1[89]|20)\d\d,\s?\d{1,4},)"
           uR"(|\b(?:[Aa]rticle|[Pp]aper)\s(?:no\.\s?)?\d{1,6},)"
           uR"(|\b(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\.?\s(?:1[89]|20)\d\d,)"
           uR"(|\b\d{1,4},(?=\s?\d+\s?[\x{2013}\-\x{2010}\x{2011}\x{2012}\x{2212}]\s?\d+\s?\((?:1[89]|20)\d\d\))))"_s

@@ -105,6 +105,8 @@ void TestPageNumbersExtractor::citedRange_data()
         << u"Ocean Lett. 12, 345\u2013367 (2019)"_s << QStringList { u"345\u2013367"_s };
     QTest::newRow("after a year in parentheses and a comma")
         << u"Annals of Botany 76 (2006), 96\u201399"_s << QStringList { u"96\u201399"_s };
+    QTest::newRow("after the year in parentheses, then the volume")
+        << u"Geoderma (1990) 81, 700\u2013701"_s << QStringList { u"700\u2013701"_s };
     QTest::newRow("after an article number")
         << u"Electron. J. Bot. 159 (2010), article no. 1, 1427\u2013 1429."_s
         << QStringList { u"1427\u2013 1429"_s };
