@@ -3000,6 +3000,29 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 }
                 edges = kept.mid(0, queryHeadLines)
                     + kept.mid(qMax<qsizetype>(0, kept.size() - queryTailLines));
+                // A number alone on the page's lowest or highest line is its number, also
+                // where the reading gives it amid the text: a two-column page's foot, "752"
+                // under the left column and the journal's line under the right one, is read
+                // after the left column's lines.
+                const QVector<Line> lines = GetLines(page, -1, true);
+                qreal top = 0;
+                qreal bottom = 0;
+                bool placed = false;
+                for (const Line &line : lines) {
+                    if (line.box.isNull())
+                        continue;
+                    top = placed ? qMin(top, line.box.top()) : line.box.top();
+                    bottom = placed ? qMax(bottom, line.box.bottom()) : line.box.bottom();
+                    placed = true;
+                }
+                for (const Line &line : lines) {
+                    constexpr qreal slack = 2;
+                    if (!line.box.isNull()
+                        && (line.box.bottom() >= bottom - slack || line.box.top() <= top + slack)
+                        && !pageNumberOf(line.GetText(), false).isEmpty()
+                        && !edges.contains(line.GetText()))
+                        edges.append(line.GetText());
+                }
             } else {
                 // A short page, fewer lines than head and foot together, is read whole.
                 const QVector<QString> lines = GetLinesAsText(page, -1, true);

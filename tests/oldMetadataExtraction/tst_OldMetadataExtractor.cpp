@@ -2408,6 +2408,28 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
         QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 9),
             line(u"Body text of the second page."_s), foot, line(u"725"_s, 9) } }
                                                            << u"Pages"_s << u"724-725"_s;
+    // Two columns: the foot's number, under the left column, is read after that column's
+    // lines, the right column and the foot's line after it.
+    QVector<Line> columns;
+    for (int i = 0; i < 4; ++i)
+        columns
+            += placed(front.at(i).GetText(), front.at(i).words.first().style.fontSize, 72 + 24 * i);
+    for (int i = 0; i < 10; ++i)
+        columns
+            += placed(u"Left column line %1 of the introduction."_s.arg(i + 1), 9, 200 + 12 * i);
+    columns += placed(u"752"_s, 9, 760);
+    for (int i = 0; i < 10; ++i)
+        columns
+            += placed(u"Right column line %1 of the introduction."_s.arg(i + 1), 9, 200 + 12 * i);
+    Line placedFoot = foot;
+    placedFoot.box = QRectF(150, 760, 300, 9);
+    columns += placedFoot;
+    QTest::newRow("pages from the foot's number read amid the columns")
+        << QVector<QVector<Line>> { columns,
+               QVector<Line> { placed(u"Growth of Alpine Meadow Plants"_s, 9, 60),
+                   placed(u"Body text of the second page."_s, 9, 200), placedFoot,
+                   placed(u"753"_s, 9, 760) } }
+        << u"Pages"_s << u"752-753"_s;
     const QVector<Line> body { line(u"Body text of the paper."_s),
         line(u"More body text of the paper."_s) };
     // The list goes on from the page before: the cited entry that ends the page is no foot.
