@@ -2852,11 +2852,12 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         return true;
     });
     // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
-    // the abstract); there only the issue between a volume and its pages counts.
+    // the abstract); there only the issue between a volume and its pages counts, maybe the year
+    // between them ("86(10) (1988): 2165").
     if (issues.isEmpty()) {
         static const QRegularExpression cited(
-            u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)\\s?:"
-            u"\\s?[A-Za-z]?\\d"_s);
+            u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)"
+            u"\\s?(?:\\((?:1[89]|20)\\d\\d\\)\\s?)?:\\s?[A-Za-z]?\\d"_s);
         // Or after the year, before the pages and a comma: "Biochimie, 1988, 13(12), 1941-1942".
         static const QRegularExpression afterYear(
             u"\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),"

@@ -38,8 +38,9 @@ QString withoutIdentifiers(const QString &text)
 // "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
 // "76 (2006), 96-99", "159 (2010), article no. 1", "(2020), 50, 212-226",
 // "B 287: 20201234", "(2021) 53:e14526", "47, Article No. 542511", "96(5), p. 2132-2135",
-// "Phys., 20, 2171-2172, 1990", "880:12 (15pp)", "v. 43, n. 3"; the issue in parentheses may
-// be a range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
+// "Phys., 20, 2171-2172, 1990", "880:12 (15pp)", "v. 43, n. 3", "86(10) (1988): 2165"; the
+// issue in parentheses may be a range or carry letters ("3-4", "S1"), the page may be an article
+// number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
 {
     static const QRegularExpression citation(
@@ -47,7 +48,7 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         // pages, which is no issue.
         u"(?<![\\d.,:])(\\d{1,4}):\\s?[A-Za-z]?\\d{1,7}\\s?\\(\\d{1,3}\\s?pp\\)|"
         u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ "
-        u"]{1,12}\\)\\s?[:,]\\s?(?:pp?\\.\\s?)?[A-Za-z]?\\d"
+        u"]{1,12}\\)\\s?(?:\\((?:1[89]|20)\\d\\d\\)\\s?)?[:,]\\s?(?:pp?\\.\\s?)?[A-Za-z]?\\d"
         u"|\\((?:1[89]|20)\\d\\d\\)\\s?(\\d{1,4})\\s?[:,(]\\s?(?:[A-Z]|e)?\\d"
         u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?"

@@ -2296,6 +2296,12 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     QTest::newRow("volume and number inside the page") << body
             + QStringList { u"Health Things, Vol. 103, No. 7, pp. 1801\u20131803, 2014"_s }
             + body << u"Issue"_s << u"7"_s;
+    // The year in parentheses between the issue and the pages.
+    const QStringList yearBetween
+        = body + QStringList { u"Journal of Glaciology 86(10) (1988): 2165\u20132166"_s } + body;
+    QTest::newRow("volume before the issue and the year inside the page")
+        << yearBetween << u"Volume"_s << u"86"_s;
+    QTest::newRow("issue before the year inside the page") << yearBetween << u"Issue"_s << u"10"_s;
     QTest::newRow("issue marker ending a line inside the page") << body
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
