@@ -2872,24 +2872,27 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
             u"[A-Za-z]?\\d"_s);
         // A year in the parentheses dates the volume ("AB 108 (1990), p. 323-335").
         static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
-        const QString text = JoinTextLines(GetLinesAsTextForCitation(1));
-        const auto firstIssue = [&text](const QRegularExpression &pattern) {
-            for (auto it = pattern.globalMatch(text); it.hasNext();) {
-                const QString issue = it.next().captured(1);
-                if (!year.match(issue).hasMatch())
-                    return issue;
-            }
-            return QString();
-        };
-        QString issue = firstIssue(cited);
-        if (issue.isEmpty())
-            issue = firstIssue(afterYear);
-        if (issue.isEmpty())
-            issue = firstIssue(beforePages);
-        if (issue.isEmpty())
-            issue = firstIssue(issueAlone);
-        if (!issue.isEmpty())
-            issues.append(issue);
+        // Layouts with a title page print the citation line on page 2, as for the volume.
+        for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
+            const QString text = JoinTextLines(GetLinesAsTextForCitation(page));
+            const auto firstIssue = [&text](const QRegularExpression &pattern) {
+                for (auto it = pattern.globalMatch(text); it.hasNext();) {
+                    const QString issue = it.next().captured(1);
+                    if (!year.match(issue).hasMatch())
+                        return issue;
+                }
+                return QString();
+            };
+            QString issue = firstIssue(cited);
+            if (issue.isEmpty())
+                issue = firstIssue(afterYear);
+            if (issue.isEmpty())
+                issue = firstIssue(beforePages);
+            if (issue.isEmpty())
+                issue = firstIssue(issueAlone);
+            if (!issue.isEmpty())
+                issues.append(issue);
+        }
     }
     // So does an issue named by its marker right after the volume and its own ("Volume 95,
     // Number 6", "Vol. 103, No. 7", "Volume 29 (2008), No. 3"): a margin column's citation, a

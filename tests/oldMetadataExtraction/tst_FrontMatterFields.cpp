@@ -498,6 +498,7 @@ void TestFrontMatterFields::citationAfterATitlePage_data()
     QTest::addColumn<QString>("first");
     QTest::newRow("year") << u"PublYear"_s << u"2001"_s;
     QTest::newRow("volume") << u"Volume"_s << u"2"_s;
+    QTest::newRow("issue") << u"Issue"_s << u"10"_s;
     QTest::newRow("pages") << u"Pages"_s << u"2342-2344"_s;
 }
 
