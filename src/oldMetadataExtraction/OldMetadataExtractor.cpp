@@ -2896,8 +2896,9 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     }
     // So does an issue named by its marker right after the volume and its own ("Volume 95,
     // Number 6", "Vol. 103, No. 7", "Volume 29 (2008), No. 3"): a margin column's citation, a
-    // foot broken over two lines ("Volume 94 \u00b7 Issue" then "2"). Layouts with a title page,
-    // and those whose first page's foot the reading gives inside an entry of the list, print
+    // foot broken over two lines ("Volume 94 \u00b7 Issue" then "2"), a word to a line, which
+    // the joined lines give without a blank after a comma ("169,Number 3"). Layouts with a title
+    // page, and those whose first page's foot the reading gives inside an entry of the list, print
     // it on page 2 too.
     if (issues.isEmpty() && !knowledgeBase->GetVolumeNames().isEmpty()
         && !knowledgeBase->GetIssueNames().isEmpty()) {
@@ -2906,7 +2907,7 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         };
         // Of the knowledge base's words: compiled again only when they change.
         const QString markedPattern = u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
-            + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
+            + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?(?:\\s?[,;:|\u00b7]\\s?|\\s)(?:"_s
             + markers(knowledgeBase->GetIssueNames())
             + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s;
         thread_local QRegularExpression marked;

@@ -2306,6 +2306,11 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
             + body << u"Issue"_s << u"2"_s;
+    // A margin column that sets the citation a word to a line.
+    QTest::newRow("volume and issue a word to a line") << body
+            + QStringList { u"Volume"_s, u"169,"_s, u"Issue"_s, u"3,"_s, u"June"_s, u"2014,"_s,
+                  u"Pages"_s, u"153\u2013154"_s }
+            + body << u"Issue"_s << u"3"_s;
     // The foot below a reference list, its journal's name holding commas as a family name
     // and a given name would.
     const QStringList listAbove = body
