@@ -95,6 +95,12 @@ bool damageDocumentsPage(const QString &path)
         && file.write(QByteArray(pageSize / 3, '\x5a')) == pageSize / 3;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The titles that can still be read from the file, in the table's order, up to its damage.
 QStringList readableTitles(const QString &path)
 {
@@ -595,6 +601,8 @@ void TestBackupJourneys::damagedLibraryIsToldAtTheStart()
     QVERIFY(damageDocumentsPage(path));
     const QStringList readable = readableTitles(path);
     QVERIFY(readable.size() < bibtexTitles().size());
+    const QByteArray damaged = fileBytes(path);
+    QVERIFY(!damaged.isEmpty());
 
     // The start explains the damage in a dialog of its own, which the user reads and closes.
     QString explained;
@@ -628,6 +636,9 @@ void TestBackupJourneys::damagedLibraryIsToldAtTheStart()
     QVERIFY(screenshot(window, u"backup-journey-damaged-library.png"_s));
     program.quit();
     QCOMPARE(readableTitles(path), readable);
+    // Nothing was written into the damaged file: a rescue or a restore reads it as the start
+    // found it.
+    QVERIFY2(fileBytes(path) == damaged, "the damaged library file was written");
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestBackupJourneys)

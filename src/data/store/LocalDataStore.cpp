@@ -243,6 +243,7 @@ void LocalDataStore::finishOpening(
                 m_libraryDamaged = true;
                 m_libraryPartlyRead = true;
                 m_openError = 3;
+                keepFileAsFound();
             }
             Q_EMIT documentsRead(documents);
             // A large library is taken in over several turns, each within LoadingSliceMs.
@@ -446,6 +447,21 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     return 0;
 }
 
+void LocalDataStore::keepFileAsFound()
+{
+    // The connection stays on the file for reading only: the event log, the settings and the
+    // services that keep their rows in the library would otherwise write into pages SQLite
+    // calls malformed, and a rescue or a restore could lose what it still reads there.
+    // What the opening wrote before the damage was met (the run counter) stays in the journal:
+    // no checkpoint copies it into the file when the connection closes.
+    m_keptAsFound = true;
+    SqlQuery query(m_database);
+    sqlite3 *handle = m_database->sqliteDatabaseHandle();
+    if (!query.exec(u"PRAGMA query_only = ON"_s) || !handle
+        || sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        LOG_STANDARD << "the library file of" << m_key << "could not be kept from changes";
+}
+
 void LocalDataStore::dropDatabase()
 {
     LocalDatabaseHandler::unloadDatabase(m_database);
@@ -568,6 +584,10 @@ void LocalDataStore::commitAutoTransaction()
 
 void LocalDataStore::handleError(const SqlQuery &query)
 {
+    // A damaged library is read only on purpose, and its start has told the user that changes
+    // are not saved: each refused write is no news.
+    if (m_keptAsFound && query.errorType() == SqlQuery::ReadOnlyError)
+        return;
     const QString text = tr("There was a problem saving changes to your local database. %1")
                              .arg(SqlQuery::errorString(query.errorType()));
     Q_EMIT databaseError(QSharedPointer<Notification>::create(QIcon(), text, false, nullptr));

@@ -290,6 +290,8 @@ private:
     int openDatabase(const QString &dataDirectory, const QString &key,
         const QStringList &schemaFiles, bool *needsCleaning);
     void dropDatabase();
+    // From here on the connection reads the library file and writes nothing into it.
+    void keepFileAsFound();
     // Runs on a worker with a connection of its own; notification, when given, receives the
     // run's texts from that worker.
     static DataCleaner::UpgradeError clean(const QString &dataDirectory, const QString &key,
@@ -400,6 +402,8 @@ private:
     // The library file, for the Zotero readers' own connections; empty in memory.
     QString m_filePath;
     bool m_readOnlyReported = false;
+    // Set once a damaged file's connection was made to read only (keepFileAsFound).
+    bool m_keptAsFound = false;
     bool m_opening = false;
     bool m_opened = false;
     QList<LoadingStep> m_loadingSteps;

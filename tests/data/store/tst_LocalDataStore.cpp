@@ -151,6 +151,7 @@ private Q_SLOTS:
     void schemaCheckRunsWhileTheEventLoopTurns();
     void storeGoneWhileItsLibraryIsUpgraded();
     void libraryWhoseDocumentsCannotAllBeReadTakesNoChange();
+    void libraryWhoseDocumentsCannotAllBeReadIsNotWritten();
 
 private:
     std::unique_ptr<LocalDataStore> openStore();
@@ -1264,6 +1265,53 @@ void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
     QCOMPARE(std::count_if(uuids.cbegin(), uuids.cend(),
                  [&store](const QString &uuid) { return bool(store.documentFromUuid(uuid)); }),
         read);
+}
+
+// What the store keeps of its own in the library (the event log, its settings) goes nowhere once
+// the file is found damaged: its bytes stay as the store found them, for a rescue or a restore.
+void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadIsNotWritten()
+{
+    {
+        auto store = openStore();
+        DataStore::Transaction transaction(store.get());
+        for (int i = 0; i < 3000; ++i) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, u"Paper %1"_s.arg(i));
+            document->setFieldValue(Document::AbstractField, QString(300, QChar(u'a' + i % 26)));
+            store->addDocument(document);
+        }
+    }
+    const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(file.size() / 2));
+    QCOMPARE(file.write(QByteArray(10 * 4096, '\0')), qint64(10 * 4096));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(m_dir->path() + u"/library"_s, u"lib"_s, {}, nullptr);
+        QVERIFY(opened.wait(60000));
+        QVERIFY(store.libraryPartlyRead());
+        QSignalSpy errors(&store, &LocalDataStore::databaseError);
+        store.eventLog()->recordEvent(Event(Event::StartApplication));
+        store.writeSetting(Settings::DatabaseSessionId, u"another session"_s);
+        store.importHistoryManager()->setImportsFromFolder(u"/papers"_s, 3);
+        // The user was told that changes are not saved: the refused writes add no notice.
+        QCOMPARE(errors.count(), 0);
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == damaged, "the damaged library file was written");
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStore)
