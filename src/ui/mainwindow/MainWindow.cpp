@@ -374,6 +374,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     installEventFilter(m_inactivityDetector);
     addCitationHttpCommand();
     statusBar()->clearMessage();
+    m_built = true;
 }
 
 MainWindow::~MainWindow()
@@ -1112,6 +1113,15 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
 {
     if (store != m_remoteDataStore)
         return;
+    // A small library can be read while the splash turns the event loop, before the window
+    // is built: it is taken in once the form and the union store exist.
+    if (!m_built) {
+        QTimer::singleShot(0, this, [this, guarded = QPointer(store)] {
+            if (guarded)
+                remoteDataStoreOpened(guarded);
+        });
+        return;
+    }
     checkDataStoreLoaded(store);
     if (store->repairedOnRequest()) {
         // Where the user finds the log: the day's file, or before any the folder it goes to.

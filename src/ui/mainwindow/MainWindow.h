@@ -621,6 +621,8 @@ private:
     // Ready before the library was shown: the quick start is chosen when it is.
     bool m_quickstartPending = false;
     bool m_libraryLoaded = false;
+    // Set once the constructor has built the form and the stores the library joins.
+    bool m_built = false;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;
     // Whether the library's notice showed when the header's settings opened.

@@ -232,6 +232,7 @@ private Q_SLOTS:
     void webBrowserEntryFollowsTheFeature();
     void returnInTheSearchFieldOverAWebPageSearchesTheLibrary();
     void splashShowsOnceTheLibraryIsBeingRead();
+    void libraryReadBeforeTheFormIsBuiltIsShown();
 
 private:
     MainWindow *openWindow();
@@ -994,6 +995,33 @@ void TestMainWindowStores::splashShowsOnceTheLibraryIsBeingRead()
     QSignalSpy loaded(window, &MainWindow::libraryLoaded);
     window->show();
     QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
+}
+
+// A small library can be read whole while the splash turns the event loop, before the window's
+// form and its stores exist: the window takes the library in once they do.
+void TestMainWindowStores::libraryReadBeforeTheFormIsBuiltIsShown()
+{
+    writeLibraryWithFolder();
+    SplashScreen *splash = SplashScreen::instance();
+    splash->close();
+    bool openedEarly = false;
+    const EventWatch shown(splash, QEvent::Show, [&] {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *widget : windows) {
+            auto *window = qobject_cast<MainWindow *>(widget);
+            if (!window || !window->remoteDataStore())
+                continue;
+            QSignalSpy opened(window->remoteDataStore(), &LocalDataStore::opened);
+            openedEarly = opened.wait(20000);
+        }
+    });
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QVERIFY(openedEarly);
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
+    QCOMPARE(window->filtersModel()->allDocumentsFilter()->count(), 3);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
