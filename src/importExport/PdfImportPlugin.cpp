@@ -136,19 +136,18 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
             }
         }
     } else if (const auto *pdf = dynamic_cast<const PdfTextExtractor *>(extractor.get());
-               pdf && pdf->isEngineMissing()) {
-        LOG_STANDARD << "PDF engine missing, imported without metadata:"
-                     << QFileInfo(path).fileName() << job->contentHash();
-        job->addWarning(QObject::tr("Quillery was not able to extract the full text or document "
-                                    "metadata from the PDF, because the PDF engine could not be "
-                                    "loaded. The file was added as it is."));
-    } else if (const auto *pdf = dynamic_cast<const PdfTextExtractor *>(extractor.get());
-               pdf && pdf->isPasswordProtected()) {
-        LOG_STANDARD << "PDF protected by a password, imported without metadata:"
-                     << QFileInfo(path).fileName() << job->contentHash();
-        job->addWarning(QObject::tr("Quillery was not able to extract the full text or document "
-                                    "metadata from the PDF, because it is protected by a "
-                                    "password. The file was added as it is."));
+               pdf && (pdf->isEngineMissing() || pdf->isPasswordProtected())) {
+        const bool engineMissing = pdf->isEngineMissing();
+        LOG_STANDARD << (engineMissing ? "PDF engine missing," : "PDF protected by a password,")
+                     << "imported without metadata:" << QFileInfo(path).fileName()
+                     << job->contentHash();
+        job->addWarning(engineMissing
+                ? QObject::tr("Quillery was not able to extract the full text or document "
+                              "metadata from the PDF, because the PDF engine could not be "
+                              "loaded. The file was added as it is.")
+                : QObject::tr("Quillery was not able to extract the full text or document "
+                              "metadata from the PDF, because it is protected by a "
+                              "password. The file was added as it is."));
     } else {
         LOG_STANDARD << "no text in PDF, imported without metadata:" << QFileInfo(path).fileName()
                      << job->contentHash();
