@@ -2021,11 +2021,44 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
     static const QString institution = u"(?:Universit(?:y|\u00e4t|\u00e9|ad|ade|\u00e0|eit|et)"
         "|Institut(?:e|o)?|Istituto|College|Hospital|Clinic|Foundation|Cent(?:re|er)"
         "|Laborator(?:y|ies)|Academy|Polytechnic)\\b"_s;
+    if (names.isEmpty())
+        return names;
+    // Where the text's words end that blanks and an institution's word follow: a name opens an
+    // institution only where its last word ends at one of them, so that the pattern of a name
+    // whose last word ends at none need not be built.
+    static const QRegularExpression institutionWord(
+        institution, QRegularExpression::CaseInsensitiveOption);
+    QVector<qsizetype> wordEnds;
+    for (auto it = institutionWord.globalMatch(text); it.hasNext();) {
+        const qsizetype start = it.next().capturedStart();
+        qsizetype end = start;
+        while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+            --end;
+        if (end < start)
+            wordEnds.append(end);
+    }
+    const auto endsAtInstitution = [&](const QString &last) {
+        const auto isAscii = [](QStringView view) {
+            return std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; });
+        };
+        for (const qsizetype end : std::as_const(wordEnds)) {
+            if (end < last.size())
+                continue;
+            const QStringView before = QStringView(text).mid(end - last.size(), last.size());
+            // Letters beyond ASCII may match in other lengths and cases: the pattern decides.
+            if (!isAscii(last) || !isAscii(before) || before.compare(last, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
     names.removeIf([&](const QString &name) {
         QStringList words;
-        for (auto it = word.globalMatch(name); it.hasNext();)
-            words.append(QRegularExpression::escape(it.next().captured()));
-        if (words.isEmpty())
+        QString last;
+        for (auto it = word.globalMatch(name); it.hasNext();) {
+            last = it.next().captured();
+            words.append(QRegularExpression::escape(last));
+        }
+        if (words.isEmpty() || !endsAtInstitution(last))
             return false;
         // Initials may be printed together ("KU Leuven" for "K U Leuven").
         QString pattern = words.first();

@@ -647,6 +647,13 @@ void TestMetadataExtractor::withoutInstitutionNames_data()
         << QStringList { u"Anna Smith"_s };
     QTest::newRow("a longer word") << QStringList { u"Ann Smith"_s }
                                    << u"Ann Smithson University"_s << QStringList { u"Ann Smith"_s };
+    QTest::newRow("in capitals, after a tab")
+        << QStringList { u"Ann Smith"_s, u"King Saud"_s }
+        << u"ANN SMITH\nKING SAUD\tUNIVERSITY, Riyadh"_s << QStringList { u"Ann Smith"_s };
+    QTest::newRow("letters beyond ASCII")
+        << QStringList { u"Jos\u00E9 Mar\u00EDa Ibarra"_s, u"P\u00E1zm\u00E1ny P\u00E9ter"_s }
+        << u"Jos\u00E9 Mar\u00EDa Ibarra 1\n1 P\u00C1ZM\u00C1NY P\u00C9TER UNIVERSITY, Budapest"_s
+        << QStringList { u"Jos\u00E9 Mar\u00EDa Ibarra"_s };
 }
 
 void TestMetadataExtractor::withoutInstitutionNames()
