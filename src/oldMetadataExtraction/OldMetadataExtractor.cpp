@@ -874,7 +874,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 return false;
         }
         QString key = text.simplified().toLower();
-        key.remove(headingLead);
+        // A key that opens with a letter has no lead to remove.
+        if (!key.isEmpty() && !key.front().isLetter())
+            key.remove(headingLead);
         while (key.endsWith(u':') || key.endsWith(u'.'))
             key.chop(1);
         return !key.isEmpty() && names.contains(key);
