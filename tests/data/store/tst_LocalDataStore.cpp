@@ -159,6 +159,9 @@ private:
     // as compatible version the client's one, or the version itself when it is newer.
     void setSchemaVersion(int version);
     int schemaVersion();
+    // Writes count documents into the library and zeros ten pages in the middle of its file, so
+    // that it opens but the read of its documents stops there; gives the documents' UUIDs.
+    QStringList writeDamagedLibrary(int count);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -1217,16 +1220,13 @@ void TestLocalDataStore::storeGoneWhileItsLibraryIsUpgraded()
     QVERIFY(store->isOpen());
 }
 
-// Zeros over pages in the middle of the file: the library opens, but the read of its documents
-// stops there.
-void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
+QStringList TestLocalDataStore::writeDamagedLibrary(int count)
 {
-    constexpr int Count = 3000;
     QStringList uuids;
     {
         auto store = openStore();
         DataStore::Transaction transaction(store.get());
-        for (int i = 0; i < Count; ++i) {
+        for (int i = 0; i < count; ++i) {
             const Document::Pointer document = Document::create();
             document->setFieldValue(Document::TitleField, u"Paper %1"_s.arg(i));
             document->setFieldValue(Document::AbstractField, QString(300, QChar(u'a' + i % 26)));
@@ -1237,15 +1237,26 @@ void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
     const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
     {
         SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        if (!database.open(path, SqliteDatabase::ReadWrite))
+            return {};
         SqliteQuery query(&database);
-        QVERIFY(query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+        if (!query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s))
+            return {};
     }
     QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(file.size() / 2));
-    QCOMPARE(file.write(QByteArray(10 * 4096, '\0')), qint64(10 * 4096));
-    file.close();
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() / 2)
+        || file.write(QByteArray(10 * 4096, '\0')) != 10 * 4096)
+        return {};
+    return uuids;
+}
+
+// Zeros over pages in the middle of the file: the library opens, but the read of its documents
+// stops there.
+void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
+{
+    constexpr int Count = 3000;
+    const QStringList uuids = writeDamagedLibrary(Count);
+    QCOMPARE(uuids.size(), Count);
 
     LocalDataStore store;
     QSignalSpy opened(&store, &LocalDataStore::opened);
@@ -1271,28 +1282,9 @@ void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
 // the file is found damaged: its bytes stay as the store found them, for a rescue or a restore.
 void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadIsNotWritten()
 {
-    {
-        auto store = openStore();
-        DataStore::Transaction transaction(store.get());
-        for (int i = 0; i < 3000; ++i) {
-            const Document::Pointer document = Document::create();
-            document->setFieldValue(Document::TitleField, u"Paper %1"_s.arg(i));
-            document->setFieldValue(Document::AbstractField, QString(300, QChar(u'a' + i % 26)));
-            store->addDocument(document);
-        }
-    }
+    QCOMPARE(writeDamagedLibrary(3000).size(), 3000);
     const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
-    {
-        SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
-        SqliteQuery query(&database);
-        QVERIFY(query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
-    }
     QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(file.size() / 2));
-    QCOMPARE(file.write(QByteArray(10 * 4096, '\0')), qint64(10 * 4096));
-    file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray damaged = file.readAll();
     file.close();
