@@ -837,6 +837,8 @@ bool SearchFilter::updateRowsInPlace(
     std::vector<Group> groups;
     const bool byScore = sortColumn() >= 0;
     int runs = 0;
+    size_t coming = 0;
+    size_t shownCount = 0;
     std::vector<int> changed;
     const size_t rows = m_rowMatches.size();
     for (size_t row = 0; row < rows; ++row) {
@@ -853,6 +855,8 @@ bool SearchFilter::updateRowsInPlace(
             group = groups.insert(groups.end(), { score, false, false });
         const bool comes = shown == NoMatch;
         const bool goes = match == NoMatch;
+        coming += comes ? 1 : 0;
+        shownCount += comes ? 0 : 1;
         if (comes && !group->lastCame)
             ++runs;
         if (goes && !group->lastWent)
@@ -867,6 +871,11 @@ bool SearchFilter::updateRowsInPlace(
         if (!comes && !goes && shownRevisions[row] != m_rowRevisions[row])
             changed.push_back(int(row));
     }
+    // Where the proxy above orders the rows by rank and none are sorted here, filtering them
+    // all again is a pass over the rows: once more rows come than are shown, that costs less
+    // than inserting them run by run (at 10,000 documents 0.7 against 5.4 ms for "the").
+    if (!byScore && queryOrderedAbove() && coming > shownCount)
+        return false;
     if (runs > 0)
         invalidateRowsFilter();
     m_rowsFollowResult = true;

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <numeric>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -309,6 +310,7 @@ private Q_SLOTS:
     void partsOfAResultComeInPlace();
     void queryOrderMadeAbove_data();
     void queryOrderMadeAbove();
+    void manyRowsOverFewShownAreFilteredAgain();
     void partsComeInPlaceAfterACellsTextChanged();
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
@@ -872,6 +874,79 @@ void TestSearchFilter::queryOrderMadeAbove_data()
     QTest::newRow("sort column chosen mid-search") << true << Qt::AscendingOrder << true;
     QTest::newRow("descending chosen mid-search") << true << Qt::DescendingOrder << true;
 }
+// With the columns above ordering the rows from ranks, a part that brings more rows than are
+// shown makes the rows filtered again, one change of the layout, instead of inserting them run
+// by run: the rows are in the query's order and the chosen row stays on its document.
+void TestSearchFilter::manyRowsOverFewShownAreFilteredAgain()
+{
+    constexpr int Documents = 300;
+    FakeDataStore store;
+    Group group(u"Group"_s, nullptr, nullptr);
+    DocumentList documents;
+    for (int i = 0; i < Documents; ++i)
+        documents.append(makeDocument(u"Document %1"_s.arg(i, 4, 10, QChar(u'0'))));
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    PartsEngine engine;
+    SearchFilter filter;
+    filter.setSortRole(DocumentsModel::SortRole);
+    filter.setDynamicSortFilter(true);
+    filter.setSourceModel(&model);
+    filter.setSearchEngine(&engine);
+    ColumnFilter columns;
+    columns.setOrdersRowsFromRanks(true);
+    columns.setSourceModel(&filter);
+    columns.setColumns({ model.columnForField(Document::TitleField) });
+    QAbstractItemModelTester tester(
+        &columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    columns.sort(0, Qt::AscendingOrder);
+    QItemSelectionModel selection(&columns);
+
+    const auto documentAt
+        = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
+    const auto scoreOf = [](int row) { return 1 + row % 3; };
+    const auto partOf = [&](int first, int end) {
+        SearchResult part;
+        for (int row = first; row < end; ++row) {
+            const QString key = documentAt(row)->uuid();
+            part.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
+        }
+        return part;
+    };
+
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    engine.job->addToResult(partOf(0, 5));
+    QTRY_COMPARE(columns.rowCount(), 5);
+    selection.setCurrentIndex(columns.index(2, 0), QItemSelectionModel::ClearAndSelect);
+    const Document *chosen = DocumentsModel::document(selection.currentIndex()).data();
+
+    QSignalSpy inserted(&filter, &QAbstractItemModel::rowsInserted);
+    QSignalSpy layoutChanged(&filter, &QAbstractItemModel::layoutChanged);
+    engine.job->addToResult(partOf(5, Documents));
+    QTRY_COMPARE(columns.rowCount(), Documents);
+    QVERIFY(inserted.isEmpty());
+    QVERIFY(!layoutChanged.isEmpty());
+
+    QList<int> expected(Documents);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+        [&](int a, int b) { return scoreOf(a) > scoreOf(b); });
+    for (int row = 0; row < Documents; ++row) {
+        QCOMPARE(DocumentsModel::document(columns.index(row, 0)).data(),
+            documentAt(expected.at(row)).data());
+    }
+    QCOMPARE(DocumentsModel::document(selection.currentIndex()).data(), chosen);
+    QCOMPARE(selection.selectedRows().size(), 1);
+    QCOMPARE(DocumentsModel::document(selection.selectedRows().first()).data(), chosen);
+
+    QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+    engine.job->end();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(columns.rowCount(), Documents);
+}
+
 
 // With the columns above ordering the rows from ranks, a query's rows, coming in parts all
 // over the library, are shown as the filter's own sort would order them (best score first in
