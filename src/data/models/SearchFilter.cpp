@@ -872,9 +872,10 @@ bool SearchFilter::updateRowsInPlace(
             changed.push_back(int(row));
     }
     // Where the proxy above orders the rows by rank and none are sorted here, filtering them
-    // all again is a pass over the rows: once more rows come than are shown, that costs less
-    // than inserting them run by run (at 10,000 documents 0.7 against 5.4 ms for "the").
-    if (!byScore && queryOrderedAbove() && coming > shownCount)
+    // all again is a pass over the rows: once more rows come than are shown and than stay out,
+    // that costs less than inserting them run by run (at 10,000 documents 0.7 against 5.4 ms
+    // for "the"); fewer rows, a part of a large library's result, still come in place.
+    if (!byScore && queryOrderedAbove() && coming > shownCount && coming * 2 > rows)
         return false;
     if (runs > 0)
         invalidateRowsFilter();
