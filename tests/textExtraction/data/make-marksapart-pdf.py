@@ -9,6 +9,8 @@ lines of their own. The placing is exact to the thousandth of a point, as it mus
 Run from this folder: python3 make-marksapart-pdf.py
 """
 
+from pdfobjects import assemble
+
 # Helvetica's widths, in thousandths of the size.
 WIDTHS = dict(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ", [667, 667, 722, 722, 667, 611, 778, 722, 278,
     500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611]))
@@ -112,14 +114,6 @@ objects = [
     b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
 ]
-pdf = b"%PDF-1.4\n"
-offsets = []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(pdf))
-    pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-xref = len(pdf)
-pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-pdf += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
-pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+pdf = assemble(objects, root=1)
 with open("marksapart.pdf", "wb") as out:
     out.write(pdf)

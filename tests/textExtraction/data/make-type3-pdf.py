@@ -5,6 +5,8 @@
 Run from this folder: python3 make-type3-pdf.py
 """
 
+from pdfobjects import assemble
+
 LINES = ["\u00b5mol O\u00b4Brien", "\u00bbWort\u00ab a\u00b7b"]
 TEXT = "".join(LINES)
 
@@ -57,18 +59,6 @@ page = add(
 pages = add(b"<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
 catalog = add(b"<< /Type /Catalog /Pages %d 0 R >>" % pages)
 
-out = bytearray(b"%PDF-1.4\n")
-offsets = []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-    len(objects) + 1,
-    catalog,
-    xref,
-)
+out = assemble(objects, root=catalog)
 with open("type3-unicode.pdf", "wb") as f:
     f.write(out)

@@ -5,6 +5,8 @@ Run from this folder: python3 make-xmp-pdfs.py
 """
 import zlib
 
+from pdfobjects import assemble
+
 PAGE_LINES = [
     "Growth Patterns of Alpine Meadow Plants",
     "Marianne Kessler and Tobias Lindqvist",
@@ -85,20 +87,11 @@ def write_pdf(path, packet=None, compress=False, locked=False):
         objects.append(b"<< /Filter /Standard /V 1 /R 2 /P -4 /O <" + b"11" * 32
                        + b"> /U <" + b"22" * 32 + b"> >>")
 
-    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
-    offsets = []
-    for number, body in enumerate(objects, start=1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    trailer = b"<< /Size %d /Root 1 0 R" % (len(objects) + 1)
+    trailer = b""
     if locked:
-        trailer += b" /Encrypt %d 0 R /ID [<00112233445566778899aabbccddeeff>" \
-                   b" <00112233445566778899aabbccddeeff>]" % len(objects)
-    out += b"trailer\n" + trailer + b" >>\nstartxref\n%d\n%%%%EOF\n" % xref
+        trailer = b" /Encrypt %d 0 R /ID [<00112233445566778899aabbccddeeff>" \
+                  b" <00112233445566778899aabbccddeeff>]" % len(objects)
+    out = assemble(objects, root=1, trailer_extra=trailer, header=b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
     with open(path, "wb") as f:
         f.write(out)
 
