@@ -286,6 +286,39 @@ QStringList numberedTitles(int count)
     return titles;
 }
 
+// A library of the given documents under a search filter of type Filter, whose query rows the
+// columns above order from their ranks, showing the given fields.
+template<typename Filter>
+struct RankOrderedSearch
+{
+    RankOrderedSearch(const DocumentList &documents, const QList<Document::Field> &fields)
+    {
+        group.addDocuments(documents);
+        store.setGroups({ &group });
+        model = std::make_unique<DocumentsModel>(&store, nullptr);
+        filter.setSortRole(DocumentsModel::SortRole);
+        filter.setDynamicSortFilter(true);
+        filter.setSourceModel(model.get());
+        filter.setSearchEngine(&engine);
+        columns.setOrdersRowsFromRanks(true);
+        columns.setSourceModel(&filter);
+        QList<int> shown;
+        for (const Document::Field field : fields)
+            shown.append(model->columnForField(field));
+        columns.setColumns(shown);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    std::unique_ptr<DocumentsModel> model;
+    PartsEngine engine;
+    Filter filter;
+    ColumnFilter columns;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
 } // namespace
 
 class TestSearchFilter : public QObject
@@ -880,26 +913,14 @@ void TestSearchFilter::queryOrderMadeAbove_data()
 void TestSearchFilter::manyRowsOverFewShownAreFilteredAgain()
 {
     constexpr int Documents = 300;
-    FakeDataStore store;
-    Group group(u"Group"_s, nullptr, nullptr);
     DocumentList documents;
     for (int i = 0; i < Documents; ++i)
         documents.append(makeDocument(u"Document %1"_s.arg(i, 4, 10, QChar(u'0'))));
-    group.addDocuments(documents);
-    store.setGroups({ &group });
-    DocumentsModel model(&store, nullptr);
-    PartsEngine engine;
-    SearchFilter filter;
-    filter.setSortRole(DocumentsModel::SortRole);
-    filter.setDynamicSortFilter(true);
-    filter.setSourceModel(&model);
-    filter.setSearchEngine(&engine);
-    ColumnFilter columns;
-    columns.setOrdersRowsFromRanks(true);
-    columns.setSourceModel(&filter);
-    columns.setColumns({ model.columnForField(Document::TitleField) });
-    QAbstractItemModelTester tester(
-        &columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    RankOrderedSearch<SearchFilter> search(documents, { Document::TitleField });
+    DocumentsModel &model = *search.model;
+    PartsEngine &engine = search.engine;
+    SearchFilter &filter = search.filter;
+    ColumnFilter &columns = search.columns;
     columns.sort(0, Qt::AscendingOrder);
     QItemSelectionModel selection(&columns);
 
@@ -960,29 +981,17 @@ void TestSearchFilter::queryOrderMadeAbove()
     QFETCH(bool, sortMidSearch);
 
     constexpr int Documents = 600;
-    FakeDataStore store;
-    Group group(u"Group"_s, nullptr, nullptr);
     DocumentList documents;
     for (int i = 0; i < Documents; ++i) {
         documents.append(makeDocument(u"Document %1"_s.arg(i, 4, 10, QChar(u'0'))));
         documents.last()->setYear(3000 - i);
     }
-    group.addDocuments(documents);
-    store.setGroups({ &group });
-    DocumentsModel model(&store, nullptr);
-    PartsEngine engine;
-    CountingFilter filter;
-    filter.setSortRole(DocumentsModel::SortRole);
-    filter.setDynamicSortFilter(true);
-    filter.setSourceModel(&model);
-    filter.setSearchEngine(&engine);
-    ColumnFilter columns;
-    columns.setOrdersRowsFromRanks(true);
-    columns.setSourceModel(&filter);
-    columns.setColumns(
-        { model.columnForField(Document::TitleField), model.columnForField(Document::YearField) });
-    QAbstractItemModelTester tester(
-        &columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    RankOrderedSearch<CountingFilter> search(
+        documents, { Document::TitleField, Document::YearField });
+    DocumentsModel &model = *search.model;
+    PartsEngine &engine = search.engine;
+    CountingFilter &filter = search.filter;
+    ColumnFilter &columns = search.columns;
     columns.sort(0, sortMidSearch ? Qt::AscendingOrder : order);
     QItemSelectionModel selection(&columns);
 
