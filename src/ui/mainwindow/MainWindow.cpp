@@ -375,6 +375,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     addCitationHttpCommand();
     statusBar()->clearMessage();
     m_built = true;
+    // Out of the constructor, as they would have run had they come later.
+    for (std::function<void()> &call : std::exchange(m_untilBuilt, {}))
+        QTimer::singleShot(0, this, std::move(call));
 }
 
 MainWindow::~MainWindow()
@@ -1113,10 +1116,9 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
 {
     if (store != m_remoteDataStore)
         return;
-    // A small library can be read while the splash turns the event loop, before the window
-    // is built: it is taken in once the form and the union store exist.
+    // A small library can be read whole before the window is built.
     if (!m_built) {
-        QTimer::singleShot(0, this, [this, guarded = QPointer(store)] {
+        runWhenBuilt([this, guarded = QPointer(store)] {
             if (guarded)
                 remoteDataStoreOpened(guarded);
         });
@@ -1241,6 +1243,14 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     Q_EMIT libraryLoaded();
     if (m_quitWhenLoaded)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::runWhenBuilt(std::function<void()> call)
+{
+    if (m_built)
+        call();
+    else
+        m_untilBuilt.push_back(std::move(call));
 }
 
 void MainWindow::runAfterFrame(std::function<void()> call)

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ContactsPageView;
 class CopyDocumentAsMenu;
@@ -529,6 +530,9 @@ private:
     void showLibrary(RemoteDataStore *store);
     // Runs call once the window has drawn what is pending: posted behind its repaint.
     void runAfterFrame(std::function<void()> call);
+    // Runs call once the constructor has built the form and the stores: the library is read
+    // while the window is built, and the splash turns the event loop before they exist.
+    void runWhenBuilt(std::function<void()> call);
     void checkDataStoreLoaded(RemoteDataStore *store);
     QString unloadRemoteDataStore();
     // Opens the account's library again after it was unloaded under previousKey.
@@ -623,6 +627,8 @@ private:
     bool m_libraryLoaded = false;
     // Set once the constructor has built the form and the stores the library joins.
     bool m_built = false;
+    // What came before that, run in its order once it is set.
+    std::vector<std::function<void()>> m_untilBuilt;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;
     // Whether the library's notice showed when the header's settings opened.

@@ -116,10 +116,9 @@ void MainWindow::showMessage(
 
 void MainWindow::addNotification(Notification::Pointer notification)
 {
-    // The library is read while the window is built, and the splash runs the event loop before
-    // the form exists: a notice of that read (a damaged file) waits for the bar.
-    if (!m_ui->notificationBar) {
-        QTimer::singleShot(0, this, [this, notification] { addNotification(notification); });
+    // A notice of the library's read (a damaged file) can come before the bar exists.
+    if (!m_built) {
+        runWhenBuilt([this, notification] { addNotification(notification); });
         return;
     }
     m_ui->notificationBar->addNotification(notification);
