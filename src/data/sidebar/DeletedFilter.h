@@ -34,7 +34,6 @@ public:
     // While held, the groups that join are watched only once it is released, a step a turn, as
     // a large group is: a library's documents are watched after the window has shown them.
     void setWatchingHeld(bool held);
-    bool isWatchingHeld() const { return m_watchingHeld; }
 
 public Q_SLOTS:
     void addDocuments(QList<Document::Pointer> documents);
