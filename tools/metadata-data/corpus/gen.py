@@ -150,6 +150,8 @@ class Paper:
             self.layout = r.choice(NEW28_CLASS_LAYOUTS)
         elif test == "classes-new29":
             self.layout = r.choice(NEW29_CLASS_LAYOUTS)
+        elif test == "classes-new30":
+            self.layout = r.choice(NEW30_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10428,7 +10430,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new18", "classes-new19", "classes-new20",
                                                      "classes-new21", "classes-new22", "classes-new23",
                                                      "classes-new24", "classes-new25", "classes-new26",
-                                                     "classes-new27", "classes-new28", "classes-new29")
+                                                     "classes-new27", "classes-new28", "classes-new29",
+                                                     "classes-new30")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -13628,6 +13631,447 @@ LAYOUTS.update({"new29-bilingual": new29_bilingual, "new29-chem": new29_chem, "n
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new29",)
 FEATURE_SETS.add("classes-new29")
 
+
+
+# -- the set "classes-new30": the five classes that lose the most names, in the forms of their front
+# matter that their users' papers carry and the sets before draw in other forms -- amsart with
+# many authors whose "AND" falls across the lines, two addresses, current addresses and two
+# e-mails for one author; acmart's journal and conference formats with many author blocks,
+# institutions on several lines, additional affiliations, notes and the review option's line
+# numbers; IEEEtran's conference blocks with several names and \IEEEauthorrefmark, and its
+# compsoc journal mode with \IEEEcompsocitemizethanks; cas-sc and cas-dc with \author[1,2]{...}
+# and its prefix, degree, role and deceased options, \cormark, \fnmark, \credit and \nonumnote;
+# revtex4-2 with a \collaboration, \noaffiliation, many superscript addresses and shared
+# groups of addresses. The names are those of the pools the sets share.
+# Seeds quillery-classes-new30-1 and -3 are tuned on; quillery-classes-new30-2 and -4 are scored
+# only in totals.
+NEW30_CLASS_LAYOUTS = ["new30-amsart", "new30-acmart", "new30-ieee", "new30-cas", "new30-revtex"]
+REAL_NAME_COUNTS["classes-new30"] = ([1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20], 5)
+# The pools of the sets that drew these classes before and of the latest set, so that family
+# names of two words, particles, initials and accents come as they did there.
+COMPOUND_NAMES["classes-new30"] = COMPOUND_NAMES["authors-real2"] + COMPOUND_NAMES["classes-new29"]
+PLAIN_NAMES["classes-new30"] = (PLAIN_NAMES["authors-real2"][0] + PLAIN_NAMES["classes-new29"][0],
+                                PLAIN_NAMES["authors-real2"][1] + PLAIN_NAMES["classes-new29"][1])
+AUTHOR_AFFILIATIONS["classes-new30"] = AUTHOR_AFFILIATIONS["authors-real2"]
+AUTHOR_FUNDERS["classes-new30"] = AUTHOR_FUNDERS["authors-real2"] + AUTHOR_FUNDERS["classes-new29"]
+NEW30_COLLABORATIONS = ["HELIOS", "NOvA-T", "BlueSky", "KamLAND-Z", "ARGO-YBJ2", "Pierre Auger-N"]
+NEW30_CAS_PREFIXES = ["Dr.", "Prof.", "Sir", "Dr"]
+NEW30_CAS_DEGREES = ["PhD", "MD", "MSc", "PhD, MD"]
+NEW30_CAS_ROLES = ["Researcher", "Co-ordinator", "Supervisor", "Software"]
+NEW30_CREDIT = ["Conceptualization, Methodology, Software", "Data curation, Writing - Original draft preparation",
+                "Visualization, Investigation", "Supervision", "Writing - Review \\& Editing, Funding acquisition"]
+
+
+def new30_amsart(p):
+    """amsart with many authors, whose "AND" before the last falls across the lines of capitals:
+    each \\author with its \\address, now and then two addresses or a \\curraddr, one or two
+    e-mails in \\email, a \\thanks of support or of the corresponding author; the authors of one
+    address given it once; a \\dedicatory, \\subjclass, \\keywords, the journal's head."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new30-amsart")
+    p.msc_year = 0
+    if len(p.authors) < 4 and g.random() < 0.6:
+        # Many authors: the list of capitals runs over two or three lines.
+        more = real_author_names(p, p.author_set, random.Random(p.title + "/new30-amsart-more"))
+        seen = {a["surname"] for a in p.authors}
+        p.authors = p.authors + [a for a in more if a["surname"] not in seen][:g.randint(3, 8)]
+    affs = real2_affiliations(p)
+    auth = []
+    previous = None
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        first = a["affiliations"][0]
+        if first != previous or g.random() < 0.4:
+            s += "\\address{" + tex(real2_address(g, *affs[first])) + "}\n"
+            if len(a["affiliations"]) > 1 and g.random() < 0.5:
+                s += "\\address{" + tex(real2_address(g, *affs[a["affiliations"][1]], street=False)) + "}\n"
+        previous = first
+        if g.random() < 0.12:
+            s += "\\curraddr{" + tex(real2_address(g, *affs[(first + 2) % 5], street=False)) + "}\n"
+        if g.random() < 0.8:
+            mail = real_email(p, a)
+            if g.random() < 0.2:
+                mail += ", " + mail.split("@")[0] + "@" + g.choice(pools.EMAIL_DOMAINS)
+            s += "\\email{" + tex(mail) + "}\n"
+        if i == 0 and g.random() < 0.25:
+            s += "\\thanks{Corresponding author: " + tex(p.name(a)) + ".}\n"
+        elif g.random() < 0.12:
+            s += ("\\thanks{The " + ["first", "second", "third", "fourth", "fifth"][min(i, 4)]
+                  + " author was supported by " + tex(g.choice(AUTHOR_FUNDERS[p.author_set])) + ".}\n")
+        auth.append(s)
+    logo = ""
+    if f.random() < 0.3:
+        logo = ("\\makeatletter\\def\\publname{" + tex(p.journal).upper() + "}\\issueinfo{" + str(p.volume)
+                + "}{" + str(p.issue) + "}{" + MONTHS[p.month] + "}{" + str(p.year) + "}"
+                + "\\def\\pageinfo{Pages " + p.pages_text() + "}"
+                + ("\\PII{" + tex(p.doi) + "}" if p.doi_printed else "\\PII{}") + "\\makeatother")
+    honoured = g.choice(COMPOUND_NAMES[p.author_set])
+    dedication = ("\\dedicatory{" + g.choice(["Dedicated to ", "To "]) + tex(honoured[0] + " " + honoured[1])
+                  + g.choice([" on the occasion of his 65th birthday", ", with admiration", ""]) + "}"
+                  if g.random() < 0.12 else "")
+    years = [y for y in (2000, 2010, 2020) if y <= p.year] or [2000]
+    doc = ["\\documentclass[" + g.choice(["10pt", "11pt", "12pt"]) + "]{amsart}", preamble_common(p),
+           "\\usepackage{amssymb}", hyperref_lines(p), logo, "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           ("\\thanks{" + p.funding + "}") if p.funding and g.random() < 0.5 else "", dedication,
+           "\\date{" + g.choice([p.dates_line(), MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year), ""])
+           + "}",
+           ("\\subjclass[" + str(g.choice(years)) + "]{" + str(g.randint(11, 94)) + g.choice("ABCDEFGHJKLMNPQ")
+            + str(g.randint(10, 99)) + ", " + str(g.randint(11, 94)) + g.choice("ABCDEFGHJKLMNPQ")
+            + str(g.randint(10, 99)) + "}") if g.random() < 0.7 else "",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}" if g.random() < 0.7 else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "amsart", "columns": 1, "cover": False}
+
+
+def new30_acm_affiliation(g, inst, place, dept):
+    """An \\affiliation with the department and the institution on lines of their own (two
+    \\institution fields, as the class allows), a street and a postcode now and then."""
+    parts = place.split(", ")
+    city, country = parts[0], parts[-1]
+    state = parts[1] if len(parts) == 3 else ""
+    fields = ("\\institution{" + tex(dept) + "}" if dept else "") + "\\institution{" + tex(inst) + "}"
+    if g.random() < 0.3:
+        fields += "\\streetaddress{" + tex(g.choice(REAL2_STREETS)) + "}"
+    fields += "\\city{" + tex(city) + "}"
+    if state:
+        fields += "\\state{" + tex(state) + "}"
+    if g.random() < 0.3:
+        fields += "\\postcode{" + str(g.randint(10000, 99999)) + "}"
+    return "\\affiliation{" + fields + "\\country{" + tex(country) + "}}"
+
+
+def new30_acmart(p):
+    """acmart with many author blocks: in a journal format (names in capitals, each with its
+    institutions) or in sigconf or sigplan (blocks in rows), each author's \\affiliation with the
+    department and institution on lines of their own, an \\additionalaffiliation, notes by
+    \\authornote and \\authornotemark, one or two e-mails; the review option's line numbers in
+    the margins now and then."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new30-acmart")
+    p.authors = p.authors[:14]
+    # The class sets its title block over the whole width, after the abstract in the source: a
+    # float before it, or a paragraph after the abstract (the paper sets' subject classification
+    # and DOI footnote), takes a page of its own. The class prints its own DOI and concepts.
+    p.table_before_title = ""
+    p.msc_year = 0
+    p.doi_footnote = False
+    journal = g.random() < 0.45
+    review = g.random() < 0.3
+    affs = real2_affiliations(p)
+    depts = {x: (g.choice(ACM_DEPARTMENTS_REAL + REAL2_DEPARTMENTS) if g.random() < 0.6 else "") for x in range(5)}
+    equal = len(p.authors) > 1 and g.random() < 0.35
+    auth = []
+    for i, a in enumerate(p.authors):
+        block = "\\author{" + tex(p.name(a)) + "}"
+        if g.random() < 0.25:
+            block += "\\orcid{" + orcid_id(g) + "}"
+        if equal and i == 0:
+            block += "\\authornote{" + g.choice(["Both authors contributed equally to this research.",
+                                                 "These authors contributed equally."]) + "}"
+        elif equal and i == 1:
+            block += "\\authornotemark[1]"
+        if len(a["affiliations"]) > 1 and g.random() < 0.3:
+            inst2, place2 = affs[a["affiliations"][1]]
+            block += ("\\additionalaffiliation{\\institution{" + tex(inst2) + "}\\city{" + tex(place2.split(", ")[0])
+                      + "}\\country{" + tex(place2.split(", ")[-1]) + "}}")
+        x = a["affiliations"][0]
+        block += "\n" + new30_acm_affiliation(g, affs[x][0], affs[x][1], depts[x])
+        if g.random() < 0.75:
+            block += "\n\\email{" + tex(real_email(p, a)) + "}"
+        auth.append(block)
+    t1 = g.random() < 0.5 or any(ord(ch) > 255 for a in p.authors for ch in p.name(a))
+    t = p.pdf_title()
+    options = []
+    if journal:
+        fmt, code = g.choice(ACM_JOURNALS)
+        p.journal, p.journal_short = ACM_JOURNAL_NAMES[code]
+        options.append(fmt)
+        head = ["\\acmJournal{" + code + "}", "\\acmVolume{" + str(p.volume) + "}\\acmNumber{" + str(p.issue)
+                + "}\\acmArticle{" + acm_article(p, g.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}",
+                ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}"]
+        meta = {"class": "acmart-" + fmt, "columns": 1, "cover": False, "acmJournal": code}
+    else:
+        options.append(g.choice(["sigconf", "sigconf", "sigplan"]))
+        p.doi = "10.1145/" + str(g.randint(3000000, 3700000)) + "." + str(g.randint(3000000, 3700000))
+        venue = g.choice([("MM", "Multimedia"), ("CIKM", "Information and Knowledge Management"),
+                          ("ICSE", "Software Engineering")])
+        p.journal = "Proceedings of the ACM International Conference on " + venue[1]
+        p.journal_short = ""
+        head = ["\\acmConference[" + venue[0] + " '" + str(p.year % 100) + "]{" + tex(p.journal) + "}{"
+                + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}{"
+                + tex(g.choice(["Melbourne, Australia", "Porto, Portugal", "Vancouver, Canada"])) + "}",
+                "\\acmBooktitle{" + tex(p.journal) + "}", "\\acmISBN{978-1-4503-" + str(g.randint(1000, 9999))
+                + "-" + str(g.randint(0, 9)) + "}",
+                ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}"]
+        meta = {"class": "acmart-" + options[0], "columns": 2, "cover": False,
+                "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
+                "pages": "", "pagesPrinted": False}
+    if review:
+        options.append("review")
+    settop = "\\settopmatter{authorsperrow=4}" if not journal and len(p.authors) > 6 and g.random() < 0.4 else ""
+    doc = ["\\documentclass[" + ",".join(options) + "]{acmart}", *head,
+           "\\copyrightyear{" + str(p.year) + "}", "\\acmYear{" + str(p.year) + "}",
+           "\\setcopyright{" + g.choice(["acmlicensed", "rightsretained", "cc"]) + "}",
+           "\\usepackage[utf8]{inputenc}", "\\usepackage[T1]{fontenc}" if t1 else "", settop,
+           ("\\hypersetup{pdftitle={" + tex(t) + "}}") if t else "",
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           ("\\renewcommand{\\shortauthors}{" + tex(p.authors[0]["surname"]) + " et al.}")
+           if len(p.authors) > 2 and g.random() < 0.4 else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\ccsdesc[500]{Computing methodologies~" + tex(p.keywords[0]) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           ("\\thanks{" + p.funding + "}") if p.funding and journal else "",
+           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+    return doc, meta
+
+
+def new30_ieee(p):
+    """IEEEtran in two forms the class's examples give: a conference paper whose names stand in
+    one or more \\IEEEauthorblockN with \\IEEEauthorrefmark numbers, each affiliation in an
+    \\IEEEauthorblockA of its own (or two or three names over one shared block); or the compsoc
+    journal mode, the names with memberships and the affiliations in \\IEEEcompsocitemizethanks."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new30-ieee")
+    p.body_paragraphs = f.randint(5, 8)
+    affs = real2_affiliations(p)
+    conf = g.random() < 0.55
+    if conf:
+        p.authors = p.authors[:10]
+        year = p.year
+        p.journal = (str(year) + " " + g.choice(["IEEE International Conference on", "IEEE Symposium on",
+                                                 "International Conference on"]) + " "
+                     + g.choice(["Communications", "Image Processing", "Industrial Technology", "Smart Grid",
+                                 "Big Data"]))
+        p.journal_short = ""
+        if g.random() < 0.6:
+            # One block of names with the numbers of their affiliations, then one block a place.
+            order = []
+            for a in p.authors:
+                for x in a["affiliations"]:
+                    if x not in order:
+                        order.append(x)
+            names = [tex(p.name(a)) + "".join(
+                "\\IEEEauthorrefmark{" + str(order.index(x) + 1) + "}" for x in a["affiliations"])
+                for a in p.authors]
+            # The block is one box as wide as its longest line: more than four names are broken
+            # by hand, as they would run off the page.
+            per = g.choice([3, 4]) if len(names) > 4 else g.choice([0, 3])
+            text = ""
+            for i, n in enumerate(names):
+                if i:
+                    text += (" and " if i == len(names) - 1 else ", ")
+                    if per and i % per == 0:
+                        text += "\\\\"
+                text += n
+            blocks = "".join("\\IEEEauthorblockA{\\IEEEauthorrefmark{" + str(k + 1) + "}"
+                             + tex(real2_address(g, *affs[x], street=False)).replace(", ", "\\\\", 1)
+                             + "}" + ("\\\\" if k + 1 < len(order) and g.random() < 0.5 else "")
+                             for k, x in enumerate(order))
+            mails = ("\\IEEEauthorblockA{Email: " + ", ".join(tex(real_email(p, a)) for a in p.authors[:3]) + "}"
+                     if g.random() < 0.5 else "")
+            author = "\\IEEEauthorblockN{" + text + "}\n" + blocks + mails
+        else:
+            # The names of one institution over its block, the blocks side by side: the truth
+            # lists the names as printed.
+            groups = real2_groups(p)
+            p.authors = [a for x, group in groups for a in group]
+            parts = []
+            for x, group in groups:
+                who = [tex(p.name(a)) for a in group]
+                shown = who[0] if len(who) == 1 else ", ".join(who[:-1]) + " and " + who[-1]
+                inst, place = affs[x]
+                parts.append("\\IEEEauthorblockN{" + shown + "}\n\\IEEEauthorblockA{"
+                             + (tex(g.choice(REAL2_DEPARTMENTS)) + "\\\\" if g.random() < 0.5 else "")
+                             + tex(inst) + "\\\\" + tex(place)
+                             + ("\\\\Email: \\{" + ", ".join(tex(real_email(p, a).split("@")[0]) for a in group)
+                                + "\\}@" + real_email(p, group[0]).split("@")[1] if len(group) > 1 and g.random() < 0.4
+                                else "\\\\" + tex(real_email(p, group[0]))) + "}")
+            author = "\n\\and\n".join(parts)
+        doc = ["\\documentclass[conference]{IEEEtran}", preamble_common(p, font=False), hyperref_lines(p),
+               "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+               "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+               "\\begin{IEEEkeywords}", tex(", ".join(p.keywords)), "\\end{IEEEkeywords}",
+               p.table_before_title, p.body(), "\\end{document}"]
+        return doc, {"class": "IEEEtran", "columns": 2, "cover": False,
+                     "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
+                     "pages": "", "pagesPrinted": False}
+    ieee_journal_name(p, f)
+    names = []
+    member = g.random() < 0.85
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a))
+        last = i == len(p.authors) - 1
+        if member and g.random() < 0.6:
+            n += ",~\\IEEEmembership{" + g.choice(REAL2_IEEE_MEMBERSHIPS) + "}"
+        names.append(n)
+    author = (", ".join(names[:-1]) + (", and " if len(names) > 2 else " and ") + names[-1]) if len(names) > 1 \
+        else names[0]
+    items = []
+    for x, group in real2_groups(p):
+        who = [tex(real2_initials(a) if g.random() < 0.7 else p.name(a)) for a in group]
+        who_text = who[0] if len(who) == 1 else (", ".join(who[:-1]) + (", and " if len(who) > 2 else " and ") + who[-1])
+        items.append("\\IEEEcompsocthanksitem " + who_text + (" are" if len(who) > 1 else " is") + " with the "
+                     + tex(real2_address(g, *affs[x], street=False)) + ".\\protect\\\\ E-mail: "
+                     + ", ".join(tex(real_email(p, a)) for a in group))
+    if g.random() < 0.5:
+        items.append("\\IEEEcompsocthanksitem Corresponding author: " + tex(p.name(p.authors[0])) + ".")
+    author += "\\IEEEcompsocitemizethanks{" + "\n".join(items) + "}"
+    author += "\\thanks{Manuscript " + p.dates_line().lower() + ".}"
+    head = (tex(p.journal) + ",~Vol.~" + str(p.volume) + ", No.~" + str(p.issue) + ", "
+            + MONTHS[p.month] + "~" + str(p.year))
+    doc = ["\\documentclass[10pt,journal,compsoc]{IEEEtran}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\markboth{" + head + "}{" + tex(p.authors[0]["surname"])
+           + (" \\MakeLowercase{\\textit{et al.}}" if len(p.authors) > 1 else "") + ": "
+           + tex(p.title.split(":")[0]) + "}",
+           "\\IEEEtitleabstractindextext{\\begin{abstract}" + tex(p.abstract()) + "\\end{abstract}"
+           "\\begin{IEEEkeywords}" + tex(", ".join(p.keywords)) + "\\end{IEEEkeywords}}",
+           "\\maketitle", "\\IEEEdisplaynontitleabstractindextext", "\\IEEEpeerreviewmaketitle",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "IEEEtran", "columns": 2, "cover": False}
+
+
+def new30_cas(p):
+    """cas-sc and cas-dc as the class's template writes the names: \\author[1,2]{Name}[...] with
+    the options prefix, degree, role, orcid, deceased and type=editor, \\cormark on one or two
+    authors, \\fnmark with one or two notes, \\ead and \\ead[url], \\credit, a \\nonumnote, the
+    structured \\affiliation; many authors."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new30-cas")
+    cls = g.choice(["cas-sc", "cas-dc"])
+    affs = real2_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    prefixes = g.random() < 0.35
+    degrees = g.random() < 0.25
+    roles = g.random() < 0.2
+    credit = g.random() < 0.3
+    deceased = len(p.authors) > 2 and g.random() < 0.1
+    marks = g.random() < 0.4
+    second = len(p.authors) > 1 and g.random() < 0.3
+    auth = []
+    for i, a in enumerate(p.authors):
+        opts = []
+        if i == 0 and g.random() < 0.4:
+            opts += ["type=editor", "auid=000", "bioid=1"]
+        if prefixes and g.random() < 0.6:
+            opts.append("prefix=" + g.choice(NEW30_CAS_PREFIXES))
+        if degrees and g.random() < 0.6:
+            opts.append("degree={" + g.choice(NEW30_CAS_DEGREES) + "}")
+        if roles and g.random() < 0.5:
+            opts.append("role=" + g.choice(NEW30_CAS_ROLES))
+        if g.random() < 0.3:
+            opts.append("orcid=" + orcid_id(g))
+        if deceased and i == len(p.authors) - 1:
+            opts.append("deceased=true")
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a)) + "}"
+        if opts:
+            s += "[" + ", ".join(opts) + "]"
+        if i == 0:
+            s += "\n\\cormark[1]"
+        if second and i == len(p.authors) - 1:
+            s += "\n\\cormark[2]"
+        if marks and i < 2:
+            s += "\n\\fnmark[" + ("1,2" if i == 0 and g.random() < 0.3 else "1") + "]"
+        if i == 0 or (second and i == len(p.authors) - 1) or g.random() < 0.2:
+            s += "\n\\ead{" + tex(real_email(p, a)) + "}"
+        if i == 0 and g.random() < 0.2:
+            s += "\n\\ead[url]{https://www." + g.choice(pools.EMAIL_DOMAINS) + "}"
+        if credit:
+            s += "\n\\credit{" + g.choice(NEW30_CREDIT) + "}"
+        auth.append(s)
+    addr = "\n".join(real2_els_affiliation(g, str(x + 1), *affs[x], True) for x in used)
+    notes = "\\cortext[1]{Corresponding author}" + ("\n\\cortext[2]{Principal corresponding author}" if second else "")
+    if marks:
+        notes += "\n\\fntext[1]{" + g.choice(["These authors contributed equally.", "Joint first authors."]) + "}"
+        notes += "\n\\fntext[2]{" + g.choice(["Present address: ", "On leave from "]) + tex(affs[used[0]][0]) + ".}"
+    if g.random() < 0.25:
+        notes += "\n\\nonumnote{" + g.choice(["This article is part of a special issue.",
+                                             "Handled by the associate editor."]) + "}"
+    doc = ["\\documentclass[a4paper,fleqn]{" + cls + "}", "\\usepackage[numbers]{natbib}",
+           preamble_common(p, font=False), hyperref_lines(p, loaded_by_class=True),
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]["surname"]) + (" et~al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\let\\WriteBookmarks\\relax", p.table_before_title,
+           "\\title [mode = title]{" + tex(p.display_title()) + "}",
+           "\n".join(auth), addr, notes,
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keywords}", "\\maketitle", ("\\printcredits" if credit and g.random() < 0.5 else ""),
+           p.body(), "\\end{document}"]
+    return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
+
+
+def new30_revtex(p):
+    """revtex4-2 as collaborations and large groups fill it in: superscript numbers over many
+    addresses or grouped addresses that several groups share, a \\collaboration closing the
+    names (with \\noaffiliation or its own address), \\email with its note, \\thanks of equal
+    contributions, \\altaffiliation."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new30-revtex")
+    if g.random() < 0.65:
+        opts = ["aps", g.choice(["prl", "prd", "prc", "prx", "prb", "prresearch"])]
+    else:
+        opts = ["aip", g.choice(["jcp", "apl", "aipa", "rsi"])]
+    opts.append(g.choice(["reprint", "reprint", "preprint"]))
+    grouped = g.random() < 0.4
+    opts.append("groupedaddress" if grouped else "superscriptaddress")
+    affs = real2_affiliations(p)
+    if grouped:
+        order = []
+        for a in p.authors:
+            if a["affiliations"] not in order:
+                order.append(a["affiliations"])
+        p.authors = sorted(p.authors, key=lambda a: order.index(a["affiliations"]))
+    addresses = {x: real2_address(g, *affs[x]) for x in range(5)}
+    collab = g.random() < 0.4
+    equal = len(p.authors) > 2 and g.random() < 0.2
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if equal and i < 2:
+            s += "\\thanks{These authors contributed equally to this work.}\n"
+        if i == 0 or g.random() < 0.1:
+            s += "\\email" + g.choice(["", "[Corresponding author: ]", "[Contact author: ]"]) + "{" \
+                 + tex(real_email(p, a)) + "}\n"
+        if g.random() < 0.06:
+            s += "\\altaffiliation[Also at ]{" + tex(addresses[(a["affiliations"][-1] + 1) % 5]) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(addresses[x]) + "}\n"
+        auth.append(s)
+    if collab:
+        name = g.choice(NEW30_COLLABORATIONS)
+        # The class sets the name in parentheses itself.
+        auth.append("\\collaboration{" + g.choice(["The " + name + " Collaboration", name + " Collaboration"]) + "}\n"
+                    + ("\\noaffiliation\n" if g.random() < 0.6 else ""))
+    doc = ["\\documentclass[" + ",".join(opts) + "]{revtex4-2}", preamble_common(p, font=False),
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\date{" + g.choice([p.dates_line(), "\\today", MONTHS[p.month] + " " + str(p.year)]) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "revtex4-2", "columns": 1 if "preprint" in opts else 2, "cover": False}
+
+
+def new30_layout(layout):
+    """The layout, with the truth's names without the suffix that the page prints ("Henry
+    Ashford Jr."), as the extraction reads names from an author line."""
+    def made(p):
+        doc, meta = layout(p)
+        for a in p.authors:
+            for suffix in NEW29_SUFFIXES:
+                if a["surname"].endswith(suffix):
+                    a["surname"] = a["surname"][:-len(suffix)]
+        return doc, meta
+    return made
+
+
+LAYOUTS.update({"new30-amsart": new30_layout(new30_amsart), "new30-acmart": new30_layout(new30_acmart),
+                "new30-ieee": new30_layout(new30_ieee), "new30-cas": new30_layout(new30_cas),
+                "new30-revtex": new30_layout(new30_revtex)})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new30",)
+FEATURE_SETS.add("classes-new30")
 
 if __name__ == "__main__":
     sys.exit(main())
