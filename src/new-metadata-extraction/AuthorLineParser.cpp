@@ -1465,6 +1465,32 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         while (candidate.count() > 2
             && membershipWords().contains(candidate.tokens.at(candidate.last).text))
             --candidate.last;
+        // "Sir Kadri M. Fontaine": a knight's title, which the name lists hold as a given name
+        // too, opens no name of two words or more after it.
+        if (candidate.count() > 2 && candidate.tokens.at(candidate.first).text == "Sir"_L1
+            && isLetterWord(candidate.tokens.at(candidate.first + 1).text)
+            && candidate.tokens.at(candidate.first + 1).text.front().isUpper())
+            ++candidate.first;
+        // "Gintaras Zhao c (Software)": the author's role in brackets after the name and its
+        // marks, in words of a capital and small letters ("Co-ordinator"); an acronym in
+        // brackets ("(CNPq)") is left to name its organisation. The closing bracket may stand
+        // with the comma after it, out of the candidate.
+        if (candidate.count() > 3) {
+            const int close
+                = candidate.tokens.at(candidate.last).text == ")"_L1 ? candidate.last : candidate.last + 1;
+            int open = close - 1;
+            while (open > candidate.first && candidate.tokens.at(open).text != "("_L1)
+                --open;
+            const auto roleWord = [](const Token &token) {
+                return token.text.size() > 2 && token.text.front().isUpper() && token.text.at(1).isLower();
+            };
+            const int words = close - open - 1;
+            if (open > candidate.first + 1 && candidate.tokens.at(open).text == "("_L1 && words >= 1
+                && words <= 2
+                && std::all_of(candidate.tokens.cbegin() + open + 1, candidate.tokens.cbegin() + close,
+                    roleWord))
+                candidate.last = open - 1;
+        }
         // "Field Engineer Lindiwe Young": a role of two or more words, capitalised, that a list
         // of "Name, Role" lines run together puts before the next name stays out of it.
         int role = candidate.first;

@@ -25,8 +25,8 @@ FeatureFinder finder()
     wordLists->addWordList({ u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s,
                                u"ben"_s, u"da"_s, u"le"_s },
         FeatureEnum::WordList_VanName);
-    // As the installed list does, it holds "Inc" and the country "Jordan".
-    wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
+    // As the installed list does, it holds "Inc", the country "Jordan" and the title "Sir".
+    wordLists->addWordList({ u"Sir"_s, u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
                                u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s,
                                u"Jordan"_s, u"Alexandru"_s, u"Ioan"_s },
@@ -676,6 +676,14 @@ void TestAuthorLineParser::parse_data()
         << u"S. von Hoff, Statistics Spain"_s << QStringList { u"S von Hoff"_s };
     QTest::newRow("a family name that is a country's stays after a given name")
         << u"Jane Doe, John Spain"_s << QStringList { u"Jane Doe"_s, u"John Spain"_s };
+    // What a class prints around a name from its author's options.
+    QTest::newRow("a knight's title before a name, which a name list shadows")
+        << u"Sir Amine T. Ben Hamida a,\u2217 , Priya E. Sato b , Sir Kadri M. Fontaine a and Sir Jane Doe"_s
+        << QStringList { u"Amine T Ben Hamida"_s, u"Priya E Sato"_s, u"Kadri M Fontaine"_s, u"Jane Doe"_s };
+    QTest::newRow("a role in brackets after a name's marks")
+        << u"Anna Baranowski c (Software), John Zhao c (Software), Wei L\u00EA d (Co-ordinator) and "
+           "Jane Doe a,e"_s
+        << QStringList { u"Anna Baranowski"_s, u"John Zhao"_s, u"Wei L\u00EA"_s, u"Jane Doe"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 
