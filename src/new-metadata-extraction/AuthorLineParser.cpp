@@ -1765,6 +1765,28 @@ QString &AuthorLineParser::clean(QString &name) const
         if (name.at(i) == u'\u00D0' && (i == 0 || !name.at(i - 1).isLetter()))
             name[i] = u'\u0110';
     }
+    // So it draws the d with stroke inside a word as the eth, small or in capitals: in a word
+    // that holds a d with stroke or a "\u0107", letters no Icelandic or Faroese word has, the eth
+    // is the d with stroke ("\u0110or\u00F0evi\u0107" is "\u0110or\u0111evi\u0107",
+    // "\u0110OR\u00D0EVI\u0106" is "\u0110OR\u0110EVI\u0106"; "Gu\u00F0mundsson" keeps its eth).
+    const auto southSlavic = [](QChar c) {
+        return c == u'\u0110' || c == u'\u0111' || c == u'\u0106' || c == u'\u0107';
+    };
+    for (qsizetype start = 0; start < name.size();) {
+        qsizetype end = start;
+        while (end < name.size() && !name.at(end).isSpace())
+            ++end;
+        const QStringView word = QStringView(name).mid(start, end - start);
+        if (std::any_of(word.cbegin(), word.cend(), southSlavic)) {
+            for (qsizetype i = start; i < end; ++i) {
+                if (name.at(i) == u'\u00F0')
+                    name[i] = u'\u0111';
+                else if (name.at(i) == u'\u00D0')
+                    name[i] = u'\u0110';
+            }
+        }
+        start = end + 1;
+    }
     // TeX's original encoding lacks the letter and sets "d" with a bar over it, which reads as a
     // macron: "\u0110ord\u0304e" is "\u0110or\u0111e" (no name writes a "d" with a macron).
     for (qsizetype i = name.size() - 1; i > 0; --i) {

@@ -684,6 +684,11 @@ void TestAuthorLineParser::parse_data()
         << u"Anna Baranowski c (Software), John Zhao c (Software), Wei L\u00EA d (Co-ordinator) and "
            "Jane Doe a,e"_s
         << QStringList { u"Anna Baranowski"_s, u"John Zhao"_s, u"Wei L\u00EA"_s, u"Jane Doe"_s };
+    QTest::newRow("the T1 fonts' eth in a name with a d with stroke")
+        << u"Nikola J. \u0110or\u00F0evi\u0107, Anna \u00D0or\u00F0e, JOHN \u00D0OR\u00D0EVI\u0106, "
+           "J\u00F3n Gu\u00F0mundsson"_s
+        << QStringList { u"Nikola J \u0110or\u0111evi\u0107"_s, u"Anna \u0110or\u0111e"_s,
+               u"JOHN \u0110OR\u0110EVI\u0106"_s, u"J\u00F3n Gu\u00F0mundsson"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 
