@@ -4786,7 +4786,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         TokenLine(rest.tokens, rest.first, rest.first), annotated.tokenFeatures) };
                 joinedAcross[across] = true;
             }
-            // A list that repeats a name found before, in any case, and holds no more names
+                // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that
             // named fewer.
@@ -5945,8 +5945,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             }
             // Classes that group the names by their affiliations set each group's affiliation
             // below its names in a face of its own (revtex's italics): the next group's names
-            // follow in the first names' face and size.
-            constexpr int mostAffiliationLines = 3;
+            // follow in the first names' face and size. A group may have two or three
+            // affiliations, each broken over two lines.
+            constexpr int mostAffiliationLines = 6;
             int next = line;
             while (next < lineCount && next - line < mostAffiliationLines
                 && annotated.lines.at(next).count() > 0

@@ -3134,6 +3134,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
+    // Grouped addresses: a group's two affiliations, each broken over two lines, stand in
+    // italics between its names and the next group's.
+    QTest::newRow("a group's names below four lines of the group before's affiliations are read")
+        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle and Hao Y. Wang\n<i>Institute of "
+           "Applied Mechanics, Universit\u00E9 Libre de Bruxelles,</i>\n<i>Bruxelles, Belgium "
+           "and</i>\n<i>Department of Physics, Universidade Estadual de Campinas,</i>\n<i>Campinas, "
+           "Brazil</i>\nPieter van der Berg\n<i>Universidade Estadual de Campinas, Campinas, "
+           "Brazil</i>"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s, u"Pieter van der Berg"_s };
     // Author boxes two by two, each name over its affiliation and e-mail set smaller: the next
     // row's names follow the first row's boxes, an ORCID mark set small after one of them.
     QTest::newRow("rows of author boxes below the title")
