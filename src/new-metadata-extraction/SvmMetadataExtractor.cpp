@@ -3578,13 +3578,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || elidedParticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
+    // A knight's title, which the name lists hold as a given name too, before a name's word.
+    const auto opensWithKnight = [](const TokenLine &tokens, int t) {
+        return tokens.at(t).text == "Sir"_L1 && t + 1 < tokens.count()
+            && tokens.at(t + 1).text.front().isUpper();
+    };
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
         // Walking back from the line's end, "et" or "und" before a given name alone parts it:
-        // its family name goes on below.
+        // its family name goes on below. So does a knight's title, no word of the name ("Sir
+        // Kadri" then "M. Fontaine").
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text)
-             && !joinsLastNameAt(tokens, t, true);
+             && !joinsLastNameAt(tokens, t, true)
+             && !(step < 0 && t < from && opensWithKnight(tokens, t));
              t += step)
             words += (isNameWord(tokens.at(t).text) || isMutatedNameWord(tokens, t))
                     && !annotated.tokenFeatures.hasFeature(
@@ -3814,7 +3821,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // "La Laguna, Spain").
         int partStart = tokens.count() - 1;
         while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text)
-            && !joinsLastNameAt(tokens, partStart - 1, true))
+            && !joinsLastNameAt(tokens, partStart - 1, true)
+            && !opensWithKnight(tokens, partStart - 1))
             --partStart;
         // The last word before the break, particles after it aside ("Beatriz dos").
         int lastWord = tokens.count() - 1;

@@ -3134,6 +3134,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
+    // A knight's title, which the name lists hold as a given name, before a given name alone at
+    // the line's end: the initial and family name on the next line are the name's rest.
+    QTest::newRow("a knight's given name alone before the break takes the name's rest below")
+        << u"<size 18>Deep learning\n<size 10>Amine T. Ben Hamida d,\u2217 , Priya E. Sato b , Sir "
+           "Kadri\nM. Fontaine c,d and Nadia G. Ben Youssef d"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Amine T Ben Hamida"_s, u"Priya E Sato"_s, u"Kadri M Fontaine"_s,
+               u"Nadia G Ben Youssef"_s };
     // Grouped addresses: a group's two affiliations, each broken over two lines, stand in
     // italics between its names and the next group's.
     QTest::newRow("a group's names below four lines of the group before's affiliations are read")
