@@ -1476,19 +1476,21 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         // brackets ("(CNPq)") is left to name its organisation. The closing bracket may stand
         // with the comma after it, out of the candidate.
         if (candidate.count() > 3) {
-            const int close
-                = candidate.tokens.at(candidate.last).text == ")"_L1 ? candidate.last : candidate.last + 1;
+            const int close = candidate.tokens.at(candidate.last).text == ")"_L1
+                ? candidate.last
+                : candidate.last + 1;
             int open = close - 1;
             while (open > candidate.first && candidate.tokens.at(open).text != "("_L1)
                 --open;
             const auto roleWord = [](const Token &token) {
-                return token.text.size() > 2 && token.text.front().isUpper() && token.text.at(1).isLower();
+                return token.text.size() > 2 && token.text.front().isUpper()
+                    && token.text.at(1).isLower();
             };
             const int words = close - open - 1;
             if (open > candidate.first + 1 && candidate.tokens.at(open).text == "("_L1 && words >= 1
                 && words <= 2
-                && std::all_of(candidate.tokens.cbegin() + open + 1, candidate.tokens.cbegin() + close,
-                    roleWord))
+                && std::all_of(candidate.tokens.cbegin() + open + 1,
+                    candidate.tokens.cbegin() + close, roleWord))
                 candidate.last = open - 1;
         }
         // "Field Engineer Lindiwe Young": a role of two or more words, capitalised, that a list

@@ -4794,7 +4794,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         TokenLine(rest.tokens, rest.first, rest.first), annotated.tokenFeatures) };
                 joinedAcross[across] = true;
             }
-                // A list that repeats a name found before, in any case, and holds no more names
+            // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that
             // named fewer.

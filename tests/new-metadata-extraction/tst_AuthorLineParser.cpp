@@ -26,10 +26,10 @@ FeatureFinder finder()
                                u"ben"_s, u"da"_s, u"le"_s },
         FeatureEnum::WordList_VanName);
     // As the installed list does, it holds "Inc", the country "Jordan" and the title "Sir".
-    wordLists->addWordList({ u"Sir"_s, u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
-                               u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
-                               u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s,
-                               u"Jordan"_s, u"Alexandru"_s, u"Ioan"_s },
+    wordLists->addWordList(
+        { u"Sir"_s, u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
+            u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s, u"Silva"_s,
+            u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s, u"Jordan"_s, u"Alexandru"_s, u"Ioan"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s, u"Aaltonen"_s }, FeatureEnum::WordList_Surname);
@@ -679,13 +679,16 @@ void TestAuthorLineParser::parse_data()
     // What a class prints around a name from its author's options.
     QTest::newRow("a knight's title before a name, which a name list shadows")
         << u"Sir Amine T. Ben Hamida a,\u2217 , Priya E. Sato b , Sir Kadri M. Fontaine a and Sir Jane Doe"_s
-        << QStringList { u"Amine T Ben Hamida"_s, u"Priya E Sato"_s, u"Kadri M Fontaine"_s, u"Jane Doe"_s };
+        << QStringList { u"Amine T Ben Hamida"_s, u"Priya E Sato"_s, u"Kadri M Fontaine"_s,
+               u"Jane Doe"_s };
     QTest::newRow("a role in brackets after a name's marks")
-        << u"Anna Baranowski c (Software), John Zhao c (Software), Wei L\u00EA d (Co-ordinator) and "
+        << u"Anna Baranowski c (Software), John Zhao c (Software), Wei L\u00EA d (Co-ordinator) "
+           u"and "
            "Jane Doe a,e"_s
         << QStringList { u"Anna Baranowski"_s, u"John Zhao"_s, u"Wei L\u00EA"_s, u"Jane Doe"_s };
     QTest::newRow("the T1 fonts' eth in a name with a d with stroke")
-        << u"Nikola J. \u0110or\u00F0evi\u0107, Anna \u00D0or\u00F0e, JOHN \u00D0OR\u00D0EVI\u0106, "
+        << u"Nikola J. \u0110or\u00F0evi\u0107, Anna \u00D0or\u00F0e, JOHN "
+           u"\u00D0OR\u00D0EVI\u0106, "
            "J\u00F3n Gu\u00F0mundsson"_s
         << QStringList { u"Nikola J \u0110or\u0111evi\u0107"_s, u"Anna \u0110or\u0111e"_s,
                u"JOHN \u0110OR\u0110EVI\u0106"_s, u"J\u00F3n Gu\u00F0mundsson"_s };

@@ -3148,7 +3148,8 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a group's names below four lines of the group before's affiliations are read")
         << u"<size 18>Deep learning\n<size 10>Carlos Del Valle and Hao Y. Wang\n<i>Institute of "
            "Applied Mechanics, Universit\u00E9 Libre de Bruxelles,</i>\n<i>Bruxelles, Belgium "
-           "and</i>\n<i>Department of Physics, Universidade Estadual de Campinas,</i>\n<i>Campinas, "
+           "and</i>\n<i>Department of Physics, Universidade Estadual de "
+           "Campinas,</i>\n<i>Campinas, "
            "Brazil</i>\nPieter van der Berg\n<i>Universidade Estadual de Campinas, Campinas, "
            "Brazil</i>"_s
             + body
