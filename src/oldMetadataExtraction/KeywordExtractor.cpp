@@ -319,6 +319,17 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
                 break;
             }
         }
+        // An author's block that the reading sets below the heading (an institution's name over
+        // lines of a few words, then its place and the author's e-mail): an e-mail address
+        // right after the short lines, or after the place's line that ends them, shows the
+        // lines were an address.
+        constexpr qsizetype mailLines = 2;
+        for (qsizetype after = next; after < lines.size() && after < next + mailLines; ++after) {
+            if (listLines.at(after).contains(u'@')) {
+                text.clear();
+                break;
+            }
+        }
     } else if (label < 0) {
         // The list is read as one text, the lines joined where they go on with it: a word that
         // the line break hyphenated ("remote sens-" "ing") is whole again, a phrase broken at a

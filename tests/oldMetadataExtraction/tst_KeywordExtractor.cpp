@@ -199,6 +199,12 @@ void TestKeywordExtractor::keywords_data()
                u"Spatial statistics"_s, u"Introduction"_s, u"Ann Berg"_s }
         << Texts { u"Bayesian inference"_s, u"Markov chain Monte Carlo"_s,
                u"Spatial statistics"_s };
+    QTest::newRow("an author's address that the reading sets below a heading alone is no list")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"Department of"_s, u"Mathematics"_s, u"Universidade Federal do"_s,
+               u"Rio Grande do Sul"_s, u"Porto Alegre, Brazil"_s, u"k.asante@riverbend.org"_s,
+               u"Kwame Asante"_s }
+        << Texts {};
     QTest::newRow("a section's number between a heading alone and its list")
         << marker << Texts {}
         << Texts { u"Keywords"_s, u"1"_s, u"public health; microstructure; spectroscopy"_s,
