@@ -74,10 +74,29 @@ bool spelledWhole(const QVector<Token> &tokens, const QString &word)
     });
 }
 
+// Whether a word joined of a prefix and a word the lists know ("re" and "admissions") was broken
+// past the prefix ("Read-" "missions"), where only a line break puts a hyphen; one written with
+// its hyphen breaks at the prefix's end ("Re-" "admissions") and keeps it.
+bool prefixedWordBrokenPastPrefix(
+    const QString &broken, const QString &joined, const WordListFeatureDetector *words)
+{
+    static const QStringList prefixes { u"re"_s, u"un"_s, u"pre"_s, u"non"_s, u"dis"_s, u"mis"_s,
+        u"sub"_s, u"over"_s, u"under"_s, u"inter"_s };
+    constexpr int shortestWord = 3;
+    for (const QString &prefix : prefixes) {
+        if (joined.size() - prefix.size() >= shortestWord
+            && joined.startsWith(prefix, Qt::CaseInsensitive) && broken.size() > prefix.size()
+            && words->featureOf(joined.mid(prefix.size())) >= 0)
+            return true;
+    }
+    return false;
+}
+
 // Whether a word that a line break hyphenated, broken before rest, is whole again: when the word
 // lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells it whole
 // elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), when neither
-// of its pieces is a word the lists know ("readmis-" "sions"), when its rest is none ("Out-"
+// of its pieces is a word the lists know ("readmis-" "sions"), when it is a prefix and a known
+// word broken past the prefix ("Read-" "missions"), when its rest is none ("Out-"
 // "liers", "Ex-" "changers"), or when a piece the lists do not
 // know goes on with an ending that opens no word of a compound ("scal-" "able"); only a word
 // broken in lower case or in a title set in capitals ("SIMULA-" then "TION"). Other hyphens stay
@@ -97,18 +116,28 @@ bool brokenWordIsWhole(const QString &broken, const QString &rest,
     const bool restKnown = words->featureOf(rest) >= 0
         || words->featureOf(QString(rest).replace(americanEnding, u"s"_s)) >= 0;
     return words->featureOf(joined) >= 0 || !restKnown
-        || (!brokenKnown && ending.match(rest).hasMatch()) || spelledWhole(pageTokens, joined);
+        || (!brokenKnown && ending.match(rest).hasMatch()) || spelledWhole(pageTokens, joined)
+        || prefixedWordBrokenPastPrefix(broken, joined, words);
 }
 
 // Adds a title line to the lines before it. A word that the line break hyphenated is whole again
-// where brokenWordIsWhole says so; other hyphens stay, without a blank after them.
+// where brokenWordIsWhole says so; other hyphens stay, without a blank after them. A hyphen after
+// a digit ("SO2-", "\u21131 -", the symbol's blank set by its mathematics) joins a compound whose
+// rest opens the next line, without blanks.
 void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words,
     const QVector<Token> &pageTokens)
 {
     static const QRegularExpression brokenWord(u"(\\p{L}+)-$"_s);
+    static const QRegularExpression hyphenAfterDigit(u"(?<=\\d) ?-$"_s);
     static const QRegularExpression nextWord(u"^\\p{L}+"_s);
     const QRegularExpressionMatch broken = brokenWord.match(*block);
     const QRegularExpressionMatch next = nextWord.match(line);
+    const QRegularExpressionMatch afterDigit = hyphenAfterDigit.match(*block);
+    if (afterDigit.hasMatch() && next.hasMatch()) {
+        block->truncate(afterDigit.capturedStart());
+        *block += u'-' + line;
+        return;
+    }
     if (!broken.hasMatch() || !next.hasMatch()) {
         *block += u'\n' + line;
         return;

@@ -274,6 +274,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word broken into two pieces that no list knows is whole again")
         << u"Hospital Readmis-\nsions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Hospital Readmissions and Costs"_s << QStringList {};
+    QTest::newRow("a word of a known prefix and a known word broken past the prefix is whole")
+        << u"Hospital Read-\nmissions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Hospital Readmissions and Costs"_s << QStringList {};
+    QTest::newRow("a prefix broken off at its own end keeps its hyphen")
+        << u"Pre-\ntrained Models of Rivers\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Pre-trained Models of Rivers"_s << QStringList {};
+    QTest::newRow("a hyphen after a symbol and its digit joins the next line without a blank")
+        << u"Detection in \u21131 -\nRegularized Models\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Detection in \u21131-Regularized Models"_s << QStringList {};
     QTest::newRow("a word broken before a rest that no list knows is whole again")
         << u"Gene Data with Out-\nliers and Heat Ex-\nchangers\nbody"_s << QList<int> { 2, 2, 2, -1 }
         << u"Gene Data with Outliers and Heat Exchangers"_s << QStringList {};
