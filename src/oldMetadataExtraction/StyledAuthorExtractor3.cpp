@@ -379,6 +379,24 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
 
 QVector<QString> StyledAuthorExtractor3::namesOfBlocks(QVector<QVector<Line>> blocks) const
 {
+    // A box's or a form's label of the names ("Authors:", "Author(s):") is none of the first
+    // name's words: the names are those after it.
+    static const QRegularExpression label(
+        u"^(?:authors?|author\\(s\\))\\s?:$"_s, QRegularExpression::CaseInsensitiveOption);
+    for (QVector<Line> &block : blocks) {
+        for (Line &line : block) {
+            for (qsizetype w = 0; w < std::min(line.words.size(), qsizetype(2)); ++w) {
+                QString opening;
+                for (qsizetype k = 0; k <= w; ++k)
+                    opening += line.words.at(k).text;
+                if (label.match(opening).hasMatch()) {
+                    line.words.remove(0, w + 1);
+                    break;
+                }
+            }
+        }
+        block.removeIf([](const Line &line) { return line.words.isEmpty(); });
+    }
     blocks = splitBlocks(blocks, u";|,"_s);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
     blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);

@@ -198,6 +198,12 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::newRow("bold name after plain ones of the same size")
         << QVector<Line> { Title, line(u"Anna Bell"_s, 12), line(u"Carl Dunn"_s, 12, Bold) }
         << Texts { u"Anna Bell"_s };
+    QTest::newRow("a box's label of the names before them, the names joined by and")
+        << QVector<Line> { Title, line(u"Authors: John Smith and Mary Jones"_s, 12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s };
+    QTest::newRow("a box's label of the names before them, the names between commas")
+        << QVector<Line> { Title, line(u"Author(s): John Smith, Mary Jones, Peter Brown"_s, 12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s, u"Peter Brown"_s };
     QTest::newRow("only a title") << QVector<Line> { Title } << Texts {};
     // Crafted lines of many initials or words that no name pattern can take whole.
     QTest::newRow("long run of initials")
