@@ -344,12 +344,15 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
         return {};
     blocks = withoutAddressesAfterInstitutions(blocks, m_countries);
     // An acknowledgement's line names the people it thanks ("We thank Prof. Jane Doe and John
-    // Smith"), no authors.
+    // Smith") or the funders of the work ("This work was supported by the National Research,
+    // Development and Innovation Fund"), no authors.
     static const QRegExp thanks(
         u"^\\s*(?:(?:We|I)\\s+(?:would\\s+like\\s+to\\s+)?(?:thank|acknowledge)"
         u"|(?:We\\s+are|I\\s+am)\\s+(?:grateful|indebted)"
         u"|The\\s+authors?\\s+(?:would\\s+like\\s+to\\s+)?(?:thanks?|acknowledges?)"
-        u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to)\\b"_s,
+        u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to"
+        u"|(?:(?:This|The)\\s+(?:work|research|study|project)\\s+(?:was|is|has\\s+been)\\s+"
+        u"(?:\\w+\\s+)?)?(?:[Ss]upported|[Ff]unded|[Ff]inanced)\\s+(?:\\w+\\s+)?by)\\b"_s,
         Qt::CaseSensitive, QRegExp::RegExp);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
     blocks = withNamesWholeAcrossLines(blocks, m_countries);

@@ -204,6 +204,16 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::newRow("a box's label of the names before them, the names between commas")
         << QVector<Line> { Title, line(u"Author(s): John Smith, Mary Jones, Peter Brown"_s, 12) }
         << Texts { u"John Smith"_s, u"Mary Jones"_s, u"Peter Brown"_s };
+    QTest::newRow("a funder named in the names' style, its words joined by and")
+        << QVector<Line> { Title, line(u"John Smith and Mary Jones"_s, 12),
+               line(u"This work was supported by the National Research, Development and "
+                    "Innovation Fund"_s,
+                   12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s };
+    QTest::newRow("a funder after a shorter statement of the support")
+        << QVector<Line> { Title, line(u"John Smith and Mary Jones"_s, 12),
+               line(u"Funded by the Science and Innovation Fund"_s, 12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s };
     QTest::newRow("only a title") << QVector<Line> { Title } << Texts {};
     // Crafted lines of many initials or words that no name pattern can take whole.
     QTest::newRow("long run of initials")
