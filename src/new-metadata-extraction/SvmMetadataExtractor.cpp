@@ -2292,6 +2292,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
             || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
             || namesGroupAt(annotated, i);
+    // So is the paragraph below the acknowledgements' heading on its own line, in one size,
+    // up to the next heading ("This work was supported by the ..." set in the text's size).
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &heading = annotated.lines.at(i);
+        if (!isBackMatterHeading(heading)
+            || !tokenLineText(heading).contains("acknowledg"_L1, Qt::CaseInsensitive))
+            continue;
+        const bool alone = std::none_of(heading.tokens.cbegin() + heading.first,
+            heading.tokens.cbegin() + heading.last + 1,
+            [](const Token &token) { return token.text.front().isLower(); });
+        if (!alone)
+            continue;
+        for (int k = i + 1; k < lineCount && annotated.lines.at(k).count() > 0
+             && std::abs(fontSize(k) - fontSize(i + 1)) < sameSize
+             && !isSectionHeading(annotated.lines.at(k));
+             ++k)
+            neverTitle[k] = true;
+    }
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line

@@ -954,6 +954,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                   "851-860. We thank Tomas Lind for his help with the field work."_s
             << QList<int> { -1, 2, -1, -1 } << QString() << QStringList {};
     }
+    // The paragraph under the acknowledgements' heading, labelled title, is none of the
+    // title's lines, also where no names were labelled between them (the rules elsewhere read
+    // those).
+    QTest::newRow("the acknowledgements' sentence is no title's line")
+        << u"<size 10>COMMUNICATION\n<size 20>On the Characterization of Language Models\n"
+           "<size 10>Tuning the linker length switches the cage to phosphorescent.\n<size 11>Jane "
+           "Doe <size 7>a,b\u2217\n<size 8>KAIST, Daejeon, South Korea\n<size 10>field. We "
+           "describe the data, the method and the experiments in turn, and discuss\nthe results "
+           "in the light of earlier studies.\n<size 20>Acknowledgements\n<size 12>This work was "
+           "supported by the Executive Agency for Higher Education\n(UEFISCDI 2021-0789).\n"
+           "<size 20>1 Introduction\n<size 12>The present work addresses a problem of long "
+           "standing interest in the field."_s
+        << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, 2, -1, -1, -1 }
+        << u"On the Characterization of Language Models"_s << QStringList {};
     // A reference entry's names before the cited work's quoted title name no author.
     QTest::newRow("names before a quoted title are a cited work's")
         << u"<size 14>Annotated bibliographies\n<size 10>Arnold Angenendt. \u201cIn Honore "
