@@ -521,6 +521,19 @@ bool isBackMatterHeading(const TokenLine &line)
     return names.contains(words);
 }
 
+// Whether a text ends two sentences or more before its end ("... in the field. We describe
+// ... earlier studies. Our findings ..."), as a paragraph does and a title does not.
+bool endsSentencesInside(const QString &text)
+{
+    static const QRegularExpression sentenceEnd(u"\\p{Ll}{2}[.!?]\\s+\\p{Lu}"_s);
+    constexpr int fewestSentenceEnds = 2;
+    int ends = 0;
+    for (QRegularExpressionMatchIterator it = sentenceEnd.globalMatch(text); it.hasNext();
+         it.next())
+        ++ends;
+    return ends >= fewestSentenceEnds;
+}
+
 // Whether the line holds nothing but a span of years ("1760-1820", "1914\u201318,"), with
 // which a history's title may end on a line of its own.
 bool isYearSpan(const TokenLine &line)
@@ -5441,6 +5454,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             result.authors = signers;
     }
     for (const QString &block : std::as_const(titleBlocks)) {
+        // A paragraph of the text that the classifiers' title took in, its lines in the text's
+        // size up from its short last line ("in the field. We describe ... Our findings suggest
+        // ...", then "compared with the effects reported here."), is no title: it ends
+        // sentences inside.
+        constexpr int fewestParagraphLines = 3;
+        if (block.count(u'\n') + 1 >= fewestParagraphLines && endsSentencesInside(block))
+            continue;
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))
             result.title += (result.title.isEmpty() ? QString() : u" "_s) + text;

@@ -4514,6 +4514,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + articleSignature
         << QList<int> { -1, 2, -1, -1, -1, -1, -1, -1, -1 } << u"Graph Neural Networks"_s
         << QStringList { u"Mei-Ling Hsu"_s, u"Juha-Pekka J\u00E4rvinen"_s };
+    // The classifiers' title that takes in the text's last paragraph over the signature is
+    // none; the rules elsewhere read the title above the abstract.
+    QTest::newRow("the text's last paragraph over the signature, labelled title, is none")
+        << u"<size 10>History and Theory 22(2) (1994): 31\u201335\n<size 20>Estimation and "
+           "detection of soil moisture\n<size 10>Abstract. We describe the data, the method and "
+           "the experiments in turn.\nKeywords: spectroscopy, survey methodology\n<size 11>in "
+           "the field. We describe the data, the method and the experiments in turn, and "
+           "discuss\nthe results in the light of earlier studies. Our findings suggest that the "
+           "approach\nperforms well across a wide range of conditions. Several limitations "
+           "remain.\ncompared with the effects reported here.\n<size 10>"_s
+            + articleSignature
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, 2, 1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Mei-Ling Hsu"_s, u"Juha-Pekka J\u00E4rvinen"_s };
     QTest::newRow("a letter's acknowledgements and references name no signers")
         << letterHead
             + u"Acknowledgements\nWe thank Juha-Pekka J\u00E4rvinen and Venkata Ramana Reddy.\n"_s
