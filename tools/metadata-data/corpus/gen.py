@@ -10292,8 +10292,13 @@ def journal_on_first_pages(path, p):
     except (OSError, subprocess.TimeoutExpired):
         return False
     key = re.sub(r"\W+", " ", text).lower()
-    if re.sub(r"\W+", " ", p.journal).lower().strip() in key:
-        return True
+    # The name in lower case is a phrase of the text, not the name ("machine learning" among the
+    # key words for the journal "Machine Learning"); in its own case or in capitals it is.
+    name = re.sub(r"\W+", " ", p.journal).strip()
+    for found in re.finditer(r"(?<!\w)" + re.escape(name) + r"(?!\w)", re.sub(r"\W+", " ", text),
+                             re.IGNORECASE):
+        if found.group(0) != found.group(0).lower() or name == name.lower():
+            return True
     # A short form of one word ("CAN", "Cell") is a word of the text in its own case only: not
     # the body's "can".
     short = re.sub(r"\W+", " ", p.journal_short or "").strip()
