@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -351,7 +352,12 @@ void TestFieldValueFilter::heldTrashWatchesOnceReleased()
 
     trash.setWatchingHeld(false);
     trash.setWatchingHeld(false);
-    QTRY_VERIFY(documents.last()->observers().contains(&trash));
+    // The group hands its documents over in an order of its own, so the steps are done only
+    // once every document is watched, not once the last one added is.
+    QTRY_VERIFY(std::all_of(documents.cbegin(), documents.cend(),
+        [&trash](const Document::Pointer &document) {
+            return document->observers().contains(&trash);
+        }));
     qsizetype deleted = 0;
     for (const Document::Pointer &document : std::as_const(documents)) {
         QCOMPARE(document->observers().count(&trash), 1);
