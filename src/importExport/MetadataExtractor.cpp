@@ -1377,8 +1377,23 @@ void MetadataExtractor::extractIdentifiers(
     Document::Pointer document, const QString &pageText, const QString &ownText)
 {
     reportStep();
-    const QString text = withDecodedDoiLinks(
-        ownText.isNull() ? withoutReferenceLists(pageText, m_knowledgeBase) : ownText);
+    QString text = ownText.isNull() ? withoutReferenceLists(pageText, m_knowledgeBase) : ownText;
+    // Nor are the lines of a list whose entries hang from their first lines, which the first
+    // pages' reading with the lines' places and sizes tells (an entry's rest that the layout
+    // gives among the body's lines, set at the indent of its column's entries).
+    if (m_ruleBasedReady && m_ruleBasedExtractor) {
+        QSet<QString> hanging;
+        for (int page = 1; page <= 2; ++page) {
+            for (const QString &line : m_ruleBasedExtractor->HangingEntryLines(page))
+                hanging.insert(line.trimmed());
+        }
+        if (!hanging.isEmpty()) {
+            QStringList lines = text.split(u'\n');
+            lines.removeIf([&](const QString &line) { return hanging.contains(line.trimmed()); });
+            text = lines.join(u'\n');
+        }
+    }
+    text = withDecodedDoiLinks(text);
     m_currentActivity = tr("Extracting DOI");
 
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.

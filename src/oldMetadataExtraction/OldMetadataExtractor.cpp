@@ -441,6 +441,125 @@ bool holdsHyphenBeforeBlank(QStringView text)
     return false;
 }
 
+// Marks as the list's the lines of a column whose entries hang from their first lines: a line
+// at the indent that the entries' later lines hang from, right above or below a line of the list
+// in the list's size, and a line at the column's edge right between two of them. The body's
+// lines of a column are flush with its edge, so that a line at that indent is an entry's, which
+// the reading of two columns as rows may give among the other column's lines (an entry's DOI
+// at the column's top, its last lines beside the body's). The indent is the list's only where
+// three of its lines at least stand at it and three at the edge to its left, in that column.
+// What isNoEntryLine takes (a heading, the page's number) is left as it is. hanging, when given,
+// is set to the list's lines that stand so in their column, at its entries' indent or edge.
+template <typename Predicate>
+void markHangingLines(const QVector<QString> &texts, const QVector<int> &sizes,
+    const QVector<QRectF> &boxes, QVector<bool> &list, Predicate isNoEntryLine,
+    QVector<bool> *hanging)
+{
+    const qsizetype n = texts.size();
+    if (hanging)
+        hanging->fill(false, n);
+    if (boxes.size() != n || sizes.size() != n || list.size() != n || !list.contains(true))
+        return;
+    constexpr qreal tolerance = 1.0;
+    // An indent is wider than half a line's height and narrower than four.
+    constexpr qreal minIndentHeights = 0.5;
+    constexpr qreal maxIndentHeights = 4.0;
+    // Lines of one entry, or two entries, follow each other closer than this many heights.
+    constexpr qreal maxStepHeights = 2.5;
+    constexpr int minLines = 3;
+    const auto overlap = [](const QRectF &a, const QRectF &b) {
+        return std::max(a.left(), b.left()) < std::min(a.right(), b.right());
+    };
+    // The nearest line above or below in the line's column, or -1.
+    const auto neighbour = [&](qsizetype i, bool above) {
+        const QRectF &box = boxes.at(i);
+        qsizetype best = -1;
+        for (qsizetype k = 0; k < n; ++k) {
+            const QRectF &other = boxes.at(k);
+            if (k == i || other.isNull() || texts.at(k).trimmed().isEmpty() || !overlap(box, other))
+                continue;
+            const bool isAbove = other.top() < box.top() - tolerance;
+            const bool isBelow = other.top() > box.top() + tolerance;
+            if (above ? !isAbove : !isBelow)
+                continue;
+            if (best < 0
+                || (above ? other.top() > boxes.at(best).top()
+                          : other.top() < boxes.at(best).top()))
+                best = k;
+        }
+        if (best < 0
+            || std::abs(boxes.at(best).top() - box.top())
+                > maxStepHeights * std::max(box.height(), boxes.at(best).height()))
+            return qsizetype(-1);
+        return best;
+    };
+    // Where line i stands in its column's hanging list: 1 at the indent, 2 at the edge, else 0.
+    const auto place = [&](qsizetype i) {
+        const QRectF &box = boxes.at(i);
+        const qreal height = box.height();
+        int atIndent = 0;
+        QHash<int, int> edges; // the lines at each left edge that an indent of box hangs from
+        for (qsizetype k = 0; k < n; ++k) {
+            const QRectF &other = boxes.at(k);
+            if (k == i || !list.at(k) || other.isNull() || sizes.at(k) != sizes.at(i)
+                || !overlap(box, other))
+                continue;
+            if (std::abs(other.left() - box.left()) <= tolerance)
+                ++atIndent;
+            const qreal indent = box.left() - other.left();
+            if (indent > minIndentHeights * height && indent < maxIndentHeights * height)
+                ++edges[qRound(other.left())];
+        }
+        for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
+            if (atIndent >= minLines && it.value() >= minLines)
+                return 1;
+        }
+        // At the edge: the list's lines at this left edge and at an indent from it.
+        int atEdge = 0;
+        QHash<int, int> indents;
+        for (qsizetype k = 0; k < n; ++k) {
+            const QRectF &other = boxes.at(k);
+            if (k == i || !list.at(k) || other.isNull() || sizes.at(k) != sizes.at(i)
+                || !overlap(box, other))
+                continue;
+            if (std::abs(other.left() - box.left()) <= tolerance)
+                ++atEdge;
+            const qreal indent = other.left() - box.left();
+            if (indent > minIndentHeights * height && indent < maxIndentHeights * height)
+                ++indents[qRound(other.left())];
+        }
+        for (auto it = indents.cbegin(); it != indents.cend(); ++it) {
+            if (atEdge >= minLines && it.value() >= minLines)
+                return 2;
+        }
+        return 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString text = texts.at(i).trimmed();
+            if (list.at(i) || boxes.at(i).isNull() || sizes.at(i) <= 0 || text.isEmpty()
+                || isNoEntryLine(text))
+                continue;
+            const qsizetype above = neighbour(i, true);
+            const qsizetype below = neighbour(i, false);
+            const bool aboveListed = above >= 0 && list.at(above);
+            const bool belowListed = below >= 0 && list.at(below);
+            if (!aboveListed && !belowListed)
+                continue;
+            const int where = place(i);
+            if (where == 1 || (where == 2 && aboveListed && belowListed)) {
+                list[i] = true;
+                changed = true;
+            }
+        }
+    }
+    if (!hanging)
+        return;
+    for (qsizetype i = 0; i < n; ++i)
+        (*hanging)[i] = list.at(i) && !boxes.at(i).isNull() && sizes.at(i) > 0 && place(i) != 0;
+}
+
 } // namespace
 
 OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
@@ -471,6 +590,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
     pageTexts.clear();
     keptPageTexts.clear();
     keptPageLines.clear();
+    hangingPageTexts.clear();
     endsInEntry.clear();
     citedEntryLines.clear();
 }
@@ -637,14 +757,15 @@ bool OldMetadataExtractor::headingInPageHead(int page, const QString &text) cons
 
 QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
     const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
-    bool continuesEntry, bool *endsInEntry, const QVector<QString> &lineTexts)
+    bool continuesEntry, bool *endsInEntry, const QVector<QString> &lineTexts,
+    QVector<bool> *hanging)
 {
     const bool joined = lineTexts.size() == lines.size();
     if (columnOrder.isEmpty())
         return ReferenceListLines(joined ? lineTexts : textsOf(lines), headings,
             withSizes ? sizesOf(lines) : QVector<int>(),
             withSizes ? largestSizesOf(lines) : QVector<int>(), continuesEntry, endsInEntry,
-            withSizes ? boxesOf(lines) : QVector<QRectF>());
+            withSizes ? boxesOf(lines) : QVector<QRectF>(), hanging);
     QVector<Line> parts;
     QVector<QString> texts;
     parts.reserve(columnOrder.size());
@@ -665,17 +786,35 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
     }
     return ReferenceListLines(texts, headings, withSizes ? sizesOf(parts) : QVector<int>(),
         withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry,
-        withSizes ? boxesOf(parts) : QVector<QRectF>());
+        withSizes ? boxesOf(parts) : QVector<QRectF>(), hanging);
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
     const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
     bool continuesEntry, bool *endsInEntry, const QVector<QString> &lineTexts,
-    QVector<QString> *keptTexts)
+    QVector<QString> *keptTexts, QVector<QString> *hangingTexts)
 {
-    const QVector<bool> list = ReferenceListParts(
-        lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry, lineTexts);
+    QVector<bool> hanging;
+    const QVector<bool> list = ReferenceListParts(lines, headings, columnOrder, withSizes,
+        continuesEntry, endsInEntry, lineTexts, hangingTexts ? &hanging : nullptr);
     const bool joined = lineTexts.size() == lines.size();
+    if (hangingTexts) {
+        hangingTexts->clear();
+        for (qsizetype k = 0; k < hanging.size(); ++k) {
+            if (!hanging.at(k))
+                continue;
+            if (columnOrder.isEmpty()) {
+                hangingTexts->append(joined ? lineTexts.at(k) : lines.at(k).GetText());
+                continue;
+            }
+            const LinePart &part = columnOrder.at(k);
+            if (part.line < 0 || part.line >= lines.size())
+                continue;
+            Line text;
+            text.words = lines.at(part.line).words.mid(part.first, part.count);
+            hangingTexts->append(text.GetText());
+        }
+    }
     QVector<Line> kept;
     kept.reserve(lines.size());
     if (keptTexts) {
@@ -728,7 +867,7 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
 
 QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
     const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes,
-    bool continuesEntry, bool *endsInEntry, const QVector<QRectF> &boxes)
+    bool continuesEntry, bool *endsInEntry, const QVector<QRectF> &boxes, QVector<bool> *hanging)
 {
     // "Smith, J.", "van der Berg, A.-M.", "d\u2019Aspremont, C.", "J. Smith,", "Smith JP,": the
     // first name of an entry. Names set in Computer Modern may carry their accents as separate
@@ -1713,6 +1852,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 list[k] = true;
         }
     }
+    markHangingLines(
+        texts, sizes, boxes, list,
+        [&](const QString &text) { return isHeading(text) || loneNumber.match(text).hasMatch(); },
+        hanging);
     // The list goes on on the next page after an entry left open at the page's end, below a
     // heading that ends the page, and after an entry that a larger line broke off whose rest
     // the page does not hold.
@@ -1751,10 +1894,12 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
         bool ends = false;
         // The page's lines joined once, for the lists' search and the kept lines alike.
         QVector<QString> keptTexts;
+        QVector<QString> hangingTexts;
         const QVector<Line> kept = WithoutReferenceParts(GetLines(page, -1, true),
             knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends,
-            GetLinesAsText(page, -1, true), &keptTexts);
+            GetLinesAsText(page, -1, true), &keptTexts, &hangingTexts);
         endsInEntry.insert(page, ends);
+        hangingPageTexts.insert(page, hangingTexts);
         keptPageLines.insert(page, kept);
         texts = keptPageTexts.insert(page, keptTexts);
     }
@@ -1768,6 +1913,15 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForCitation(int page) const
         texts.removeIf(
             [this](const QString &text) { return citedEntryLines.contains(text.trimmed()); });
     return texts;
+}
+
+QVector<QString> OldMetadataExtractor::HangingEntryLines(int page) const
+{
+    if (page < 1 || page > GetNumberOfPages())
+        return {};
+    if (!hangingPageTexts.contains(page))
+        KeptLinesAsText(page);
+    return hangingPageTexts.value(page);
 }
 
 bool OldMetadataExtractor::EndsInEntry(int page) const

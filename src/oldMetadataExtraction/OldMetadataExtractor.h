@@ -83,6 +83,11 @@ public:
     QVector<QString> GetLinesAsTextForCitation(int page) const;
     // Whether the page ends inside a reference entry that goes on on the next page.
     bool EndsInEntry(int page) const;
+    // The texts of the page's lines that belong to a reference list whose entries hang from
+    // their first lines, set at the indent or the edge of their column's entries (see
+    // ReferenceListLines): a reading of the page's text without the lines' places and sizes
+    // may take them for the body's.
+    QVector<QString> HangingEntryLines(int page) const;
     // Which lines of one page's text belong to a reference list: the entries after a
     // references heading (one of headings), numbered or author-year entries anywhere, and the
     // lines that continue them. Page heads and feet between them are not entries. sizes, when
@@ -94,26 +99,33 @@ public:
     // nothing but its foot after an open entry or the heading, or with an entry that a larger
     // line broke off and whose rest the page does not hold. boxes, when given with sizes, holds
     // each line's place on the page (Line::box): a line set apart below the one before it, by
-    // more than two lines of its size, is no rest of an entry that ended above it.
+    // more than two lines of its size, is no rest of an entry that ended above it; with them, a
+    // line at the indent that the entries of its column hang from is the list's where it stands
+    // right above or below one of the list's lines; hanging, when given, is set to which of the
+    // list's lines stand at such an indent or at the edge their column's entries start at.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
         const QVector<QString> &headings, const QVector<int> &sizes = {},
         const QVector<int> &largestSizes = {}, bool continuesEntry = false,
-        bool *endsInEntry = nullptr, const QVector<QRectF> &boxes = {});
+        bool *endsInEntry = nullptr, const QVector<QRectF> &boxes = {},
+        QVector<bool> *hanging = nullptr);
     // The same for the parts of lines read in columnOrder (every line whole, in its order, when
     // it is empty): whether each part belongs to a reference list. Sizes, and the places of
     // whole lines, are compared when withSizes. lineTexts, when given, holds each line's text
-    // (Line::GetText) already joined, so that whole lines are not joined again.
+    // (Line::GetText) already joined, so that whole lines are not joined again. hanging, when
+    // given, is set for each part as ReferenceListLines sets it.
     static QVector<bool> ReferenceListParts(const QVector<Line> &lines,
         const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
         bool continuesEntry = false, bool *endsInEntry = nullptr,
-        const QVector<QString> &lineTexts = {});
+        const QVector<QString> &lineTexts = {}, QVector<bool> *hanging = nullptr);
     // The lines without the words of their reference entries, found with the lines read in
     // columnOrder; a line that only held such words is left out. keptTexts, when given, gets the
-    // kept lines' texts (Line::GetText), a whole line's taken from lineTexts where given.
+    // kept lines' texts (Line::GetText), a whole line's taken from lineTexts where given, and
+    // hangingTexts the texts of the list's parts that stand in their column's hanging entries.
     static QVector<Line> WithoutReferenceParts(const QVector<Line> &lines,
         const QVector<QString> &headings, const QVector<LinePart> &columnOrder,
         bool withSizes = true, bool continuesEntry = false, bool *endsInEntry = nullptr,
-        const QVector<QString> &lineTexts = {}, QVector<QString> *keptTexts = nullptr);
+        const QVector<QString> &lineTexts = {}, QVector<QString> *keptTexts = nullptr,
+        QVector<QString> *hangingTexts = nullptr);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.
@@ -176,6 +188,7 @@ private:
     // The same without their reference entries, once asked for, and their lines.
     mutable QHash<int, QVector<QString>> keptPageTexts;
     mutable QHash<int, QVector<Line>> keptPageLines;
+    mutable QHash<int, QVector<QString>> hangingPageTexts;
     // Whether each page of keptPageTexts ends inside a reference entry.
     mutable QHash<int, bool> endsInEntry;
     QSet<QString> citedEntryLines;

@@ -281,6 +281,12 @@ void TestFrontMatterImport::identifiers_data()
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
     QTest::newRow("columns-list-own-citation-foot-after-entry-without-doi")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
+    // The rest of an entry that a letter's columns, read as one, give among the body's lines:
+    // its DOI at the indent that the list's entries hang from, atop the right column beside
+    // the body's first line, or broken over two lines below the entry's journal, beside the
+    // acknowledgements above the list's heading.
+    QTest::newRow("letter-list-entry-doi-atop-column") << QString() << QString() << QString();
+    QTest::newRow("letter-list-entry-doi-below-body") << QString() << QString() << QString();
 }
 
 void TestFrontMatterImport::identifiers()

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,15 @@ Line placed(const QString &text, int fontSize, qreal top)
 {
     Line result = line(text, fontSize);
     result.box = QRectF(72, top, 300, fontSize);
+    return result;
+}
+
+// The line as a column sets it: its left edge at left points, its top at top, as tall as its
+// size.
+Line placedAt(const QString &text, int fontSize, qreal left, qreal top, qreal width = 170)
+{
+    Line result = line(text, fontSize);
+    result.box = QRectF(left, top, width, fontSize);
     return result;
 }
 
@@ -174,6 +184,8 @@ private Q_SLOTS:
     void referenceEntriesBesideBodyText();
     void citedAddressesElsewhereOnThePage_data();
     void citedAddressesElsewhereOnThePage();
+    void entryLinesAtTheirColumnsIndent_data();
+    void entryLinesAtTheirColumnsIndent();
     void entryGoesOnPastNumberedNotes_data();
     void entryGoesOnPastNumberedNotes();
     void headingFormsOpenTheList_data();
@@ -593,6 +605,89 @@ void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage()
     for (const Line &rest :
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
         QVERIFY2(!rest.GetText().contains(u"10."_s), qPrintable(rest.GetText()));
+}
+
+// A page of two columns that the layout does not part: the body's lines on the left, flush with
+// their column's edge, given in two blocks around the right column's list, whose entries hang
+// from their first lines. A line of the right column given among the body's lines, at that
+// indent right above or below one of the list's lines, is an entry's, though no rule of the
+// text's reads it so; a line at the column's edge or in the body's size is not.
+void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<qreal>("left");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<bool>("listed");
+    const QString doi = u"doi:10.1103/PhysRevLett.106.549780"_s;
+    // The rest of the left column's last entry, at the right column's top.
+    QTest::newRow("a DOI at the indent atop the column") << doi << 314.0 << 8 << 82.0 << true;
+    QTest::newRow("a DOI at the column's edge atop the column")
+        << doi << 300.0 << 8 << 82.0 << false;
+    QTest::newRow("a line of the body's size at the indent atop the column")
+        << doi << 314.0 << 9 << 82.0 << false;
+    QTest::newRow("a DOI at the indent far above the column") << doi << 314.0 << 8 << 40.0 << false;
+    // The last entry's DOI below its broken link, with the body's rows between them.
+    QTest::newRow("a DOI at the indent below the list's last line")
+        << u"10.1016/j.cell.2014.10.677"_s << 314.0 << 8 << 257.0 << true;
+    QTest::newRow("a line of the body's size at the indent below the list")
+        << u"Research funds came from the council."_s << 314.0 << 9 << 257.0 << false;
+}
+
+void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent()
+{
+    QFETCH(QString, line);
+    QFETCH(qreal, left);
+    QFETCH(int, fontSize);
+    QFETCH(qreal, top);
+    QFETCH(bool, listed);
+    const QStringList entries[] = {
+        { u"[5] Iyer, N., Coral Bleaching of hearing"_s, u"aids, Developmental Biology 55"_s,
+            u"(1980) 1211\u20131220. DOI:"_s, u"10.1038/s41530-018-62433-1"_s },
+        { u"[6] Venkatesan, E., Thorvaldsen, B.,"_s, u"Vermeulen-Botha, W., Household"_s,
+            u"Consumption of bird migration,"_s, u"Cerebrovascular Diseases 98 (2003)"_s,
+            u"931\u2013938."_s },
+        { u"[7] Lindqvist, L., Gudmundsson, N.,"_s, u"Volcanic Ash Plumes of rainfall"_s,
+            u"extremes, NRIAG Journal of Astronomy"_s,
+            u"121 (2014) 444\u2013471. http://dx.doi.org/"_s },
+    };
+    QVector<Line> right;
+    qreal entryTop = 100;
+    for (const QStringList &entry : entries) {
+        for (qsizetype i = 0; i < entry.size(); ++i) {
+            right.append(placedAt(entry.at(i), 8, i == 0 ? 300 : 314, entryTop));
+            entryTop += 11;
+        }
+        entryTop += 7;
+    }
+    // The body's lines, then the list's block, the body's rest, as the layout gives them; the
+    // line asked about among the body's lines beside it.
+    QVector<Line> body;
+    for (int i = 0; i < 14; ++i)
+        body.append(
+            placedAt(u"Body text of the discussion, line %1."_s.arg(i + 1), 9, 100, 82 + 12 * i));
+    const Line asked = placedAt(line, fontSize, left, top);
+    QVector<Line> lines = body.mid(0, 1);
+    if (top < 100)
+        lines.append(asked);
+    lines += body.mid(1, 6);
+    lines += right;
+    lines += body.mid(7);
+    if (top >= 100)
+        lines.append(asked);
+    QStringList kept;
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
+        kept.append(rest.GetText());
+    // The body's lines above the list stay (the rules of the text may take a line after the
+    // last entry, left open, for its rest).
+    for (int i = 0; i < 7; ++i)
+        QVERIFY(kept.contains(u"Body text of the discussion, line %1."_s.arg(i + 1)));
+    for (const QStringList &entry : entries) {
+        for (const QString &text : entry)
+            QVERIFY2(!kept.contains(text), qPrintable(text));
+    }
+    QCOMPARE(!kept.contains(line), listed);
 }
 
 // A column's numbered notes, set smaller than the list, between an entry's start at the
