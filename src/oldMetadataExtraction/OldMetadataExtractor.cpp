@@ -1481,11 +1481,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 && (rest.front().isSpace() || rest.front() == u':' || rest.front() == u'.'))
                 rest.remove(0, 1);
             // Its year may open the next line, after names that fill the heading's line
-            // ("REFERENCES CITED Berg, A., Lind, T." then "(1997). Meadows ...").
+            // ("REFERENCES CITED Berg, A., Lind, T." then "(1997). Meadows ..."), and so may
+            // the first name's initials after its family name ("* References and Notes
+            // Wójcikiewicz," then "R., Wilson, G. (1991). Microbial ...").
+            const QString joined = rest + u' ' + next;
+            const bool familyNameLast = rest.endsWith(u',') && !rest.contains(u' ');
             if (!rest.isEmpty()
                 && (startsEntry(rest, false)
-                    || (authorStart.match(rest).hasMatch() && !next.isEmpty()
-                        && authorYear.match(rest + u' ' + next).hasMatch()))) {
+                    || ((authorStart.match(rest).hasMatch()
+                            || (familyNameLast && authorStart.match(joined).hasMatch()))
+                        && !next.isEmpty() && authorYear.match(joined).hasMatch()))) {
                 afterHeading = true;
                 inList = true;
                 runIn = true;

@@ -1324,10 +1324,19 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         { u"REFERENCES Berg, A., Lind, T."_s, u"(1997). Meadows of the Alps. Journal of Applied"_s,
             u"Things, 102(8), 1031\u20131035."_s, u"https://doi.org/10.2994/abc25218"_s,
             u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s });
+    // So is one whose first family name ends the heading's line, its initials opening the next.
+    QVector<Line> runInInitials = plainLines(numbered(u"Body text of the paper"_s, 8));
+    runInInitials += plainLines({ u"* REFERENCES W\u00f3jcikiewicz,"_s,
+        u"R., Wilson, G. (1991). Microbial Communities of medical images."_s,
+        u"Obesity Surgery, 146(10), 730\u2013747."_s,
+        u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s });
     for (const QString &field : { u"PublJournal"_s, u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
         QTest::addRow(
             "the first entry run in with its heading, its year below: %s", qPrintable(field))
             << QVector<QVector<Line>> { runIn } << field << QVector<QString> {};
+        QTest::addRow(
+            "the first entry run in with its heading, its initials below: %s", qPrintable(field))
+            << QVector<QVector<Line>> { runInInitials } << field << QVector<QString> {};
     }
     // The first column's footnotes, set smaller, between an entry at that column's foot and its
     // volume and pages at the top of the next.
