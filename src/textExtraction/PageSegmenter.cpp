@@ -1078,6 +1078,53 @@ bool readRowsOfNamesInOrder(
     return moved;
 }
 
+// A part of one column that the layout gives after lines of that column below it, though it
+// stands right between two parts of the column that the order gives one after the other (the
+// first name of a letter's front matter, between the title and the name's affiliation, given
+// after the column's text), goes right before the lower of the two: wholly below the upper one
+// and above the lower one, within one and a half of its heights of each, and across the width
+// of both. True when a part moved.
+bool readPartsBetweenTheirLinesInOrder(
+    const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
+{
+    constexpr double tolerance = 0.25;
+    constexpr double maximumGap = 1.5;
+    const auto across = [](const QRectF &a, const QRectF &b) {
+        return std::max(a.left(), b.left()) < std::min(a.right(), b.right());
+    };
+    bool moved = false;
+    for (qsizetype p = 0; p < order->size(); ++p) {
+        const qsizetype k = order->at(p);
+        const Column column = parts.at(k).column;
+        const QRectF &box = boxes.at(k);
+        if (column == Column::Across || box.isNull())
+            continue;
+        const double height = box.height();
+        qsizetype previous = -1; // where the column's last part before q stands in the order
+        for (qsizetype q = 0; q < p; ++q) {
+            const qsizetype j = order->at(q);
+            if (parts.at(j).column != column || boxes.at(j).isNull())
+                continue;
+            if (previous >= 0) {
+                const QRectF &upper = boxes.at(order->at(previous));
+                const QRectF &lower = boxes.at(j);
+                if (upper.bottom() <= box.top() + tolerance * height
+                    && box.bottom() <= lower.top() + tolerance * height
+                    && box.top() - upper.bottom() <= maximumGap * height
+                    && lower.top() - box.bottom() <= maximumGap * height && across(box, upper)
+                    && across(box, lower)) {
+                    order->remove(p);
+                    order->insert(q, k);
+                    moved = true;
+                    break;
+                }
+            }
+            previous = q;
+        }
+    }
+    return moved;
+}
+
 // A line's last words set a few blanks apart from the rest (a list of names justified to the
 // measure: "..., Chia-Hsuan B. Tsai 5,2      and H." over "C. Korhonen 4,5"), which the layout
 // gives as a line of their own after the line below, go right after the rest of their line:
@@ -1224,6 +1271,8 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
             order.append(k);
         }
     }
+
+    reordered = readPartsBetweenTheirLinesInOrder(parts, boxes, &order) || reordered;
 
     // A column's footnote or its lines below a float, which the layout gives after the other
     // column's lines beside the column's text, follow that text: where a run of parts of one

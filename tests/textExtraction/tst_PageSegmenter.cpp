@@ -425,6 +425,16 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a short line far above its column's text keeps the layout's order")
         << placedLines({ { { 'L', 0 } }, column('R', 0, 9), column('L', 4, 9) })
         << QVector<LinePart>();
+    // The left column's title (0-1), the right column (2-11), the left column's front matter
+    // and text (12-18) and last the line that stands between the title and them (19, the first
+    // name): it goes on from the title, with the text below it.
+    QTest::newRow("a line given after its column's text goes between its lines")
+        << placedLines({ column('L', 0, 1), column('R', 0, 9), column('L', 3, 9), { { 'L', 2 } } })
+        << (lineRange(0, 1) + lineRange(19, 19) + lineRange(12, 18) + lineRange(2, 11));
+    // A line two rows below the title, the text three rows below it: apart from both.
+    QTest::newRow("a line given after its column's text, apart from its lines, stays after it")
+        << placedLines({ column('L', 0, 1), column('R', 0, 9), column('L', 6, 9), { { 'L', 3 } } })
+        << (lineRange(0, 1) + lineRange(12, 16) + lineRange(2, 11));
     // Lines 0-4 of the left column, 5-9 of the right one, then line 10: a line of the left
     // column overfull into the gutter (to 110), run into the right column's line (from 120).
     QVector<QVector<QRectF>> overfullLine = placedLines({ column('L', 0, 4), column('R', 0, 4) });
