@@ -1092,6 +1092,20 @@ bool readPartsBetweenTheirLinesInOrder(
     const auto across = [](const QRectF &a, const QRectF &b) {
         return std::max(a.left(), b.left()) < std::min(a.right(), b.right());
     };
+    // The part stands far from its place in the order: the column's lines given before it go
+    // on below the lower one, three at least, as a column's text does, not as the next row of
+    // blocks side by side that the layout gives row by row.
+    constexpr int minimumLinesBelow = 3;
+    const auto givenAfterLinesBelow = [&](qsizetype p, Column column, const QRectF &lower) {
+        int below = 0;
+        for (qsizetype q = 0; q < p && below < minimumLinesBelow; ++q) {
+            const qsizetype j = order->at(q);
+            if (parts.at(j).column == column && !boxes.at(j).isNull()
+                && boxes.at(j).top() >= lower.bottom())
+                ++below;
+        }
+        return below >= minimumLinesBelow;
+    };
     bool moved = false;
     for (qsizetype p = 0; p < order->size(); ++p) {
         const qsizetype k = order->at(p);
@@ -1112,7 +1126,7 @@ bool readPartsBetweenTheirLinesInOrder(
                     && box.bottom() <= lower.top() + tolerance * height
                     && box.top() - upper.bottom() <= maximumGap * height
                     && lower.top() - box.bottom() <= maximumGap * height && across(box, upper)
-                    && across(box, lower)) {
+                    && across(box, lower) && givenAfterLinesBelow(p, column, lower)) {
                     order->remove(p);
                     order->insert(q, k);
                     moved = true;

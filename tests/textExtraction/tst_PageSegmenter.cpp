@@ -431,6 +431,11 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a line given after its column's text goes between its lines")
         << placedLines({ column('L', 0, 1), column('R', 0, 9), column('L', 3, 9), { { 'L', 2 } } })
         << (lineRange(0, 1) + lineRange(19, 19) + lineRange(12, 18) + lineRange(2, 11));
+    // The left column's lines given by rows of two (0 and 2, then 1 and 3), as blocks side by
+    // side may be: the line between is given before the column's text below it.
+    QTest::newRow("a line given right after the line below it keeps the layout's order")
+        << placedLines({ column('R', 0, 9), { { 'L', 0 }, { 'L', 2 }, { 'L', 1 }, { 'L', 3 } } })
+        << QVector<LinePart>();
     // A line two rows below the title, the text three rows below it: apart from both.
     QTest::newRow("a line given after its column's text, apart from its lines, stays after it")
         << placedLines({ column('L', 0, 1), column('R', 0, 9), column('L', 6, 9), { { 'L', 3 } } })
