@@ -13101,7 +13101,7 @@ EDITORIAL28_ROLES = ["Editor-in-Chief", "Deputy Editor", "Associate Editor", "Ma
 ABSTRACT28_MEETINGS = ["Abstracts of the 14th Central European Conference on Soil Science",
                        "Book of Abstracts, 9th International Symposium on Applied Mathematics",
                        "22nd Annual Meeting of the Balkan Physical Union -- Abstracts",
-                       "Proceedings Abstracts, European Congress of Ecology 2019"]
+                       "Proceedings Abstracts, European Congress of Ecology {year}"]
 WORKING28_SERIES = ["Working Paper No. ", "Discussion Paper ", "Law and Economics Working Paper ",
                     "Economics Working Paper Series, No. "]
 WORKING28_AUDIENCES = ["seminar participants at Charles University", "participants of the annual meeting of the "
@@ -13253,7 +13253,8 @@ def new28_abstract(p):
     names = new_join(shown, g)
     note = ("\\\\ $^{*}$" + g.choice(["Presenting author", "Presenting author: ", "Speaker"]).rstrip(": ") + ": "
             if not underline else "\\\\ E-mail: ") + "\\texttt{" + tex(real_email(p, p.authors[presenting])) + "}"
-    head = "{\\small " + g.choice(ABSTRACT28_MEETINGS) + "}"
+    # A meeting that its head dates is the paper's year's.
+    head = "{\\small " + g.choice(ABSTRACT28_MEETINGS).replace("{year}", str(p.year)) + "}"
     parts = ["\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[1.5ex]{\\normalsize " + names
              + "}\\\\[1ex]{\\footnotesize\\itshape " + aff + "}{\\footnotesize " + note + "}\\end{center}",
              "\\noindent{\\small " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords:} "
