@@ -46,8 +46,11 @@ void XmlPath::begin(QXmlStreamReader *reader)
 {
     init();
     m_reader = reader;
-    for (PathMatchState &state : m_states)
-        state = PathMatchState();
+    // The stacks keep their room: a matcher begins again for each element of a long answer.
+    for (PathMatchState &state : m_states) {
+        state.matchedCount = 0;
+        state.stack.clear();
+    }
 }
 
 void XmlPath::end()
@@ -109,29 +112,36 @@ bool XmlPath::nextMatch()
     bool firstPass = true;
     while (!m_reader->atEnd() && m_depth >= 0 && !found) {
         const bool examineCurrent = firstPass && !unmoved;
-        if (!examineCurrent)
-            m_reader->readNext();
+        const QXmlStreamReader::TokenType token
+            = examineCurrent ? m_reader->tokenType() : m_reader->readNext();
         firstPass = false;
 
-        if (m_reader->isStartElement()) {
+        // The token's name is taken once for all paths; each path then goes as matchPath() says.
+        if (token == QXmlStreamReader::StartElement) {
             if (!examineCurrent)
                 ++m_depth;
+            const QStringView name = m_reader->qualifiedName();
             for (int i = 0; i < m_paths.size(); ++i) {
                 withdrawEndMarkerMatch(i);
                 PathMatchState &state = m_states[i];
-                if (matchPath(i)) {
-                    ++state.matchedCount;
-                    if (state.matchedCount == m_paths.at(i).elements.size()) {
+                const QVector<PathElement> &elements = m_paths.at(i).elements;
+                const int count = state.matchedCount;
+                if ((state.stack.isEmpty() || state.stack.last() != NoMatch)
+                    && count < elements.size() && !elements.at(count).endMarker
+                    && name == elements.at(count).name) {
+                    state.matchedCount = count + 1;
+                    if (state.matchedCount == elements.size()) {
                         state.stack.append(CompleteMatch);
                         found = true;
                     } else {
                         state.stack.append(PartialMatch);
                     }
-                } else if (state.matchedCount > 0) {
+                } else if (count > 0) {
                     state.stack.append(NoMatch);
                 }
             }
-        } else if (m_reader->isEndElement()) {
+        } else if (token == QXmlStreamReader::EndElement) {
+            const QStringView name = m_reader->qualifiedName();
             for (int i = 0; i < m_paths.size(); ++i) {
                 withdrawEndMarkerMatch(i);
                 PathMatchState &state = m_states[i];
@@ -141,7 +151,11 @@ bool XmlPath::nextMatch()
                     state.stack.removeLast();
                 }
                 // An end tag has no children: only a path's last element may be an end marker.
-                if (state.matchedCount == m_paths.at(i).elements.size() - 1 && matchPath(i)) {
+                const QVector<PathElement> &elements = m_paths.at(i).elements;
+                const int count = state.matchedCount;
+                if (count == elements.size() - 1 && count >= 0
+                    && (state.stack.isEmpty() || state.stack.last() != NoMatch)
+                    && elements.at(count).endMarker && name == elements.at(count).name) {
                     state.stack.append(CompleteMatch);
                     ++state.matchedCount;
                     found = true;

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void matches();
     void pathSyntax();
     void readingMatchedContentGoesOn();
+    void beginningAgainForgetsAnUnfinishedScan();
 };
 
 // Each match as "index:token" where the token is the start ("<name") or end ("</name") tag the
@@ -123,6 +124,24 @@ void TestXmlPath::readingMatchedContentGoesOn()
     // The scan ended on the end of the element it began in.
     QVERIFY(reader.isEndElement());
     QCOMPARE(reader.name(), u"names"_s);
+}
+
+// A matcher serves element after element: one left in the middle of a scan (deep in a partial
+// match, or just after a complete one) matches the next element as a new matcher would.
+void TestXmlPath::beginningAgainForgetsAnUnfinishedScan()
+{
+    XmlStreamReader reader(u"<r><list><x><item/></x><item/><item/></list>"
+                           "<list><item/><x><item/></x></list></r>"_s);
+    XmlPath path(u"list/item|list/item$"_s);
+    while (reader.readToStartElement() && reader.qualifiedName() != u"list"_s) { }
+    path.begin(&reader);
+    QVERIFY(path.nextMatch());
+    QCOMPARE(path.matchedPath(), 0);
+    while (reader.readToStartElement() && reader.qualifiedName() != u"list"_s) { }
+    path.begin(&reader);
+    QCOMPARE(collectMatches(path, reader), (QStringList { u"0:<item"_s, u"1:</item"_s }));
+    QVERIFY(reader.isEndElement());
+    QCOMPARE(reader.qualifiedName(), u"list"_s);
 }
 
 QTEST_GUILESS_MAIN(TestXmlPath)
