@@ -13,7 +13,6 @@
 #include <QMetaEnum>
 #include <QMutex>
 #include <QTextStream>
-#include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -374,11 +373,8 @@ QString RemoteDocumentXmlParser::sharedValue(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    const auto found = m_sharedValues.constFind(text);
-    if (found != m_sharedValues.cend())
-        return *found;
-    m_sharedValues.insert(text);
-    return text;
+    // One look-up: an existing entry is left as it is, and its text returned.
+    return *m_sharedValues.insert(text);
 }
 
 const RemoteDocumentXmlParser::FieldTagName *RemoteDocumentXmlParser::fieldTagEntry(
@@ -540,7 +536,8 @@ QDateTime RemoteDocumentXmlParser::parseDateTime(
     }
     const QDate date(parts[0], parts[1], parts[2]);
     const QTime time(parts[3], parts[4], parts[5]);
-    return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
+    // Of UTC as a time spec, not as a time zone: the same instant, without a zone to make.
+    return QDateTime(date, time, Qt::UTC).toLocalTime();
 }
 
 QVariant RemoteDocumentXmlParser::parseFileList(XmlStreamReader *reader)

@@ -364,6 +364,33 @@ void TestRemoteDocumentXmlParser::readers_data()
                                  u"<m:title>T</m:title></m:document>"_s
                               << u"lastModified"_s << u"2012-03-05T13:07:09Z"_s
                               << u"2012-03-05T13:07:09Z"_s;
+    QTest::newRow("added at an hour past the day's end")
+        << u"<m:document><m:id>1</m:id><m:added><m:dateTime><m:year>2012</m:year>"
+           u"<m:month>3</m:month><m:day>5</m:day><m:hour>25</m:hour><m:minute>7</m:minute>"
+           u"<m:second>9</m:second></m:dateTime></m:added><m:title>T</m:title></m:document>"_s
+        << u"AddedField"_s << u"2012-03-05T00:00:00Z"_s << u"2012-03-05T00:00:00Z"_s;
+    QTest::newRow("added on a day that does not exist")
+        << u"<m:document><m:id>1</m:id><m:added><m:dateTime><m:year>2011</m:year>"
+           u"<m:month>2</m:month><m:day>29</m:day><m:hour>1</m:hour><m:minute>2</m:minute>"
+           u"<m:second>3</m:second></m:dateTime></m:added><m:title>T</m:title></m:document>"_s
+        << u"AddedField"_s << QString() << u"<unset>"_s;
+    QTest::newRow("text of entities and a CDATA section")
+        << u"<m:document><m:id>1</m:id><m:title>A &amp; B <![CDATA[<i>]]> &#x3b1;&lt;</m:title>"
+           u"</m:document>"_s
+        << u"TitleField"_s << u"A & B <i> \u03b1<"_s << u"A & B <i> \u03b1<"_s;
+    QTest::newRow("a name of entities")
+        << u"<m:document><m:id>1</m:id><m:authors><m:names><m:name><m:givenName>J&#x2E; "
+           u"R&amp;D</m:givenName><m:surname><![CDATA[O'Neil]]></m:surname></m:name>"
+           u"</m:names></m:authors></m:document>"_s
+        << u"AuthorsField"_s << u"J.+R&D+O'Neil"_s << u"J.+R&D+O'Neil"_s;
+    QTest::newRow("flag attributes in another order")
+        << u"<m:document m:isStarred=\"true\" m:isPublic=\"true\" m:isRead=\"false\" "
+           u"m:isConfirmed=\"true\"><m:id>1</m:id><m:title>T</m:title></m:document>"_s
+        << u"FavouriteField"_s << u"true"_s << u"true"_s;
+    QTest::newRow("public given after the other flags")
+        << u"<m:document m:isStarred=\"true\" m:isRead=\"false\" m:isPublic=\"true\">"
+           u"<m:id>1</m:id><m:title>T</m:title></m:document>"_s
+        << u"PrivacyField"_s << u"PublishedDocument"_s << u"PublishedDocument"_s;
     QTest::newRow("keywords in order with duplicates")
         << u"<m:document><m:id>1</m:id><m:keywords><m:keyword>b</m:keyword><m:keyword>a</m:keyword>"
            u"<m:keyword>b</m:keyword><m:keyword/></m:keywords></m:document>"_s
