@@ -91,14 +91,12 @@ bool XmlPath::matchPath(int path) const
         && matchPathElement(path, state.matchedCount);
 }
 
-void XmlPath::withdrawEndMarkerMatch(int path)
+void XmlPath::withdrawEndMarkerMatch(PathMatchState *state, const QVector<PathElement> &elements)
 {
-    PathMatchState &state = m_states[path];
-    const QVector<PathElement> &elements = m_paths.at(path).elements;
-    if (!state.stack.isEmpty() && state.stack.last() == CompleteMatch && !elements.isEmpty()
-        && elements.last().endMarker) {
-        state.stack.removeLast();
-        --state.matchedCount;
+    if (!state->stack.isEmpty() && state->stack.constLast() == CompleteMatch && !elements.isEmpty()
+        && elements.constLast().endMarker) {
+        state->stack.removeLast();
+        --state->matchedCount;
     }
 }
 
@@ -121,12 +119,13 @@ bool XmlPath::nextMatch()
             if (!examineCurrent)
                 ++m_depth;
             const QStringView name = m_reader->qualifiedName();
+            PathMatchState *states = m_states.data();
             for (int i = 0; i < m_paths.size(); ++i) {
-                withdrawEndMarkerMatch(i);
-                PathMatchState &state = m_states[i];
+                PathMatchState &state = states[i];
                 const QVector<PathElement> &elements = m_paths.at(i).elements;
+                withdrawEndMarkerMatch(&state, elements);
                 const int count = state.matchedCount;
-                if ((state.stack.isEmpty() || state.stack.last() != NoMatch)
+                if ((state.stack.isEmpty() || state.stack.constLast() != NoMatch)
                     && count < elements.size() && !elements.at(count).endMarker
                     && name == elements.at(count).name) {
                     state.matchedCount = count + 1;
@@ -142,19 +141,20 @@ bool XmlPath::nextMatch()
             }
         } else if (token == QXmlStreamReader::EndElement) {
             const QStringView name = m_reader->qualifiedName();
+            PathMatchState *states = m_states.data();
             for (int i = 0; i < m_paths.size(); ++i) {
-                withdrawEndMarkerMatch(i);
-                PathMatchState &state = m_states[i];
+                PathMatchState &state = states[i];
+                const QVector<PathElement> &elements = m_paths.at(i).elements;
+                withdrawEndMarkerMatch(&state, elements);
                 if (!state.stack.isEmpty()) {
-                    if (state.stack.last() != NoMatch)
+                    if (state.stack.constLast() != NoMatch)
                         --state.matchedCount;
                     state.stack.removeLast();
                 }
                 // An end tag has no children: only a path's last element may be an end marker.
-                const QVector<PathElement> &elements = m_paths.at(i).elements;
                 const int count = state.matchedCount;
                 if (count == elements.size() - 1 && count >= 0
-                    && (state.stack.isEmpty() || state.stack.last() != NoMatch)
+                    && (state.stack.isEmpty() || state.stack.constLast() != NoMatch)
                     && elements.at(count).endMarker && name == elements.at(count).name) {
                     state.stack.append(CompleteMatch);
                     ++state.matchedCount;

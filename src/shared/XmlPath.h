@@ -63,7 +63,7 @@ public:
     void init();
 
 private:
-    void withdrawEndMarkerMatch(int path);
+    static void withdrawEndMarkerMatch(PathMatchState *state, const QVector<PathElement> &elements);
 
     QList<Path> m_paths;
     QXmlStreamReader *m_reader = nullptr;
