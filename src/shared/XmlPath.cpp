@@ -61,8 +61,8 @@ void XmlPath::end()
 int XmlPath::matchedPath() const
 {
     for (int i = 0; i < m_states.size(); ++i) {
-        const QVector<MatchState> &stack = m_states.at(i).stack;
-        if (!stack.isEmpty() && stack.last() == CompleteMatch)
+        const std::vector<MatchState> &stack = m_states.at(i).stack;
+        if (!stack.empty() && stack.back() == CompleteMatch)
             return i;
     }
     return -1;
@@ -86,16 +86,16 @@ bool XmlPath::matchPath(int path) const
     if (path < 0 || path >= m_paths.size())
         return false;
     const PathMatchState &state = m_states.at(path);
-    return (state.stack.isEmpty() || state.stack.last() != NoMatch)
+    return (state.stack.empty() || state.stack.back() != NoMatch)
         && state.matchedCount < m_paths.at(path).elements.size()
         && matchPathElement(path, state.matchedCount);
 }
 
 void XmlPath::withdrawEndMarkerMatch(PathMatchState *state, const QVector<PathElement> &elements)
 {
-    if (!state->stack.isEmpty() && state->stack.constLast() == CompleteMatch && !elements.isEmpty()
+    if (!state->stack.empty() && state->stack.back() == CompleteMatch && !elements.isEmpty()
         && elements.constLast().endMarker) {
-        state->stack.removeLast();
+        state->stack.pop_back();
         --state->matchedCount;
     }
 }
@@ -125,18 +125,18 @@ bool XmlPath::nextMatch()
                 const QVector<PathElement> &elements = m_paths.at(i).elements;
                 withdrawEndMarkerMatch(&state, elements);
                 const int count = state.matchedCount;
-                if ((state.stack.isEmpty() || state.stack.constLast() != NoMatch)
+                if ((state.stack.empty() || state.stack.back() != NoMatch)
                     && count < elements.size() && !elements.at(count).endMarker
                     && name == elements.at(count).name) {
                     state.matchedCount = count + 1;
                     if (state.matchedCount == elements.size()) {
-                        state.stack.append(CompleteMatch);
+                        state.stack.push_back(CompleteMatch);
                         found = true;
                     } else {
-                        state.stack.append(PartialMatch);
+                        state.stack.push_back(PartialMatch);
                     }
                 } else if (count > 0) {
-                    state.stack.append(NoMatch);
+                    state.stack.push_back(NoMatch);
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {
@@ -146,17 +146,17 @@ bool XmlPath::nextMatch()
                 PathMatchState &state = states[i];
                 const QVector<PathElement> &elements = m_paths.at(i).elements;
                 withdrawEndMarkerMatch(&state, elements);
-                if (!state.stack.isEmpty()) {
-                    if (state.stack.constLast() != NoMatch)
+                if (!state.stack.empty()) {
+                    if (state.stack.back() != NoMatch)
                         --state.matchedCount;
-                    state.stack.removeLast();
+                    state.stack.pop_back();
                 }
                 // An end tag has no children: only a path's last element may be an end marker.
                 const int count = state.matchedCount;
                 if (count == elements.size() - 1 && count >= 0
-                    && (state.stack.isEmpty() || state.stack.constLast() != NoMatch)
+                    && (state.stack.empty() || state.stack.back() != NoMatch)
                     && elements.at(count).endMarker && name == elements.at(count).name) {
-                    state.stack.append(CompleteMatch);
+                    state.stack.push_back(CompleteMatch);
                     ++state.matchedCount;
                     found = true;
                 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 class QXmlStreamReader;
 
 // Follows several element paths at once while a reader moves forward and says which path the
@@ -35,7 +37,7 @@ public:
     struct PathMatchState
     {
         int matchedCount = 0;
-        QVector<MatchState> stack;
+        std::vector<MatchState> stack;
     };
 
     XmlPath();
