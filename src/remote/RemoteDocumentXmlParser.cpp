@@ -147,6 +147,25 @@ void setListedField(Document::FieldList *fields, Document::Field field, QVariant
         fields->insert(place, { field, std::move(value) });
 }
 
+// Only the flags' own attributes say that the flags are given. A namespace declared on the
+// element (an attribute too, read without namespace processing) or an attribute of a newer
+// service tells nothing of them: a document listed by its id alone stays unchanged.
+void setFlagFields(const QXmlStreamAttributes &attributes, Document::FieldList *fields)
+{
+    const auto given
+        = [&attributes](const FlagAttribute &flag) { return attributes.hasAttribute(flag.name); };
+    const bool flagsGiven = attributes.hasAttribute(u"m:isPublic"_s)
+        || std::any_of(flagAttributes().cbegin(), flagAttributes().cend(), given);
+    if (!flagsGiven)
+        return;
+    for (const FlagAttribute &flag : flagAttributes())
+        setListedField(fields, flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
+    setListedField(fields, Document::PrivacyField,
+        QVariant::fromValue(XmlUtils::stringToBool(attributes.value(u"m:isPublic"_s))
+                ? Document::PublishedDocument
+                : Document::NormalDocument));
+}
+
 bool parseUnsigned(const QString &text, quint64 *value)
 {
     bool ok = false;
@@ -406,23 +425,9 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 
     Document::FieldList fields;
     fields.reserve(32);
-    const QXmlStreamAttributes attributes = reader->attributes();
-    // Only the flags' own attributes say that the flags are given. A namespace declared on the
-    // element (an attribute too, read without namespace processing) or an attribute of a newer
-    // service tells nothing of them: a document listed by its id alone stays unchanged.
-    const auto given
-        = [&attributes](const FlagAttribute &flag) { return attributes.hasAttribute(flag.name); };
-    const bool flagsGiven = attributes.hasAttribute(u"m:isPublic"_s)
-        || std::any_of(flagAttributes().cbegin(), flagAttributes().cend(), given);
-    if (flagsGiven) {
-        for (const FlagAttribute &flag : flagAttributes())
-            setListedField(
-                &fields, flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
-        setListedField(&fields, Document::PrivacyField,
-            QVariant::fromValue(XmlUtils::stringToBool(attributes.value(u"m:isPublic"_s))
-                    ? Document::PublishedDocument
-                    : Document::NormalDocument));
-    }
+    // A copy of the attributes held while the reader goes on keeps the reader's text buffer
+    // shared, and the reader then makes that buffer anew for each token of the document.
+    setFlagFields(reader->attributes(), &fields);
 
     while (!reader->atEnd()) {
         const QXmlStreamReader::TokenType token = reader->readNext();
