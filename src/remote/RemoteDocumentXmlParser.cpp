@@ -426,7 +426,7 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
     Document::FieldList fields;
     fields.reserve(32);
     // A copy of the attributes held while the reader goes on keeps the reader's text buffer
-    // shared, and the reader then makes that buffer anew for each token of the document.
+    // shared, and the reader then reallocates that buffer over and over as it reads on.
     setFlagFields(reader->attributes(), &fields);
 
     while (!reader->atEnd()) {
