@@ -10,6 +10,9 @@ FilterCollection::FilterCollection(bool withCreateCollectionFilter, QObject *par
     if (withCreateCollectionFilter) {
         m_createCollectionFilter = new TemplateFilter(tr("Create Group..."), this);
         m_createCollectionFilter->setDefaultName(tr("Untitled Group"));
+        // Groups are made through the header's page, which asks the web service; the entry
+        // is never named in place, however it comes to be clicked or activated.
+        m_createCollectionFilter->setCanRename(false);
     }
 }
 

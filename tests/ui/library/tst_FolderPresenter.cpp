@@ -15,6 +15,7 @@
 #include <data/models/FolderSortModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/FilterCollection.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void restoredAfterRestart();
     void newFolderNamedInPlace();
     void duplicateNameAsksAgain();
+    void groupPlaceholderOpensTheGroupPageNotAnEditor_data();
+    void groupPlaceholderOpensTheGroupPageNotAnEditor();
     void newFolderInsideSelectedFolder();
     void renameActionRenamesTheSelectedEntry();
     void deleteKey_data();
@@ -344,6 +347,45 @@ void tst_FolderPresenter::duplicateNameAsksAgain()
     Q_EMIT sidebar.model->newFilterRequested(&sidebar.library, u"BETA"_s);
     QCOMPARE(sidebar.asked.size(), 1);
     QCOMPARE(sidebar.library.childFilters().size(), before);
+}
+
+void tst_FolderPresenter::groupPlaceholderOpensTheGroupPageNotAnEditor_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("Return pressed") << true;
+}
+
+// "New Group" leaves the cursor on the "Create Group..." row; clicking that row then, or
+// pressing Return on it, shows the header's group page as a first click does: the row is never
+// named in place, which would make a group the web service was never asked for.
+void tst_FolderPresenter::groupPlaceholderOpensTheGroupPageNotAnEditor()
+{
+    QFETCH(bool, byKeyboard);
+    Sidebar sidebar;
+    sidebar.select(sidebar.alpha);
+    FilterCollection *groups = nullptr;
+    for (Filter *entry : sidebar.model->topLevelFilters()) {
+        if ((groups = qobject_cast<FilterCollection *>(entry)))
+            break;
+    }
+    QVERIFY(groups && groups->createCollectionFilter());
+    const QModelIndex row = sidebar.indexOf(groups->createCollectionFilter());
+    const int entries = groups->childFilters().size();
+
+    sidebar.newGroup->trigger();
+    QCOMPARE(sidebar.view->currentIndex(), row);
+    sidebar.header->hideSettings();
+    if (byKeyboard) {
+        sidebar.view->setFocus();
+        QTest::keyClick(sidebar.view, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(
+            sidebar.view->viewport(), Qt::LeftButton, {}, sidebar.view->visualRect(row).center());
+    }
+    QCOMPARE(sidebar.view->findChild<FilterNameEdit *>(), nullptr);
+    QCOMPARE(sidebar.header->currentAction(), int(WebEnums::CreateGroup));
+    QCOMPARE(groups->childFilters().size(), entries);
 }
 
 // "New Folder" on a folder makes a subfolder and opens its name for typing.
