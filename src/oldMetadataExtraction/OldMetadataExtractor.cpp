@@ -497,42 +497,33 @@ void markHangingLines(const QVector<QString> &texts, const QVector<int> &sizes,
     const auto place = [&](qsizetype i) {
         const QRectF &box = boxes.at(i);
         const qreal height = box.height();
-        int atIndent = 0;
-        QHash<int, int> edges; // the lines at each left edge that an indent of box hangs from
+        const auto hangs = [&](qreal indent) {
+            return indent > minIndentHeights * height && indent < maxIndentHeights * height;
+        };
+        int aligned = 0;          // the list's lines at box's left edge
+        QHash<int, int> edges;    // the lines at each left edge that an indent of box hangs from
+        QHash<int, int> indents;  // the lines at each indent that hang from box's edge
         for (qsizetype k = 0; k < n; ++k) {
             const QRectF &other = boxes.at(k);
             if (k == i || !list.at(k) || other.isNull() || sizes.at(k) != sizes.at(i)
                 || !overlap(box, other))
                 continue;
             if (std::abs(other.left() - box.left()) <= tolerance)
-                ++atIndent;
-            const qreal indent = box.left() - other.left();
-            if (indent > minIndentHeights * height && indent < maxIndentHeights * height)
+                ++aligned;
+            if (hangs(box.left() - other.left()))
                 ++edges[qRound(other.left())];
-        }
-        for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
-            if (atIndent >= minLines && it.value() >= minLines)
-                return 1;
-        }
-        // At the edge: the list's lines at this left edge and at an indent from it.
-        int atEdge = 0;
-        QHash<int, int> indents;
-        for (qsizetype k = 0; k < n; ++k) {
-            const QRectF &other = boxes.at(k);
-            if (k == i || !list.at(k) || other.isNull() || sizes.at(k) != sizes.at(i)
-                || !overlap(box, other))
-                continue;
-            if (std::abs(other.left() - box.left()) <= tolerance)
-                ++atEdge;
-            const qreal indent = other.left() - box.left();
-            if (indent > minIndentHeights * height && indent < maxIndentHeights * height)
+            if (hangs(other.left() - box.left()))
                 ++indents[qRound(other.left())];
         }
-        for (auto it = indents.cbegin(); it != indents.cend(); ++it) {
-            if (atEdge >= minLines && it.value() >= minLines)
-                return 2;
-        }
-        return 0;
+        if (aligned < minLines)
+            return 0;
+        const auto enough = [&](const QHash<int, int> &counts) {
+            return std::any_of(counts.cbegin(), counts.cend(),
+                [&](int count) { return count >= minLines; });
+        };
+        if (enough(edges))
+            return 1;
+        return enough(indents) ? 2 : 0;
     };
     for (bool changed = true; changed;) {
         changed = false;
