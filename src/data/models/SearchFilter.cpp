@@ -658,6 +658,12 @@ void SearchFilter::showPartsTaken()
         && m_rowMatchesWhole && m_rowMatches.size() == rows && m_rowRevisions.size() == rows;
     if (!inPlace || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
         filterAgain();
+    // The rows under this filter stay as they are while its search runs, and the window mostly
+    // waits for the index then: what is left of finding the table rows' places is made in the
+    // next turns' slices, where it would otherwise wait for the rows to be still, so that the
+    // entries to come find their rows without a look-up through every proxy each, at the end.
+    if (m_currentJob && m_keysTable && (!m_rowsByKeyMade || !tableRowsMapped()))
+        m_rowsByKeyTimer.start(0);
 }
 
 void SearchFilter::setResult(const SearchResult &result)

@@ -241,6 +241,19 @@ protected:
     }
 };
 
+// Counts the look-ups of a row's place through it.
+class CountingProxy final : public QSortFilterProxyModel
+{
+public:
+    mutable qsizetype placesLookedUp = 0;
+
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override
+    {
+        ++placesLookedUp;
+        return QSortFilterProxyModel::mapFromSource(sourceIndex);
+    }
+};
+
 // The main window's list: a field filter, the search filter sorting by the table's keys, and the
 // columns shown, which may order the rows themselves.
 struct ListChain
@@ -356,6 +369,7 @@ private Q_SLOTS:
     void partsTakenWhileTheLibraryChanges();
     void rowsFoundThroughAProxyAfterAHiddenRowLeft_data();
     void rowsFoundThroughAProxyAfterAHiddenRowLeft();
+    void placesUnderAProxyFoundWhileTheFirstSearchRuns();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
     void partsTakenInWhileManyRowsShowComeLater();
     void newTextWhileAResultIsTakenInEndsItsSearch_data();
@@ -1452,6 +1466,68 @@ void TestSearchFilter::rowsFoundThroughAProxyAfterAHiddenRowLeft()
     QTest::qWait(500);
     QVERIFY(search({ { 1, 1 }, { 3, 2 } }));
     QCOMPARE(library.titles(), (QStringList { u"growth c"_s, u"growth a"_s }));
+}
+
+// The first search of a list under a proxy, the list never still long before it: the table
+// rows' places under the filter are found in the turns after its first rows show, while the
+// job goes on, so that the entries coming later find their rows without asking the proxy for
+// each one.
+void TestSearchFilter::placesUnderAProxyFoundWhileTheFirstSearchRuns()
+{
+    constexpr int Documents = 2000;
+    FakeDataStore store;
+    Group group(u"Group"_s, nullptr, nullptr);
+    DocumentList documents;
+    for (int i = 0; i < Documents; ++i)
+        documents.append(makeDocument(u"Document %1"_s.arg(i)));
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    CountingProxy proxy;
+    proxy.setSourceModel(&model);
+    PartsEngine engine;
+    SearchFilter filter;
+    filter.setSourceModel(&proxy);
+    filter.setSearchEngine(&engine);
+    filter.setDynamicSortFilter(true);
+    filter.sort(Document::SearchResultField);
+    QAbstractItemModelTester tester(
+        &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(filter.rowCount(), Documents);
+
+    const auto documentAt
+        = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
+    const auto scoreOf = [](int row) { return 1 + row % 3; };
+    const auto partOf = [&](int first, int end) {
+        SearchResult part;
+        for (int row = first; row < end; ++row) {
+            const QString key = documentAt(row)->uuid();
+            part.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
+        }
+        return part;
+    };
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    engine.job->addToResult(partOf(0, 5));
+    QTRY_COMPARE(filter.rowCount(), 5);
+    // A few turns of the window while the job reads on: far less than a list's still time.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+
+    proxy.placesLookedUp = 0;
+    engine.job->addToResult(partOf(5, Documents));
+    QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+    engine.job->end();
+    QTRY_COMPARE(finished.size(), 1);
+    // Not one for each of the entries (two each before the places were found).
+    QCOMPARE_LT(proxy.placesLookedUp, qsizetype(20));
+    QList<int> expected(Documents);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(
+        expected.begin(), expected.end(), [&](int a, int b) { return scoreOf(a) > scoreOf(b); });
+    QCOMPARE(filter.rowCount(), Documents);
+    for (int row = 0; row < Documents; row += 37)
+        QCOMPARE(DocumentsModel::document(filter.index(row, 0)), documentAt(expected.at(row)));
 }
 
 // A result of most of a large library is taken in over several turns of the event loop: the
