@@ -519,6 +519,11 @@ void DocumentsView::setHighlightText(const QString &text)
     }
     for (QString &phrase : phrases)
         phrase.remove(u'"');
+    // The window sets the search's text at each change of its rows: the same phrases again
+    // change no cell, and reading every shown cell's text for them delays the rows' showing.
+    if (phrases == m_citationDelegate->highlightedPhrases()
+        && phrases == m_actionDelegate->highlightedPhrases())
+        return;
     m_citationDelegate->setHighlightedPhrases(phrases);
 
     QRegion dirty;

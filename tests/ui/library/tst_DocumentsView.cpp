@@ -107,6 +107,20 @@ QList<QString> titlesInOrder(const DocumentsView &view)
     return titles;
 }
 
+// Counts the cells' texts read through it.
+class CountingProxy final : public QSortFilterProxyModel
+{
+public:
+    mutable int textsRead = 0;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (role == Qt::DisplayRole)
+            ++textsRead;
+        return QSortFilterProxyModel::data(index, role);
+    }
+};
+
 // A view with the main window's configuration over a small library, shown.
 struct Fixture
 {
@@ -127,7 +141,7 @@ struct Fixture
 
     Library library;
     std::unique_ptr<DocumentsModel> model;
-    QSortFilterProxyModel proxy;
+    CountingProxy proxy;
     std::unique_ptr<DocumentsView> view;
 };
 
@@ -753,6 +767,12 @@ void TestDocumentsView::highlightText()
     QCOMPARE(view.highlightText(), u"growth form and"_s);
     QCOMPARE(
         view.actionDelegate()->highlightedPhrases(), view.citationDelegate()->highlightedPhrases());
+    // The window sets the text again at each change of a search's rows: the same phrases read
+    // no cell again.
+    fixture.proxy.textsRead = 0;
+    view.setHighlightText(u"growth \"form and\""_s);
+    QCOMPARE(fixture.proxy.textsRead, 0);
+    QCOMPARE(view.highlightText(), u"growth form and"_s);
     view.setHighlightText(QString());
     QVERIFY(view.highlightText().isEmpty());
     QVERIFY(view.actionDelegate()->highlightedPhrases().isEmpty());
