@@ -459,6 +459,7 @@ void SearchFilter::takePendingResult()
             return;
         }
         Q_EMIT updated();
+        findTableRowsWhileSearching();
         if (m_pendingResultReady)
             m_pendingResultTimer.start();
         return;
@@ -477,8 +478,10 @@ void SearchFilter::takePendingResult()
         endSearch(shown);
         return;
     }
-    if (shown)
+    if (shown) {
         Q_EMIT updated();
+        findTableRowsWhileSearching();
+    }
 }
 
 bool SearchFilter::applyPendingResult()
@@ -658,11 +661,16 @@ void SearchFilter::showPartsTaken()
         && m_rowMatchesWhole && m_rowMatches.size() == rows && m_rowRevisions.size() == rows;
     if (!inPlace || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
         filterAgain();
+}
+
+void SearchFilter::findTableRowsWhileSearching() const
+{
     // The rows under this filter stay as they are while its search runs, and the window mostly
     // waits for the index then: what is left of finding the table rows' places is made in the
     // next turns' slices, where it would otherwise wait for the rows to be still, so that the
     // entries to come find their rows without a look-up through every proxy each, at the end.
-    if (m_currentJob && m_keysTable && (!m_rowsByKeyMade || !tableRowsMapped()))
+    // Called once the job's rows were shown and told of, which the slices must not hold up.
+    if (m_currentJob && m_jobRowsShown && m_keysTable && (!m_rowsByKeyMade || !tableRowsMapped()))
         m_rowsByKeyTimer.start(0);
 }
 

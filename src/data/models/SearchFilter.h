@@ -182,6 +182,9 @@ private:
     // Goes on making m_sourceRowOfTableRow for at most ms milliseconds; true once it is whole.
     bool mapTableRows(int ms) const;
     bool tableRowsMapped() const;
+    // While the job runs and after its rows showed, goes on making m_sourceRowOfTableRow in
+    // slices from the next turn on.
+    void findTableRowsWhileSearching() const;
     void forgetTableRows() const;
     // Rows are found through a document table under the source: m_keysTable is set.
     bool findKeysInTable() const;

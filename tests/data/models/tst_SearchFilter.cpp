@@ -369,6 +369,7 @@ private Q_SLOTS:
     void partsTakenWhileTheLibraryChanges();
     void rowsFoundThroughAProxyAfterAHiddenRowLeft_data();
     void rowsFoundThroughAProxyAfterAHiddenRowLeft();
+    void placesUnderAProxyFoundWhileTheFirstSearchRuns_data();
     void placesUnderAProxyFoundWhileTheFirstSearchRuns();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
     void partsTakenInWhileManyRowsShowComeLater();
@@ -1468,17 +1469,25 @@ void TestSearchFilter::rowsFoundThroughAProxyAfterAHiddenRowLeft()
     QCOMPARE(library.titles(), (QStringList { u"growth c"_s, u"growth a"_s }));
 }
 
+void TestSearchFilter::placesUnderAProxyFoundWhileTheFirstSearchRuns_data()
+{
+    QTest::addColumn<int>("documentCount");
+    QTest::newRow("short list") << 2000;
+    // Its rows are told of a turn after they show.
+    QTest::newRow("long list") << 12000;
+}
+
 // The first search of a list under a proxy, the list never still long before it: the table
-// rows' places under the filter are found in the turns after its first rows show, while the
-// job goes on, so that the entries coming later find their rows without asking the proxy for
-// each one.
+// rows' places under the filter are found in the turns after its first rows show and are told
+// of, while the job goes on, so that the entries coming later find their rows without asking
+// the proxy for each one.
 void TestSearchFilter::placesUnderAProxyFoundWhileTheFirstSearchRuns()
 {
-    constexpr int Documents = 2000;
+    QFETCH(int, documentCount);
     FakeDataStore store;
     Group group(u"Group"_s, nullptr, nullptr);
     DocumentList documents;
-    for (int i = 0; i < Documents; ++i)
+    for (int i = 0; i < documentCount; ++i)
         documents.append(makeDocument(u"Document %1"_s.arg(i)));
     group.addDocuments(documents);
     store.setGroups({ &group });
@@ -1493,7 +1502,7 @@ void TestSearchFilter::placesUnderAProxyFoundWhileTheFirstSearchRuns()
     filter.sort(Document::SearchResultField);
     QAbstractItemModelTester tester(
         &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(filter.rowCount(), Documents);
+    QCOMPARE(filter.rowCount(), documentCount);
 
     const auto documentAt
         = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
@@ -1506,27 +1515,36 @@ void TestSearchFilter::placesUnderAProxyFoundWhileTheFirstSearchRuns()
         }
         return part;
     };
+    qsizetype placesBeforeFirstRows = -1;
+    connect(&filter, &SearchFilter::updated, this, [&] {
+        if (placesBeforeFirstRows < 0 && filter.rowCount() > 0)
+            placesBeforeFirstRows = proxy.placesLookedUp;
+    });
+    proxy.placesLookedUp = 0;
     filter.setFilterFixedString(u"document"_s);
     QVERIFY(engine.job);
     engine.job->addToResult(partOf(0, 5));
     QTRY_COMPARE(filter.rowCount(), 5);
+    QTRY_VERIFY(placesBeforeFirstRows >= 0);
+    // The first rows are told of before the table's rows are looked for through the proxy.
+    QCOMPARE_LT(placesBeforeFirstRows, qsizetype(documentCount));
     // A few turns of the window while the job reads on: far less than a list's still time.
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
 
     proxy.placesLookedUp = 0;
-    engine.job->addToResult(partOf(5, Documents));
+    engine.job->addToResult(partOf(5, documentCount));
     QSignalSpy finished(&filter, &SearchFilter::searchFinished);
     engine.job->end();
     QTRY_COMPARE(finished.size(), 1);
     // Not one for each of the entries (two each before the places were found).
     QCOMPARE_LT(proxy.placesLookedUp, qsizetype(20));
-    QList<int> expected(Documents);
+    QList<int> expected(documentCount);
     std::iota(expected.begin(), expected.end(), 0);
     std::stable_sort(
         expected.begin(), expected.end(), [&](int a, int b) { return scoreOf(a) > scoreOf(b); });
-    QCOMPARE(filter.rowCount(), Documents);
-    for (int row = 0; row < Documents; row += 37)
+    QCOMPARE(filter.rowCount(), documentCount);
+    for (int row = 0; row < documentCount; row += 37)
         QCOMPARE(DocumentsModel::document(filter.index(row, 0)), documentAt(expected.at(row)));
 }
 
