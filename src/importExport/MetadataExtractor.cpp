@@ -2102,9 +2102,12 @@ QVector<QString> MetadataExtractor::withoutTitleYears(
         return years;
     QVector<QString> kept;
     QVector<QString> published;
+    const auto isAsciiDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     for (const QString &year : years) {
-        const QRegularExpression word(u"(?<!\\d)"_s + year + u"(?!\\d)"_s);
-        if (word.match(title).hasMatch()) {
+        const bool inTitle = std::all_of(year.cbegin(), year.cend(), isAsciiDigit)
+            ? TextUtil::HoldsNumberApart(title, year)
+            : QRegularExpression(u"(?<!\\d)"_s + year + u"(?!\\d)"_s).match(title).hasMatch();
+        if (inTitle) {
             if (published.isEmpty())
                 published = PublicationYearExtractor::PublishedYears(text);
             if (!published.contains(year))

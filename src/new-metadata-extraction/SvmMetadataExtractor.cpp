@@ -1745,8 +1745,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const bool labelled = match.capturedStart(1) > 0;
             // The address's longest run of letters ("muller", or "emaityt" for
             // "\u017Demaityt\u0117") stands in the name's last word.
+            static const QRegularExpression nonWord(u"[^\\w]+"_s);
             QString run;
-            for (const QString &part : match.captured(1).split(QRegularExpression(u"[^\\w]+"_s)))
+            for (const QString &part : match.captured(1).split(nonWord))
                 run = folded(part).size() > run.size() ? folded(part) : run;
             constexpr int shortestRun = 4;
             constexpr int shortestFamily = 2;

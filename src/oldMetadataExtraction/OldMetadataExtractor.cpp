@@ -3201,8 +3201,7 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         // not its pages in a journal. Where they are, a run of the same length from a higher
         // number is made of affiliations' marks and section numbers.
         const auto numbersItsSheet = [&pageTexts](qsizetype page) {
-            const QRegularExpression sheet(u"(?<!\\d)%1(?!\\d)"_s.arg(page + 1));
-            return sheet.match(pageTexts.at(page)).hasMatch();
+            return TextUtil::HoldsNumberApart(pageTexts.at(page), QString::number(page + 1));
         };
         // The last sheet of three or more may end in a reference list that hides its number.
         bool sheetsFromOne = pageCount > 1;

@@ -84,6 +84,17 @@ QString TextUtil::LoweredUnits(const QString &text)
     return lowered;
 }
 
+bool TextUtil::HoldsNumberApart(QStringView text, QStringView number)
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype at = text.indexOf(number); at >= 0; at = text.indexOf(number, at + 1)) {
+        const qsizetype end = at + number.size();
+        if ((at == 0 || !isDigit(text.at(at - 1))) && (end == text.size() || !isDigit(text.at(end))))
+            return text.isValidUtf16();
+    }
+    return false;
+}
+
 TextUtil::WordPlaces::WordPlaces(const QString &lowered, const QVector<QString> &words)
     : m_text(lowered), m_nextPlaces(words.size(), unknown)
 {

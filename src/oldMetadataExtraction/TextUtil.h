@@ -34,6 +34,11 @@ public:
     // The text in lower case one UTF-16 unit at a time, as a case-insensitive QRegExp compares
     // the literal characters of its pattern: every unit stays in its place.
     static QString LoweredUnits(const QString &text);
+    // Whether the number, ASCII digits only, stands in the text with no ASCII digit right before
+    // or after it, as the pattern "(?<!\d)number(?!\d)" finds it without building one: a
+    // number of a page or a year is new to each document. A text that is not valid UTF-16 holds
+    // none, as the pattern fails on it.
+    static bool HoldsNumberApart(QStringView text, QStringView number);
 
     // Where words stand in a text, compared one UTF-16 unit at a time in lower case: lowered is
     // the text as LoweredUnits gives it.

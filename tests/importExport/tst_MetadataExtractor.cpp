@@ -610,6 +610,15 @@ void TestMetadataExtractor::withoutTitleYears_data()
         << QVector<QString> { u"2019"_s };
     QTest::newRow("no title") << QVector<QString> { u"1914"_s } << QString() << u"1914"_s
                               << QVector<QString> { u"1914"_s };
+    QTest::newRow("a digit beyond ASCII before the title's year")
+        << QVector<QString> { u"1914"_s } << u"Land Question \u06631914"_s
+        << u"LAND QUESTION Anna Maria di Stefano"_s << QVector<QString> {};
+    QTest::newRow("a title with a broken character names no year")
+        << QVector<QString> { u"1914"_s } << u"Land Question \xD800 1914"_s
+        << u"LAND QUESTION Anna Maria di Stefano"_s << QVector<QString> { u"1914"_s };
+    QTest::newRow("a year that is no number compared as a pattern")
+        << QVector<QString> { u"19.4"_s } << u"Land Question before 1914"_s
+        << u"LAND QUESTION Anna Maria di Stefano"_s << QVector<QString> {};
 }
 
 void TestMetadataExtractor::withoutTitleYears()

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void removeSpecialSymbols_data();
     void removeSpecialSymbols();
     void compiledRegExpCopiesKeepTheirOwnMatches();
+    void holdsNumberApart_data();
+    void holdsNumberApart();
 };
 
 void TestRecognitionUtil::partsByMask_data()
@@ -374,6 +376,40 @@ void TestRecognitionUtil::compiledRegExpCopiesKeepTheirOwnMatches()
     // The same pattern asked for case-sensitive is another expression.
     QCOMPARE(TextUtil::CompiledRegExp(pattern, Qt::CaseSensitive).indexIn(u"see VOL12"_s), -1);
     QCOMPARE(TextUtil::CompiledRegExp(pattern).indexIn(u"see VOL12"_s), 4);
+}
+
+void TestRecognitionUtil::holdsNumberApart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("holds");
+
+    QTest::newRow("between words") << u"before 1914 and after"_s << u"1914"_s << true;
+    QTest::newRow("the whole text") << u"1914"_s << u"1914"_s << true;
+    QTest::newRow("inside a longer number") << u"Tracking 20190 Stars"_s << u"2019"_s << false;
+    QTest::newRow("after a digit") << u"page 12019"_s << u"2019"_s << false;
+    QTest::newRow("a later place apart") << u"20190 and 2019."_s << u"2019"_s << true;
+    QTest::newRow("a shorter number inside another") << u"3 of 13, 31"_s << u"3"_s << true;
+    QTest::newRow("only inside others") << u"13, 31, 232"_s << u"3"_s << false;
+    QTest::newRow("beside digits beyond ASCII")
+        << u"\u0661\u06692019\uFF10"_s << u"2019"_s << true;
+    QTest::newRow("beside a pair of surrogates")
+        << QString::fromUcs4(U"\U0001D7CE2019\U0001D7CF") << u"2019"_s << true;
+    QTest::newRow("apart in a text with a broken character")
+        << u"\xD800 2019"_s << u"2019"_s << false;
+    QTest::newRow("absent") << u"twenty nineteen"_s << u"2019"_s << false;
+}
+
+void TestRecognitionUtil::holdsNumberApart()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    QFETCH(bool, holds);
+
+    QCOMPARE(TextUtil::HoldsNumberApart(text, number), holds);
+    // The pattern the scan stands in for.
+    const QRegularExpression apart(u"(?<!\\d)"_s + number + u"(?!\\d)"_s);
+    QCOMPARE(apart.match(text).hasMatch(), holds);
 }
 
 QTEST_GUILESS_MAIN(TestRecognitionUtil)
