@@ -1220,6 +1220,9 @@ bool AuthorLineParser::isIrishNamePart(const TokenLine &line, int index)
             && (line.at(index + 1).text.front().isUpper()
                 || mutated.match(line.at(index + 1).text).hasMatch());
     }
+    // A mutation opens with one of these letters: most words need not run the pattern.
+    if (text.isEmpty() || !QStringView(u"bdghmnt").contains(text.front()))
+        return false;
     return mutated.match(text).hasMatch();
 }
 

@@ -314,11 +314,35 @@ QVector<QString> withoutDateLines(const QVector<QString> &texts)
     static const QRegularExpression publishedIn(
         u"\\baccepted for publication in\\b.*\\bvol(?:\\.|ume)\\s?\\d"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // The notes are found in one search of the lines joined by line breaks, which no match
+    // spans, instead of a search a line; a line that is not valid UTF-16 fails its own search
+    // only, so that the lines are then searched one by one.
+    QVector<bool> noted(texts.size(), false);
+    if (std::all_of(texts.cbegin(), texts.cend(), [](const QString &text) { return text.isValidUtf16(); })) {
+        QString joined;
+        QVector<qsizetype> ends;
+        ends.reserve(texts.size());
+        for (const QString &text : texts) {
+            joined += text;
+            ends.append(joined.size());
+            joined += u'\n';
+        }
+        qsizetype line = 0;
+        for (auto it = note.globalMatch(joined); it.hasNext();) {
+            const qsizetype start = it.next().capturedStart();
+            while (ends.at(line) < start)
+                ++line;
+            noted[line] = true;
+        }
+    } else {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            noted[i] = note.match(texts.at(i)).hasMatch();
+    }
     QVector<QString> kept;
     kept.reserve(texts.size());
-    for (const QString &text : texts) {
-        if (!note.match(text).hasMatch() || publishedIn.match(text).hasMatch())
-            kept.append(text);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!noted.at(i) || publishedIn.match(texts.at(i)).hasMatch())
+            kept.append(texts.at(i));
     }
     return kept;
 }
@@ -1059,9 +1083,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
     // (a letter's names and addresses after its list), no entry of the list.
     const auto readsAsEntryStart = [](const QString &text, bool afterHeading, bool labelled) {
-        if (bracketLabel.match(text).hasMatch())
+        // Both label patterns need a bracket, the address pattern an at sign: a line without
+        // one need not run them.
+        const bool bracketed = text.contains(u'[');
+        if (bracketed && bracketLabel.match(text).hasMatch())
             return true;
-        if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
+        if (const QRegularExpressionMatch number = bracketed
+                ? pageNumberBeforeLabel.match(text)
+                : QRegularExpressionMatch();
             number.hasMatch()) {
             const QString named = text.mid(text.indexOf(u']', number.capturedEnd()) + 1).trimmed();
             if (authorStart.match(named).hasMatch() || fullNameStart.match(named).hasMatch())
@@ -1085,7 +1114,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             return false;
         // Nor does any give its author's e-mail address, as a note on the authors does
         // ("Ankara, Turkey (e-mail: a.berg@uu.se)."), below the heading where the list is empty.
-        if (mailAddress.match(text).hasMatch())
+        if (text.contains(u'@') && mailAddress.match(text).hasMatch())
             return false;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;

@@ -207,6 +207,8 @@ private Q_SLOTS:
     void readingOnePage();
     void queryList_data();
     void queryList();
+    void queryListLeavesOutDateLines_data();
+    void queryListLeavesOutDateLines();
     void journalTexts();
     void journalTextsLeaveOutReferenceEntries_data();
     void journalPrintedWithItsVolume_data();
@@ -1977,6 +1979,41 @@ void TestOldMetadataExtractor::queryList()
     QFETCH(int, lines);
     QFETCH(QStringList, texts);
     const PagesReader reader({ plainLines(numbered(u"line"_s, lines)) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(QStringList(driver.GetQueryListForVN().toList()), texts);
+}
+
+void TestOldMetadataExtractor::queryListLeavesOutDateLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("texts");
+    const QString head = u"Journal of Things 12 (2019) 1-9"_s;
+    const QString body = u"We study growth."_s;
+    QTest::newRow("received and accepted")
+        << QStringList { head, u"Received 3 May 2018; accepted 9 June 2019"_s, body }
+        << QStringList { head, body };
+    QTest::newRow("in capitals") << QStringList { head, u"AVAILABLE ONLINE 4 MAY 2019"_s, body }
+                                 << QStringList { head, body };
+    QTest::newRow("the words of one note broken over two lines")
+        << QStringList { head, u"Read this"_s, u"version first"_s, body }
+        << QStringList { head, u"Read this"_s, u"version first"_s, body };
+    QTest::newRow("a note's word inside a longer one")
+        << QStringList { head, u"Unrevised figures"_s, body }
+        << QStringList { head, u"Unrevised figures"_s, body };
+    QTest::newRow("accepted where its volume is printed")
+        << QStringList { head, u"Accepted for publication in Things, Vol. 12, No. 3"_s, body }
+        << QStringList { head, u"Accepted for publication in Things, Vol. 12, No. 3"_s, body };
+    QTest::newRow("a line with a broken character keeps its note")
+        << QStringList { head, u"\xD800 Received 2018"_s, u"Revised 2019"_s, body }
+        << QStringList { head, u"\xD800 Received 2018"_s, body };
+}
+
+void TestOldMetadataExtractor::queryListLeavesOutDateLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, texts);
+    const PagesReader reader({ plainLines(lines) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetQueryListForVN().toList()), texts);

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void judgesPdfAgainstItsFirstPage();
     void alphasPercent_data();
     void alphasPercent();
+    void matchInHeaderPage_data();
+    void matchInHeaderPage();
 };
 
 void TestXmpQuality::level_data()
@@ -149,6 +151,35 @@ void TestXmpQuality::alphasPercent()
     QFETCH(QString, text);
     QFETCH(int, percent);
     QCOMPARE(XmpQuality::alphasPercent(text), percent);
+}
+
+void TestXmpQuality::matchInHeaderPage_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("case ignored") << QStringList { u"Alpine"_s, u"meadow"_s }
+                                  << u"ALPINE Meadow Plants"_s << 100;
+    QTest::newRow("half the words") << QStringList { u"Alpine"_s, u"Tundra"_s } << page << 50;
+    QTest::newRow("inside a longer word") << QStringList { u"Meadow"_s } << u"Meadows"_s << 0;
+    QTest::newRow("signs that fold to ASCII letters")
+        << QStringList { u"Kessler"_s, u"Strauss"_s } << u"\u212Aessler and \u017Ftrauss"_s
+        << 100;
+    QTest::newRow("Greek capitals and final sigma")
+        << QStringList { u"\u03a3\u03bf\u03c6\u03af\u03b1"_s, u"\u03bb\u03cc\u03b3\u03bf\u03c2"_s }
+        << u"\u03c3\u03bf\u03c6\u03af\u03b1 \u039b\u038c\u0393\u039f\u03a3"_s << 100;
+    QTest::newRow("a letter beyond the basic plane")
+        << QStringList { QString::fromUcs4(U"\U00010400\U00010401") }
+        << QString::fromUcs4(U"see \U00010428\U00010429.") << 100;
+    QTest::newRow("absent") << QStringList { u"Wiese"_s } << page << 0;
+}
+
+void TestXmpQuality::matchInHeaderPage()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, pageText);
+    QFETCH(int, percent);
+    QCOMPARE(XmpQuality::matchInHeaderPage(words, pageText), percent);
 }
 
 QTEST_GUILESS_MAIN(TestXmpQuality)
