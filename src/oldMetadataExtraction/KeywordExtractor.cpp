@@ -232,9 +232,17 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
     // "Keywords: ..."): the English list is the record's, wherever it stands.
     static const QSet<QString> english { u"keywords"_s, u"keyword"_s, u"key words"_s,
         u"key-words"_s, u"index terms"_s, u"subject headings"_s };
+    // Both headings hold one of the words, case ignored as the patterns ignore it: a line
+    // without one need not run them. Without words the heading's pattern matches every line.
+    const auto holdsMarker = [this](const QString &line) {
+        return m_markerWords.isEmpty() || std::any_of(m_markerWords.cbegin(), m_markerWords.cend(),
+            [&line](const QString &word) { return line.contains(word, Qt::CaseInsensitive); });
+    };
     qsizetype first = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
+        if (!holdsMarker(line))
+            continue;
         const int match = heading.indexIn(line);
         if (match < 0 && !runIn.isEmpty() && line.contains(u'.') && runIn.indexIn(line) >= 0) {
             if (first < 0)

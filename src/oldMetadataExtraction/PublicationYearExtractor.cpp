@@ -71,7 +71,12 @@ QString withoutCitations(const QString &text)
         u"|\\b(?:mathematics|ams)\\s+subject\\s+classifications?\\s*\\(?(?:1[89]|20)\\d\\d\\)?"
         u"|\\bMSC\\s?\\(?(?:1[89]|20)\\d\\d\\)?"_s,
         QRegularExpression::CaseInsensitiveOption);
-    for (auto it = classification.globalMatch(cleaned); it.hasNext();) {
+    // Each of the passes below whose every match holds a word or sign of its own runs only where
+    // the text holds it (case ignored where the pattern ignores it): most texts hold none.
+    const bool classified = cleaned.contains(u"classification"_s, Qt::CaseInsensitive)
+        || cleaned.contains(u"msc"_s, Qt::CaseInsensitive);
+    for (auto it = classified ? classification.globalMatch(cleaned) : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
@@ -121,14 +126,18 @@ QString withoutCitations(const QString &text)
     static const QRegularExpression attribution(
         u"[\\x{2014}\\x{2015}]\\s?\\p{Lu}[^,()\\d\\x{2014}\\x{2015}]{1,60},\\s\\p{Lu}"
         u"[^()\\d\\x{2014}\\x{2015}]{0,100}\\((?:1[89]|20)\\d\\d\\)"_s);
-    for (auto it = attribution.globalMatch(cleaned); it.hasNext();) {
+    const bool dashed = cleaned.contains(QChar(0x2014)) || cleaned.contains(QChar(0x2015));
+    for (auto it = dashed ? attribution.globalMatch(cleaned) : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
     // Nor does the page that a law review's head prints after its volume and a colon ("[Vol.
     // 30:1874"), there or wherever else the page prints it (its number above, "Rev. 1874").
     static const QRegularExpression volumePage(u"\\bVol\\.?\\s?\\d{1,4}:(\\d{4})\\b"_s);
-    for (auto it = volumePage.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = cleaned.contains(u"Vol"_s) ? volumePage.globalMatch(cleaned)
+                                              : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QString page = it.next().captured(1);
         const QRegularExpression samePage(u"(?<![\\d.])"_s + page + u"(?![\\d.]\\d)"_s);
         for (auto same = samePage.globalMatch(cleaned); same.hasNext();) {
@@ -142,14 +151,20 @@ QString withoutCitations(const QString &text)
     static const QRegularExpression imprint(
         u",\\s?(?:1[4-9]|20)\\d\\d\\.\\s?(?=Pp\\.|(?:[xvil]+\\s?\\+\\s?)?\\d+\\s?pp\\.(?!\\s?\\d)"
         u"|ISBN\\b|[^.]{0,20}(?:\\.\\d\\d)?[^.]{0,20}\\((?:cloth|paper|paperback|hardback|hardcover)\\))"_s);
-    for (auto it = imprint.globalMatch(cleaned); it.hasNext();) {
+    const bool imprinted = cleaned.contains(u"pp."_s) || cleaned.contains(u"Pp."_s)
+        || cleaned.contains(u"ISBN"_s) || cleaned.contains(u"(cloth)"_s)
+        || cleaned.contains(u"(paper"_s) || cleaned.contains(u"(hard"_s);
+    for (auto it = imprinted ? imprint.globalMatch(cleaned) : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
     // Nor does a funding programme that a year names ("the European Union's Horizon 2020
     // research and innovation programme").
     static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);
-    for (auto it = programme.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = cleaned.contains(u"Horizon"_s) ? programme.globalMatch(cleaned)
+                                                  : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
@@ -274,7 +289,10 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"\\b(?:revised|accepted|published)\\b[^\\d]{0,30}(?:\\d{1,2}(?:st|nd|rd|th)?\\.?,?\\s?)?"
         u"[^\\d]{0,12}((?:1[89]|20)\\d\\d)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
-    for (auto notes = datedNote.globalMatch(text); notes.hasNext();) {
+    for (auto notes = text.contains(u"dated"_s, Qt::CaseInsensitive)
+             ? datedNote.globalMatch(text)
+             : QRegularExpressionMatchIterator();
+         notes.hasNext();) {
         const QString note = notes.next().captured(1);
         for (auto it = laterDate.globalMatch(note); it.hasNext();) {
             const QString year = it.next().captured(1);

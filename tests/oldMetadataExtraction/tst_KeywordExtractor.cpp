@@ -50,6 +50,12 @@ void TestKeywordExtractor::keywords_data()
     QTest::newRow("at most four words a phrase")
         << marker << Texts {} << Texts { u"keywords: A B C D E F"_s }
         << Texts { u"A B C D"_s, u"E F"_s };
+    QTest::newRow("heading in capitals")
+        << marker << Texts {} << Texts { u"KEYWORDS: graphs, trees"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("heading with a Kelvin sign, which folds to k")
+        << marker << Texts {} << Texts { u"\u212Aeywords: graphs, trees"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
     QTest::newRow("another spelling")
         << marker << Texts {} << Texts { u"Key words: x, y, z"_s } << Texts {};
     QTest::newRow("four characters before the heading")

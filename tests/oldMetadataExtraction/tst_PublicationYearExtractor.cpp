@@ -111,6 +111,11 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("edition of a subject classification in French")
         << Texts {} << u"Classification math\u00e9matique par sujets (2000). \u2014 90A81, 25A91."_s
         << Texts {};
+    QTest::newRow("a subject classification in capitals")
+        << Texts {} << u"2010 MATHEMATICS SUBJECT CLASSIFICATION: 35K55. Published 2012"_s
+        << Texts { u"2012"_s };
+    QTest::newRow("a subject classification's short name in lower case")
+        << Texts {} << u"msc 2010: 35K55. Published 2012"_s << Texts { u"2012"_s };
     QTest::newRow("an ORCID iD with minus signs")
         << Texts {} << u"Ljubomir Vilhj\u00e1lmsd\u00f3ttir 1[0000\u22120001\u22121829\u22128995]"_s
         << Texts {};
@@ -151,6 +156,11 @@ void TestPublicationYearExtractor::years_data()
         << Texts {}
         << u"The gift is never the same gift. \u2014 Friedrich-Wilhelm von Hohenau, Roads and "
            "Rumours (1993) Abstract. Published 2005"_s
+        << Texts { u"2005"_s };
+    QTest::newRow("an epigraph's attribution after a horizontal bar")
+        << Texts {}
+        << u"The gift is never the same gift. \u2015 Ama Mensah, The Long Road (1973) Abstract. "
+           "Published 2005"_s
         << Texts { u"2005"_s };
     // A review's entry of the book it reviews ends in the book's imprint, its count of pages
     // after it.
@@ -196,6 +206,9 @@ void TestPublicationYearExtractor::publishedYears_data()
         << u"Journal of Studies, Vol. 12, No. 3, pp. 45-67, 2015"_s << Texts { u"2015"_s };
     QTest::newRow("a law review's page after its volume and a colon")
         << u"1874 Columbia Law Review [Vol. 30:1874"_s << Texts {};
+    QTest::newRow("a dated note's later date, in capitals")
+        << u"(DATED: SUBMITTED 5 NOVEMBER 1991, REVISED 12 NOVEMBER 1992)"_s
+        << Texts { u"1992"_s, u"1991"_s };
 }
 
 void TestPublicationYearExtractor::publishedYears()
