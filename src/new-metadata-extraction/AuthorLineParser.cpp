@@ -659,10 +659,19 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
         u"^(?:(?:doctoral|dissertation|thesis|advisory|examining)\\s)?committee"
         u"(?:\\son\\s(?:final\\s)?(?:oral\\s)?examination)?\\s?[*:]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    if (line.count() == 0)
+        return false;
+    // Each pattern's every match holds one of its words, case ignored: a line without them need
+    // not run it.
     const QString text = tokenLineText(line);
-    return line.count() > 0
-        && (labels.match(text).hasMatch() || examiners.match(text).hasMatch()
-            || committee.match(text).hasMatch());
+    const auto holds = [&text](QLatin1StringView word) {
+        return text.contains(word, Qt::CaseInsensitive);
+    };
+    const bool committees = holds("committee"_L1);
+    return ((holds("advis"_L1) || holds("supervisor"_L1)) && labels.match(text).hasMatch())
+        || ((committees || holds("examin"_L1) || holds("jury"_L1))
+            && examiners.match(text).hasMatch())
+        || (committees && committee.match(text).hasMatch());
 }
 
 bool AuthorLineParser::labelsSignOff(const TokenLine &line)
@@ -676,7 +685,12 @@ bool AuthorLineParser::labelsSponsor(const TokenLine &line)
     static const QRegularExpression label(
         u"^(?:prepared|submitted|performed)\\sfor\\s?:?$|^(?:sponsored|funded)\\sby\\s?:?$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return line.count() > 1 && label.match(tokenLineText(line)).hasMatch();
+    if (line.count() <= 1)
+        return false;
+    // Every label holds "for" or "by", case ignored.
+    const QString text = tokenLineText(line);
+    return (text.contains("for"_L1, Qt::CaseInsensitive) || text.contains("by"_L1, Qt::CaseInsensitive))
+        && label.match(text).hasMatch();
 }
 
 bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)
@@ -881,8 +895,12 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         u"[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
     const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
         line.tokens.cbegin() + std::max(line.last + 1, 0), [](const Token &token) {
-            return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch()
-                || acronymGrant.match(token.text).hasMatch();
+            // All three hold ASCII digits: a word without one need not run them.
+            const bool digits = std::any_of(token.text.cbegin(), token.text.cend(),
+                [](QChar c) { return c >= u'0' && c <= u'9'; });
+            return digits
+                && (code.match(token.text).hasMatch() || contract.match(token.text).hasMatch()
+                    || acronymGrant.match(token.text).hasMatch());
         });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensSignOff(line)

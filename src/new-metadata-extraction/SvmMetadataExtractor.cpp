@@ -450,7 +450,11 @@ bool opensWithWritingGroup(const TokenLine &line)
     constexpr int mostLabelTokens = 6;
     const TokenLine start(
         line.tokens, line.first, std::min(line.last, line.first + mostLabelTokens - 1));
-    return line.count() >= 2 && label.match(tokenLineText(start)).hasMatch();
+    if (line.count() < 2)
+        return false;
+    // Every label holds the word: a line without it need not run the pattern.
+    const QString text = tokenLineText(start);
+    return text.contains(u"writing"_s, Qt::CaseInsensitive) && label.match(text).hasMatch();
 }
 
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
@@ -661,7 +665,9 @@ bool listsOrcids(const TokenLine &line)
     QString text;
     for (int i = 0; i < line.count(); ++i)
         text += line.at(i).text;
-    return orcid.match(text).hasMatch();
+    // The identifier opens with an ASCII digit.
+    return !text.isEmpty() && text.front() >= u'0' && text.front() <= u'9'
+        && orcid.match(text).hasMatch();
 }
 
 // An entry of a reference list: numbered ("2.", "[2]") or with a year, its authors inverted
@@ -763,8 +769,13 @@ bool isReportNumber(const TokenLine &line)
     // A technical report's, note's or memorandum's short form, maybe one token.
     static const QRegularExpression shortNumber(u"^T[RNM]\\s?-\\s?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s);
     const QString text = line.count() > 0 && line.count() <= 12 ? tokenLineText(line) : QString();
-    return (line.count() > 1 && number.match(text).hasMatch())
-        || shortNumber.match(text).hasMatch();
+    // Each label holds one of the words, case ignored, and the short form opens with its T: a
+    // line without them need not run the patterns.
+    const bool labelled = text.contains(u"note"_s, Qt::CaseInsensitive)
+        || text.contains(u"report"_s, Qt::CaseInsensitive)
+        || text.contains(u"memo"_s, Qt::CaseInsensitive);
+    return (line.count() > 1 && labelled && number.match(text).hasMatch())
+        || (text.startsWith(u'T') && shortNumber.match(text).hasMatch());
 }
 
 // A collaboration's, consortium's or team's name over its members' names ("IceFlux

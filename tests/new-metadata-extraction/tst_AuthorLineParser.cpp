@@ -671,6 +671,10 @@ void TestAuthorLineParser::parse_data()
         << u"Under Contract N00014-16-D-7830"_s << QStringList {};
     QTest::newRow("a grant's number of hyphenated groups names no one")
         << u"Grant No. DE-AC04-94AL85000"_s << QStringList {};
+    // Only ASCII digits make a code: a line that holds one in other digits keeps its names.
+    QTest::newRow("a grant's number in Arabic-Indic digits makes no code")
+        << u"Jane Doe, JP\u0662\u0661H\u0660\u0661\u0662\u0663\u0664"_s
+        << QStringList { u"Jane Doe"_s };
     // A country that a name list shadows after a word of the dictionary names an agency.
     QTest::newRow("an agency named after its country is no name")
         << u"S. von Hoff, Statistics Spain"_s << QStringList { u"S von Hoff"_s };

@@ -547,6 +547,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Administration\nUnder Contract N00014-16-D-7830\nbody"_s
         << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a report's sponsor below its label in capitals is no author")
+        << u"Deep learning\nPREPARED BY\nJane Doe\nPREPARED FOR\nNorwegian Public Roads "
+           "Administration\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a thesis's advisor below the label in capitals is no author")
+        << u"Deep learning\nJane Doe\nTHESIS ADVISOR:\nProfessor Wei Zhang\nbody"_s
+        << QList<int> { 2, 1, -1, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
     // A report's title page: the authors with their roles below "Prepared by", the sign-offs
     // under their labels, read a column at a time.
     QTest::newRow("a report's sign-offs under their labels are no authors")
