@@ -3,6 +3,7 @@
 #include "FeatureEnum.h"
 #include "WordListReader.h"
 
+#include <quillery/AsciiCaseBlind.h>
 #include <shared/Locations.h>
 
 #include <QRegularExpression>
@@ -665,7 +666,7 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
     // not run it.
     const QString text = tokenLineText(line);
     const auto holds = [&text](QLatin1StringView word) {
-        return text.contains(word, Qt::CaseInsensitive);
+        return AsciiCaseBlind::holds(text, word);
     };
     const bool committees = holds("committee"_L1);
     return ((holds("advis"_L1) || holds("supervisor"_L1)) && labels.match(text).hasMatch())
@@ -689,7 +690,8 @@ bool AuthorLineParser::labelsSponsor(const TokenLine &line)
         return false;
     // Every label holds "for" or "by", case ignored.
     const QString text = tokenLineText(line);
-    return (text.contains("for"_L1, Qt::CaseInsensitive) || text.contains("by"_L1, Qt::CaseInsensitive))
+    return (AsciiCaseBlind::holds(text, "for"_L1)
+               || AsciiCaseBlind::holds(text, "by"_L1))
         && label.match(text).hasMatch();
 }
 

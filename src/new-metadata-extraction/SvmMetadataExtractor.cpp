@@ -11,6 +11,7 @@
 #include "WordListFeatureDetector.h"
 #include "WordListReader.h"
 
+#include <quillery/AsciiCaseBlind.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
@@ -454,7 +455,7 @@ bool opensWithWritingGroup(const TokenLine &line)
         return false;
     // Every label holds the word: a line without it need not run the pattern.
     const QString text = tokenLineText(start);
-    return text.contains(u"writing"_s, Qt::CaseInsensitive) && label.match(text).hasMatch();
+    return AsciiCaseBlind::holds(text, "writing"_L1) && label.match(text).hasMatch();
 }
 
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
@@ -771,9 +772,9 @@ bool isReportNumber(const TokenLine &line)
     const QString text = line.count() > 0 && line.count() <= 12 ? tokenLineText(line) : QString();
     // Each label holds one of the words, case ignored, and the short form opens with its T: a
     // line without them need not run the patterns.
-    const bool labelled = text.contains(u"note"_s, Qt::CaseInsensitive)
-        || text.contains(u"report"_s, Qt::CaseInsensitive)
-        || text.contains(u"memo"_s, Qt::CaseInsensitive);
+    const bool labelled = AsciiCaseBlind::holds(text, "note"_L1)
+        || AsciiCaseBlind::holds(text, "report"_L1)
+        || AsciiCaseBlind::holds(text, "memo"_L1);
     return (line.count() > 1 && labelled && number.match(text).hasMatch())
         || (text.startsWith(u'T') && shortNumber.match(text).hasMatch());
 }

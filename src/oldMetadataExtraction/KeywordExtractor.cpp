@@ -232,11 +232,19 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
     // "Keywords: ..."): the English list is the record's, wherever it stands.
     static const QSet<QString> english { u"keywords"_s, u"keyword"_s, u"key words"_s,
         u"key-words"_s, u"index terms"_s, u"subject headings"_s };
-    // Both headings hold one of the words, case ignored as the patterns ignore it: a line
-    // without one need not run them. Without words the heading's pattern matches every line.
-    const auto holdsMarker = [this](const QString &line) {
-        return m_markerWords.isEmpty() || std::any_of(m_markerWords.cbegin(), m_markerWords.cend(),
-            [&line](const QString &word) { return line.contains(word, Qt::CaseInsensitive); });
+    // Both headings hold one of the words, case ignored as the patterns ignore it, which folds
+    // the case of both: a line whose folded text holds no folded word need not run them.
+    // Without words the heading's pattern matches every line.
+    QVector<QString> foldedWords;
+    foldedWords.reserve(m_markerWords.size());
+    for (const QString &word : m_markerWords)
+        foldedWords.append(word.toCaseFolded());
+    const auto holdsMarker = [&foldedWords](const QString &line) {
+        if (foldedWords.isEmpty())
+            return true;
+        const QString folded = line.toCaseFolded();
+        return std::any_of(foldedWords.cbegin(), foldedWords.cend(),
+            [&folded](const QString &word) { return folded.contains(word); });
     };
     qsizetype first = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {

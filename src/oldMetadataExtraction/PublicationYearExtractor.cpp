@@ -2,6 +2,8 @@
 
 #include "TextUtil.h"
 
+#include <quillery/AsciiCaseBlind.h>
+
 #include <QDate>
 #include <QRegExp>
 #include <QRegularExpression>
@@ -73,8 +75,8 @@ QString withoutCitations(const QString &text)
         QRegularExpression::CaseInsensitiveOption);
     // Each of the passes below whose every match holds a word or sign of its own runs only where
     // the text holds it (case ignored where the pattern ignores it): most texts hold none.
-    const bool classified = cleaned.contains(u"classification"_s, Qt::CaseInsensitive)
-        || cleaned.contains(u"msc"_s, Qt::CaseInsensitive);
+    const bool classified = AsciiCaseBlind::holds(cleaned, "classification"_L1)
+        || AsciiCaseBlind::holds(cleaned, "msc"_L1);
     for (auto it = classified ? classification.globalMatch(cleaned) : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -289,7 +291,7 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"\\b(?:revised|accepted|published)\\b[^\\d]{0,30}(?:\\d{1,2}(?:st|nd|rd|th)?\\.?,?\\s?)?"
         u"[^\\d]{0,12}((?:1[89]|20)\\d\\d)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
-    for (auto notes = text.contains(u"dated"_s, Qt::CaseInsensitive)
+    for (auto notes = AsciiCaseBlind::holds(text, "dated"_L1)
              ? datedNote.globalMatch(text)
              : QRegularExpressionMatchIterator();
          notes.hasNext();) {

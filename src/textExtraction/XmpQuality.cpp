@@ -107,10 +107,6 @@ int XmpQuality::matchInHeaderPage(const QStringList &words, const QString &pageT
         return 0;
     int found = 0;
     for (const QString &word : words) {
-        // Absent from the page, case ignored as the pattern ignores it, a word matches nowhere:
-        // its pattern need not be built.
-        if (!pageText.contains(word, Qt::CaseInsensitive))
-            continue;
         // Kept words are runs of word characters; escaping keeps any other text literal.
         const QRegularExpression pattern(u"\\b"_s + QRegularExpression::escape(word) + u"\\b"_s,
             QRegularExpression::CaseInsensitiveOption

@@ -1,0 +1,56 @@
+#include <quillery/AsciiCaseBlind.h>
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestAsciiCaseBlind : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void holds_data();
+    void holds();
+};
+
+void TestAsciiCaseBlind::holds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("same case") << u"Thesis advisor:"_s << u"advis"_s << true;
+    QTest::newRow("capitals") << u"THESIS ADVISOR:"_s << u"advis"_s << true;
+    QTest::newRow("the word in capitals") << u"writing group"_s << u"WRITING"_s << true;
+    QTest::newRow("at the text's end") << u"Sponsored by"_s << u"by"_s << true;
+    QTest::newRow("absent") << u"Supervisors"_s << u"committee"_s << false;
+    QTest::newRow("cut off at the text's end") << u"Technical Rep"_s << u"report"_s << false;
+    QTest::newRow("the Kelvin sign as k") << u"\u212Aeywords"_s << u"keywords"_s << true;
+    QTest::newRow("the long s as s") << u"Clas\u017Fification"_s << u"classification"_s << true;
+    QTest::newRow("a dotted capital I is no i") << u"MSC \u0130NDEX"_s << u"index"_s << false;
+    QTest::newRow("a dotless i is no i") << u"D\u0131ated"_s << u"diated"_s << false;
+    QTest::newRow("accented letters are no plain ones") << u"M\u00e9mo"_s << u"memo"_s << false;
+    QTest::newRow("fullwidth letters are no ASCII ones") << u"\uFF2E\uFF2F\uFF34\uFF25"_s
+                                                          << u"note"_s << false;
+    QTest::newRow("other signs compared as they are") << u"Key-words"_s << u"key words"_s << false;
+    QTest::newRow("empty word") << u"anything"_s << QString() << true;
+}
+
+void TestAsciiCaseBlind::holds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(bool, holds);
+    const QByteArray latin1 = word.toLatin1();
+    QCOMPARE(AsciiCaseBlind::holds(text, QLatin1StringView(latin1)), holds);
+    // The patterns the look stands before, with and without Unicode's properties.
+    for (const QRegularExpression::PatternOptions options :
+        { QRegularExpression::PatternOptions(QRegularExpression::CaseInsensitiveOption),
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption }) {
+        const QRegularExpression pattern(QRegularExpression::escape(word), options);
+        QCOMPARE(pattern.match(text).hasMatch(), holds);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAsciiCaseBlind)
+#include "tst_AsciiCaseBlind.moc"
