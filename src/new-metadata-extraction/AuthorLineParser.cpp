@@ -383,6 +383,18 @@ bool isLetterWord(QStringView text)
 
 // An Irish family name's word after its article, its first letter changed by it: "tSaoir" of
 // "Mac an tSaoir", "hUiginn", "bhFlaithearta", "nGabhann". Its letters are a name's.
+// Whether a word of the line holds a digit of ASCII, which every number of the patterns below is
+// made of.
+bool holdsAsciiDigit(const TokenLine &line)
+{
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return true;
+    }
+    return false;
+}
+
 bool isGaelicMutated(QStringView text)
 {
     static const QStringList prefixes { u"t"_s, u"h"_s, u"n"_s, u"bh"_s, u"mb"_s, u"gc"_s, u"dt"_s,
@@ -633,15 +645,17 @@ bool AuthorLineParser::namesCourse(const TokenLine &line)
 {
     static const QRegularExpression code(u"^\\p{Lu}{2,5}$"_s);
     static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
-    if (line.count() > 3 && code.match(line.at(0).text).hasMatch()
-        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':'))
+    if (line.count() > 3 && line.at(2).text.startsWith(u':')
+        && code.match(line.at(0).text).hasMatch() && number.match(line.at(1).text).hasMatch())
         return true;
     // The code run together with its number, or followed by the section, before the course's
     // name: "PHIL3461 L02 Ethics and Moral Psychology", "LING 3142 L03 Syntactic Theory".
     static const QRegularExpression withSection(
         u"^\\p{Lu}{2,5}(?:\\d{3,4}[A-Z]?(?:\\s[A-Z]?\\d{1,3})?|\\s\\d{3,4}[A-Z]?\\s[A-Z]?\\d{1,3})"
         u"\\s\\p{Lu}\\p{Ll}+"_s);
-    return line.count() > 2 && withSection.match(tokenLineText(line)).hasMatch();
+    // The course's number is of ASCII digits.
+    return line.count() > 2 && holdsAsciiDigit(line)
+        && withSection.match(tokenLineText(line)).hasMatch();
 }
 
 bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
@@ -708,7 +722,9 @@ bool AuthorLineParser::givesStudentNumber(const TokenLine &line)
         u"^(?:student\\s)?(?:id|student|matriculation|registration)\\s?(?:number|no\\.?|nr\\.?)?"
         u"\\s?:?\\s?\\d{5,10}$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return line.count() > 1 && number.match(tokenLineText(line)).hasMatch();
+    // The number is of ASCII digits.
+    return line.count() > 1 && holdsAsciiDigit(line)
+        && number.match(tokenLineText(line)).hasMatch();
 }
 
 // "Guo et al.": a running head or a citation names the first author and no list of names. A

@@ -25,6 +25,8 @@
 #include "TextUtil.h"
 #include "VolumeNumberExtractor.h"
 
+#include <quillery/AsciiCaseBlind.h>
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -236,7 +238,13 @@ bool isSectionNumber(const QString &text)
 {
     static const QRegularExpression number(
         u"^\\s*(?:\\d{1,2}(?:\\.\\d{1,2})*\\.?|[IVX]{1,5}\\.)\\s*$"_s);
-    return number.match(text).hasMatch();
+    // Only digits, stops, the numerals' letters and blanks: most lines fail at their first
+    // letter without running the pattern.
+    const auto mayStand = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'.' || c == u'I' || c == u'V' || c == u'X'
+            || c == u' ' || (c >= u'\t' && c <= u'\r');
+    };
+    return std::all_of(text.cbegin(), text.cend(), mayStand) && number.match(text).hasMatch();
 }
 
 // The texts with the one-word headings after a section number blanked: "Methods" or "Data"
@@ -367,8 +375,13 @@ qsizetype introductionLine(const QVector<QString> &texts)
 {
     static const QRegularExpression heading(
         u"^(?:\\d\\.?|[IV]+\\.)?\\s*introduction$"_s, QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype wordLength = 12;
     for (qsizetype i = texts.size() - 1; i >= 0; --i) {
-        if (heading.match(texts.at(i).trimmed()).hasMatch())
+        // The heading ends in the word.
+        const QString text = texts.at(i).trimmed();
+        if (text.size() >= wordLength
+            && AsciiCaseBlind::holds(QStringView(text).right(wordLength), "introduction"_L1)
+            && heading.match(text).hasMatch())
             return i;
     }
     return -1;
