@@ -1747,6 +1747,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             QString text;
             for (int t = 0; t < line.count(); ++t)
                 text += line.at(t).text;
+            if (!text.contains(u'@'))
+                continue;
             const QRegularExpressionMatch match = address.match(text);
             if (!match.hasMatch())
                 continue;
@@ -1989,8 +1991,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             u"|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"
             u"|[$\\x{00A3}\\x{20AC}]\\d+(?:\\.\\d\\d)?\\s?"
             u"\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
+        // Every match holds one of these words.
         const auto endsEntry = [&](int line) {
-            return entryEnd.match(tokenLineText(annotated.lines.at(line))).hasMatch();
+            const QString text = tokenLineText(annotated.lines.at(line));
+            const bool worded = text.contains(u"Pp."_s) || text.contains(u"ISBN"_s)
+                || text.contains(u"cloth"_s) || text.contains(u"paper"_s)
+                || text.contains(u"hard"_s);
+            return worded && entryEnd.match(text).hasMatch();
         };
         constexpr int mostEntryLines = 4;
         int lastEntry = -1;

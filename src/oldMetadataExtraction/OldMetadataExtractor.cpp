@@ -1048,11 +1048,23 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             key.chop(1);
         return !key.isEmpty() && names.contains(key);
     };
+    // The length of the lead that headingLead matches, counted without running it: the star,
+    // then digits, stops and blanks; 0 on a text that is not valid UTF-16, where it fails.
+    const auto headingLeadLength = [](const QString &text) -> qsizetype {
+        const auto inLead = [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'.' || c == u' ' || (c >= u'\t' && c <= u'\r');
+        };
+        qsizetype length
+            = !text.isEmpty() && (text.front() == u'*' || text.front() == QChar(0x2217)) ? 1 : 0;
+        while (length < text.size() && inLead(text.at(length)))
+            ++length;
+        return text.isValidUtf16() ? length : 0;
+    };
     // The length of a heading that runs in with the text after it on one line
     // ("REFERENCES CITED [1] Okafor, C., …", "*References Berg, A., …"); 0 when the line
     // opens with none.
-    const auto runInHeading = [&headings](const QString &text) {
-        const qsizetype start = headingLead.match(text).capturedLength();
+    const auto runInHeading = [&headings, &headingLeadLength](const QString &text) {
+        const qsizetype start = headingLeadLength(text);
         qsizetype longest = 0;
         for (const QString &name : headings) {
             const qsizetype end = start + name.size();

@@ -783,6 +783,9 @@ void TestOldMetadataExtractor::entryRestsAboveAHeadingRunIn_data()
     QTest::newRow("a heading run in with an entry by author and year")
         << rests + entry << u"*References Jankauskas, P. (1976). Meadows of the Alps."_s
         << QVector<bool> { true, true, true, true } << true;
+    QTest::newRow("a heading run in after a mathematics star, its number and a tab")
+        << rests + entry << u"\u2217 7.\tBibliography [1] Nakamura-Lindt, W.,"_s
+        << QVector<bool> { true, true, true, true } << true;
     // The paper's own citation in its foot names its journal.
     QTest::newRow("the paper's own citation above the entry")
         << QVector<QString> { u"EPL 106 (2014) 385\u2013387"_s } + entry << numbered
