@@ -511,6 +511,9 @@ QString withoutAddressesBelowIntroduction(
                     .isEmpty();
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        // Both patterns end in a DOI: a line without its "10." and slash is passed over.
+        if (!lines.at(i).contains(u"10."_s) || !lines.at(i).contains(u'/'))
+            continue;
         if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch()
             && !endsVolumeNote(i)) {
             lines[i].clear();
@@ -760,10 +763,18 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
     bool entryRead = false;
     bool entryHasDoi = false;
     const qsizetype headingLine = text.left(heading).count(u'\n');
+    // Where the line's first character past its blanks can open an entry's number.
+    const auto mayOpenNumber = [](const QString &line) {
+        const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+        const auto first = std::find_if_not(line.cbegin(), line.cend(), blank);
+        return first != line.cend() && (*first == u'[' || (*first >= u'0' && *first <= u'9'));
+    };
     for (qsizetype i = headingLine + 1; i < lines.size(); ++i) {
-        if (entryNumber.match(lines.at(i)).hasMatch())
+        if (mayOpenNumber(lines.at(i)) && entryNumber.match(lines.at(i)).hasMatch())
             entryHasDoi = false;
-        const QRegularExpressionMatch found = doi.match(lines.at(i));
+        const QRegularExpressionMatch found = lines.at(i).contains(u"10."_s)
+            ? doi.match(lines.at(i))
+            : QRegularExpressionMatch();
         if (found.hasMatch()) {
             const QString &lineAbove = lines.at(i - 1);
             // The rest of an entry that the reading gives apart from its start, below a line

@@ -966,8 +966,11 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     static const QRegularExpression withCommas(u"\\b(Proceedings\\s+of(?:\\s+the)?\\s+"_s + nameWord
         + u"(?:,?\\s+"_s + nameWord
         + u"){1,25}\\s\\(\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?['\\x{2019}]?(?:19|20)?\\d\\d\\))"_s);
-    const QString named = cleaned(proceedings.match(joined).captured(1));
-    const QString whole = withCommas.match(joined).captured(1);
+    // Both patterns need the word: a head without it need not run them.
+    const bool namesProceedings = joined.contains(u"Proceedings"_s);
+    const QString named
+        = namesProceedings ? cleaned(proceedings.match(joined).captured(1)) : QString();
+    const QString whole = namesProceedings ? withCommas.match(joined).captured(1) : QString();
     if (!named.isEmpty() && whole.contains(u',') && whole.startsWith(named))
         return whole;
     if (!named.isEmpty())
@@ -985,7 +988,13 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     static const QRegularExpression placeAndYearAfter(
         u"^,\\s+(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*(?:\\s+(?:of\\s+)?\\p{Lu}[\\p{L}'\\x{2019}\\-]*){0,3},\\s+){1,3}"
         u"(?:19|20)\\d\\d$"_s);
+    // A line gives a name only where the meeting's pattern matches, which needs one of the words.
+    static const QStringList meetingWords { u"Conference"_s, u"Symposium"_s, u"Workshop"_s,
+        u"Congress"_s, u"Colloquium"_s, u"Meeting"_s, u"Assembly"_s };
     for (const QString &text : std::as_const(texts)) {
+        if (std::none_of(meetingWords.cbegin(), meetingWords.cend(),
+                [&text](const QString &word) { return text.contains(word); }))
+            continue;
         const QRegularExpressionMatch match = meeting.match(text);
         const QStringView rest
             = match.hasMatch() ? QStringView(text).mid(match.capturedEnd(1)) : QStringView();
