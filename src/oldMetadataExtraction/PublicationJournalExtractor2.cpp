@@ -777,13 +777,20 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
         u"^(?:\\d{1,4}\\s+)?(\\p{Ll}[\\p{Ll}'\\x{2019}\\-]*(?:\\s\\p{Ll}[\\p{Ll}'\\x{2019}\\-]*){0,7})"
         u"\\s[\\x{2022}\\x{00b7}]\\s(?:vol\\.?|volume)\\s?\\d{1,4}\\b"_s);
     const QString simplified = line.simplified();
-    const QRegularExpressionMatch lowered = smallLetters.match(simplified);
+    // The small letters' name needs its bullet or dot, the head its digits: a line without them
+    // need not run the patterns.
+    const bool dotted = simplified.contains(QChar(0x2022)) || simplified.contains(QChar(0x00b7));
+    const QRegularExpressionMatch lowered
+        = dotted ? smallLetters.match(simplified) : QRegularExpressionMatch();
     if (lowered.hasMatch()) {
         const QString name = lowered.captured(1);
         if (name.size() < 3 || notName.match(name).hasMatch())
             return {};
         return inTitleCase(name.toUpper());
     }
+    if (std::none_of(simplified.cbegin(), simplified.cend(),
+            [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return {};
     const QRegularExpressionMatch match = head.match(simplified);
     if (!match.hasMatch() || (match.capturedLength(3) > 0 && match.capturedLength(1) == 0))
         return {};

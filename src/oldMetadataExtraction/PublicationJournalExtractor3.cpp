@@ -81,7 +81,8 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
     for (qsizetype i = last + 1; i < words.size(); ++i) {
         if (words.at(i).isEmpty())
             continue;
-        if (number.match(words.at(i)).hasMatch()) {
+        const QChar first = words.at(i).front();
+        if (first >= u'0' && first <= u'9' && number.match(words.at(i)).hasMatch()) {
             const auto next = std::find_if(words.cbegin() + i + 1, words.cend(),
                 [](const QString &word) { return !word.isEmpty(); });
             if (next == words.cend())
@@ -414,7 +415,8 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
     named.reserve(lines.size());
     for (const Line &line : lines) {
         const QString text = line.GetText();
-        if (!text.contains(QChar(0x2192)) && !course.match(text).hasMatch())
+        if (!text.contains(QChar(0x2192))
+            && !(text.contains(u':') && course.match(text).hasMatch()))
             named.append(line);
     }
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(named, 7);
