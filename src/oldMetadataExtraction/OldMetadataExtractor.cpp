@@ -969,9 +969,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression addressAlone(
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    // What a heading may open with before its name: its number, or the star that a class sets
-    // before its unnumbered headings ("* REFERENCES CITED", "*Bibliography").
-    static const QRegularExpression headingLead(u"^(?:[*\\x{2217}]\\s?)?[\\d.\\s]*"_s);
     // "1852-1873. DOI: 10.1/x" or "(1962) 947-951. http://dx.doi.org/10.1/x": the last line of
     // an entry.
     static const QRegularExpression pagesAndAddress(
@@ -1031,7 +1028,21 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     }
     const QSet<QString> &names = keys.names;
     const qsizetype longestName = keys.longestName;
-    const auto isHeading = [&names, longestName](const QString &text) {
+    // The length of what a heading may open with before its name: the star that a class sets
+    // before its unnumbered headings ("* REFERENCES CITED", "*Bibliography"), then the digits,
+    // stops and blanks of its number, all of ASCII. A text that is not valid UTF-16 opens with
+    // none.
+    const auto headingLeadLength = [](const QString &text) -> qsizetype {
+        const auto inLead = [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'.' || c == u' ' || (c >= u'\t' && c <= u'\r');
+        };
+        qsizetype length
+            = !text.isEmpty() && (text.front() == u'*' || text.front() == QChar(0x2217)) ? 1 : 0;
+        while (length < text.size() && inLead(text.at(length)))
+            ++length;
+        return text.isValidUtf16() ? length : 0;
+    };
+    const auto isHeading = [&names, longestName, &headingLeadLength](const QString &text) {
         // The key keeps every letter of the line: one with more letters than the longest name
         // is no heading, and most lines are passed over, their letters counted no further,
         // without making their key.
@@ -1043,22 +1054,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         QString key = text.simplified().toLower();
         // A key that opens with a letter has no lead to remove.
         if (!key.isEmpty() && !key.front().isLetter())
-            key.remove(headingLead);
+            key.remove(0, headingLeadLength(key));
         while (key.endsWith(u':') || key.endsWith(u'.'))
             key.chop(1);
         return !key.isEmpty() && names.contains(key);
-    };
-    // The length of the lead that headingLead matches, counted without running it: the star,
-    // then digits, stops and blanks; 0 on a text that is not valid UTF-16, where it fails.
-    const auto headingLeadLength = [](const QString &text) -> qsizetype {
-        const auto inLead = [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u'.' || c == u' ' || (c >= u'\t' && c <= u'\r');
-        };
-        qsizetype length
-            = !text.isEmpty() && (text.front() == u'*' || text.front() == QChar(0x2217)) ? 1 : 0;
-        while (length < text.size() && inLead(text.at(length)))
-            ++length;
-        return text.isValidUtf16() ? length : 0;
     };
     // The length of a heading that runs in with the text after it on one line
     // ("REFERENCES CITED [1] Okafor, C., …", "*References Berg, A., …"); 0 when the line

@@ -743,6 +743,7 @@ void TestOldMetadataExtractor::headingFormsOpenTheList_data()
     QTest::newRow("blanks inside") << u"7   Literature   Cited"_s;
     QTest::newRow("a class's star before it") << u"* LITERATURE CITED"_s;
     QTest::newRow("a class's star right before it") << u"*References"_s;
+    QTest::newRow("a mathematics star and a number before it") << u"\u2217 7. REFERENCES"_s;
 }
 
 void TestOldMetadataExtractor::headingFormsOpenTheList()
