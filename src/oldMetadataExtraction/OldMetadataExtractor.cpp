@@ -268,6 +268,9 @@ QString pageNumberOf(const QString &edge, bool headOrFoot)
         u"^\\W{0,2}(?:page\\s)?(\\d{1,6})(?:\\s(?:of|/)\\s\\d{1,6})?\\W{0,2}$"_s,
         QRegularExpression::CaseInsensitiveOption);
     if (!headOrFoot) {
+        // The number is of ASCII digits.
+        if (std::none_of(edge.cbegin(), edge.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return {};
         const QRegularExpressionMatch match = alone.match(edge.simplified());
         return match.hasMatch() ? match.captured(1) : QString();
     }
@@ -1122,7 +1125,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         // A cited address, then the next entry, as two columns read as rows give them ("http://
         // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
-        if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
+        if (!text.isEmpty() && QStringView(u"dDhHwW").contains(text.front())
+            && opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
             return true;
         // So does an entry's last line that ran over into the other column ("Systems 105
         // (1992) 572-574. doi:10.1/x [13] Ccahuana, N., ...").
@@ -1234,6 +1238,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         QRegularExpression::CaseInsensitiveOption);
     // No line that is the page's number alone is longer ("Page 123456 of 123456 -").
     constexpr qsizetype loneNumberMaxLength = 24;
+    // The number, its word or its dash opens the line: most lines need not run the pattern.
+    static const auto isLoneNumber = [](const QString &text) {
+        if (text.isEmpty())
+            return false;
+        const char16_t first = text.front().unicode();
+        return ((first >= u'0' && first <= u'9') || first == u'p' || first == u'P' || first == u'-'
+                   || (first >= 0x2010 && first <= 0x2014))
+            && loneNumber.match(text).hasMatch();
+    };
     // The largest size from each line to the page's end. A line of an entry may have most of
     // its letters in a smaller size (a journal's name in an italic that the font sets small)
     // beside its volume and pages in the entry's own size: the foot has none of it. The page's
@@ -1241,7 +1254,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // is told by its own size, a sign or a link in it set larger.
     QVector<int> largestBelow(sizes.size() == texts.size() ? texts.size() : 0, -1);
     const bool numberLast = !largestBelow.isEmpty()
-        && loneNumber.match(texts.at(largestBelow.size() - 1).trimmed()).hasMatch();
+        && isLoneNumber(texts.at(largestBelow.size() - 1).trimmed());
     for (qsizetype i = largestBelow.size() - 1; i >= 0; --i) {
         if (numberLast && i == largestBelow.size() - 1)
             continue;
@@ -1284,7 +1297,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         // The page's number below its running head is the head's: the entry's rest is below it.
         // Below an address broken at the line's end, a number is the address's rest.
-        if (end <= headMaxLines && end + 1 < texts.size() && loneNumber.match(text).hasMatch()
+        if (end <= headMaxLines && end + 1 < texts.size() && isLoneNumber(text)
             && (end == 0 || !brokenLink.match(texts.at(end - 1).trimmed()).hasMatch())) {
             headNumberEnd = end + 1;
             continue;
@@ -1307,8 +1320,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // So does the page's last line set in another size (its running foot), or a running
         // foot above the page's number that ends the page.
         const bool footFollows = next.isEmpty()
-            || (loneNumber.match(next).hasMatch() && !headNumber)
-            || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
+            || (isLoneNumber(next) && !headNumber)
+            || (end + 3 == texts.size() && isLoneNumber(texts.last().trimmed())
                 && !opensWithAddress.match(next).hasMatch()
                 && !(text.endsWith(u':') && next.startsWith(u"//"_s)))
             || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
@@ -1384,7 +1397,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // "https:" ("738-741. https:" "66" "//doi.org/10...").
     static const QRegularExpression schemeLast(u"\\bhttps?:$"_s);
     const auto addressPastPageNumber = [&texts](qsizetype i) {
-        if (i + 1 >= texts.size() || !loneNumber.match(texts.at(i).trimmed()).hasMatch())
+        if (i + 1 >= texts.size() || !isLoneNumber(texts.at(i).trimmed()))
             return false;
         const QString rest = texts.at(i + 1).trimmed();
         return opensWithAddress.match(rest).hasMatch()
@@ -1457,7 +1470,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // the acknowledgements are no entry's rest. So does the note that dates the
         // manuscript, which a class sets in the page's foot with the subject classification
         // and the key words ("Date: September 23, 2007. 2010 Mathematics Subject ...").
-        if ((text.size() <= backMatterHeadingMaxLength && backMatterHeading.match(text).hasMatch())
+        // A heading of the back matter opens with its number or its word's first letter.
+        const bool mayHeadBackMatter = !text.isEmpty()
+            && (QStringView(u"aAcCdDfF").contains(text.front())
+                || (text.front() >= u'0' && text.front() <= u'9'));
+        if ((text.size() <= backMatterHeadingMaxLength && mayHeadBackMatter
+                && backMatterHeading.match(text).hasMatch())
             || (text.startsWith(u"Date:"_s) && dateNote.match(text).hasMatch())) {
             afterHeading = false;
             open = false;
@@ -1471,7 +1489,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // it does not close it, nor the list's heading that a column's foot ends with (its
         // footnotes, each after its mark, below it).
         const bool pageFoot
-            = (text.size() <= loneNumberMaxLength && loneNumber.match(text).hasMatch())
+            = (text.size() <= loneNumberMaxLength && isLoneNumber(text))
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize)
             || (headingLast && footnoteMark.match(text).hasMatch());
@@ -1562,7 +1580,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // an entry ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of the 2008 Annual
         // Meeting"): the list is read as before, the foot staying the page's.
         const bool endsPage
-            = i + 1 == texts.size() || (i + 2 == texts.size() && loneNumber.match(next).hasMatch());
+            = i + 1 == texts.size() || (i + 2 == texts.size() && isLoneNumber(next));
         if (inList && !open && endsPage && entrySize > 0 && sizeAt(i) > 0 && sizeAt(i) != entrySize)
             runningFeet.append(i);
         if (inList) {
@@ -1894,7 +1912,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                     break;
             }
         }
-        if (top == i || loneNumber.match(texts.at(top - 1).trimmed()).hasMatch())
+        if (top == i || isLoneNumber(texts.at(top - 1).trimmed()))
             continue;
         if (cited || list.at(top - 1)) {
             for (qsizetype k = top; k < i; ++k)
@@ -3334,7 +3352,14 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
     static const QRegularExpression range(
         u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
     QVector<QString> ranges;
+    // Only digits, blanks and dashes: most lines fail at their first letter without the pattern.
+    const auto mayBeRange = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'-'
+            || (c.unicode() >= 0x2010 && c.unicode() <= 0x2013) || c.unicode() == 0x2212;
+    };
     for (const QString &text : withoutTitleSpans(GetLinesAsTextForCitation(1))) {
+        if (!std::all_of(text.cbegin(), text.cend(), mayBeRange))
+            continue;
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();
