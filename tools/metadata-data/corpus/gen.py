@@ -152,6 +152,8 @@ class Paper:
             self.layout = r.choice(NEW29_CLASS_LAYOUTS)
         elif test == "classes-new30":
             self.layout = r.choice(NEW30_CLASS_LAYOUTS)
+        elif test == "classes-new31":
+            self.layout = r.choice(NEW31_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10436,7 +10438,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new21", "classes-new22", "classes-new23",
                                                      "classes-new24", "classes-new25", "classes-new26",
                                                      "classes-new27", "classes-new28", "classes-new29",
-                                                     "classes-new30")
+                                                     "classes-new30", "classes-new31")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -14078,6 +14080,332 @@ LAYOUTS.update({"new30-amsart": new30_layout(new30_amsart), "new30-acmart": new3
                 "new30-revtex": new30_layout(new30_revtex)})
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new30",)
 FEATURE_SETS.add("classes-new30")
+
+
+# -- the set "classes-new31": five more classes that real papers are often typeset with, in forms
+# of their front matter that no set draws yet -- llncs with many names joined by \and, their
+# \inst marks over institutes that several authors share, ORCID and equal-contribution notes,
+# e-mails of several authors in one institute; elsarticle with the older \address[label] and
+# unlabelled addresses that group the names before them, \fntext of present addresses, two
+# corresponding authors, the preprint, review and 1p/3p/5p options; mnras with \newauthor lines,
+# shared superscript affiliations, a present address in a \thanks and the class's preprint foot;
+# aastex631 with ORCID in \author[...], \altaffiliation, \correspondingauthor, a
+# \collaboration, the modern, longauthor and twocolumn options; achemso with \alsoaffiliation,
+# \altaffiliation of a present address and several corresponding authors. The names are those of
+# the pools the sets share.
+# Seeds quillery-classes-new31-1 and -3 are tuned on; quillery-classes-new31-2 and -4 are scored
+# only in totals.
+NEW31_CLASS_LAYOUTS = ["new31-llncs", "new31-elsarticle", "new31-mnras", "new31-aastex", "new31-achemso"]
+REAL_NAME_COUNTS["classes-new31"] = REAL_NAME_COUNTS["classes-new30"]
+COMPOUND_NAMES["classes-new31"] = COMPOUND_NAMES["classes-new30"]
+PLAIN_NAMES["classes-new31"] = PLAIN_NAMES["classes-new30"]
+AUTHOR_AFFILIATIONS["classes-new31"] = AUTHOR_AFFILIATIONS["classes-new30"]
+AUTHOR_FUNDERS["classes-new31"] = AUTHOR_FUNDERS["classes-new30"]
+NEW31_EQUAL = ["These authors contributed equally to this work.", "Joint first authors.",
+               "Both authors contributed equally."]
+
+
+def new31_preamble(p):
+    """The input encoding and a font, with T1 for names whose letters the original encoding
+    lacks ("Đorđević")."""
+    out = preamble_common(p, font=False)
+    if "fontenc" not in out and any(ord(ch) > 255 for a in p.authors for ch in p.name(a)):
+        out += "\\usepackage[T1]{fontenc}\n"
+    return out
+
+
+def new31_order(p):
+    """The affiliations numbered in the order the names first mark them."""
+    order = []
+    for a in p.authors:
+        for x in a["affiliations"]:
+            if x not in order:
+                order.append(x)
+    return order
+
+
+def new31_llncs(p):
+    """llncs as many authors fill it in: names joined by \\and with \\inst marks of shared and
+    interleaved institutes, \\orcidID, a \\thanks of equal contributions or of the corresponding
+    author, each institute with the e-mails of its authors in one \\email or none; the running
+    heads; the proceedings' line at the foot of page 1 now and then."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new31-llncs")
+    affs = real2_affiliations(p)
+    order = new31_order(p)
+    equal = len(p.authors) > 2 and g.random() < 0.3
+    names = []
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a))
+        if equal and i < 2:
+            n += "\\thanks{" + NEW31_EQUAL[len(p.authors) % 3] + "}"
+        n += "\\inst{" + ",".join(str(order.index(x) + 1) for x in a["affiliations"]) + "}"
+        if g.random() < 0.3:
+            n += "\\orcidID{" + orcid_id(g) + "}"
+        names.append(n)
+    # The class's users break a long list by hand now and then.
+    author = ""
+    for i, n in enumerate(names):
+        if i:
+            author += " \\and " if not (len(names) > 5 and i % 4 == 0 and g.random() < 0.5) else " \\and\\\\ "
+        author += n
+    insts = []
+    for x in order:
+        who = [a for a in p.authors if x in a["affiliations"]]
+        s = tex(real2_address(g, *affs[x], street=False))
+        r = g.random()
+        if r < 0.4:
+            s += "\\\\ \\email{" + ", ".join(tex(real_email(p, a)) for a in who[:3]) + "}"
+        elif r < 0.7:
+            s += "\\\\ \\email{" + tex(real_email(p, who[0])) + "}"
+        if g.random() < 0.15:
+            s += "\\\\ \\url{https://www." + g.choice(pools.EMAIL_DOMAINS) + "}"
+        insts.append(s)
+    foot = ""
+    if g.random() < 0.5:
+        conf = g.choice(["Computer Vision", "Formal Methods", "Information Security", "Machine Learning",
+                         "Data Engineering", "Software Engineering"])
+        acro = "".join(w[0] for w in conf.split()).upper() + "C " + str(p.year)
+        p.journal = "Proceedings of the International Conference on " + conf
+        p.journal_short = ""
+        foot = ("\\let\\thefootnote\\relax\\footnotetext{\\copyright\\ The Author(s), under exclusive license to "
+                "Springer Nature Switzerland AG " + str(p.year) + "\\\\ " + tex(g.choice(p.authors)["surname"])
+                + " et al. (Eds.): " + acro + ", " + tex(p.journal) + ", LNCS " + str(g.randint(10000, 14999)) + ", pp.~"
+                + p.pages_text() + ", " + str(p.year) + "." + ("\\\\ " + p.doi_text() if p.doi_printed else "") + "}")
+        meta = {"class": "llncs", "columns": 1, "cover": False, "issue": "", "issuePrinted": False}
+    else:
+        meta = {"class": "llncs", "columns": 1, "cover": False, "volume": "", "volumePrinted": False,
+                "issue": "", "issuePrinted": False, "pages": "", "pagesPrinted": False}
+    first = p.authors[0]
+    running = (real2_initials(first) if len(p.authors) == 1 else
+               real2_initials(first) + " and " + real2_initials(p.authors[1]) if len(p.authors) == 2 else
+               real2_initials(first) + " et al.")
+    doc = ["\\documentclass[runningheads]{llncs}", new31_preamble(p), hyperref_lines(p),
+           "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + ("\\thanks{" + p.funding + "}" if p.funding else "") + "}",
+           "\\titlerunning{" + tex(p.title.split(':')[0]) + "}", "\\author{" + author + "}",
+           "\\authorrunning{" + tex(running) + "}", "\\institute{" + " \\and\n".join(insts) + "}",
+           p.table_before_title, "\\maketitle", foot,
+           "\\begin{abstract}", tex(p.abstract()),
+           "\\keywords{" + tex(" \\and ".join(p.keywords)).replace("\\textbackslash{}and", "\\and") + "}",
+           "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, meta
+
+
+def new31_elsarticle(p):
+    """elsarticle in the forms its older template and its users write: \\author[a,b] with
+    \\address[a], or names without labels, each \\address after the names it belongs to; two
+    corresponding authors, \\fntext of a present address or equal contributions, \\ead with its
+    optional note; the preprint, review, 1p, 3p and 5p options, times and authoryear."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new31-elsarticle")
+    opt = g.choice(["preprint,12pt", "preprint,review,12pt", "review", "1p,times", "3p", "3p,twocolumn", "5p",
+                    "preprint,authoryear"])
+    affs = real2_affiliations(p)
+    order = new31_order(p)
+    grouped = g.random() < 0.35
+    if grouped:
+        groups = real2_groups(p)
+        p.authors = [a for x, group in groups for a in group]
+    labels = g.choice(["abcde", "12345"])
+    corr = {0} if g.random() < 0.6 else {0, len(p.authors) - 1}
+    present = len(p.authors) > 1 and g.random() < 0.3
+    equal = len(p.authors) > 2 and g.random() < 0.25
+    front = []
+    for i, a in enumerate(p.authors):
+        s = "\\author" + ("" if grouped else "[" + ",".join(labels[order.index(x)] for x in a["affiliations"]) + "]")
+        s += "{" + tex(p.name(a))
+        if i in corr:
+            s += "\\corref{cor" + str(min(i, 1) + 1) + "}"
+        refs = []
+        if equal and i < 2:
+            refs.append("fn1")
+        if present and i == 1:
+            refs.append("fn2")
+        if refs:
+            s += "\\fnref{" + ",".join(refs) + "}"
+        s += "}"
+        if i in corr or g.random() < 0.2:
+            s += "\n\\ead{" + tex(real_email(p, a)) + "}"
+        front.append(s)
+        if grouped and (i + 1 == len(p.authors) or p.authors[i + 1]["affiliations"][0] != a["affiliations"][0]):
+            front.append("\\address{" + tex(real2_address(g, *affs[a["affiliations"][0]])) + "}")
+    if not grouped:
+        front += ["\\address[" + labels[k] + "]{" + tex(real2_address(g, *affs[x])) + "}" for k, x in enumerate(order)]
+    front.append("\\cortext[cor1]{Corresponding author" + g.choice([".", " at: " + tex(real2_address(
+        g, *affs[p.authors[0]["affiliations"][0]], street=False)) + "."]) + "}")
+    if len(corr) > 1 and len(p.authors) > 1:
+        front.append("\\cortext[cor2]{" + g.choice(["Principal corresponding author.", "Corresponding author."]) + "}")
+    if equal:
+        front.append("\\fntext[fn1]{" + g.choice(NEW31_EQUAL) + "}")
+    if present:
+        front.append("\\fntext[fn2]{Present address: " + tex(real2_address(g, *affs[(order[-1] + 1) % 5],
+                                                                           street=False)) + ".}")
+    sent = f.choice(load_journals_cached())[0]
+    doc = ["\\documentclass[" + opt + "]{elsarticle}", preamble_common(p), hyperref_lines(p),
+           "\\journal{" + tex(sent) + "}",
+           "\\begin{document}", p.table_before_title, "\\begin{frontmatter}",
+           "\\title{" + tex(p.display_title()) + ("\\tnoteref{t1}" if p.funding else "") + "}",
+           ("\\tnotetext[t1]{" + p.funding + "}") if p.funding else "",
+           "\n".join(front),
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
+    # A preprint prints no citation of its own.
+    return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
+                 "cover": False, "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
+                 "pages": "", "pagesPrinted": False}
+
+
+def new31_mnras(p):
+    """mnras as its template is filled in by many authors: names with superscript numbers of
+    shared affiliations, \\newauthor lines, the e-mail and a present address in \\thanks, the
+    affiliations one a line below; the class's foot of a preprint ("MNRAS 000, 1–12 (2023)",
+    "Preprint ...") or of the published paper with its volume and pages."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new31-mnras")
+    p.journal, p.journal_short = "Monthly Notices of the Royal Astronomical Society", "MNRAS"
+    affs = real2_affiliations(p)
+    order = new31_order(p)
+    present = len(p.authors) > 2 and g.random() < 0.3
+    per = g.choice([3, 4, 5])
+    text = ""
+    for i, a in enumerate(p.authors):
+        if i:
+            if i % per == 0 and len(p.authors) > per:
+                text += "\n\\newauthor\n"
+            else:
+                text += " and " if i == len(p.authors) - 1 else ", "
+        text += tex(p.name(a)) + "$^{" + ",".join(str(order.index(x) + 1) for x in a["affiliations"]) + "}$"
+        if i == 0:
+            text += "\\thanks{E-mail: " + tex(real_email(p, a)) + "}"
+        if present and i == len(p.authors) - 1:
+            text += "\\thanks{Present address: " + tex(real2_address(g, *affs[(order[-1] + 1) % 5],
+                                                                      street=False)) + "}"
+    aff = "\n\\\\".join("$^{" + str(k + 1) + "}$" + tex(real2_address(g, *affs[x])) for k, x in enumerate(order))
+    published = g.random() < 0.4
+    meta = {"class": "mnras", "columns": 2, "cover": False, "issue": "", "issuePrinted": False}
+    if published:
+        vol = "\\volume{" + str(p.volume) + "}\\pagerange{" + p.pages_text().replace("–", "--") + "}"
+    else:
+        vol = "\\pagerange{1--" + str(g.randint(8, 24)) + "}"
+        meta.update({"volume": "", "volumePrinted": False, "pages": "", "pagesPrinted": False})
+    doc = ["\\documentclass[fleqn,usenatbib" + g.choice(["", ",useAMS"]) + "]{mnras}",
+           "\\usepackage[utf8]{inputenc}\\usepackage[T1]{fontenc}",
+           "\\usepackage{newtxtext,newtxmath}" if g.random() < 0.4 else "",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\title[" + tex(p.title.split(':')[0][:40]) + "]{" + tex(p.title) + "}",
+           "\\author[" + tex(real2_initials(p.authors[0])) + (" et al." if len(p.authors) > 1 else "") + "]{"
+           + text + "\n\\\\\n" + aff + "}",
+           "\\date{" + g.choice(["Accepted XXX. Received YYY; in original form ZZZ",
+                                 "Accepted " + str(p.year) + " " + MONTHS[p.month] + " " + str(g.randint(1, 28))
+                                 + ". Received " + str(p.year) + " " + MONTHS[max(p.month - 2, 0)] + " "
+                                 + str(g.randint(1, 28)) + "; in original form " + str(p.year - 1) + " "
+                                 + MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28))]) + "}",
+           "\\pubyear{" + str(p.year) + "}", vol,
+           "\\begin{document}", "\\label{firstpage}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" -- ".join(p.keywords)), "\\end{keywords}",
+           p.table_before_title.replace("[!t]", ""), p.body().replace("{table}[!t]", "{table}"),
+           "\\label{lastpage}", "\\end{document}"]
+    return doc, meta
+
+
+def new31_aastex(p):
+    """aastex631 as large teams fill it in: \\author[ORCID]{Name} with one or more
+    \\affiliation, an \\altaffiliation, \\correspondingauthor and \\email for one or two authors,
+    a \\collaboration after the names, \\nocollaboration; the modern, longauthor, twocolumn and
+    linenumbers options; \\received, \\revised, \\accepted and \\submitjournal."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new31-aastex")
+    affs = real2_affiliations(p)
+    opts = g.choice(["twocolumn", "modern", "longauthor", "twocolumn,longauthor", "linenumbers", "preprint2", ""])
+    corr = [0] if g.random() < 0.7 else [0, len(p.authors) - 1]
+    collab = len(p.authors) > 3 and g.random() < 0.25
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = ("\\correspondingauthor{" + tex(p.name(a)) + "}\n") if i in corr else ""
+        s += "\\author" + ("[" + orcid_id(g) + "]" if g.random() < 0.5 else "") + "{" + tex(p.name(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(real2_address(random.Random(p.title + "/aff/" + str(x)), *affs[x])) + "}\n"
+        if g.random() < 0.08:
+            s += "\\altaffiliation{" + g.choice(["NASA Hubble Fellow", "Present address: " + tex(affs[(x + 1) % 5][0]),
+                                                 "51 Pegasi b Fellow"]) + "}\n"
+        if i in corr:
+            s += "\\email{" + tex(real_email(p, a)) + "}\n"
+        auth.append(s)
+    if collab:
+        auth.append("\\collaboration{" + str(len(p.authors)) + "}{(The " + g.choice(NEW30_COLLABORATIONS)
+                    + " Collaboration)}\n")
+    sent = g.choice(["ApJ", "AJ", "ApJL", "ApJS", "PSJ"])
+    ry = p.year - 1
+    doc = [stub_packages(epsf="", ulem="\\newcommand\\sout[1]{#1}\\newcommand\\uline[1]{#1}"
+                                        "\\newcommand\\normalem{}\n"),
+           "\\documentclass[" + opts + "]{aastex631}", new31_preamble(p), hyperref_lines(p, loaded_by_class=True),
+           ("\\received{" + MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28)) + ", " + str(ry) + "}"
+            "\\revised{" + MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
+            "\\accepted{" + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}")
+           if g.random() < 0.5 else "",
+           "\\submitjournal{" + sent + "}" if g.random() < 0.5 else "",
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(" --- ".join(p.keywords)) + "}", p.table_before_title,
+           p.body(), "\\end{document}"]
+    return doc, {"class": "aastex631", "columns": 2 if "twocolumn" in opts or "preprint2" in opts else 1,
+                 "cover": False, "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
+                 "pages": "", "pagesPrinted": False}
+
+
+def new31_achemso(p):
+    """achemso as chemistry manuscripts fill it in: each \\author with its \\affiliation (the
+    authors of one affiliation grouped by the class), an \\alsoaffiliation, an \\altaffiliation of
+    a present address or equal contributions, \\email of one or two corresponding authors, a
+    \\phone now and then; the journals' options and the letter manuscript."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new31-achemso")
+    affs = real2_affiliations(p)
+    equal = len(p.authors) > 2 and g.random() < 0.25
+    corr = {0} if g.random() < 0.6 else {0, len(p.authors) - 1}
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if equal and i < 2:
+            s += "\\altaffiliation{" + g.choice(NEW31_EQUAL) + "}\n"
+        elif g.random() < 0.08:
+            s += "\\altaffiliation{Present address: " + tex(affs[(a["affiliations"][0] + 2) % 5][0]) + "}\n"
+        x = a["affiliations"][0]
+        inst = affs[x][0]
+        s += "\\affiliation[" + tex(inst[:30]) + "]{" + tex(real2_address(random.Random(p.title + "/aff/" + str(x)),
+                                                                         *affs[x])) + "}\n"
+        for y in a["affiliations"][1:]:
+            s += "\\alsoaffiliation{" + tex(real2_address(random.Random(p.title + "/aff/" + str(y)), *affs[y])) + "}\n"
+        if i in corr:
+            s += "\\email{" + tex(real_email(p, a)) + "}\n"
+            if g.random() < 0.3:
+                s += "\\phone{+" + str(g.randint(1, 99)) + " " + str(g.randint(100, 999)) + " " + str(g.randint(1000, 9999)) + "}\n"
+        auth.append(s)
+    journal = g.choice(["jacsat", "jpccck", "ancham", "langd5", "inocaj", "jpclcd", "acsodf", "nalefd"])
+    doc = ["\\documentclass[journal=" + journal + ",manuscript=" + g.choice(["article", "article", "letter"])
+           + "]{achemso}", new31_preamble(p), "\\usepackage[hidelinks]{hyperref}",
+           hyperref_lines(p, loaded_by_class=True),
+           "".join(auth), "\\title{" + tex(p.title) + "}",
+           "\\abbreviations{" + g.choice(["IR, NMR, UV", "DFT, TS", "MOF, BET"]) + "}" if g.random() < 0.3 else "",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "achemso", "columns": 1, "cover": False, "volume": "", "volumePrinted": False,
+                 "issue": "", "issuePrinted": False, "pages": "", "pagesPrinted": False}
+
+
+LAYOUTS.update({"new31-llncs": new30_layout(new31_llncs), "new31-elsarticle": new30_layout(new31_elsarticle),
+                "new31-mnras": new30_layout(new31_mnras), "new31-aastex": new30_layout(new31_aastex),
+                "new31-achemso": new30_layout(new31_achemso)})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new31",)
+FEATURE_SETS.add("classes-new31")
+
 
 if __name__ == "__main__":
     sys.exit(main())
