@@ -10497,7 +10497,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW29_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW29_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW31_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10513,6 +10513,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
                 or p.layout in NEW26_CLASS_PREPRINTS or p.layout in NEW27_CLASS_PREPRINTS \
                 or p.layout in NEW28_CLASS_PREPRINTS or p.layout in NEW29_CLASS_PREPRINTS \
+                or p.layout in NEW31_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
@@ -10522,7 +10523,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW23_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW26_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW27_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW28_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW29_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW29_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW31_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -14096,6 +14097,10 @@ FEATURE_SETS.add("classes-new30")
 # Seeds quillery-classes-new31-1 and -3 are tuned on; quillery-classes-new31-2 and -4 are scored
 # only in totals.
 NEW31_CLASS_LAYOUTS = ["new31-llncs", "new31-elsarticle", "new31-mnras", "new31-aastex", "new31-achemso"]
+# The preprints' sheets are numbered from 1 and print no citation of their own; llncs and mnras
+# print the published paper's now and then.
+NEW31_CLASS_PREPRINTS = {"new31-elsarticle", "new31-aastex", "new31-achemso"}
+NEW31_CLASS_SOMETIMES_PREPRINTS = {"new31-llncs", "new31-mnras"}
 REAL_NAME_COUNTS["classes-new31"] = REAL_NAME_COUNTS["classes-new30"]
 COMPOUND_NAMES["classes-new31"] = COMPOUND_NAMES["classes-new30"]
 PLAIN_NAMES["classes-new31"] = PLAIN_NAMES["classes-new30"]
@@ -14162,7 +14167,7 @@ def new31_llncs(p):
             s += "\\\\ \\url{https://www." + g.choice(pools.EMAIL_DOMAINS) + "}"
         insts.append(s)
     foot = ""
-    if g.random() < 0.5:
+    if not p.preprint:
         conf = g.choice(["Computer Vision", "Formal Methods", "Information Security", "Machine Learning",
                          "Data Engineering", "Software Engineering"])
         acro = "".join(w[0] for w in conf.split()).upper() + "C " + str(p.year)
@@ -14172,10 +14177,6 @@ def new31_llncs(p):
                 "Springer Nature Switzerland AG " + str(p.year) + "\\\\ " + tex(g.choice(p.authors)["surname"])
                 + " et al. (Eds.): " + acro + ", " + tex(p.journal) + ", LNCS " + str(g.randint(10000, 14999)) + ", pp.~"
                 + p.pages_text() + ", " + str(p.year) + "." + ("\\\\ " + p.doi_text() if p.doi_printed else "") + "}")
-        meta = {"class": "llncs", "columns": 1, "cover": False, "issue": "", "issuePrinted": False}
-    else:
-        meta = {"class": "llncs", "columns": 1, "cover": False, "volume": "", "volumePrinted": False,
-                "issue": "", "issuePrinted": False, "pages": "", "pagesPrinted": False}
     first = p.authors[0]
     running = (real2_initials(first) if len(p.authors) == 1 else
                real2_initials(first) + " and " + real2_initials(p.authors[1]) if len(p.authors) == 2 else
@@ -14189,7 +14190,9 @@ def new31_llncs(p):
            "\\begin{abstract}", tex(p.abstract()),
            "\\keywords{" + tex(" \\and ".join(p.keywords)).replace("\\textbackslash{}and", "\\and") + "}",
            "\\end{abstract}", p.body(), "\\end{document}"]
-    return doc, meta
+    # A proceedings' volume prints no volume or issue of the paper's own.
+    return doc, {"class": "llncs", "columns": 1, "cover": False, "volume": "", "volumePrinted": False,
+                 "issue": "", "issuePrinted": False}
 
 
 def new31_elsarticle(p):
@@ -14199,6 +14202,9 @@ def new31_elsarticle(p):
     optional note; the preprint, review, 1p, 3p and 5p options, times and authoryear."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new31-elsarticle")
+    # A float before the front matter takes a page of its own: the table stands in the text.
+    p.floats = p.table_before_title + p.floats
+    p.table_before_title = ""
     opt = g.choice(["preprint,12pt", "preprint,review,12pt", "review", "1p,times", "3p", "3p,twocolumn", "5p",
                     "preprint,authoryear"])
     affs = real2_affiliations(p)
@@ -14251,10 +14257,8 @@ def new31_elsarticle(p):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
-    # A preprint prints no citation of its own.
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
-                 "cover": False, "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
-                 "pages": "", "pagesPrinted": False}
+                 "cover": False}
 
 
 def new31_mnras(p):
@@ -14268,14 +14272,20 @@ def new31_mnras(p):
     affs = real2_affiliations(p)
     order = new31_order(p)
     present = len(p.authors) > 2 and g.random() < 0.3
-    per = g.choice([3, 4, 5])
+    # The class sets each line of names in a box of its own: a \newauthor where the next name
+    # would run off the page, or after three or four names, as its users break them.
+    per = g.choice([3, 4, 99])
     text = ""
+    width = 0
     for i, a in enumerate(p.authors):
+        shown = len(p.name(a)) + 6
         if i:
-            if i % per == 0 and len(p.authors) > per:
+            if (i % per == 0 or width + shown > 80) and len(p.authors) > 2:
                 text += "\n\\newauthor\n"
+                width = 0
             else:
                 text += " and " if i == len(p.authors) - 1 else ", "
+        width += shown
         text += tex(p.name(a)) + "$^{" + ",".join(str(order.index(x) + 1) for x in a["affiliations"]) + "}$"
         if i == 0:
             text += "\\thanks{E-mail: " + tex(real_email(p, a)) + "}"
@@ -14283,13 +14293,10 @@ def new31_mnras(p):
             text += "\\thanks{Present address: " + tex(real2_address(g, *affs[(order[-1] + 1) % 5],
                                                                       street=False)) + "}"
     aff = "\n\\\\".join("$^{" + str(k + 1) + "}$" + tex(real2_address(g, *affs[x])) for k, x in enumerate(order))
-    published = g.random() < 0.4
-    meta = {"class": "mnras", "columns": 2, "cover": False, "issue": "", "issuePrinted": False}
-    if published:
-        vol = "\\volume{" + str(p.volume) + "}\\pagerange{" + p.pages_text().replace("–", "--") + "}"
-    else:
+    if p.preprint:
         vol = "\\pagerange{1--" + str(g.randint(8, 24)) + "}"
-        meta.update({"volume": "", "volumePrinted": False, "pages": "", "pagesPrinted": False})
+    else:
+        vol = "\\volume{" + str(p.volume) + "}\\pagerange{" + str(p.first_page) + "--" + str(p.last_page) + "}"
     doc = ["\\documentclass[fleqn,usenatbib" + g.choice(["", ",useAMS"]) + "]{mnras}",
            "\\usepackage[utf8]{inputenc}\\usepackage[T1]{fontenc}",
            "\\usepackage{newtxtext,newtxmath}" if g.random() < 0.4 else "",
@@ -14308,7 +14315,7 @@ def new31_mnras(p):
            "\\begin{keywords}", tex(" -- ".join(p.keywords)), "\\end{keywords}",
            p.table_before_title.replace("[!t]", ""), p.body().replace("{table}[!t]", "{table}"),
            "\\label{lastpage}", "\\end{document}"]
-    return doc, meta
+    return doc, {"class": "mnras", "columns": 2, "cover": False}
 
 
 def new31_aastex(p):
@@ -14354,8 +14361,7 @@ def new31_aastex(p):
            "\\keywords{" + tex(" --- ".join(p.keywords)) + "}", p.table_before_title,
            p.body(), "\\end{document}"]
     return doc, {"class": "aastex631", "columns": 2 if "twocolumn" in opts or "preprint2" in opts else 1,
-                 "cover": False, "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
-                 "pages": "", "pagesPrinted": False}
+                 "cover": False}
 
 
 def new31_achemso(p):
@@ -14396,8 +14402,7 @@ def new31_achemso(p):
            "\\begin{document}",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.body(), "\\end{document}"]
-    return doc, {"class": "achemso", "columns": 1, "cover": False, "volume": "", "volumePrinted": False,
-                 "issue": "", "issuePrinted": False, "pages": "", "pagesPrinted": False}
+    return doc, {"class": "achemso", "columns": 1, "cover": False}
 
 
 LAYOUTS.update({"new31-llncs": new30_layout(new31_llncs), "new31-elsarticle": new30_layout(new31_elsarticle),
