@@ -3904,6 +3904,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !joinsLastNameAt(tokens, partStart - 1, true)
             && !opensWithKnight(tokens, partStart - 1))
             --partStart;
+        // The marks of the name before, which some classes set after its comma ("Mary Zhao,
+        // \u2020,\u00B6 Mehmet" then "Ali \u00D6zt\u00FCrk"), are no part of the broken name.
+        const auto holdsNoLetter = [](const QString &text) {
+            return text != "."_L1
+                && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+        };
+        while (partStart < tokens.count() - 1 && holdsNoLetter(tokens.at(partStart).text))
+            ++partStart;
         // The last word before the break, particles after it aside ("Beatriz dos").
         int lastWord = tokens.count() - 1;
         while (lastWord > partStart && isParticle(tokens, lastWord))

@@ -3791,6 +3791,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Katarzyna Beauch\u00EAne"_s, u"Meng Weber"_s,
                u"Carlos Eduardo Oliveira Santos"_s, u"Nadia Al Mansouri"_s, u"Ngoc Lan Pham"_s,
                u"Ignacio de la Pe\u00F1a"_s, u"Sami Ben Youssef"_s, u"Ioana Davis"_s };
+    // A chemistry class sets each name's marks after its comma: the marks open no name.
+    QTest::newRow("a given name alone before the break after marks set behind the comma")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 11>T\u00FCnde Eze, <size "
+           "7>\u2217,\u2020<size 11> Mary Zhao, <size 7>\u2020,\u00B6<size 11> Mehmet\nAli "
+           "\u00D6zt\u00FCrk, <size 7>\u2225,\u2021<size 11> Elif Tanaka, <size 7>\u2021<size "
+           "11> Ngoc\nAnh Zielinski, <size 7>\u2020,\u00B6<size 11> and Lorraine Ko\u00E7 <size "
+           "7>\u2020,\u00B6\n<size 8>\u2020Department of Chemistry, University of Saint Thomas, "
+           "Saint Paul, MN, USA"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"T\u00FCnde Eze"_s, u"Mary Zhao"_s, u"Mehmet Ali \u00D6zt\u00FCrk"_s,
+               u"Elif Tanaka"_s, u"Ngoc Anh Zielinski"_s, u"Lorraine Ko\u00E7"_s };
     QTest::newRow("a hyphenated initial alone on its line, the family name below it")
         << u"<size 8>TABLE I. Results for the models used in this study.\nCase\n<size "
            "14>An efficient dynamics approach to turbulent flows: A randomised\ncontrolled "
