@@ -1230,6 +1230,25 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         return before.isNull() || before.bottom() >= above.bottom()
             || box.bottom() - above.bottom() > widerSpacing * (above.bottom() - before.bottom());
     };
+    // A line indented under the one above by the list's hanging indent goes on with its entry,
+    // however wide the spacing: a manuscript's double spacing that a list of one entry shows
+    // nowhere else. A note or the page's own address below the list opens at the margin or is
+    // centred.
+    const auto hangsBelow = [&](qsizetype i) {
+        if (boxes.size() != texts.size() || i < 1 || i >= texts.size())
+            return false;
+        const QRectF &above = boxes.at(i - 1);
+        const QRectF &box = boxes.at(i);
+        const int size = std::max(sizeAt(i - 1), sizeAt(i));
+        if (above.isNull() || box.isNull() || size <= 0)
+            return false;
+        constexpr qreal leastIndent = 0.5;
+        constexpr qreal mostIndent = 3;
+        constexpr qreal mostLinesApart = 3;
+        const qreal indent = box.left() - above.left();
+        return indent >= leastIndent * size && indent <= mostIndent * size
+            && box.bottom() - above.bottom() <= mostLinesApart * size;
+    };
     // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
     // "- 2 -").
     static const QRegularExpression loneNumber(
@@ -1729,7 +1748,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
-            && ((opensWithAddress.match(next).hasMatch() && !setApart(i + 1))
+            && ((opensWithAddress.match(next).hasMatch() && (!setApart(i + 1) || hangsBelow(i + 1)))
                 || addressPastPageNumber(i + 1));
         // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
         // goes on in the next line.

@@ -532,6 +532,27 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                placed(u"https://doi.org/10.1016/j.jhydrol.2008.01.002"_s, 9, 622),
                placed(ended.GetText(), 9, 644), placed(cited.GetText(), 9, 666) }
         << QString();
+    // A manuscript's double spacing that a list of one entry shows nowhere else: the entry's
+    // address hangs under it by the list's indent, the page's own address in its foot is
+    // centred.
+    const auto shifted = [](Line moved, qreal by) {
+        moved.box.translate(by, 0);
+        return moved;
+    };
+    QTest::newRow("entry's address hanging under the only entry of a list set with double spacing")
+        << QVector<Line> { placed(u"References"_s, 10, 578),
+               placed(
+                   u"Lind, T., Berg, A. (1986). Growth of meadows. Ecology, 14(1), 462\u2013486."_s,
+                   9, 600),
+               shifted(placed(u"https://doi.org/10.1016/j.jhydrol.2008.01.002"_s, 9, 622), 16) }
+        << QString();
+    QTest::newRow("own address centred below the only entry of a list set with double spacing")
+        << QVector<Line> { placed(u"References"_s, 10, 578),
+               placed(
+                   u"Lind, T., Berg, A. (1986). Growth of meadows. Ecology, 14(1), 462\u2013486."_s,
+                   9, 600),
+               shifted(placed(u"https://doi.org/"_s + own, 9, 622), 90) }
+        << own;
     QTest::newRow("own address in a note set apart below the list, citing the paper by its year")
         << QVector<Line> { placed(u"References"_s, 10, 578),
                placed(
