@@ -1336,15 +1336,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
         const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
-        // So does the page's last line set in another size (its running foot), or a running
-        // foot above the page's number that ends the page.
+        // So does the page's last line set in another size or set apart at the page's foot
+        // (its running foot, "MNRAS 000, 1-9 (2011)"), or a running foot above the page's
+        // number that ends the page.
         const bool footFollows = next.isEmpty()
             || (isLoneNumber(next) && !headNumber)
             || (end + 3 == texts.size() && isLoneNumber(texts.last().trimmed())
                 && !opensWithAddress.match(next).hasMatch()
                 && !(text.endsWith(u':') && next.startsWith(u"//"_s)))
             || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
-                && sizes.at(after) != sizes.at(end));
+                && sizes.at(after) != sizes.at(end))
+            || (after + 1 == texts.size() && setApart(after));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);

@@ -1747,6 +1747,24 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             line(u"PhysRevLett.114.629114"_s, 9), line(u"2"_s, 10) }
     } << u"DOI"_s << QVector<QString> {};
 
+    // Page 2 holds only the rest of page 1's last entry between its running head and its running
+    // foot, which is set in the entries' size at the page's bottom.
+    const QVector<QVector<Line>> restAboveFoot { plainLines(
+                                                     numbered(u"Body text of the paper"_s, 6))
+            + QVector<Line> { line(u"References"_s, 10, true),
+                line(u"[14] Przybyszewska, L., Yilmaz, H., Groundwater flow of peatland carbon, "
+                     u"Weed Science 39 (1986) 1249\u20131273."_s,
+                    9),
+                line(u"[15] Dlamini, A., Oliveira, N., Composite materials of"_s, 9),
+                line(u"1"_s, 10) },
+        { placed(u"2"_s, 9, 30), placed(u"G. Hoffmann et al."_s, 9, 30),
+            placed(u"cancer screening, Logica Universalis 42 (2004) 1395\u20131406."_s, 9, 54),
+            placed(u"https://doi.org/10.1038/s41534-024-15892-6"_s, 9, 67),
+            placed(u"MNRAS 000, 1\u20139 (2011)"_s, 9, 747) } };
+    QTest::newRow("a cited work's DOI on page 2 above a running foot in the entries' size")
+        << restAboveFoot << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's volume on page 2 above a running foot in the entries' size")
+        << restAboveFoot << u"Volume"_s << QVector<QString> {};
     QTest::newRow("a cited work's DOI alone opening page 2, below an entry ending page 1") << QVector<
         QVector<Line>> {
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
