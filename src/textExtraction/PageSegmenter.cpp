@@ -425,6 +425,8 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     constexpr double columnLineWidth = 0.3;
     // A blank this many times the widest other blank of its line parts two columns' lines.
     constexpr double overfullBlankRatio = 1.5;
+    // The widest blank between words of a line, in heights of its words.
+    constexpr double wordBlankHeights = 0.4;
 
     double middle = 0;
     double gutterLeft = 0;
@@ -543,6 +545,11 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                     if (v != w)
                         widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
                 }
+                // A line of two words has no other blank: its one blank parts columns only
+                // where it is wider than a blank between words ("Barcelona, Spain" centred
+                // across the middle under its name).
+                if (words.size() == 2)
+                    widest = wordBlankHeights * std::min(before.height(), after.height());
                 if (blank > overfullBlankRatio * widest)
                     at = w;
             }

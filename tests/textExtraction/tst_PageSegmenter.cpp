@@ -498,6 +498,22 @@ void TestPageSegmenter::linesByColumn_data()
         QRectF(QPointF(174, 75), QPointF(220, 87)) });
     QTest::newRow("a line across whose word starts at the right column's edge stays whole")
         << evenLine << QVector<LinePart>();
+    // A line of two words below the columns' first lines (line 10), reaching into the gutter
+    // (to 116.5) and on from the right column's edge (120): a blank between words, as an
+    // address centred across the middle under its name has ("Barcelona, Spain"), leaves it
+    // whole; a blank wider than that parts the two columns' words.
+    const auto twoWordLine = [](double firstRight) {
+        QVector<QVector<QRectF>> lines = placedLines({ column('L', 0, 4), column('R', 0, 4) });
+        lines.append({ QRectF(QPointF(70, 75), QPointF(firstRight, 87)),
+            QRectF(QPointF(120, 75), QPointF(150, 87)) });
+        return lines;
+    };
+    QTest::newRow("a line of two words a word's blank apart across the gutter stays whole")
+        << twoWordLine(116.5) << QVector<LinePart>();
+    QTest::newRow("a line of two words overfull into the gutter is cut at a wide blank")
+        << twoWordLine(110)
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 1 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 1, 1 } });
     // A running head (0) run off the page's left edge and over the gutter, as a head of many
     // names is: the columns below it are still told apart.
     QVector<QVector<QRectF>> overfull { { QRectF(QPointF(-120, -30), QPointF(2, -18)),
