@@ -1152,7 +1152,8 @@ bool readPartsBetweenTheirLinesInOrder(
 // a short part on that line's baseline, of its height, right of it within three heights, given
 // right after the line that follows the rest, which stands below it within two and a half
 // lines. The part after them may not stand right under them, flush with them, as a column's
-// next line would; nor may the rest stand in the other column. True when a part moved.
+// next line would, or centred under them, as the next line of a name's block (a name wrapped
+// below it); nor may the rest stand in the other column. True when a part moved.
 bool readRowTailsInOrder(
     const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
 {
@@ -1191,7 +1192,8 @@ bool readRowTailsInOrder(
             const QRectF &after = boxes.at(order->at(at + 1));
             if (!after.isNull() && after.top() >= tailBox.bottom() - sameRow * height
                 && after.top() <= tailBox.bottom() + height
-                && std::abs(after.left() - tailBox.left()) <= aligned)
+                && (std::abs(after.left() - tailBox.left()) <= aligned
+                    || std::abs(after.center().x() - tailBox.center().x()) <= aligned))
                 continue;
         }
         std::swap((*order)[at - 1], (*order)[at]);

@@ -786,6 +786,17 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a line's last words set apart are read with their line")
         << flushLeftNames({ { 2, 0, 82 }, { 3, 60, 27 }, { 2, 180, 12 } })
         << wholeLines({ 0, 1, 3, 2, 4 });
+    // Two names of a row each wrapped to a second line centred under the first ("Friedrich D.
+    // zu" over "Solms", "Juan Carlos Pérez de" over "Lema"), given block by block: the right
+    // name's first line is no part of the left name's line.
+    QVector<QVector<QRectF>> wrappedBlocks = lineBoxes("S");
+    for (const auto &[row, left, width] :
+        { std::tuple { 2, 0, 17 }, { 3, 11, 6 }, { 2, 60, 17 }, { 3, 72, 5 } })
+        wrappedBlocks.append(
+            { QRectF(left, row * 15, width, 12), QRectF(left + width + 6, row * 15, width, 12) });
+    wrappedBlocks += placedLines({ { 'S', 5 } });
+    QTest::newRow("names wrapped under their first lines keep their blocks")
+        << wrappedBlocks << QVector<LinePart>();
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
