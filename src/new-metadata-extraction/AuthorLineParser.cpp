@@ -381,6 +381,30 @@ bool isLetterWord(QStringView text)
         text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
 }
 
+// "S. RAM\u00D3N Y CAJAL": in capitals the "y" that joins a Spanish name's two family names (the
+// "e" of a Portuguese one's) reads as an initial between words of the name. It is none where no
+// full stop follows it but one follows another of the name's initials.
+bool isConjunctionInCapitals(const TokenLine &candidate, int t)
+{
+    const QVector<Token> &tokens = candidate.tokens;
+    const auto capitalsWord = [&tokens](int u) {
+        const QString &text = tokens.at(u).text;
+        return text.size() > 1 && isLetterWord(text) && text == text.toUpper();
+    };
+    const auto stopAfter
+        = [&](int u) { return u < candidate.last && tokens.at(u + 1).text == "."_L1; };
+    const QString &text = tokens.at(t).text;
+    if ((text != "Y"_L1 && text != "E"_L1) || t <= candidate.first || t >= candidate.last
+        || stopAfter(t) || !capitalsWord(t - 1) || !capitalsWord(t + 1))
+        return false;
+    for (int u = candidate.first; u < t - 1; ++u) {
+        const QString &initial = tokens.at(u).text;
+        if (initial.size() == 1 && initial.front().isUpper() && stopAfter(u))
+            return true;
+    }
+    return false;
+}
+
 // An Irish family name's word after its article, its first letter changed by it: "tSaoir" of
 // "Mac an tSaoir", "hUiginn", "bhFlaithearta", "nGabhann". Its letters are a name's.
 // Whether a word of the line holds a digit of ASCII, which every number of the patterns below is
@@ -1281,7 +1305,7 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     const auto countsAsPart = [&segment, &features, &afterElision, this](int t) {
         const QString &text = segment.tokens.at(t).text;
         return isNamePart(segment, t, features) && !text.front().isLower() && !isInnerParticle(text)
-            && !afterElision(t);
+            && !afterElision(t) && !isConjunctionInCapitals(segment, t);
     };
     // Initials then a family name close a name: further initials and a family name after it
     // are the next person's ("A. Ito C. de los R\u00EDos", "Gulnara N. Czarnecka H. C.
@@ -1297,7 +1321,8 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
                 words.append(t);
         }
         for (qsizetype w = 2; w + 1 < words.size(); ++w) {
-            if (!initial(words.at(w)) || !countsAsPart(words.at(w - 1)))
+            if (!initial(words.at(w)) || isConjunctionInCapitals(segment, words.at(w))
+                || !countsAsPart(words.at(w - 1)))
                 continue;
             qsizetype before = w - 2;
             while (before >= 0
@@ -1748,6 +1773,12 @@ QString AuthorLineParser::tokensToAuthor(
         const bool gaelic = previousKept >= 0
             && (isGaelicArticle(candidate.tokens, t) || isGaelicMutated(text)
                 || (isPatronymic(text) && t < candidate.last && acceptNamePart(t + 1, features)));
+        if (previousKept >= 0 && isConjunctionInCapitals(candidate, t)) {
+            name.append(u' ');
+            name.append(text.toLower());
+            previousKept = t;
+            continue;
+        }
         if (!innerParticle && !elidedPart && !elidedParticle && !irishPart && !gaelic
             && !acceptNamePart(t, features))
             continue;

@@ -741,6 +741,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"Quang Huy L\u00E2m"_s << QStringList { u"Quang"_s, u"Huy"_s, u"L\u00E2m"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
+    QTest::newRow("two family names in capitals joined by y after an initial")
+        << u"S RAM\u00D3N y CAJAL"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names joined by y after a given name")
         << u"Santiago Ram\u00F3n y Cajal"_s
         << QStringList { u"Santiago"_s, u"Ram\u00F3n y Cajal"_s };

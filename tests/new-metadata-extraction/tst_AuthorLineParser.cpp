@@ -411,6 +411,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("two family names joined by e")
         << u"J. P. Castro e Silva, Jane Doe"_s
         << QStringList { u"J P Castro e Silva"_s, u"Jane Doe"_s };
+    QTest::newRow("two family names joined by Y in capitals after initials with their stops")
+        << u"M. A. \u00D6ZT\u00DCRK, S. RAM\u00D3N Y CAJAL \u00B6 , A. DAVIS"_s
+        << QStringList { u"M A \u00D6ZT\u00DCRK"_s, u"S RAM\u00D3N y CAJAL"_s, u"A DAVIS"_s };
+    QTest::newRow("an initial Y with its stop in capitals opens the next name")
+        << u"S. RAM\u00D3N Y. CAJAL"_s << QStringList { u"S RAM\u00D3N"_s, u"Y CAJAL"_s };
     QTest::newRow("initials stay with one name")
         << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
     QTest::newRow("initials after a family name open the next name")
