@@ -425,14 +425,14 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     constexpr double columnLineWidth = 0.3;
     // A blank this many times the widest other blank of its line parts two columns' lines.
     constexpr double overfullBlankRatio = 1.5;
-    // The widest blank between words of a line, in heights of its words.
-    constexpr double wordBlankHeights = 0.4;
 
+    double columnsLeft = 0;
     double middle = 0;
     double gutterLeft = 0;
     double gutterRight = 0;
     bool twoColumns = false;
     const auto sides = [&](double left, double right) {
+        columnsLeft = left;
         middle = (left + right) / 2;
         gutterLeft = std::numeric_limits<double>::lowest();
         gutterRight = std::numeric_limits<double>::max();
@@ -520,8 +520,13 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // column's left edge, or at the indent where its lines go on (a list's entries
             // hanging from their numbers), after a blank clearly wider than the line's others;
             // or, the overfull word reaching that edge, the two parts stand on rows of their
-            // own (the list set smaller, or a line lower).
-            for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
+            // own (the list set smaller, or a line lower). A line is overfull when it is set
+            // to its column's measure: it starts in the left half of its column. A short line
+            // centred across the middle ("Aroha Xu", an address under its name) is none.
+            const bool fromColumnsEdge
+                = words.first().left() <= columnsLeft + 0.5 * (gutterLeft - columnsLeft);
+            for (qsizetype w = 1; twoColumns && fromColumnsEdge && w < words.size() && at == 0;
+                 ++w) {
                 const QRectF &before = words.at(w - 1);
                 const QRectF &after = words.at(w);
                 const double blank = after.left() - before.right();
@@ -545,11 +550,6 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                     if (v != w)
                         widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
                 }
-                // A line of two words has no other blank: its one blank parts columns only
-                // where it is wider than a blank between words ("Barcelona, Spain" centred
-                // across the middle under its name).
-                if (words.size() == 2)
-                    widest = wordBlankHeights * std::min(before.height(), after.height());
                 if (blank > overfullBlankRatio * widest)
                     at = w;
             }

@@ -498,20 +498,23 @@ void TestPageSegmenter::linesByColumn_data()
         QRectF(QPointF(174, 75), QPointF(220, 87)) });
     QTest::newRow("a line across whose word starts at the right column's edge stays whole")
         << evenLine << QVector<LinePart>();
-    // A line of two words below the columns' first lines (line 10), reaching into the gutter
-    // (to 116.5) and on from the right column's edge (120): a blank between words, as an
-    // address centred across the middle under its name has ("Barcelona, Spain"), leaves it
-    // whole; a blank wider than that parts the two columns' words.
-    const auto twoWordLine = [](double firstRight) {
+    // A short line of two words below the columns' first lines (line 10), centred across the
+    // middle from the right half of the left column (70), its first word in the gutter and its
+    // second from the right column's edge (120), as a name or an address under its name stands
+    // ("Aroha Xu", "Barcelona, Spain"): it stays whole, whatever its one blank. A line of the
+    // left column's measure overfull into the gutter, its words the same, is cut.
+    const auto twoWordLine = [](double left, double firstRight) {
         QVector<QVector<QRectF>> lines = placedLines({ column('L', 0, 4), column('R', 0, 4) });
-        lines.append({ QRectF(QPointF(70, 75), QPointF(firstRight, 87)),
+        lines.append({ QRectF(QPointF(left, 75), QPointF(firstRight, 87)),
             QRectF(QPointF(120, 75), QPointF(150, 87)) });
         return lines;
     };
-    QTest::newRow("a line of two words a word's blank apart across the gutter stays whole")
-        << twoWordLine(116.5) << QVector<LinePart>();
-    QTest::newRow("a line of two words overfull into the gutter is cut at a wide blank")
-        << twoWordLine(110)
+    QTest::newRow("a short line centred across the gutter stays whole")
+        << twoWordLine(70, 116.5) << QVector<LinePart>();
+    QTest::newRow("a short line centred across the gutter, a wide blank in it, stays whole")
+        << twoWordLine(70, 110) << QVector<LinePart>();
+    QTest::newRow("a line of two words overfull into the gutter is cut")
+        << twoWordLine(0, 110)
         << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 1 } } + lineRange(5, 9)
                + QVector<LinePart> { { 10, 1, 1 } });
     // A running head (0) run off the page's left edge and over the gutter, as a head of many
