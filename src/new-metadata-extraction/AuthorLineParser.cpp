@@ -1261,6 +1261,16 @@ bool AuthorLineParser::isInnerParticle(const QString &text)
         || text == "y"_L1 || text == "e"_L1;
 }
 
+bool AuthorLineParser::isRoleInBrackets(const QVector<Token> &tokens, int open, int close)
+{
+    const auto roleWord = [](const Token &token) {
+        return token.text.size() > 2 && token.text.front().isUpper() && token.text.at(1).isLower();
+    };
+    const int words = close - open - 1;
+    return open >= 0 && close <= tokens.size() && tokens.at(open).text == "("_L1 && words >= 1
+        && words <= 2 && std::all_of(tokens.cbegin() + open + 1, tokens.cbegin() + close, roleWord);
+}
+
 bool AuthorLineParser::isIrishPrefix(const QString &text)
 {
     static const QSet<QString> prefixes { u"Mac"_s, u"Nic"_s, u"N\u00ED"_s, u"\u00D3"_s,
@@ -1546,15 +1556,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             int open = close - 1;
             while (open > candidate.first && candidate.tokens.at(open).text != "("_L1)
                 --open;
-            const auto roleWord = [](const Token &token) {
-                return token.text.size() > 2 && token.text.front().isUpper()
-                    && token.text.at(1).isLower();
-            };
-            const int words = close - open - 1;
-            if (open > candidate.first + 1 && candidate.tokens.at(open).text == "("_L1 && words >= 1
-                && words <= 2
-                && std::all_of(candidate.tokens.cbegin() + open + 1,
-                    candidate.tokens.cbegin() + close, roleWord))
+            if (open > candidate.first + 1 && isRoleInBrackets(candidate.tokens, open, close))
                 candidate.last = open - 1;
         }
         // "Field Engineer Lindiwe Young": a role of two or more words, capitalised, that a list

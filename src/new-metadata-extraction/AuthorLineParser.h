@@ -102,6 +102,12 @@ public:
     static bool isInstitutionWord(const QString &text);
     // A word of a society's membership grade ("Senior Member", "Fellow", "Assoc. Member, ASAE").
     static bool isMembershipWord(const QString &text);
+    // Whether the opening bracket at token open and the words after it up to token close
+    // (indexes in the text; close is the closing bracket's, which may stand out of the line's
+    // part at hand) are an author's role in brackets, as a class prints it after the name's
+    // marks ("(Software)", "(Co-ordinator)"): one or two words of a capital and small letters.
+    // An acronym in brackets ("(CNPq)") names an organisation.
+    static bool isRoleInBrackets(const QVector<Token> &tokens, int open, int close);
     // Whether the "y" or "e" at token t joins a Spanish or Portuguese list's last name as "and"
     // does ("Ana Ruiz y Luis Vera"), or a French list's "et", a German list's "und", a Swedish
     // list's "och", a Norwegian or Danish one's "og", a Dutch one's "en", a Finnish one's "ja":

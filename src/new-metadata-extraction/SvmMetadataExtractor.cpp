@@ -1050,6 +1050,19 @@ bool breaksFamilyNameFirst(
             || mark(next.at(restGiven).text));
 }
 
+// The end of an author's role in brackets that opens at token t of the line ("(Software)"),
+// past its closing bracket; t where none opens there.
+int roleInBracketsEnd(const TokenLine &tokens, int t)
+{
+    for (int close = t + 2; close <= t + 3 && close < tokens.count(); ++close) {
+        if (tokens.at(close).text == ")"_L1
+            && AuthorLineParser::isRoleInBrackets(
+                tokens.tokens, tokens.first + t, tokens.first + close))
+            return close + 1;
+    }
+    return t;
+}
+
 // A list of names that breaks a line inside a name: the part after the line's last separator
 // is the name's first word or its initials alone ("..., and Andreas", "..., E. W."), and the
 // next line opens with nothing but the rest of that name, its initials, particles and surname,
@@ -1248,6 +1261,9 @@ bool breaksInsideName(
     int innerParticles = 0;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
+        // The author's role in brackets after the marks ("b (Software)") ends the name.
+        if (roleInBracketsEnd(next, t) > t)
+            break;
         // Marks, also letters run together ("Mamani ab"), and the ORCID icon read as "iD".
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
             || text == "iD"_L1
@@ -3716,10 +3732,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ++t;
         if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
             return t;
-        // Marks of several letters are set raised ("Vega cb").
+        // Marks of several letters are set raised ("Vega cb"); the author's role in brackets
+        // may follow them ("b (Software)").
         for (int m = t; m < tokens.count(); ++m) {
             if (separatesNames(tokens.at(m).text) || joinsLastNameAt(tokens, m))
                 return t;
+            const int role = roleInBracketsEnd(tokens, m);
+            if (role > m) {
+                m = role - 1;
+                continue;
+            }
             if (!isMark(tokens.at(m).text)
                 && !AuthorLineParser::isRaisedLetters(
                     tokens.tokens, tokens.first + m - 1, tokens.first + m))
@@ -3752,6 +3774,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     tokens.tokens, tokens.first + t, annotated.tokenFeatures);
         }
         for (int t = rest; t < tokens.count() && !affiliationAfter; ++t) {
+            const int role = roleInBracketsEnd(tokens, t);
+            if (role > t) {
+                t = role - 1;
+                continue;
+            }
             if (!isMark(tokens.at(t).text)
                 && !annotated.tokenFeatures.hasFeature(
                     tokens.first + t, FeatureEnum::WordList_Title_After))

@@ -2654,6 +2654,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Sarah Papadopoulos"_s, u"Ioana G de Vries"_s, u"G T Nagy"_s };
+    // A class prints an author's role in brackets after the name's marks.
+    QTest::newRow("a list's last name broken after its initials, its role after it, is read")
+        << u"<size 18>Deep learning\n<size 12>Sarah Papadopoulos a (Co-ordinator), Ioana G. de "
+           "Vries c and G.\nT. Nagy c (Software)"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sarah Papadopoulos"_s, u"Ioana G de Vries"_s, u"G T Nagy"_s };
+    QTest::newRow("unlabelled names broken after a name's initials, its role after it, are read")
+        << u"<size 18>Deep learning\n<size 12>Sarah Papadopoulos a (Co-ordinator), Ioana G. de "
+           "Vries c and G.\nT. Nagy c (Software)\n<size 9>a Graduate School of Informatics"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sarah Papadopoulos"_s, u"Ioana G de Vries"_s, u"G T Nagy"_s };
     QTest::newRow("unlabelled names below the title broken inside the last name are read")
         << u"<size 18>Deep learning\n<size 12>Wolfgang J. Schneider c, Chiara L. Johansson a and "
            "Andreas\nN. Schneider c\n<size 9>a Graduate School of Informatics"_s
