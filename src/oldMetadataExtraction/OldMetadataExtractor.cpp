@@ -88,6 +88,53 @@ QString joinEscaped(const QVector<QString> &words)
     return escaped.join(u'|');
 }
 
+// A list set below its heading alone on a line, which the reading gave before the heading (a
+// review page's line numbers beside the columns break the reading's order; an author's address
+// came after the heading instead): where the line given after the heading stands above it on
+// the page, the line right below the heading, given before it, and the lines that go on right
+// below that one follow the heading. lines are texts' lines, with their boxes.
+void listBelowItsHeading(QVector<QString> *texts, const QVector<Line> &lines, qsizetype heading)
+{
+    constexpr int headingWords = 2;
+    if (heading < 0 || heading + 1 >= texts->size() || lines.size() != texts->size()
+        || texts->at(heading).simplified().count(u' ') >= headingWords)
+        return;
+    const QRectF head = lines.at(heading).box;
+    const QRectF given = lines.at(heading + 1).box;
+    if (head.isNull() || given.isNull() || given.top() >= head.bottom())
+        return;
+    const auto rightBelow = [](const QRectF &box, const QRectF &over) {
+        const double height = std::min(box.height(), over.height());
+        return box.top() >= over.bottom() - 0.25 * height && box.top() - over.bottom() <= height
+            && box.left() < over.right() && over.left() < box.right();
+    };
+    qsizetype below = -1;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QRectF &box = lines.at(k).box;
+        if (k != heading && !box.isNull() && rightBelow(box, head)
+            && (below < 0 || box.top() < lines.at(below).box.top()))
+            below = k;
+    }
+    if (below < 0)
+        return;
+    qsizetype end = below + 1;
+    while (end < lines.size() && end != heading && !lines.at(end).box.isNull()
+        && rightBelow(lines.at(end).box, lines.at(end - 1).box))
+        ++end;
+    // Only a list given before its heading moves: where the reading goes on above the heading
+    // after it, the list may head the next column.
+    if (end > heading)
+        return;
+    const QVector<QString> list = texts->mid(below, end - below);
+    texts->remove(below, end - below);
+    const qsizetype to = heading - list.size() + 1;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        texts->insert(to + i, list.at(i));
+    // The list ends with the lines below the heading: the line given after the heading is none
+    // of it.
+    (*texts)[to + list.size()].clear();
+}
+
 QVector<QString> textsOf(const QVector<Line> &lines)
 {
     QVector<QString> texts;
@@ -3532,6 +3579,14 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     const QVector<QString> first = GetLinesAsText(1, -1, true);
     const QVector<QString> second = GetLinesAsText(2, -1, true);
     QVector<QString> texts = first + second;
+    {
+        const qsizetype heading = extractor.HeadingLine(texts);
+        const bool onFirst = heading < first.size();
+        QVector<QString> page = onFirst ? first : second;
+        const qsizetype offset = onFirst ? 0 : first.size();
+        listBelowItsHeading(&page, GetLines(onFirst ? 1 : 2, -1, true), heading - offset);
+        std::copy(page.cbegin(), page.cend(), texts.begin() + offset);
+    }
     // The list stands in the front matter, which may fill the first page (a long abstract, two
     // columns) and run on into the second up to the introduction; behind a cover or a page of
     // floats it is on the second page.

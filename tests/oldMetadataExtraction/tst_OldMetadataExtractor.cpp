@@ -230,6 +230,8 @@ private Q_SLOTS:
     void keywordsWindow();
     void keywordsInFrontMatter_data();
     void keywordsInFrontMatter();
+    void keywordsBelowTheirHeading_data();
+    void keywordsBelowTheirHeading();
     void referencesWithJournalDiscipline();
     void referencesSection_data();
     void referencesSection();
@@ -3073,6 +3075,42 @@ void TestOldMetadataExtractor::keywordsInFrontMatter()
     driver.SetDataSource(&reader);
     const QVector<QString> keywords = driver.Extract(u"Keywords"_s);
     QCOMPARE(keywords.contains(u"meadow"_s) && keywords.contains(u"tundra"_s), found);
+}
+
+// The reading may give a list set below its heading alone before the heading, and an author's
+// address above the heading after it (a review page's line numbers beside the columns): the
+// list is read where it stands on the page.
+void TestOldMetadataExtractor::keywordsBelowTheirHeading_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<QStringList>("keywords");
+    const QVector<Line> top { placed(u"Abstract"_s, 10, 100),
+        placed(u"Meadow plants were followed for six summers."_s, 10, 112) };
+    const Line heading = placed(u"Keywords"_s, 10, 300);
+    const Line list = placed(u"alpine meadow, tundra, plant growth"_s, 10, 312);
+    const QVector<Line> address { placed(u"Institute of Mountain Botany"_s, 10, 150),
+        placed(u"Uppsala"_s, 10, 162), placed(u"Sweden"_s, 10, 174) };
+    const QVector<Line> body { placed(u"1. Introduction"_s, 10, 400),
+        placed(u"Upper slopes flowered later than lower ones."_s, 10, 412) };
+    QTest::newRow("the list given before its heading, an address above it after it")
+        << top + QVector<Line> { list, heading } + address + body
+        << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    QTest::newRow("the list given after its heading")
+        << top + address + QVector<Line> { heading, list } + body
+        << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+}
+
+void TestOldMetadataExtractor::keywordsBelowTheirHeading()
+{
+    QFETCH(QVector<Line>, lines);
+    QFETCH(QStringList, keywords);
+    const PagesReader reader({ lines });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> extracted = driver.Extract(u"Keywords"_s);
+    QStringList found(extracted.cbegin(), extracted.cend());
+    found.sort();
+    QCOMPARE(found, keywords);
 }
 
 void TestOldMetadataExtractor::referencesWithJournalDiscipline()
