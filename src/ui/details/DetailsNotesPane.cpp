@@ -30,11 +30,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
@@ -349,6 +354,20 @@ void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
     }
     setVisible(!shown.isEmpty());
     updateOptionalTabs();
+}
+
+int DetailsNotesPane::narrowestDetailsWidth() const
+{
+    int width = m_scrollArea->widget()->minimumSizeHint().width() + 2 * m_scrollArea->frameWidth()
+        + m_scrollArea->verticalScrollBar()->sizeHint().width();
+    for (const QWidget *notice : std::initializer_list<const QWidget *> {
+             m_simpleActionPanel, m_detailsReviewPanel, m_multipleSelectedNotification })
+        width = std::max(width, notice->minimumSizeHint().width());
+    // The frame the tab widget puts around its pages.
+    if (const auto *pages = m_tabWidget->findChild<const QStackedWidget *>())
+        width += std::max(
+            0, m_tabWidget->minimumSizeHint().width() - pages->minimumSizeHint().width());
+    return width;
 }
 
 int DetailsNotesPane::currentTabIndex() const

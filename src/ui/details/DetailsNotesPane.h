@@ -102,6 +102,10 @@ public:
     // Null when the enrichments tab was switched off when the pane was built.
     EnrichmentsTabView *enrichmentsWidget() const { return m_enrichmentsView; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
+    // The narrowest width that shows a document's details whole: the notices above the editor
+    // and the editor's fields. The scroll area around the editor takes no width from its
+    // content, so without this a narrow pane scrolls sideways.
+    int narrowestDetailsWidth() const;
     // The web contents made so far, in the order type-0 views use them.
     QVector<WebContent> webContents() const { return m_webContents; }
 

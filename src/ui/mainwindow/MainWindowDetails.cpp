@@ -51,7 +51,8 @@ DetailsNotesPane *MainWindow::detailsPane() const
 void MainWindow::setupDetailsPane()
 {
     DetailsNotesPane *pane = m_ui->detailsNotesPane;
-    pane->setMinimumWidth(220);
+    // The splitter narrows the pane no further than its details show whole.
+    pane->setMinimumWidth(std::max(220, pane->narrowestDetailsWidth()));
     pane->setAccount(m_account);
     pane->setEventLog(eventLog());
     // The web pages a collection shows in the pane offer the program's own links to the window.

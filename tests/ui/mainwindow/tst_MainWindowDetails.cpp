@@ -46,6 +46,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -182,6 +184,7 @@ private Q_SLOTS:
     void savedNoteIsNoNewEdit();
     void searchByTitleFillsTheEditor();
     void reviewPanelFollowsTheDocumentsReviewState();
+    void narrowestPaneShowsTheDetailsWhole();
     void mergeButtonMergesTheSelectedDocuments();
     void filesOnlyOnTheServerAreMergedThroughTheReview();
     void paneFollowsTheRowsTheListShows_data();
@@ -442,6 +445,34 @@ void TestMainWindowDetails::reviewPanelFollowsTheDocumentsReviewState()
     needsReview->trigger();
     QVERIFY(!document->fieldValue<bool>(Document::ConfirmedField));
     QTRY_VERIFY(review->isVisible());
+}
+
+void TestMainWindowDetails::narrowestPaneShowsTheDetailsWhole()
+{
+    writeLibrary(false);
+    MainWindow *window = openWindow();
+    window->resize(1024, 700);
+    DetailsNotesPane *pane = window->detailsPane();
+    selectRow(window, 0);
+    DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
+    QTRY_VERIFY(review->isVisible());
+    // The pane dragged as narrow as the window lets it be.
+    QSplitter *splitter = window->form()->rightPaneSplitter;
+    splitter->setSizes({ splitter->width(), 1 });
+    QTRY_VERIFY(pane->width() < 343);
+    const auto *area = pane->findChild<QWidget *>(u"metadataTab"_s)
+                           ->findChild<QScrollArea *>(u"scrollArea"_s, Qt::FindDirectChildrenOnly);
+    QVERIFY(area);
+    QTRY_VERIFY(area->widget()->width() >= area->viewport()->width());
+    QVERIFY(pane->grab().save(
+        QCoreApplication::applicationDirPath() + u"/detailsPane-1024x700-narrowest.png"_s));
+
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    for (const char *name : { "confirmButton", "searchButton" }) {
+        const auto *button = review->findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY(button);
+        QVERIFY2(button->width() >= button->sizeHint().width(), name);
+    }
 }
 
 void TestMainWindowDetails::mergeButtonMergesTheSelectedDocuments()
