@@ -30,6 +30,7 @@ private Q_SLOTS:
     void filterButton();
     void listLayoutAfterARestart();
     void movedColumnStaysAfterTheCitationsAndARestart();
+    void columnsChosenInTheHeaderMenuStayAfterARestart();
     void statusBarDividerFollowsTheSidebar();
     void longWordsFillTheLinesOfTheirFields();
 
@@ -220,6 +221,55 @@ void TestPanelsJourneys::movedColumnStaysAfterTheCitationsAndARestart()
     table = program.table();
     QCOMPARE(table->viewMode(), DocumentsView::TableView);
     QVERIFY(shownBefore(Document::YearField, Document::TitleField));
+    Settings::global()->remove(Settings::Feature_DocumentsViewHeaderMenu);
+}
+
+// With the list's column menu switched on, the user shows the Issue / Volume column and hides the
+// Added column through the menu of the list's heading; the next run shows the columns chosen.
+void TestPanelsJourneys::columnsChosenInTheHeaderMenuStayAfterARestart()
+{
+    useDataDirectory(m_home.filePath(u"column-menu-library"_s));
+    Settings::global()->setValue(Settings::Feature_DocumentsViewHeaderMenu, true);
+    Settings::global()->remove(Settings::View_DocumentsColumnsTableView);
+    Settings::global()->remove(Settings::View_DocumentsMenu);
+    Program program;
+    QVERIFY(program.start());
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"menu-inputs"_s));
+    QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+    DocumentsView *table = program.table();
+    QCOMPARE(table->viewMode(), DocumentsView::TableView);
+    const auto chooseInHeaderMenu = [&table](const QString &entry) {
+        QHeaderView *header = table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(0) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at), Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &event);
+        QMenu *menu = nullptr;
+        if (!QTest::qWaitFor(
+                [&menu] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                2000))
+            return false;
+        const QList<QAction *> actions = menu->actions();
+        const auto found = std::find_if(actions.cbegin(), actions.cend(),
+            [&entry](const QAction *action) { return action->text() == entry; });
+        if (found == actions.cend()) {
+            menu->close();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*found).center());
+        return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+    };
+    QVERIFY(chooseInHeaderMenu(u"Issue / Volume"_s));
+    QTRY_VERIFY(table->visualCurrentColumns().contains(Document::IssueField));
+    QVERIFY(chooseInHeaderMenu(u"Added"_s));
+    QTRY_VERIFY(!table->visualCurrentColumns().contains(Document::AddedField));
+    const QList<Document::Field> chosen = table->visualCurrentColumns();
+    QTest::qWait(300);
+    QVERIFY(screenshot(program.window(), u"panels-journey-columns-chosen.png"_s));
+
+    QVERIFY(program.restart());
+    QCOMPARE(program.table()->visualCurrentColumns(), chosen);
     Settings::global()->remove(Settings::Feature_DocumentsViewHeaderMenu);
 }
 

@@ -119,6 +119,8 @@ public:
 
     void updateColumns();
     void updateHeaderSections();
+    // Stores the table's column layout a moment from now, once for a burst of changes.
+    void scheduleSaveColumns();
     // Sizes the rows to their contents from now on, measuring those shown as they come into
     // view, until a mode with rows of one height is set.
     void resizeRowsToContents();
@@ -171,7 +173,6 @@ private Q_SLOTS:
     void itemDoubleClicked(const QModelIndex &index);
     void selectOneItem(const QModelIndex &index);
     void smartResizeColumn(int column);
-    void scheduleSaveColumns();
     void restoreSectionLimits();
 
 private:

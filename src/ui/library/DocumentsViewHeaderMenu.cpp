@@ -137,6 +137,9 @@ void DocumentsViewHeaderMenu::fieldToggled(QAction *action, bool checked)
     m_view->setColumns(m_view->viewMode(), columns, columns.first());
     m_view->updateColumns();
     m_view->updateHeaderSections();
+    // The shown set changed: a column shown or hidden resizes no other for certain, and the
+    // stored layout is written only on a resize or a move otherwise.
+    m_view->scheduleSaveColumns();
 }
 
 void DocumentsViewHeaderMenu::headerActionChanged(bool checked)
