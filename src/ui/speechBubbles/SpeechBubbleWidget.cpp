@@ -1,9 +1,10 @@
 #include "SpeechBubbleWidget.h"
 
+#include "BubbleShadowEffect.h"
+
 #include <shared/Platform.h>
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -159,7 +160,7 @@ SpeechBubbleWidget::SpeechBubbleWidget(QWidget *parent)
 {
     buildForm();
     m_follower = new WidgetFollower(this);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
+    auto *shadow = new BubbleShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setColor(QColor(0, 0, 0, 107));
     shadow->setOffset(4, 4);

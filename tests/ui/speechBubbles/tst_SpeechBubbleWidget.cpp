@@ -1,3 +1,4 @@
+#include <ui/speechBubbles/BubbleShadowEffect.h>
 #include <ui/speechBubbles/SpeechBubble.h>
 #include <ui/speechBubbles/SpeechBubbleWidget.h>
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void editing();
     void bodyRepaintedAfterEachChange_data();
     void bodyRepaintedAfterEachChange();
+    void shadowKeptUntilTheBubbleChanges_data();
+    void shadowKeptUntilTheBubbleChanges();
     void screenshot();
 
 private:
@@ -286,6 +289,76 @@ void TestSpeechBubbleWidget::bodyRepaintedAfterEachChange()
     fresh.setSpeechBubble(m_bubble, QString());
     fresh.setEditing(m_widget->editing());
     QCOMPARE(shown, fresh.grab().toImage());
+}
+
+void TestSpeechBubbleWidget::shadowKeptUntilTheBubbleChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("madeAgain");
+    QTest::newRow("window repainted under it") << u"none"_s << false;
+    QTest::newRow("title") << u"title"_s << true;
+    QTest::newRow("progress") << u"progress"_s << true;
+    QTest::newRow("content") << u"content"_s << true;
+    QTest::newRow("button text") << u"button"_s << true;
+    QTest::newRow("size") << u"size"_s << true;
+    QTest::newRow("editing") << u"editing"_s << true;
+    QTest::newRow("moved with its target") << u"move"_s << false;
+}
+
+// The shadow is blurred once and drawn from the kept image while the bubble stays as it was;
+// after a change the window shows what a new bubble given the changed bubble shows.
+void TestSpeechBubbleWidget::shadowKeptUntilTheBubbleChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, madeAgain);
+    m_widget->setSpeechBubble(m_bubble, u"1 of 4"_s);
+    QVERIFY(m_widget->isVisible());
+    auto *effect = qobject_cast<BubbleShadowEffect *>(m_widget->graphicsEffect());
+    QVERIFY(effect);
+    const QImage before = m_window->grab().toImage();
+    const int made = effect->shadowsMade();
+    QVERIFY(made > 0);
+
+    QString progress = u"1 of 4"_s;
+    if (change == "title"_L1)
+        m_bubble->title = u"Another title"_s;
+    else if (change == "progress"_L1)
+        progress = u"2 of 4"_s;
+    else if (change == "content"_L1)
+        m_bubble->content = u"<p>Another body, <b>longer</b> than the first</p>"_s;
+    else if (change == "button"_L1)
+        m_bubble->rightButtonText = u"Close"_s;
+    else if (change == "move"_L1)
+        m_target->move(30, 200);
+    if (change == "size"_L1)
+        m_widget->updateSize(320, 90);
+    else if (change == "editing"_L1)
+        m_widget->setEditing(true);
+    else if (change != "move"_L1)
+        m_widget->setSpeechBubble(m_bubble, progress);
+    m_target->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the buttons' new widths
+    const QImage shown = m_window->grab().toImage();
+    QCOMPARE(effect->shadowsMade() > made, madeAgain);
+    if (change == "none"_L1) {
+        QCOMPARE(shown, before);
+        return;
+    }
+    QVERIFY(shown != before);
+
+    const QRect geometry = m_widget->geometry();
+    const QSize contentSize = m_widget->contentWidget()->size();
+    const bool editing = m_widget->editing();
+    m_widget->hide();
+    auto *fresh = new SpeechBubbleWidget(m_window);
+    fresh->setSpeechBubble(m_bubble, progress);
+    fresh->updateSize(contentSize.width(), contentSize.height());
+    fresh->setEditing(editing);
+    fresh->setGeometry(geometry);
+    QVERIFY(fresh->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage expected = m_window->grab().toImage();
+    QCOMPARE(shown, expected);
 }
 
 // Writes a picture of a bubble over a window into the build folder.
