@@ -30,6 +30,7 @@
 #include <QMetaEnum>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolTip>
@@ -626,7 +627,16 @@ int DocumentsView::fieldColumn(Document::Field field) const
 void DocumentsView::resizeRowsToContents()
 {
     m_rowsSizedToContents = true;
-    resizeShownRowsToContents();
+    // The table takes the rows' new heights in a later turn: it sets the scroll bar's range for
+    // them then, and shows the scroll bar a longer list brings, and repaints the viewport from
+    // the first row resized, each after the whole viewport's paint asked for below. The
+    // heights are set here without the table's notice of them and the range made at once, so
+    // that the scroll bar comes with that paint.
+    {
+        const QSignalBlocker blocker(m_rowHeader);
+        resizeShownRowsToContents();
+    }
+    updateGeometries();
     viewport()->update();
 }
 

@@ -22,6 +22,7 @@
 
 #include <QHelpEvent>
 #include <QItemEditorFactory>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -121,6 +122,20 @@ public:
     }
 };
 
+// Counts the paints of the widget it watches.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A view with the main window's configuration over a small library, shown.
 struct Fixture
 {
@@ -182,6 +197,7 @@ private Q_SLOTS:
     void readOnlyCollectionKeepsTheHiddenColumns();
     void highlightText();
     void searchRowsAreMeasuredAsTheyComeIntoView();
+    void searchRowsMeasuredInOnePaint();
     void inlineEditors();
 };
 
@@ -756,6 +772,27 @@ void TestDocumentsView::searchRowsAreMeasuredAsTheyComeIntoView()
     view.viewport()->repaint();
     for (int row : { 0, 150, 299 })
         QCOMPARE(view.rowHeight(row), tableRow);
+}
+
+void TestDocumentsView::searchRowsMeasuredInOnePaint()
+{
+    Fixture fixture(300);
+    DocumentsView &view = *fixture.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setViewMode(DocumentsView::SearchView);
+    QTest::qWait(50);
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+
+    view.resizeRowsToContents();
+    // The scroll bar's range is that of the measured rows at once, not a turn later.
+    const int maximum = view.verticalScrollBar()->maximum();
+    QTest::qWait(50);
+    QCOMPARE(view.verticalScrollBar()->maximum(), maximum);
+    QCOMPARE(counter.paints, 1);
+    const int shown = view.rowAt(view.viewport()->height() - 1);
+    QVERIFY(shown > 0);
+    QVERIFY(view.rowHeight(0) != view.verticalHeader()->defaultSectionSize());
 }
 
 void TestDocumentsView::highlightText()
