@@ -130,7 +130,17 @@ QIODevice *withoutControlCharacters(QIODevice *device, QBuffer *buffer)
                 dirty = forbiddenReference(it.next());
         }
     }
-    const bool repaired = !wide && repairedText(bytes);
+    bool repaired = !wide && repairedText(bytes);
+    // A declaration of "UTF-16" names no byte order: the XML reader, which found big-endian
+    // text by its first bytes, read the rest as little-endian after it and found no records.
+    // The byte order mark the text lacks says it once for all.
+    if (head.startsWith(QByteArrayView("\0<\0?", 4))) {
+        bytes.prepend("\xFE\xFF");
+        repaired = true;
+    } else if (head.startsWith(QByteArrayView("<\0?\0", 4))) {
+        bytes.prepend("\xFF\xFE");
+        repaired = true;
+    }
     if (!dirty) {
         if (!repaired && !device->isSequential() && device->seek(start))
             return device;

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void containersAndWarnings();
     void declaredEncodings_data();
     void declaredEncodings();
+    void utf16Files_data();
+    void utf16Files();
     void truncatedFileKeepsEveryRecordRead_data();
     void truncatedFileKeepsEveryRecordRead();
     void damagedRecordKeepsTheRecordsAfterIt_data();
@@ -560,6 +562,47 @@ void TestEndnoteXmlImportPlugin::declaredEncodings()
         + "</title></titles></record></records></xml>");
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), read);
+}
+
+void TestEndnoteXmlImportPlugin::utf16Files_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::addColumn<bool>("declared"); // encoding="UTF-16" in the declaration
+    for (const bool bigEndian : { false, true }) {
+        for (const bool mark : { false, true }) {
+            for (const bool declared : { false, true }) {
+                QTest::addRow("%s%s%s", bigEndian ? "big-endian" : "little-endian",
+                    mark ? ", byte order mark" : "", declared ? ", declared" : "")
+                    << bigEndian << mark << declared;
+            }
+        }
+    }
+}
+
+// Windows programs save text as UTF-16, not always with a byte order mark; the declaration's
+// "UTF-16" names no byte order.
+void TestEndnoteXmlImportPlugin::utf16Files()
+{
+    QFETCH(bool, bigEndian);
+    QFETCH(bool, byteOrderMark);
+    QFETCH(bool, declared);
+    const QString text = (declared ? u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s
+                                   : u"<?xml version=\"1.0\"?>"_s)
+        + u"<xml><records><record><titles><title>B\u00fccher \u6f22</title></titles>"
+          "</record><record><titles><title>Second</title></titles></record></records></xml>"_s;
+    QByteArray bytes;
+    if (byteOrderMark)
+        bytes = bigEndian ? "\xFE\xFF"_ba : "\xFF\xFE"_ba;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::TitleField), u"B\u00fccher \u6f22"_s);
+    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::TitleField), u"Second"_s);
 }
 
 void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead_data()
