@@ -272,10 +272,12 @@ std::optional<QStringConverter::Encoding> ImportUtilities::unmarkedUtf16(QByteAr
         zeroFirst += first;
         zeroSecond += second;
     }
-    // Most characters of a reference file are ASCII; a few may be other letters.
-    if (zeroSecond * 4 >= pairs * 3 && zeroFirst == 0)
+    // Most characters of a reference file are ASCII; a few may be other letters, and of those a
+    // few have a zero byte of their own on the other side (U+4E00, U+3000, U+0100, half of a
+    // surrogate pair): one such character left the whole file unread.
+    if (zeroSecond * 4 >= pairs * 3 && zeroFirst * 8 <= pairs)
         return QStringConverter::Utf16LE;
-    if (zeroFirst * 4 >= pairs * 3 && zeroSecond == 0)
+    if (zeroFirst * 4 >= pairs * 3 && zeroSecond * 8 <= pairs)
         return QStringConverter::Utf16BE;
     return std::nullopt;
 }

@@ -200,6 +200,10 @@ void TestBibtexParser::reads_data()
     QTest::newRow("UTF-16 big-endian without byte order mark")
         << "\0@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0\xE9\0}\0}"_ba
         << QStringList { u"misc m: title=\u00e9"_s };
+    // CJK's "one" has a zero low byte, on the side of the pair that is not zero for ASCII.
+    QTest::newRow("UTF-16 little-endian without byte order mark, a zero byte of a CJK character")
+        << "@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0\0N\xcdy}\0}\0\r\0\n\0"_ba
+        << QStringList { u"misc m: title=\u4e00\u79cd"_s };
     QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
                                                 << QStringList { u"misc m: title=Caf\u00e9"_s };
     QTest::newRow("accent on a braced dotless i")

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMetaEnum>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void fields_data();
     void fields();
     void readsAnOvidExportOfEmbaseAndMedlineRecords();
+    void utf16WithoutByteOrderMark_data();
+    void utf16WithoutByteOrderMark();
 };
 
 void TestOvidMedlarsImportPlugin::contentTest_data()
@@ -286,6 +289,35 @@ void TestOvidMedlarsImportPlugin::readsAnOvidExportOfEmbaseAndMedlineRecords()
     QCOMPARE(medline->fieldValue<QString>(Document::PagesField), u"2012-2019"_s);
     QCOMPARE(medline->fieldValue<int>(Document::YearField), 2011);
     QCOMPARE(medline->fieldValue<quint64>(Document::PmidField), quint64(21502557));
+}
+
+void TestOvidMedlarsImportPlugin::utf16WithoutByteOrderMark_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::addColumn<QString>("title");
+    // A character of a zero low or high byte puts a zero byte on the other side of its pair.
+    const QList<std::pair<const char *, QString>> titles {
+        { "Latin letters", u"\u00dcber \u00c5ngstr\u00f6m"_s },
+        { "CJK", u"\u4e00\u79cd\u65b0\u65b9\u6cd5"_s },
+    };
+    for (const auto &[name, title] : titles) {
+        QTest::addRow("little-endian, %s", name) << QStringConverter::Utf16LE << title;
+        QTest::addRow("big-endian, %s", name) << QStringConverter::Utf16BE << title;
+    }
+}
+
+void TestOvidMedlarsImportPlugin::utf16WithoutByteOrderMark()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(QString, title);
+    QStringEncoder encoder(encoding);
+    const QByteArray bytes
+        = encoder.encode(u"<1>\nTI  - "_s + title + u"\nAU  - Curie M\n\n<2>\nTI  - Second\n\n"_s);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(OvidMedlarsImportPlugin().canImportFrom(&buffer));
+    QCOMPARE(titlesOf(importBytes(bytes)), (QStringList { title, u"Second"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestOvidMedlarsImportPlugin)

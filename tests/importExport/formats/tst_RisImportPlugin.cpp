@@ -678,22 +678,33 @@ void TestRisImportPlugin::links()
 void TestRisImportPlugin::utf16WithoutByteOrderMark_data()
 {
     QTest::addColumn<QStringConverter::Encoding>("encoding");
-    QTest::newRow("little-endian") << QStringConverter::Utf16LE;
-    QTest::newRow("big-endian") << QStringConverter::Utf16BE;
+    QTest::addColumn<QString>("title");
+    // A character of a zero low or high byte (CJK's "one", the ideographic space, Latin "A" with
+    // macron) puts a zero byte on the other side of its pair.
+    const QList<std::pair<const char *, QString>> titles {
+        { "Latin letters", u"\u00dcber \u00c5ngstr\u00f6m"_s },
+        { "CJK", u"\u4e00\u79cd\u65b0\u65b9\u6cd5"_s },
+        { "ideographic space", u"Title\u3000of two parts"_s },
+        { "macron", u"\u0100kstr\u00f6m"_s },
+    };
+    for (const auto &[name, title] : titles) {
+        QTest::addRow("little-endian, %s", name) << QStringConverter::Utf16LE << title;
+        QTest::addRow("big-endian, %s", name) << QStringConverter::Utf16BE << title;
+    }
 }
 
 void TestRisImportPlugin::utf16WithoutByteOrderMark()
 {
     QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(QString, title);
     QStringEncoder encoder(encoding);
-    const QByteArray bytes = encoder.encode(u"TY  - JOUR\r\nAU  - Müller, Jürgen\r\nTI  - Über "
-                                            "Ångström\r\nER  - \r\n\r\nTY  - BOOK\r\nTI  - "
-                                            "Second\r\nER  - \r\n"_s);
+    const QByteArray bytes = encoder.encode(u"TY  - JOUR\r\nAU  - Müller, Jürgen\r\nTI  - "_s
+        + title + u"\r\nER  - \r\n\r\nTY  - BOOK\r\nTI  - Second\r\nER  - \r\n"_s);
     QStringList warnings;
     const QList<Document::Pointer> documents = importBytes(bytes, &warnings);
     QCOMPARE(warnings, QStringList());
     QCOMPARE(documents.size(), 2);
-    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"Über Ångström"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), title);
     QCOMPARE(documents.first()->authors(), (QList<QStringList> { { u"Jürgen"_s, u"Müller"_s } }));
     QCOMPARE(documents.last()->fieldValue<QString>(Document::TitleField), u"Second"_s);
 }
