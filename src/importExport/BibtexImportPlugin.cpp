@@ -268,7 +268,7 @@ bool BibtexImportPlugin::canImportFrom(QIODevice *device) const
         = encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE
         ? QStringDecoder(encoding).decode(head)
         : QString::fromUtf8(head.left(100));
-    return entryStart.match(start).hasMatch();
+    return entryStart.match(ImportUtilities::withLoneSurrogatesReplaced(start)).hasMatch();
 }
 
 Document::Type BibtexImportPlugin::bibtexToDocumentType(const QString &bibtexType)

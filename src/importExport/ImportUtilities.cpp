@@ -282,6 +282,24 @@ std::optional<QStringConverter::Encoding> ImportUtilities::unmarkedUtf16(QByteAr
     return std::nullopt;
 }
 
+QString ImportUtilities::withLoneSurrogatesReplaced(const QString &text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!c.isSurrogate())
+            continue;
+        if (result.isNull())
+            result = text;
+        result[i] = QChar::ReplacementCharacter;
+    }
+    return result.isNull() ? text : result;
+}
+
 QString ImportUtilities::noteMarkupOfText(const QString &text)
 {
     static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);

@@ -58,6 +58,10 @@ public:
     // the zero bytes of its first characters: every other byte is zero in text of Latin
     // letters, and UTF-8 holds no zero bytes. Nothing for any other text.
     static std::optional<QStringConverter::Encoding> unmarkedUtf16(QByteArrayView bytes);
+    // The text with U+FFFD for each half of a surrogate pair that stands alone, as UTF-16
+    // written by a program that cut a text between the halves holds it; the toolkit's regular
+    // expressions match nothing in a text that holds one.
+    static QString withLoneSurrogatesReplaced(const QString &text);
     // Note markup of plain text, line ends as line breaks.
     static QString noteMarkupOfText(const QString &text);
     // A note read as text from a reference file, as it is stored. Text in which something reads

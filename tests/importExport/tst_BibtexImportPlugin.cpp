@@ -802,6 +802,11 @@ void TestBibtexImportPlugin::contentTest_data()
     QTest::newRow("UTF-16 with byte order mark") << "\xFF\xFE@\0m\0i\0s\0c\0{\0x\0,\0"_ba << true;
     QTest::newRow("UTF-16 without byte order mark")
         << "\0%\0 \0r\0e\0f\0s\0\n\0@\0m\0i\0s\0c\0{\0x\0,"_ba << true;
+    // Half a surrogate pair, U+D800, standing alone in a comment before the entry.
+    QTest::newRow("UTF-16 holding half a surrogate pair")
+        << "\xFF\xFE%\0 \0\0\xD8 \0\n\0@\0m\0i\0s\0c\0{\0x\0,\0"_ba << true;
+    QTest::newRow("UTF-16 without byte order mark holding half a surrogate pair")
+        << "\0%\0 \xD8\0\0 \0\n\0@\0m\0i\0s\0c\0{\0x\0,\0 \0t\0=\0{\0}\0}"_ba << true;
 }
 
 void TestBibtexImportPlugin::contentTest()

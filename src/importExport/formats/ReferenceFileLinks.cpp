@@ -57,7 +57,7 @@ QString ReferenceFileLinks::peekText(QIODevice *device, int characters)
     QStringDecoder decoder(
         byBom.value_or(ImportUtilities::unmarkedUtf16(bytes).value_or(QStringConverter::Utf8)));
     const QString text = decoder.decode(bytes);
-    return text.left(characters);
+    return ImportUtilities::withLoneSurrogatesReplaced(text.left(characters));
 }
 
 bool ReferenceFileLinks::looksLikeIssn(const QString &number)

@@ -59,6 +59,9 @@ void TestOvidMedlarsImportPlugin::contentTest_data()
     QTest::newRow("record number after empty lines") << QByteArray("\r\n\r\n<1. >\r\n") << true;
     QTest::newRow("leading blank") << QByteArray(" <12>\nTI  - A\n") << false;
     QTest::newRow("text after the record number") << QByteArray("<12> TI  - A\n") << false;
+    // Half a surrogate pair, U+D800, standing alone in the first record's title.
+    QTest::newRow("UTF-16 holding half a surrogate pair")
+        << "<\0001\0>\0\n\0T\0I\0 \0 \0-\0 \0A\0 \0\0\xD8 \0B\0\n\0"_ba << true;
     QTest::newRow("other text") << QByteArray("TY  - JOUR\n") << false;
 }
 

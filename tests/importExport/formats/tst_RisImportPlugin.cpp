@@ -102,6 +102,11 @@ void TestRisImportPlugin::contentTest_data()
         << QByteArray("\xEF\xBB\xBFTY  - BOOK\n") << true;
     QTest::newRow("UTF-16 without a byte-order mark")
         << QByteArray("T\0Y\0 \0 \0-\0 \0B\0O\0O\0K\0\n\0", 22) << true;
+    // Half a surrogate pair, U+DC00, standing alone in a line before the type's.
+    QTest::newRow("UTF-16 holding half a surrogate pair")
+        << "\xFF\xFE\0\xDC\n\0T\0Y\0 \0 \0-\0 \0B\0O\0O\0K\0\n\0"_ba << true;
+    QTest::newRow("UTF-16 without a byte-order mark holding half a surrogate pair")
+        << "\0\xDC\n\0T\0Y\0 \0 \0-\0 \0B\0O\0O\0K\0\n\0T\0I\0 \0 \0-\0 \0A\0\n\0"_ba << true;
     QTest::newRow("one blank before the dash") << QByteArray("TY - JOUR\n") << false;
     QTest::newRow("beyond the first 100 characters") << QByteArray(120, ' ') + "TY  - JOUR\n"
                                                      << false;
