@@ -143,6 +143,11 @@ void XmpExtractor::parseXmp(const QByteArray &packet)
     const std::optional<QStringConverter::Encoding> wide
         = QStringConverter::encodingForData(packet, u'<');
     const auto read = [this](QXmlStreamReader &&reader) {
+        // Properties are known by their prefixes, as the packet writes them. The reader's
+        // namespace scopes would look each prefix up through every declaration still open,
+        // so that descriptions nested deep, each declaring its namespaces, took time in the
+        // square of their number (100,000 in a 12 MB packet: seconds).
+        reader.setNamespaceProcessing(false);
         while (!reader.atEnd()) {
             reader.readNext();
             if (reader.isStartElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
