@@ -5,6 +5,7 @@
 
 #include <importExport/BibtexParser.h>
 #include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -140,6 +142,17 @@ QIODevice *withoutControlCharacters(QIODevice *device, QBuffer *buffer)
     } else if (head.startsWith(QByteArrayView("<\0?\0", 4))) {
         bytes.prepend("\xFF\xFE");
         repaired = true;
+    }
+    // Half of a surrogate pair standing alone in UTF-16 is read as U+FFFD, as the writers and
+    // the library store it: the XML reader hands it on, and a name holding it did not come back.
+    if (const auto encoding = QStringConverter::encodingForData(bytes);
+        encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE) {
+        const QString text = QStringDecoder(*encoding).decode(bytes);
+        const QString replaced = ImportUtilities::withLoneSurrogatesReplaced(text);
+        if (replaced.constData() != text.constData()) {
+            bytes = QStringEncoder(*encoding, QStringEncoder::Flag::WriteBom).encode(replaced);
+            repaired = true;
+        }
     }
     if (!dirty) {
         if (!repaired && !device->isSequential() && device->seek(start))

@@ -177,7 +177,7 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
         if (const auto utf16 = ImportUtilities::unmarkedUtf16(bytes)) {
             QStringDecoder decoder(*utf16);
             const QString text = decoder.decode(bytes);
-            buffer->setData(text.toUtf8());
+            buffer->setData(ImportUtilities::withLoneSurrogatesReplaced(text).toUtf8());
             buffer->open(QIODevice::ReadOnly);
             return buffer;
         }

@@ -1,5 +1,7 @@
 #include "RisTextStream.h"
 
+#include <importExport/ImportUtilities.h>
+
 #include <QIODevice>
 #include <QStringConverter>
 #include <QTextStream>
@@ -19,14 +21,22 @@ RisTextStream::RisTextStream(QIODevice *device)
 
 RisTextStream::~RisTextStream() = default;
 
+bool RisTextStream::readBlock()
+{
+    m_pending = m_stream->read(blockSize);
+    m_pendingIndex = 0;
+    // Half of a surrogate pair standing alone in UTF-16 is read as U+FFFD, as the writers and
+    // the library store it; a pair cut by the block's end is made whole first.
+    if (!m_pending.isEmpty() && m_pending.back().isHighSurrogate() && !m_stream->atEnd())
+        m_pending += m_stream->read(1);
+    m_pending = ImportUtilities::withLoneSurrogatesReplaced(m_pending);
+    return !m_pending.isEmpty();
+}
+
 bool RisTextStream::fill()
 {
-    if (m_pendingIndex >= m_pending.size()) {
-        m_pending = m_stream->read(blockSize);
-        m_pendingIndex = 0;
-        if (m_pending.isEmpty())
-            return false;
-    }
+    if (m_pendingIndex >= m_pending.size() && !readBlock())
+        return false;
     m_buffer.append(m_pending.at(m_pendingIndex++));
     return true;
 }
@@ -89,12 +99,8 @@ QString RisTextStream::readLine(int *taken)
         // line end: a line is taken in runs, not a character at a time.
         qsizetype index = m_position - m_bufferStart;
         if (index >= m_buffer.size()) {
-            if (m_pendingIndex >= m_pending.size()) {
-                m_pending = m_stream->read(blockSize);
-                m_pendingIndex = 0;
-                if (m_pending.isEmpty())
-                    break;
-            }
+            if (m_pendingIndex >= m_pending.size() && !readBlock())
+                break;
             const QStringView pending = QStringView(m_pending).mid(m_pendingIndex);
             qsizetype run = pending.size();
             for (qsizetype i = 0; i < pending.size(); ++i) {

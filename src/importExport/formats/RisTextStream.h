@@ -39,6 +39,8 @@ public:
 private:
     // Moves the next decoded character into the buffer; false at the end of the text.
     bool fill();
+    // The next block of decoded text into m_pending; false at the end of the text.
+    bool readBlock();
 
     std::unique_ptr<QTextStream> m_stream;
     QString m_buffer;

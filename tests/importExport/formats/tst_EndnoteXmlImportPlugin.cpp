@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void declaredEncodings();
     void utf16Files_data();
     void utf16Files();
+    void halfOfASurrogatePair_data();
+    void halfOfASurrogatePair();
     void truncatedFileKeepsEveryRecordRead_data();
     void truncatedFileKeepsEveryRecordRead();
     void damagedRecordKeepsTheRecordsAfterIt_data();
@@ -603,6 +606,31 @@ void TestEndnoteXmlImportPlugin::utf16Files()
     QCOMPARE(documents.size(), 2);
     QCOMPARE(documents.at(0)->fieldValue<QString>(Document::TitleField), u"B\u00fccher \u6f22"_s);
     QCOMPARE(documents.at(1)->fieldValue<QString>(Document::TitleField), u"Second"_s);
+}
+
+void TestEndnoteXmlImportPlugin::halfOfASurrogatePair_data()
+{
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::newRow("UTF-16 with byte order mark") << true;
+    QTest::newRow("UTF-16 without byte order mark") << false;
+}
+
+// UTF-16 cut between the halves of a pair by the program that wrote it: the half left is read as
+// U+FFFD, as the writers write it and the library stores it, so that a name comes back as read.
+void TestEndnoteXmlImportPlugin::halfOfASurrogatePair()
+{
+    QFETCH(bool, byteOrderMark);
+    const QChar half(0xDC00);
+    QStringEncoder encoder(QStringConverter::Utf16LE,
+        byteOrderMark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    const QList<Document::Pointer> documents = importBytes(encoder.encode(
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><xml><records><record><contributors>"
+        "<authors><author>Do"_s
+        + half + u"e, Jane</author></authors></contributors><titles><title>Half "_s + half
+        + u" a pair</title></titles></record></records></xml>"_s));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"Half \ufffd a pair"_s);
+    QCOMPARE(documents.first()->authors(), (QList<QStringList> { { u"Jane"_s, u"Do\ufffde"_s } }));
 }
 
 void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead_data()

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void progressOnADeviceWithoutSize();
     void utf16WithoutByteOrderMark_data();
     void utf16WithoutByteOrderMark();
+    void halfOfASurrogatePair_data();
+    void halfOfASurrogatePair();
     void bibutilsFilesReadWithTheirCountAndTitles();
 
 private:
@@ -712,6 +714,37 @@ void TestRisImportPlugin::utf16WithoutByteOrderMark()
     QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), title);
     QCOMPARE(documents.first()->authors(), (QList<QStringList> { { u"Jürgen"_s, u"Müller"_s } }));
     QCOMPARE(documents.last()->fieldValue<QString>(Document::TitleField), u"Second"_s);
+}
+
+void TestRisImportPlugin::halfOfASurrogatePair_data()
+{
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::newRow("UTF-16 with byte order mark") << true;
+    QTest::newRow("UTF-16 without byte order mark") << false;
+}
+
+// UTF-16 cut between the halves of a pair by the program that wrote it: the half left is read as
+// U+FFFD, as the writers write it and the library stores it, so that a name comes back as read.
+void TestRisImportPlugin::halfOfASurrogatePair()
+{
+    QFETCH(bool, byteOrderMark);
+    const QChar half(0xD800);
+    QStringEncoder encoder(QStringConverter::Utf16LE,
+        byteOrderMark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    const QByteArray bytes = encoder.encode(u"TY  - JOUR\r\nAU  - Do"_s + half
+        + u"e, Jane\r\nTI  - Half "_s + half + u" a pair\r\nER  - \r\n"_s);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"Half \ufffd a pair"_s);
+    QCOMPARE(documents.first()->authors(), (QList<QStringList> { { u"Jane"_s, u"Do\ufffde"_s } }));
+    // A whole pair stays whole wherever the text is cut into the blocks it is decoded in.
+    for (qsizetype before = 16360; before < 16400; ++before) {
+        const QString title = QString(before, u'a') + u"\U0001F600b"_s;
+        const QList<Document::Pointer> read
+            = importBytes(encoder.encode(u"TY  - JOUR\r\nTI  - "_s + title + u"\r\nER  - \r\n"_s));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first()->fieldValue<QString>(Document::TitleField), title);
+    }
 }
 
 void TestRisImportPlugin::progressOnADeviceWithoutSize()
