@@ -78,6 +78,11 @@ void TestXmpExtractor::parsePacket_data()
                       "<rdf:Description xmlns:dcx=\"http://purl.org/dc/elements/1.1/\">"
                       "<dcx:title>T</dcx:title></rdf:Description></rdf:RDF></x:xmpmeta>")
         << Values();
+    // Properties are known by the prefixes the packet writes, declared or not.
+    QTest::newRow("prefixes never declared")
+        << QByteArray("<x:xmpmeta><rdf:RDF><rdf:Description><dc:title><rdf:Alt><rdf:li>T"
+                      "</rdf:li></rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta>")
+        << Values { { u"dc:title"_s, { u"T"_s } } };
     QTest::newRow("bare RDF root")
         << QByteArray("<rdf:RDF xmlns:rdf=\"r\" xmlns:dc=\"d\"><rdf:Description>"
                       "<dc:title>T</dc:title></rdf:Description></rdf:RDF>")
