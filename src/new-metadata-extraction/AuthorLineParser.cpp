@@ -655,10 +655,11 @@ bool AuthorLineParser::namesAgency(
         --last;
     if (last <= first || !isCountryName(tokens.at(last).text))
         return false;
+    // A letter alone is a given name's initial ("B. Holland"), though the dictionary holds it.
     for (int t = first; t < last; ++t) {
         const QString &text = tokens.at(t).text;
         if (text.front().isLetter()
-            && (!text.front().isUpper()
+            && (!text.front().isUpper() || text.size() == 1
                 || !features.hasFeature(t, FeatureEnum::WordList_Dictionary)))
             return false;
     }

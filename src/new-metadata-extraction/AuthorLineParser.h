@@ -66,8 +66,9 @@ public:
     // "Helmholtz-Zentrum").
     static bool namesInstitution(
         const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
-    // "Statistics Canada", "Health Canada": capitalised words of the dictionary before a
-    // country's name (tokens first to last, marks after it aside) name an agency.
+    // "Statistics Canada", "Health Canada": capitalised words of the dictionary, no initial
+    // among them, before a country's name (tokens first to last, marks after it aside) name
+    // an agency.
     static bool namesAgency(
         const QVector<Token> &tokens, int first, int last, const TokenFeatureMap &features);
     // "Guo et al.": a running head or a citation that names the first author alone.

@@ -37,7 +37,8 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"India"_s,
                                u"San"_s, u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
-    wordLists->addWordList({ u"soil"_s, u"plant"_s, u"statistics"_s }, FeatureEnum::WordList_Dictionary);
+    // As the installed dictionary does, it holds the letter "B".
+    wordLists->addWordList({ u"B"_s, u"soil"_s, u"plant"_s, u"statistics"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
@@ -683,6 +684,9 @@ void TestAuthorLineParser::parse_data()
     // A country that a name list shadows after a word of the dictionary names an agency.
     QTest::newRow("an agency named after its country is no name")
         << u"S. von Hoff, Statistics Spain"_s << QStringList { u"S von Hoff"_s };
+    // An initial is no word of an agency's name, though the dictionary holds the letter.
+    QTest::newRow("an initial before a family name that is a country's")
+        << u"B. Spain 5 , 1"_s << QStringList { u"B Spain"_s };
     QTest::newRow("a family name that is a country's stays after a given name")
         << u"Jane Doe, John Spain"_s << QStringList { u"Jane Doe"_s, u"John Spain"_s };
     // What a class prints around a name from its author's options.
