@@ -38,7 +38,8 @@ FeatureFinder finder()
                                u"San"_s, u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
     // As the installed dictionary does, it holds the letter "B".
-    wordLists->addWordList({ u"B"_s, u"soil"_s, u"plant"_s, u"statistics"_s }, FeatureEnum::WordList_Dictionary);
+    wordLists->addWordList(
+        { u"B"_s, u"soil"_s, u"plant"_s, u"statistics"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
