@@ -5076,9 +5076,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     if (titleBlocks.isEmpty() || smallerTitleBelow) {
         // A title that the classifiers missed: the first lines in the largest size that hold
-        // words, larger than the text's, when names follow them as they follow a title (a
-        // section heading may be the largest text of a page too).
-        const bool largestIsTitle = first >= 0 && fontSize(first) > bodySize + sameSize
+        // words, when names set smaller follow them as they follow a title (a section heading
+        // may be the largest text of a page too). A title page may set its title in the text's
+        // size, under a float's smaller lines.
+        const bool largestIsTitle = first >= 0 && fontSize(first) > bodySize - nearlySameSize
             && !isArticleTypeLabel(annotated.lines.at(first));
         QStringList names
             = largestIsTitle ? namesBelowTitle(annotated, last, citation) : QStringList();

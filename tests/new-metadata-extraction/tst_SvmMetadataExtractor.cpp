@@ -2200,6 +2200,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\nfor parsing\n<size 12>Jane Doe and John Smith"_s + body
         << QList<int> { -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a title in the text's size below a table, over smaller names")
+        << u"<size 8>Table 1. Overview of the samples used.\n96.00 32.02\n"
+           "<size 10>Deep learning for parsing\n<size 8>Jane Doe, 1 John Smith, 2 and\n"
+           "Anna Berg 1\n<size 10>"
+           "The present work addresses a problem of long standing interest in the field. We\n"
+           "describe the data, the method and the experiments in turn, and discuss the results\n"
+           "in the light of earlier studies. Our findings suggest that the proposed approach."_s
+        << QList<int>(8, -1) << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
     QTest::newRow("a subtitle below the title is no names")
         << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
         << QList<int> { 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
