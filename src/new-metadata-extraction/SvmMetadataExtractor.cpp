@@ -5811,7 +5811,10 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             // The abstract's heading ends the front matter: no row of names follows it.
             if (isHeading(annotated.lines.at(next)))
                 return -1;
-            if (holdsNoWord(annotated.lines.at(next)) || citation.at(next))
+            // A list run over to the next page goes on below its page number and running head
+            // ("Doe et al.").
+            if (holdsNoWord(annotated.lines.at(next)) || citation.at(next)
+                || AuthorLineParser::citesEtAl(annotated.lines.at(next)))
                 continue;
             // An ORCID mark set small makes a name's line smaller than its words.
             if (wordSize(annotated.lines.at(next)) < namesSize - nearlySameSize)

@@ -4612,6 +4612,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s
         << QStringList { u"Huong Kallio"_s, u"Nikos Williams"_s, u"Meera Rautio"_s };
+    // The last box runs over to the next page, below page 1's foot, the page number and the
+    // running head set larger.
+    QTest::newRow("boxes whose last runs over below the next page's running head")
+        << u"<size 18>Deep learning\n<size 10>Huong Kallio,\n<size 8>Middle East Technical "
+           "University, Ankara, Turkey\n<size 10>Nikos Williams,\n<size 8>Faculty of Education, "
+           "Charles University, Prague, Czech Republic\n<size 7>Corresponding author: Huong "
+           "Kallio\nh.kallio@valmont.fr\n<size 14>2\nKallio et al.\n<size 10>And Meera Rautio\n"
+           "<size 8>Department of Teacher Education, University of Oslo, Oslo, Norway"_s
+            + body + body
+        << QList<int>(15, -1) << u"Deep learning"_s
+        << QStringList { u"Huong Kallio"_s, u"Nikos Williams"_s, u"Meera Rautio"_s };
     // A list below the title, its marks after the names, whose last line break falls inside
     // a name: the name is read across the break.
     QTest::newRow("a family name of two broken at its hyphen before its marks")
