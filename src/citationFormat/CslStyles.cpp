@@ -118,9 +118,12 @@ QThreadPool *backgroundReadPool()
 void giveWayToTheStart()
 {
     pthread_setname_np(pthread_self(), "Style reading");
+    // Below the rest of the program even where it was started niced already, as far as the
+    // lowest priority goes.
     constexpr int BackgroundNice = 10;
-    setpriority(
-        PRIO_PROCESS, pid_t(gettid()), std::max(getpriority(PRIO_PROCESS, 0), BackgroundNice));
+    constexpr int LowestNice = 19;
+    setpriority(PRIO_PROCESS, pid_t(gettid()),
+        std::min(LowestNice, std::max(getpriority(PRIO_PROCESS, 0) + 1, BackgroundNice)));
 }
 
 // Nanoseconds since the epoch, 0 when unknown; without QDateTime, which cost a fifth of reading

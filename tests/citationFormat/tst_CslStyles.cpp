@@ -441,7 +441,8 @@ void TestCslStyles::backgroundReadGivesWayToTheStart()
             QCoreApplication::processEvents();
     }
     QVERIFY(nice);
-    QVERIFY(*nice > getpriority(PRIO_PROCESS, 0));
+    // Below the program's own priority, also where the program was started niced.
+    QVERIFY(*nice > getpriority(PRIO_PROCESS, 0) || *nice == 19);
     QTRY_VERIFY(CslStyles::instance()->isRead());
     QCOMPARE(CslStyles::instance()->rowCount(), 3000);
     CslStyles::deleteInstance();
