@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <memory>
 
@@ -331,6 +332,19 @@ struct RankOrderedSearch
     ColumnFilter columns;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
+
+// A part of a search's result listing the model's rows from first to end, each put into the
+// job's published result ahead of the part with the score its row is given.
+SearchResult listedPart(const DocumentsModel &model, PartsEngine &engine, int first, int end,
+    const std::function<int(int)> &scoreOf)
+{
+    SearchResult part;
+    for (int row = first; row < end; ++row) {
+        const QString key = DocumentsModel::document(model.index(row, 0))->uuid();
+        part.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
+    }
+    return part;
+}
 
 } // namespace
 
@@ -942,14 +956,8 @@ void TestSearchFilter::manyRowsOverFewShownAreFilteredAgain()
     const auto documentAt
         = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
     const auto scoreOf = [](int row) { return 1 + row % 3; };
-    const auto partOf = [&](int first, int end) {
-        SearchResult part;
-        for (int row = first; row < end; ++row) {
-            const QString key = documentAt(row)->uuid();
-            part.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
-        }
-        return part;
-    };
+    const auto partOf
+        = [&](int first, int end) { return listedPart(model, engine, first, end, scoreOf); };
 
     filter.setFilterFixedString(u"document"_s);
     QVERIFY(engine.job);
@@ -1507,14 +1515,8 @@ void TestSearchFilter::placesUnderAProxyFoundWhileTheFirstSearchRuns()
     const auto documentAt
         = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
     const auto scoreOf = [](int row) { return 1 + row % 3; };
-    const auto partOf = [&](int first, int end) {
-        SearchResult part;
-        for (int row = first; row < end; ++row) {
-            const QString key = documentAt(row)->uuid();
-            part.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
-        }
-        return part;
-    };
+    const auto partOf
+        = [&](int first, int end) { return listedPart(model, engine, first, end, scoreOf); };
     qsizetype placesBeforeFirstRows = -1;
     connect(&filter, &SearchFilter::updated, this, [&] {
         if (placesBeforeFirstRows < 0 && filter.rowCount() > 0)
