@@ -160,7 +160,7 @@ QJsonObject TestMainWindowPluginFormatting::insertCitation(const QStringList &qu
             [windows] {
                 return windows->citationEditor() && windows->citationEditor()->isVisible();
             },
-            10000))
+            30000)) // the first editor of a run builds its web page: slow on a busy machine
         return {};
     CitationEditor *editor = windows->citationEditor();
     auto *edit = editor->findChild<DocumentListEdit *>(u"referencesEdit"_s);
