@@ -47,6 +47,13 @@ bool listGoesOn(const QString &text)
         && QStringView(u",;|-\u00b7\u2022\u2013\u2014").contains(trimmed.back());
 }
 
+// Whether a line ends with a separator between two keywords, not with a broken word or a dash.
+bool endsWithListSeparator(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.endsWith(u',') || trimmed.endsWith(u';');
+}
+
 bool startsWithSeparator(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -284,7 +291,8 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
     return QVector<QString>(keywords.cbegin(), keywords.cend());
 }
 
-QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end) const
+QString KeywordExtractor::ListText(
+    const QVector<QString> &lines, qsizetype *end, const QVector<qsizetype> &pageStarts) const
 {
     const qsizetype at = HeadingLine(lines);
     if (end)
@@ -350,12 +358,38 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
         // The list is read as one text, the lines joined where they go on with it: a word that
         // the line break hyphenated ("remote sens-" "ing") is whole again, a phrase broken at a
         // blank too. A subject classification ends the list in its line.
-        for (; next < lines.size() && next < at + m_window; ++next) {
+        // The page's foot notes stand between a list that ends its page's text with a
+        // separator and the list's rest at the next page's top; the window does not count them.
+        qsizetype footLines = 0;
+        for (; next < lines.size() && next < at + m_window + footLines; ++next) {
             QString more = listLines.at(next).simplified();
-            const qsizetype moreLabel = classificationLabel(more);
+            qsizetype moreLabel = classificationLabel(more);
             if (moreLabel >= 0)
                 more.truncate(moreLabel);
-            const Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
+            Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
+            if (join == Join::None && footLines == 0 && endsWithListSeparator(text)) {
+                const auto page = std::upper_bound(pageStarts.cbegin(), pageStarts.cend(), next);
+                // Without the next page's lines the list's end is not known yet.
+                if (page != pageStarts.cend() && *page >= lines.size()) {
+                    next = lines.size();
+                    break;
+                }
+                if (page != pageStarts.cend()) {
+                    QString top = listLines.at(*page).simplified();
+                    const qsizetype topLabel = classificationLabel(top);
+                    if (topLabel >= 0)
+                        top.truncate(topLabel);
+                    const Join topJoin
+                        = howListGoesOn(text, top, previousLength, false, m_minLineLength);
+                    if (topJoin == Join::List) {
+                        footLines = *page - next;
+                        next = *page;
+                        more = top;
+                        moreLabel = topLabel;
+                        join = topJoin;
+                    }
+                }
+            }
             if (join == Join::None)
                 break;
             if (join == Join::Word) {

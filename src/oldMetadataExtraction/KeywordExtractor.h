@@ -38,8 +38,12 @@ public:
     qsizetype HeadingLine(const QVector<QString> &lines) const;
     // The lines of the list that HeadingLine() heads, joined as one text for ExtractKeyWords().
     // *end, when given, becomes the first line past the list: the one that ended it, or
-    // lines.size() when the lines ran out first; -1 without a heading.
-    QString ListText(const QVector<QString> &lines, qsizetype *end) const;
+    // lines.size() when the lines ran out first; -1 without a heading. pageStarts, ascending,
+    // are the lines that open a page after the first: a list whose line ends with a separator
+    // above its page's foot notes goes on with the next page's first lines where they read as
+    // the list's.
+    QString ListText(const QVector<QString> &lines, qsizetype *end,
+        const QVector<qsizetype> &pageStarts = {}) const;
     QSet<QString> ExtractKeyWords(const QString &text) const;
 
 private:

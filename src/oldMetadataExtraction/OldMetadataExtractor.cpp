@@ -3601,14 +3601,17 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     const auto partRead
         = [&](qsizetype n) { return qMin(n, qMax((n + 3) / 4, frontMatter) + keywordFollowLines); };
     const qsizetype least = partRead(texts.size());
+    // Where the pages after the first open: a list may go on at the next page's top, past the
+    // foot notes of its own.
+    QVector<qsizetype> pageStarts { first.size(), texts.size() };
     qsizetype listEnd = -1;
-    QString list = extractor.ListText(texts.mid(0, least), &listEnd);
+    QString list = extractor.ListText(texts.mid(0, least), &listEnd, pageStarts);
     if (listEnd < 0 || listEnd >= least) {
         texts += GetLinesAsText(3, -1, true);
         // A manuscript's title page and its abstract's page: the introduction opens the third.
         if (!holdsLittleText(first, keywordMinLineLength))
             frontMatter = qMax(frontMatter, introductionLine(texts));
-        list = extractor.ListText(texts.mid(0, partRead(texts.size())), nullptr);
+        list = extractor.ListText(texts.mid(0, partRead(texts.size())), nullptr, pageStarts);
     }
     const QSet<QString> keywords = extractor.ExtractKeyWords(list);
     return FormatConverter::ConvertKeywordsToRequiredFormat(

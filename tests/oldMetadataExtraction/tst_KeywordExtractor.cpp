@@ -26,6 +26,8 @@ private Q_SLOTS:
     void keywords_data();
     void keywords();
     void singleText();
+    void listOverPages_data();
+    void listOverPages();
     void phrases_data();
     void phrases();
 };
@@ -305,6 +307,49 @@ void TestKeywordExtractor::singleText()
     KeywordExtractor extractor(4, 20, { u"Keywords"_s }, {});
     QCOMPARE(sorted(extractor.Extract(u"Keywords: graphs; trees"_s)),
         (Texts { u"graphs"_s, u"trees"_s }));
+}
+
+// A list that ends its page's text with a separator goes on at the next page's top, below the
+// page's foot notes.
+void TestKeywordExtractor::listOverPages_data()
+{
+    QTest::addColumn<Texts>("lines");
+    QTest::addColumn<QVector<qsizetype>>("pageStarts");
+    QTest::addColumn<Texts>("keywords");
+
+    const Texts foot { u"Keywords: finite elements, public health, optimization,"_s,
+        u"\u22c6 This work was supported by the Agency for Science under grant"_s, u"757981."_s,
+        u"Email addresses: t.oan@eastmoor.edu (Thi Mai Doan)"_s,
+        u"Preprint submitted to Bulletin of Mathematical Sciences"_s };
+    const Texts listed { u"finite elements"_s, u"optimization"_s, u"public health"_s };
+    QTest::newRow("the list's rest at the next page's top")
+        << foot + Texts { u"deep learning"_s, u"1. Introduction"_s } << QVector<qsizetype> { 5 }
+        << Texts { u"deep learning"_s, u"finite elements"_s, u"optimization"_s,
+               u"public health"_s };
+    QTest::newRow("a heading at the next page's top")
+        << foot + Texts { u"1. Introduction"_s, u"deep learning"_s } << QVector<qsizetype> { 5 }
+        << listed;
+    QTest::newRow("running text at the next page's top")
+        << foot + Texts { u"we describe the data. The method and the experiments follow"_s }
+        << QVector<qsizetype> { 5 } << listed;
+    QTest::newRow("a list that its page's text ends with no separator")
+        << Texts { u"Keywords: finite elements, public health, optimization"_s,
+               u"\u22c6 This work was supported by the Agency for Science under grant"_s,
+               u"deep learning"_s }
+        << QVector<qsizetype> { 2 } << listed;
+}
+
+void TestKeywordExtractor::listOverPages()
+{
+    QFETCH(Texts, lines);
+    QFETCH(QVector<qsizetype>, pageStarts);
+    QFETCH(Texts, keywords);
+
+    KeywordExtractor extractor(4, 20, { u"Keywords"_s }, {});
+    QCOMPARE(
+        sorted(Texts(
+            extractor.ExtractKeyWords(extractor.ListText(lines, nullptr, pageStarts)).values())),
+        keywords);
 }
 
 // Marker words are installation data: their pattern characters are plain text.
