@@ -34,9 +34,8 @@ void BubbleShadowEffect::draw(QPainter *painter)
         ++m_shadowsMade;
     }
     // The same bubble in another place casts the same shadow.
-    m_offset = offset;
     const QTransform transform = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(m_offset, m_composite);
+    painter->drawImage(offset, m_composite);
     painter->setWorldTransform(transform);
 }

@@ -2,7 +2,6 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
-#include <QPoint>
 
 // The bubble's drop shadow, kept between paints. The toolkit's shadow blurs the bubble again in
 // every paint of the window that touches it, the table's repaints under it included; this one
@@ -22,6 +21,5 @@ protected:
 private:
     QImage m_source; // the bubble as last drawn, without its shadow
     QImage m_composite; // the shadow with the bubble over it
-    QPoint m_offset;
     int m_shadowsMade = 0;
 };
