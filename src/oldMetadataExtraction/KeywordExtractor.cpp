@@ -361,11 +361,17 @@ QString KeywordExtractor::ListText(
         // The page's foot notes stand between a list that ends its page's text with a
         // separator and the list's rest at the next page's top; the window does not count them.
         qsizetype footLines = 0;
+        // A line of the list as read, up to the subject classification it may hold.
+        const auto listLine = [&listLines](qsizetype i, qsizetype *label) {
+            QString line = listLines.at(i).simplified();
+            *label = classificationLabel(line);
+            if (*label >= 0)
+                line.truncate(*label);
+            return line;
+        };
         for (; next < lines.size() && next < at + m_window + footLines; ++next) {
-            QString more = listLines.at(next).simplified();
-            qsizetype moreLabel = classificationLabel(more);
-            if (moreLabel >= 0)
-                more.truncate(moreLabel);
+            qsizetype moreLabel = -1;
+            QString more = listLine(next, &moreLabel);
             Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
             if (join == Join::None && footLines == 0 && endsWithListSeparator(text)) {
                 const auto page = std::upper_bound(pageStarts.cbegin(), pageStarts.cend(), next);
@@ -375,10 +381,8 @@ QString KeywordExtractor::ListText(
                     break;
                 }
                 if (page != pageStarts.cend()) {
-                    QString top = listLines.at(*page).simplified();
-                    const qsizetype topLabel = classificationLabel(top);
-                    if (topLabel >= 0)
-                        top.truncate(topLabel);
+                    qsizetype topLabel = -1;
+                    const QString top = listLine(*page, &topLabel);
                     const Join topJoin
                         = howListGoesOn(text, top, previousLength, false, m_minLineLength);
                     if (topJoin == Join::List) {
