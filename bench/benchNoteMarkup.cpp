@@ -25,6 +25,7 @@ double bestOf(int rounds, const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QTextStream out(stdout);
