@@ -3917,10 +3917,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && annotated.tokenFeatures.hasFeature(tokens.last - 1, FeatureEnum::WordList_FirstName)
             && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
             && !isSeparatorToken(tokens.at(tokens.count() - 2).text);
+        // No word of that rest names an institution: a group's last name ends its line, its
+        // affiliation below ("..., and Hemi Zhao" then "Tsinghua University, Beijing, China").
+        bool restNamesInstitution = false;
+        for (int t = 0; t < restEnd && !restNamesInstitution; ++t) {
+            restNamesInstitution = AuthorLineParser::namesInstitution(
+                following.tokens, following.first + t, annotated.tokenFeatures);
+        }
         const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
             && restEnd > 0 && (restEnd < following.count() || givenNamesBefore)
-            && !AuthorLineParser::namesInstitution(
-                following.tokens, following.first, annotated.tokenFeatures);
+            && !restNamesInstitution;
         // A given name alone before the break, or initials, may be followed by a family name
         // of more words ("Karim" then "Abd El Aziz b"); a family name's last word alone after
         // it ends a name broken later ("P. Mart\u00EDn" then "Moreno").

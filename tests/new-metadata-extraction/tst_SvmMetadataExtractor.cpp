@@ -2773,6 +2773,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    // A group's last name ends its line; the classifiers read the affiliation below as names.
+    QTest::newRow("a group's list ending its line over its affiliation labelled as names")
+        << u"<size 18>Deep learning\n<size 10>Anna Li, Kerem Wu, and Hemi Zhao\nTsinghua "
+           "University, Beijing, China\nThomas Kim and Ngozi Wu\nKing Abdullah University, "
+           "Thuwal, Saudi Arabia"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Kerem Wu"_s, u"Hemi Zhao"_s, u"Thomas Kim"_s,
+               u"Ngozi Wu"_s };
     QTest::newRow("unlabelled names grouped by affiliation below the title are read")
         << u"<size 18>Deep learning\n<size 12>Francesca Romano \u2217 and Ahmed Abu "
            u"Bakr\n<i>American "
