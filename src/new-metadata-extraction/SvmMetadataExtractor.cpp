@@ -3448,6 +3448,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto belowAffiliation = [&](int line) {
         if (line > 1 && isLoneAnd(line - 1))
             --line;
+        // A list run over to the next page goes on below page 1's number at its foot.
+        if (line > 1 && holdsNoWord(annotated.lines.at(line - 1)))
+            --line;
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
             const TokenLine &before = annotated.lines.at(above);

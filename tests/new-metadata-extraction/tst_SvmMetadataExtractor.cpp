@@ -2782,6 +2782,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Kerem Wu"_s, u"Hemi Zhao"_s, u"Thomas Kim"_s,
                u"Ngozi Wu"_s };
+    // The list runs over to the next page, below page 1's number at its foot.
+    QTest::newRow("names grouped by affiliation that run over below the page's number")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\n<i>Tsinghua University, "
+           "Beijing, China</i>\nLorraine Laguna\n<i>King Abdullah University, Thuwal, Saudi "
+           "Arabia</i>\n1242\nQuang Huy Nguyen\n<i>University of Ghana, Accra, Ghana</i>"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Lorraine Laguna"_s,
+               u"Quang Huy Nguyen"_s };
     QTest::newRow("unlabelled names grouped by affiliation below the title are read")
         << u"<size 18>Deep learning\n<size 12>Francesca Romano \u2217 and Ahmed Abu "
            u"Bakr\n<i>American "
