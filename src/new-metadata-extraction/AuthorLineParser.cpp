@@ -1686,8 +1686,14 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         const auto isNumber = [](const QString &text) {
             return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
         };
+        // A number alone on its line before the name is a page's number at its foot, where a
+        // list run over to the next page goes on, no affiliation's.
+        const auto aloneOnLine = [](const Token &token) {
+            return (token.layout & Token::NewLine) && (token.layout & Token::LineEnd);
+        };
         bool numberedAddress = opening > 0 && opening <= candidate.last
-            && isNumber(candidate.tokens.at(opening - 1).text);
+            && isNumber(candidate.tokens.at(opening - 1).text)
+            && !aloneOnLine(candidate.tokens.at(opening - 1));
         if (numberedAddress) {
             numberedAddress = false;
             const QVector<Token> &tokens = candidate.tokens;

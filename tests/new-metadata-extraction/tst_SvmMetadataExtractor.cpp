@@ -2791,6 +2791,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Lorraine Laguna"_s,
                u"Quang Huy Nguyen"_s };
+    // An address before ends in its country and "and", as a numbered list's address does
+    // before the next one's number.
+    QTest::newRow("names after an address ending in its country and and, past the page's number")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\n<i>Universidade Federal "
+           "do Rio Grande do Sul, Porto Alegre, Brazil and</i>\n<i>Tsinghua University, Beijing, "
+           "China</i>\nLorraine Laguna\n<i>King Abdullah University, Thuwal, Saudi Arabia</i>\n"
+           "1242\nQuang Huy Nguyen\n<i>University of Ghana, Accra, Ghana</i>"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Lorraine Laguna"_s,
+               u"Quang Huy Nguyen"_s };
     QTest::newRow("unlabelled names grouped by affiliation below the title are read")
         << u"<size 18>Deep learning\n<size 12>Francesca Romano \u2217 and Ahmed Abu "
            u"Bakr\n<i>American "
