@@ -3677,10 +3677,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || elidedParticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
-    // A knight's title, which the name lists hold as a given name too, before a name's word.
+    // A knight's title, which the name lists hold as a given name too, or an academic one
+    // with its full stop or without ("Prof. Meenakshi", "Dr Dmitri"), before a name's word: t
+    // is the title's word or its full stop.
     const auto opensWithKnight = [](const TokenLine &tokens, int t) {
-        return tokens.at(t).text == "Sir"_L1 && t + 1 < tokens.count()
-            && tokens.at(t + 1).text.front().isUpper();
+        static const QSet<QString> titles { u"Sir"_s, u"Dr"_s, u"Prof"_s, u"Professor"_s };
+        int name = t + 1;
+        if (tokens.at(t).text == "."_L1) {
+            if (t == 0 || tokens.at(t - 1).text == "Sir"_L1
+                || !titles.contains(tokens.at(t - 1).text))
+                return false;
+        } else if (!titles.contains(tokens.at(t).text)) {
+            return false;
+        } else if (name < tokens.count() && tokens.at(name).text == "."_L1) {
+            ++name;
+        }
+        return name < tokens.count() && tokens.at(name).text.front().isUpper();
     };
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {

@@ -3225,6 +3225,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Amine T Ben Hamida"_s, u"Priya E Sato"_s, u"Kadri M Fontaine"_s,
                u"Nadia G Ben Youssef"_s };
+    // So does an academic title, with its full stop or without.
+    QTest::newRow("a professor's or doctor's given name alone before the break takes its rest")
+        << u"<size 18>Deep learning\n<size 10>Prof. Folake L. Ndlovu-Smit b , Prof. Meenakshi\n"
+           "A. Wright b,c , Dr Dmitri\nL. Ashworth-Pennington b,c and Saoirse R. Schwarz-Weber a"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Folake L Ndlovu-Smit"_s, u"Meenakshi A Wright"_s,
+               u"Dmitri L Ashworth-Pennington"_s, u"Saoirse R Schwarz-Weber"_s };
     // Grouped addresses: a group's two affiliations, each broken over two lines, stand in
     // italics between its names and the next group's.
     QTest::newRow("a group's names below four lines of the group before's affiliations are read")
