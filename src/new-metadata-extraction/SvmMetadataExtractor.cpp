@@ -526,6 +526,17 @@ bool isBackMatterHeading(const TokenLine &line)
     return names.contains(words);
 }
 
+// The heading of the authors' contributions, alone on its line, maybe broken before its last
+// word ("CRediT authorship contribution" then "statement", "Author contributions:").
+bool headsContributions(const TokenLine &line)
+{
+    static const QRegularExpression heading(
+        u"^(?:credit authorship contributions?(?: statement)?|authors?[\u2019']? contributions?)"
+        u"\\s?:?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && line.count() <= 5 && heading.match(tokenLineText(line)).hasMatch();
+}
+
 // Whether a text ends two sentences or more before its end ("... in the field. We describe
 // ... earlier studies. Our findings ..."), as a paragraph does and a title does not.
 bool endsSentencesInside(const QString &text)
@@ -1648,6 +1659,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             teaches[j] = true;
             lineLabels[j] = LineClassifier::OtherLine;
         }
+    }
+    // The authors' contributions below their heading give each name with its roles ("Jane
+    // Doe: Writing - Review & Editing, Funding acquisition. John Roe: ..."): the byline's names
+    // again, whose roles read as no names. The statement's lines, set smaller than the heading,
+    // go on to the next heading.
+    for (int i = 0; i < lineCount; ++i) {
+        if (!headsContributions(annotated.lines.at(i)))
+            continue;
+        const auto endsStatement = [&](int line) {
+            return isNamedSectionHeading(annotated.lines.at(line))
+                || isBackMatterHeading(annotated.lines.at(line))
+                || fontSize(line) > fontSize(i) - sameSize;
+        };
+        int k = i;
+        teaches[k] = true;
+        lineLabels[k] = LineClassifier::OtherLine;
+        // The heading's last word on a line of its own.
+        if (k + 1 < lineCount && annotated.lines.at(k + 1).count() == 1
+            && std::abs(fontSize(k + 1) - fontSize(i)) < sameSize) {
+            ++k;
+            teaches[k] = true;
+            lineLabels[k] = LineClassifier::OtherLine;
+        }
+        for (++k; k < lineCount && !endsStatement(k); ++k) {
+            teaches[k] = true;
+            lineLabels[k] = LineClassifier::OtherLine;
+        }
+        i = k - 1;
     }
     // A report's title page labels its sign-offs ("Reviewed by:", "Approved by:" one over the
     // other, read a column at a time), then gives the names below them, one for each label,

@@ -2773,6 +2773,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    // The authors' contributions below their heading, which the classifiers read as names,
+    // give the byline's names again with their roles.
+    QTest::newRow("the authors' contributions below their heading name no more authors")
+        << u"<size 18>Deep learning\n<size 10>Folake Ndlovu and Tupac Wr\u00F3blewska\n<size 8>"
+           "Indian Institute of Science, Bangalore, India\n<size 12>CRediT authorship "
+           "contribution\nstatement\n<size 10>Folake Ndlovu: Writing - Review &\nEditing, "
+           "Funding acquisition. Tupac Wr\u00F3blewska:\nSupervision.\n<size 12>1. "
+           "Introduction"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Folake Ndlovu"_s, u"Tupac Wr\u00F3blewska"_s };
     // A group's last name ends its line; the classifiers read the affiliation below as names.
     QTest::newRow("a group's list ending its line over its affiliation labelled as names")
         << u"<size 18>Deep learning\n<size 10>Anna Li, Kerem Wu, and Hemi Zhao\nTsinghua "
