@@ -1061,12 +1061,18 @@ bool breaksFamilyNameFirst(
             || mark(next.at(restGiven).text));
 }
 
+// Whether a token closes a bracket, alone or with the list's separator after it ("),").
+bool closesBracket(const QString &text)
+{
+    return text == ")"_L1 || text == "),"_L1 || text == ");"_L1;
+}
+
 // The end of an author's role in brackets that opens at token t of the line ("(Software)"),
-// past its closing bracket; t where none opens there.
+// past its closing bracket, which may hold the comma after it; t where none opens there.
 int roleInBracketsEnd(const TokenLine &tokens, int t)
 {
     for (int close = t + 2; close <= t + 3 && close < tokens.count(); ++close) {
-        if (tokens.at(close).text == ")"_L1
+        if (closesBracket(tokens.at(close).text)
             && AuthorLineParser::isRoleInBrackets(
                 tokens.tokens, tokens.first + t, tokens.first + close))
             return close + 1;
@@ -2947,9 +2953,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto holdsSeparator = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         for (int i = 0; i < tokens.count(); ++i) {
-            const QString &text = tokens.at(i).text;
-            if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
-                || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || joinsLastNameAt(tokens, i))
+            // A role's closing bracket may hold the comma after it ("(Software),").
+            if (separatesNames(tokens.at(i).text) || joinsLastNameAt(tokens, i))
                 return true;
         }
         return false;
@@ -3792,6 +3797,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (separatesNames(tokens.at(m).text) || joinsLastNameAt(tokens, m))
                 return t;
             const int role = roleInBracketsEnd(tokens, m);
+            // A closing bracket that holds the comma ends the name ("Tuan Le c (Software),").
+            if (role > m && tokens.at(role - 1).text != ")"_L1)
+                return t;
             if (role > m) {
                 m = role - 1;
                 continue;

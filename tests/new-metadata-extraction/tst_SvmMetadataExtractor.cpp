@@ -2670,6 +2670,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Sarah Papadopoulos"_s, u"Ioana G de Vries"_s, u"G T Nagy"_s };
+    // The role's closing bracket comes with the comma after it, one token ("),").
+    QTest::newRow("a given name alone before the break, the rest's role and comma after it")
+        << u"<size 18>Deep learning\n<size 12>Ferenc B\u00EDr\u00F3 a (Researcher), Babajide "
+           "Abdullah a,e , Minh\nTuan Le c (Software), Rafael Lindqvist c (Co-ordinator)"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ferenc B\u00EDr\u00F3"_s, u"Babajide Abdullah"_s, u"Minh Tuan Le"_s,
+               u"Rafael Lindqvist"_s };
     QTest::newRow("unlabelled names broken after a name's initials, its role after it, are read")
         << u"<size 18>Deep learning\n<size 12>Sarah Papadopoulos a (Co-ordinator), Ioana G. de "
            "Vries c and G.\nT. Nagy c (Software)\n<size 9>a Graduate School of Informatics"_s
