@@ -272,11 +272,15 @@ void PdfTextExtractor::composeAccents(QString *text)
         return;
     // TeX's original encoding sets a circumflex as a sign of its own before the letter it goes
     // over, which text extraction gives as "^" or "\u02C6" ("Beauch^ene"): between letters of a
-    // word, before a letter that takes one, it is that letter's mark.
-    for (qsizetype i = 2; i + 1 < text->size(); ++i) {
+    // word, before a letter that takes one, it is that letter's mark. So it is after a capital
+    // that opens the word, before a small letter ("L^e", a family name of two letters).
+    for (qsizetype i = 1; i + 1 < text->size(); ++i) {
         const QChar c = text->at(i);
         if ((c != u'^' && c != u'\u02C6') || !text->at(i - 1).isLetter()
-            || !text->at(i - 2).isLetter() || !text->at(i + 1).isLetter())
+            || !text->at(i + 1).isLetter())
+            continue;
+        const bool afterCapital = i == 1 && text->at(0).isUpper() && text->at(i + 1).isLower();
+        if (!afterCapital && (i < 2 || !text->at(i - 2).isLetter()))
             continue;
         const QString marked = QString(text->at(i + 1)) + QChar(u'\u0302');
         if (marked.normalized(QString::NormalizationForm_C).size() != 1)

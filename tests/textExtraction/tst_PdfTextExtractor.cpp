@@ -399,6 +399,8 @@ void TestPdfTextExtractor::accentsComposed_data()
         << u"Gen\u02C6et"_s << u"Gen\u00EAt"_s;
     QTest::newRow("circumflex before a letter without that form stays") << u"ab^q"_s << u"ab^q"_s;
     QTest::newRow("circumflex after one letter stays") << u"x^y"_s << u"x^y"_s;
+    QTest::newRow("circumflex after a capital opening the word") << u"L^e"_s << u"L\u00EA"_s;
+    QTest::newRow("circumflex after a capital before a capital stays") << u"X^Y"_s << u"X^Y"_s;
     QTest::newRow("circumflex before a digit stays") << u"km^2"_s << u"km^2"_s;
     // T1 sets "\u0119" as an "e" under an ogonek of its own, which text extraction gives
     // before the letter.
