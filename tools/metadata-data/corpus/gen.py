@@ -13817,6 +13817,10 @@ def new30_acmart(p):
         meta = {"class": "acmart-" + options[0], "columns": 2, "cover": False,
                 "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
                 "pages": "", "pagesPrinted": False}
+        # The class prints the sheets' numbers at their foot: a proceedings paper whose truth
+        # gives no pages has its sheets numbered from 1, not from the drawn first page.
+        p.last_page -= p.first_page - 1
+        p.first_page = 1
     if review:
         options.append("review")
     settop = "\\settopmatter{authorsperrow=4}" if not journal and len(p.authors) > 6 and g.random() < 0.4 else ""
