@@ -124,6 +124,15 @@ bool isHeadingOfPage(const QString &text)
     return heading.match(text.trimmed()).hasMatch();
 }
 
+// A float's caption, which the page may set right below the list ("Figure 1: Location of the
+// setup.", "Fig. 2.", "Table 3."): no line of it.
+bool opensCaption(const QString &text)
+{
+    static const QRegularExpression caption(u"^(?:fig(?:ure)?\\.?|table|scheme)\\s?\\d+[.:]"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return caption.match(text.trimmed()).hasMatch();
+}
+
 // Where a subject classification's label ends the keyword list in its line ("... law of large
 // numbers. AMS MSC 2010: 60K35"), or -1.
 qsizetype classificationLabel(const QString &text)
@@ -164,7 +173,8 @@ Join howListGoesOn(const QString &text, const QString &line, qsizetype previousL
     if (endsWithBrokenWord(text))
         return startsWithSmallLetter(line) ? Join::Word : Join::None;
     if (line.isEmpty() || text.endsWith(u'.') || isHeadingOfPage(line) || isIdentifierLine(line)
-        || holdsClassificationCode(line) || !looksLikeList(line, KeywordExtractor::mostListWords))
+        || holdsClassificationCode(line) || opensCaption(line)
+        || !looksLikeList(line, KeywordExtractor::mostListWords))
         return Join::None;
     if (text.isEmpty() || listGoesOn(text) || startsWithSeparator(line))
         return Join::List;

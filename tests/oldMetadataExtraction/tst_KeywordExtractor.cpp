@@ -218,6 +218,12 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Keywords"_s, u"1"_s, u"public health; microstructure; spectroscopy"_s,
                u"Introduction"_s }
         << Texts { u"microstructure"_s, u"public health"_s, u"spectroscopy"_s };
+    QTest::newRow("a figure's caption below the list under a heading alone is none of it")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"network analysis, survey methodology, uncertainty quantifi-"_s,
+               u"cation"_s, u"Figure 1: Location of the setup."_s }
+        << Texts { u"network analysis"_s, u"survey methodology"_s,
+               u"uncertainty quantification"_s };
     QTest::newRow("body text below a heading alone is no list")
         << marker << Texts {}
         << Texts { u"KEYWORDS"_s, u"measurements were repeated under controlled conditions and"_s,
