@@ -124,6 +124,13 @@ bool isHeadingOfPage(const QString &text)
     return heading.match(text.trimmed()).hasMatch();
 }
 
+// A foot note's mark that opens its line ("\u2020 Also with ...", "* Corresponding author").
+bool opensWithNoteMark(const QString &text)
+{
+    static const QString marks = u"*\u2020\u2021\u00A7\u00B6\u2217\u22C6\u2016\u2225"_s;
+    return !text.isEmpty() && marks.contains(text.front());
+}
+
 // A float's caption, which the page may set right below the list ("Figure 1: Location of the
 // setup.", "Fig. 2.", "Table 3."): no line of it.
 bool opensCaption(const QString &text)
@@ -379,10 +386,30 @@ QString KeywordExtractor::ListText(
                 line.truncate(*label);
             return line;
         };
-        for (; next < lines.size() && next < at + m_window + footLines; ++next) {
+        // A foot note that the reading sets between two lines of the list, after one that ends
+        // with a separator ("..., spectroscopy," then "\u2020 Also with ..." then "survey
+        // methodology, ..."), is passed over; the window does not count it either.
+        qsizetype noteLines = 0;
+        for (; next < lines.size() && next < at + m_window + footLines + noteLines; ++next) {
             qsizetype moreLabel = -1;
             QString more = listLine(next, &moreLabel);
             Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
+            if (join == Join::None && endsWithListSeparator(text) && opensWithNoteMark(more)
+                && next + 1 < lines.size()) {
+                qsizetype belowLabel = -1;
+                const QString below = listLine(next + 1, &belowLabel);
+                // The note's own rest is no such line ("757981.", a grant's number).
+                const bool words = !below.isEmpty() && below.front().isLetter()
+                    && !below.endsWith(u'.')
+                    && std::none_of(
+                        below.cbegin(), below.cend(), [](QChar c) { return c.isDigit(); });
+                if (words
+                    && howListGoesOn(text, below, previousLength, alone, m_minLineLength)
+                        == Join::List) {
+                    ++noteLines;
+                    continue;
+                }
+            }
             if (join == Join::None && footLines == 0 && endsWithListSeparator(text)) {
                 const auto page = std::upper_bound(pageStarts.cbegin(), pageStarts.cend(), next);
                 // Without the next page's lines the list's end is not known yet.

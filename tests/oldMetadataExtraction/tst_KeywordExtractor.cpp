@@ -338,6 +338,15 @@ void TestKeywordExtractor::listOverPages_data()
     QTest::newRow("running text at the next page's top")
         << foot + Texts { u"we describe the data. The method and the experiments follow"_s }
         << QVector<qsizetype> { 5 } << listed;
+    QTest::newRow("a foot note that the reading set between the list's lines")
+        << Texts { u"Keywords: time series, control theory, spectroscopy,"_s,
+               u"\u2020 Also with University of Saint Thomas."_s,
+               u"survey methodology, microstructure"_s,
+               u"Permission to make digital or hard copies of part or all of this"_s,
+               u"CIKM \u201906, July 10, 2006, Porto, Portugal"_s }
+        << QVector<qsizetype> { 4 }
+        << Texts { u"control theory"_s, u"microstructure"_s, u"spectroscopy"_s,
+               u"survey methodology"_s, u"time series"_s };
     QTest::newRow("a list that its page's text ends with no separator")
         << Texts { u"Keywords: finite elements, public health, optimization"_s,
                u"\u22c6 This work was supported by the Agency for Science under grant"_s,
