@@ -90,9 +90,9 @@ QString joinEscaped(const QVector<QString> &words)
 
 // A list set below its heading alone on a line, which the reading gave before the heading (a
 // review page's line numbers beside the columns break the reading's order; an author's address
-// came after the heading instead): where the line given after the heading stands above it on
-// the page, the line right below the heading, given before it, and the lines that go on right
-// below that one follow the heading. lines are texts' lines, with their boxes.
+// came after the heading instead): where the line given after the heading stands elsewhere on
+// the page than right below it, the line right below the heading, given before it, and the lines
+// that go on right below that one follow the heading. lines are texts' lines, with their boxes.
 void listBelowItsHeading(QVector<QString> *texts, const QVector<Line> &lines, qsizetype heading)
 {
     constexpr int headingWords = 2;
@@ -101,13 +101,13 @@ void listBelowItsHeading(QVector<QString> *texts, const QVector<Line> &lines, qs
         return;
     const QRectF head = lines.at(heading).box;
     const QRectF given = lines.at(heading + 1).box;
-    if (head.isNull() || given.isNull() || given.top() >= head.bottom())
-        return;
     const auto rightBelow = [](const QRectF &box, const QRectF &over) {
         const double height = std::min(box.height(), over.height());
         return box.top() >= over.bottom() - 0.25 * height && box.top() - over.bottom() <= height
             && box.left() < over.right() && over.left() < box.right();
     };
+    if (head.isNull() || given.isNull() || rightBelow(given, head))
+        return;
     qsizetype below = -1;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const QRectF &box = lines.at(k).box;

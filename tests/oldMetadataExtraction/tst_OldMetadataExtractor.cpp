@@ -3095,6 +3095,10 @@ void TestOldMetadataExtractor::keywordsBelowTheirHeading_data()
     QTest::newRow("the list given before its heading, an address above it after it")
         << top + QVector<Line> { list, heading } + address + body
         << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    QTest::newRow("the list given before its heading, a foot note far below it after it") << top
+            + QVector<Line> { list, heading,
+                  placed(u"These authors contributed equally."_s, 10, 700) }
+            + body << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
     QTest::newRow("the list given after its heading")
         << top + address + QVector<Line> { heading, list } + body
         << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
