@@ -10351,7 +10351,7 @@ def acm_article(p, number):
 
 REFERENCES_HEADING = re.compile(r"^\s*(?:\d+\.?\s*)?(?:References|REFERENCES|Bibliography|BIBLIOGRAPHY"
                                 r"|Literature Cited|LITERATURE CITED|References Cited|REFERENCES CITED"
-                                r"|References and Notes|Works Cited"
+                                r"|References and Notes|REFERENCES AND NOTES|Works Cited"
                                 # Small capitals whose first letter pdftotext sets apart (amsart's
                                 # "L ITERATURE C ITED", "R EFERENCES").
                                 r"|R EFERENCES|B IBLIOGRAPHY|L ITERATURE C ITED|R EFERENCES C ITED)\s*$", re.M)
