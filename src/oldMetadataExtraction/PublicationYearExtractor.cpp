@@ -170,6 +170,16 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // Nor does a sheet's number with the count of the paper's pages or its last page after it,
+    // as a class's foot prints them ("Page 1931 of 1933").
+    static const QRegularExpression sheet(
+        u"\\bPage\\s\\d{1,5}\\sof\\s\\d{1,5}\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    for (auto it = AsciiCaseBlind::holds(cleaned, "page"_L1) ? sheet.globalMatch(cleaned)
+                                                             : QRegularExpressionMatchIterator();
+         it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(

@@ -135,6 +135,8 @@ void TestPublicationYearExtractor::years_data()
         << Texts {}
         << u"the European Union\u2019s Horizon 2020 research and innovation programme, May 2005"_s
         << Texts { u"2005"_s };
+    QTest::newRow("a sheet's number and the last page in a class's foot")
+        << Texts {} << u"Page 1931 of 1933\nReceived in May 2005"_s << Texts { u"2005"_s };
     QTest::newRow("an award's number of hyphenated groups after its letter and digits")
         << Texts {} << u"Award Number: N00014-00-1-1806"_s << Texts {};
     QTest::newRow("a contract's number with letters among its first group's digits")
