@@ -728,12 +728,16 @@ int cedillaUnder(const TextWord *previous, const TextWord *word, const OldClient
 // The characters of a word as poppler reads them, without the font's styles.
 QString plainText(const TextWord *word)
 {
-    QString text;
-    for (int i = 0; i < word->getLength(); ++i) {
+    const int length = word->getLength();
+    QString text(length, Qt::Uninitialized);
+    QChar *out = text.data();
+    qsizetype written = 0;
+    for (int i = 0; i < length; ++i) {
         const Unicode c = *word->getChar(i);
         if (c <= 0xFFFF)
-            text += QChar(char16_t(c));
+            out[written++] = QChar(char16_t(c));
     }
+    text.resize(written);
     return text;
 }
 
