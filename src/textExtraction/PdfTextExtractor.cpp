@@ -1464,7 +1464,8 @@ MarksBeforeLetters findMarksBeforeLetters(const TextPage *page)
 
 // A script that poppler reads into another line than its word's ("H" then a raised "1" in a
 // title's size, read with the line beside it or alone above the title): joined to the end of
-// its word as a script on the word's line is.
+// its word as a script on the word's line is. A script goes with the first word, in the page's
+// order, that it can be the script of.
 void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
 {
     struct Part
@@ -1485,10 +1486,59 @@ void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
                 [](QChar c) { return c.isDigit(); });
         (digits ? scripts : words).append(part);
     });
+    if (scripts.isEmpty())
+        return;
+    // A script only follows a word that ends in a letter or digit, in at most twice its size,
+    // and starts within a fifth of that size of the word's right edge (scriptPart()): each
+    // script looks at the words whose edges lie near its start, found among the edges in order,
+    // and at those whose edge or size is no number to compare.
+    struct Edge
+    {
+        double right;
+        qsizetype index;
+    };
+    std::vector<Edge> edges;
+    std::vector<qsizetype> unplaced;
+    std::vector<qsizetype> candidates;
+    edges.reserve(std::size_t(words.size()));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &text = words.at(i).contents.text;
+        if (text.isEmpty() || !text.back().isLetterOrNumber())
+            continue;
+        candidates.push_back(i);
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        words.at(i).word->getBBox(&xMin, &yMin, &xMax, &yMax);
+        const double size = words.at(i).word->getFontSize();
+        if (std::isfinite(xMax) && std::isfinite(size) && size > 0)
+            edges.push_back({ xMax, i });
+        else
+            unplaced.push_back(i);
+    }
+    std::sort(edges.begin(), edges.end(),
+        [](const Edge &a, const Edge &b) { return a.right < b.right; });
+    std::vector<qsizetype> near;
     for (const Part &script : std::as_const(scripts)) {
         if (found->taken.contains(script.word))
             continue;
-        for (const Part &word : std::as_const(words)) {
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        script.word->getBBox(&xMin, &yMin, &xMax, &yMax);
+        const double size = script.word->getFontSize();
+        const std::vector<qsizetype> *tried = &candidates;
+        if (std::isfinite(xMin) && std::isfinite(size) && size > 0) {
+            // Wider than the reach by a point and more, for the rounding of the sums compared.
+            const double reach = 0.5 * size + 1 + 1e-9 * std::abs(xMin);
+            const auto first = std::lower_bound(edges.cbegin(), edges.cend(), xMin - reach,
+                [](const Edge &edge, double right) { return edge.right < right; });
+            const auto last = std::upper_bound(first, edges.cend(), xMin + reach,
+                [](double right, const Edge &edge) { return right < edge.right; });
+            near.assign(unplaced.cbegin(), unplaced.cend());
+            for (auto edge = first; edge != last; ++edge)
+                near.push_back(edge->index);
+            std::sort(near.begin(), near.end());
+            tried = &near;
+        }
+        for (const qsizetype i : *tried) {
+            const Part &word = words.at(i);
             if (word.line == script.line || found->joins.contains(word.word)
                 || found->taken.contains(word.word)
                 || !scriptPart(word.word, script.word, word.contents, script.contents))

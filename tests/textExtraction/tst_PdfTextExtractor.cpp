@@ -188,6 +188,8 @@ private Q_SLOTS:
     void scriptsJoinedToTheirWord();
     void scriptUnderAHeadJoinedToItsWord_data();
     void scriptUnderAHeadJoinedToItsWord();
+    void scriptApartJoinedWithinReach_data();
+    void scriptApartJoinedWithinReach();
     void textString_data();
     void textString();
     void infoTitle_data();
@@ -610,6 +612,37 @@ void TestPdfTextExtractor::scriptUnderAHeadJoinedToItsWord()
     QFETCH(QString, file);
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA(file));
+    QCOMPARE(pdf.text(0, 1, nullptr), text);
+}
+
+// A raised "1" in Helvetica 12 after a lone "H" in Helvetica 20 (right edge at 214.44), on the
+// baseline of a smaller head that ends beside it, which poppler reads into the head's line. It
+// follows the "H" from 0.15 of the letter's size after its edge to 0.1 before it.
+void TestPdfTextExtractor::scriptApartJoinedWithinReach_data()
+{
+    QTest::addColumn<QByteArray>("scriptAt");
+    QTest::addColumn<QString>("text");
+    const QString joined = u"Early Medieval Europe, Vol. 73, No. 11\nErosion in\nH1\n"_s;
+    QTest::newRow("touching") << QByteArray("214.44") << joined;
+    QTest::newRow("just within the gap") << QByteArray("217.3") << joined;
+    QTest::newRow("just within the overlap") << QByteArray("212.6") << joined;
+    QTest::newRow("past the gap")
+        << QByteArray("217.6") << u"Early Medieval Europe, Vol. 73, No. 11\n1\nErosion in\nH\n"_s;
+    QTest::newRow("past the overlap")
+        << QByteArray("212.3") << u"Early Medieval Europe, Vol. 73, No. 1 11\nErosion in\nH\n"_s;
+}
+
+void TestPdfTextExtractor::scriptApartJoinedWithinReach()
+{
+    QFETCH(QByteArray, scriptAt);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 9 Tf 72 710 Td (Early Medieval Europe, Vol. 73, No. 11) Tj ET\n"
+                       "BT /F1 20 Tf 72 700 Td (Erosion in) Tj ET\n"
+                       "BT /F1 20 Tf 200 700 Td (H) Tj ET\n"
+                       "BT /F1 12 Tf "
+            + scriptAt + " 710 Td (1) Tj ET\n")));
     QCOMPARE(pdf.text(0, 1, nullptr), text);
 }
 
