@@ -43,6 +43,19 @@ void addProducts(double value, const double *__restrict row, double *__restrict 
     }
 }
 
+// The first feature's products, added to sums of 0 as addProducts() adds them (0 + -0 is 0), so
+// that the sums need not be cleared first.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void firstProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
+{
+    for (int s = 0; s < stride; s += lanes) {
+        for (int i = 0; i < lanes; ++i)
+            sums[s + i] = 0.0 + value * row[s + i];
+    }
+}
+
 // The squared distances |x|^2 + |sv|^2 - 2 x.sv from the dot products in sums, in place.
 // Rounding can leave a hair below 0 where the line lies on a support vector: that is 0.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
@@ -287,8 +300,9 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
 
     const int count = m_dense.vectorCount;
     const int stride = m_dense.stride;
-    kernel.assign(stride, 0.0);
+    kernel.resize(stride);
     double *sums = kernel.data();
+    bool summed = false;
     const int dimension = std::max(m_dense.dimension, int(x.size()));
     double lineNorm = 0;
     for (int f = 0; f < dimension; ++f) {
@@ -300,10 +314,16 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
         lineNorm += value * value;
         // No support vector has a feature beyond the model's dimension.
         if (f < m_dense.dimension) {
-            addProducts(
-                value, m_dense.values.data() + std::size_t(f) * std::size_t(stride), sums, stride);
+            const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
+            if (summed)
+                addProducts(value, row, sums, stride);
+            else
+                firstProducts(value, row, sums, stride);
+            summed = true;
         }
     }
+    if (!summed)
+        std::fill(kernel.begin(), kernel.end(), 0.0);
     if (m_dense.rbf) {
         toDistances(lineNorm, m_dense.norms.data(), sums, stride);
         exponentiate(m_dense.gamma, sums, count);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
@@ -83,6 +84,38 @@ QVector<double> unscaledSupportVector(
         const LibSvmClassifier::ScalingData entry = scaling.value(node->index);
         if (node->index <= dimension && entry.factor != 0)
             features[node->index - 1] = entry.centre + node->value / entry.factor;
+    }
+    return features;
+}
+
+// Unscaled features whose scaled values are, feature by feature, the value most of the model's
+// support vectors have (the lowest such value where several are as common).
+QVector<double> commonFeatures(
+    const LibSvmClassifier &classifier, const svm_model *model, int dimension)
+{
+    QVector<QMap<double, int>> counts(dimension);
+    for (int s = 0; s < model->l; ++s) {
+        QVector<double> values(dimension, 0.0);
+        for (const svm_node *node = model->SV[s]; node->index != -1; ++node) {
+            if (node->index <= dimension)
+                values[node->index - 1] = node->value;
+        }
+        for (int k = 0; k < dimension; ++k)
+            ++counts[k][values.at(k)];
+    }
+    QVector<double> features(dimension);
+    const QVector<LibSvmClassifier::ScalingData> scaling = classifier.scalingData();
+    for (int k = 0; k < dimension; ++k) {
+        double value = 0;
+        int most = 0;
+        for (auto it = counts.at(k).cbegin(); it != counts.at(k).cend(); ++it) {
+            if (it.value() > most) {
+                most = it.value();
+                value = it.key();
+            }
+        }
+        const LibSvmClassifier::ScalingData entry = scaling.value(k + 1);
+        features[k] = entry.factor == 0 ? entry.centre : entry.centre + value / entry.factor;
     }
     return features;
 }
@@ -319,6 +352,15 @@ void TestLibSvmClassifier::agreesWithLibSvm()
     QRandomGenerator random(20261214);
     for (int i = 0; i < 500; ++i)
         queries.append(randomFeatures(classifier, dimension, &random));
+    // A line on the value most support vectors have for every feature, whose kernel sums take
+    // no feature's products, and lines off it in one feature only, whose sums take one's.
+    const QVector<double> common = commonFeatures(classifier, reference, dimension);
+    queries.append(common);
+    for (int k = 0; k < dimension; ++k) {
+        QVector<double> oneOff = common;
+        oneOff[k] = randomFeatures(classifier, dimension, &random).at(k);
+        queries.append(oneOff);
+    }
 
     QSet<int> labelsSeen;
     for (qsizetype q = 0; q < queries.size(); ++q) {
