@@ -2093,11 +2093,124 @@ const qint64 decodedFontBytesKept = 32 * 1024 * 1024;
 // times over) is left to the engine, which reads it as it goes instead of holding it.
 const size_t inflatedContentBytesAtMost = 64 * 1024 * 1024;
 
+// What the engine reads of a Type 1 font program to lay out text is its name and encoding, from
+// the lines of its clear text up to both; the encrypted part after "eexec", nine tenths of the
+// program, it never reads. The length of a program's head to keep, through its "eexec" line and
+// headRoom bytes more, where the clear text surely holds both; 0 where it may not (the engine
+// would then look further), for no plain-text program, or for a head that the bytes do not hold
+// whole yet, and none while the bytes may still come to hold it.
+constexpr size_t headRoom = 512;
+
+struct ProgramLine
+{
+    QByteArrayView text; // without its line break
+    size_t next; // where the next line starts
+};
+
+std::optional<size_t> type1HeadLength(const unsigned char *bytes, size_t size)
+{
+    if (size < 2)
+        return std::nullopt;
+    if (bytes[0] != '%' || bytes[1] != '!')
+        return 0;
+    const QByteArrayView all(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    // Lines end at a carriage return, a line feed or both, as the engine reads them.
+    const auto lineAt = [&all, size](size_t start) -> std::optional<ProgramLine> {
+        size_t end = start;
+        while (end < size && all[end] != '\r' && all[end] != '\n')
+            ++end;
+        if (end + 1 >= size)
+            return std::nullopt;
+        size_t next = end + 1;
+        if (all[end] == '\r' && all[next] == '\n')
+            ++next;
+        return ProgramLine { all.sliced(start, end - start), next };
+    };
+    const auto tokens = [](QByteArrayView line) {
+        QList<QByteArrayView> found;
+        qsizetype i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+                ++i;
+            const qsizetype start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                ++i;
+            if (i > start)
+                found.append(line.sliced(start, i - start));
+        }
+        return found;
+    };
+    const auto plain = [](QByteArrayView line) {
+        return line.size() < 200 && !line.contains('\0');
+    };
+    // The engine takes a name after "/FontName" from the line's first slash on, and an
+    // encoding's entries from "dup" lines up to a line whose second word is "def", each line
+    // as far as its first 255 characters; in the first hundred lines it looks at.
+    constexpr int linesLookedAt = 90;
+    bool named = false;
+    bool encoded = false;
+    size_t at = 0;
+    for (int line = 0;; ++line) {
+        const std::optional<ProgramLine> current = lineAt(at);
+        if (!current)
+            return std::nullopt;
+        const QByteArrayView text = current->text;
+        if (text.startsWith("currentfile eexec") || text.endsWith(" eexec")) {
+            if (!named || !encoded)
+                return 0;
+            return size < current->next + headRoom ? std::nullopt
+                                                   : std::optional<size_t>(current->next + headRoom);
+        }
+        if (named && encoded) {
+            at = current->next;
+            continue;
+        }
+        if (line >= linesLookedAt)
+            return 0;
+        if (!named && text.startsWith("/FontName")) {
+            const qsizetype slash = text.indexOf('/', 9);
+            if (!plain(text))
+                return 0;
+            if (slash < 0 || slash + 1 >= text.size() || text[slash + 1] == ' '
+                || text[slash + 1] == '\t')
+                return 0;
+            named = true;
+        } else if (!encoded && text.startsWith("/Encoding StandardEncoding def")) {
+            encoded = true;
+        } else if (!encoded && text.startsWith("/Encoding 256 array")) {
+            // Up to the line that ends the array, every entry's line whole ("dup 65 /A put").
+            size_t entryAt = current->next;
+            for (int entry = 0;; ++entry) {
+                const std::optional<ProgramLine> inside = lineAt(entryAt);
+                if (!inside)
+                    return std::nullopt;
+                if (entry >= 250 || !plain(inside->text) || inside->text.contains("eexec"))
+                    return 0;
+                const QList<QByteArrayView> words = tokens(inside->text);
+                if (!words.isEmpty() && words.front().startsWith("dup")) {
+                    if (words.front() != "dup" || words.back() != "put")
+                        return 0;
+                } else if (words.size() >= 2 && words.at(1) == "def") {
+                    break;
+                }
+                entryAt = inside->next;
+            }
+            encoded = true;
+            // The engine looks at the array's last line again.
+            at = entryAt;
+            continue;
+        }
+        at = current->next;
+    }
+}
+
 // The bytes of a stream whose one filter is FlateDecode without parameters, inflated by zlib,
 // which is several times faster than the engine's own decoder; none for any other stream, for
 // data that zlib finds wrong or cut short and for more than maxBytes (the engine then reads them
-// as it would), so that the bytes given are always those the engine gives.
-std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *dict, size_t maxBytes)
+// as it would), so that the bytes given are always those the engine gives. A Type 1 program is
+// inflated only as far as its head to keep, where it has one.
+std::optional<std::vector<unsigned char>> inflatedFlate(
+    Stream *stream, Dict *dict, size_t maxBytes, bool type1Program = false)
 {
     if (stream->getKind() != strFlate || stream->isEncrypted() || dict->hasKey("DecodeParms")
         || dict->hasKey("DP"))
@@ -2117,6 +2230,11 @@ std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *di
         std::min(std::max<size_t>(4 * compressed.size(), 4096), std::max<size_t>(maxBytes, 1)));
     inflater.next_in = compressed.data();
     inflater.avail_in = uInt(compressed.size());
+    // A Type 1 program's head is looked for after every few thousand bytes inflated, in its
+    // first ones: a clear text runs to a few thousand.
+    constexpr size_t headStep = 4096;
+    constexpr size_t headSoughtAtMost = 64 * 1024;
+    bool headSought = type1Program;
     int status = Z_OK;
     for (;;) {
         if (inflater.total_out == bytes.size()) {
@@ -2126,7 +2244,18 @@ std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *di
         }
         inflater.next_out = bytes.data() + inflater.total_out;
         inflater.avail_out = uInt(bytes.size() - inflater.total_out);
+        if (headSought)
+            inflater.avail_out = std::min(inflater.avail_out, uInt(headStep));
         status = inflate(&inflater, Z_NO_FLUSH);
+        if (headSought && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR)) {
+            const std::optional<size_t> head = type1HeadLength(bytes.data(), inflater.total_out);
+            if (head && *head > 0) {
+                bytes.resize(*head);
+                inflateEnd(&inflater);
+                return bytes;
+            }
+            headSought = !head && inflater.total_out < headSoughtAtMost;
+        }
         if (status != Z_OK && !(status == Z_BUF_ERROR && inflater.avail_out == 0))
             break;
     }
@@ -2158,8 +2287,10 @@ std::optional<std::vector<unsigned char>> decodedAtMost(Stream *stream, size_t m
 // Puts the stream that reference points to, decoded, in place of the file's one in the
 // document's cross-reference table, so that later readings copy its bytes rather than undo its
 // filters again. The bytes are those the engine's own filters give, decrypted: the engine reads a
-// replaced object as it stands.
-void keepDecoded(XRef *xref, const Object &reference, DecodedFontStreams *decoded)
+// replaced object as it stands. Of a Type 1 program (a font's FontFile) they may be only its head
+// (type1HeadLength()).
+void keepDecoded(
+    XRef *xref, const Object &reference, DecodedFontStreams *decoded, bool type1Program = false)
 {
     if (!reference.isRef())
         return;
@@ -2176,7 +2307,8 @@ void keepDecoded(XRef *xref, const Object &reference, DecodedFontStreams *decode
     if (!dict || !dict->hasKey("Filter") || dict->hasKey("F"))
         return;
     const size_t room = size_t(decodedFontBytesKept - decoded->bytes);
-    std::optional<std::vector<unsigned char>> bytes = inflatedFlate(stream, dict, room);
+    std::optional<std::vector<unsigned char>> bytes
+        = inflatedFlate(stream, dict, room, type1Program);
     if (!bytes)
         bytes = decodedAtMost(stream, room);
     stream->close();
@@ -2213,7 +2345,8 @@ void keepFontStreamsDecoded(PDFDoc *document, int pageNumber, DecodedFontStreams
         const Object descriptor = font.dictLookup("FontDescriptor");
         if (!descriptor.isDict())
             return;
-        for (const char *key : { "FontFile", "FontFile2", "FontFile3" })
+        keepDecoded(xref, descriptor.dictLookupNF("FontFile"), decoded, true);
+        for (const char *key : { "FontFile2", "FontFile3" })
             keepDecoded(xref, descriptor.dictLookupNF(key), decoded);
     };
     for (int i = 0; i < fonts.dictGetLength(); ++i) {

@@ -211,6 +211,8 @@ private Q_SLOTS:
     void fontSizeHeldWithinBounds();
     void filteredStreamsReadOnEveryPage_data();
     void filteredStreamsReadOnEveryPage();
+    void type1ProgramsEncodingRead_data();
+    void type1ProgramsEncodingRead();
     void outputIntentLeavesTextAndFileAlone();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
@@ -989,6 +991,75 @@ void TestPdfTextExtractor::filteredStreamsReadOnEveryPage()
         QCOMPARE(lineTexts(pdf.extractor.GetLines(second, -1, 0, false)),
             QStringList({ u"ZY"_s, u"ZY"_s }));
     }
+}
+
+// An embedded Type 1 font whose dictionary names no encoding: the codes of "ABC" read by the
+// encoding in its program's clear text, wherever in it that stands.
+void TestPdfTextExtractor::type1ProgramsEncodingRead_data()
+{
+    QTest::addColumn<QByteArray>("clearText");
+    QTest::addColumn<QString>("text");
+    const QByteArray name = "/FontName /QTest def\n";
+    const QByteArray array = "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n"
+                             "dup 65 /C put\ndup 66 /A put\ndup 67 /T put\nreadonly def\n";
+    const QByteArray head = "%!PS-AdobeFont-1.0: QTest 001.000\n11 dict begin\n/FontType 1 def\n"
+                            "/FontMatrix [0.001 0 0 0.001 0 0 ]readonly def\n";
+    const QByteArray tail = "currentdict end\ncurrentfile eexec\n";
+    QByteArray comments;
+    for (int i = 0; i < 100; ++i)
+        comments += "%" + QByteArray::number(i) + "\n";
+    QTest::newRow("an array after the name") << head + name + array + tail << u"CAT"_s;
+    QTest::newRow("an array before the name") << head + array + name + tail << u"CAT"_s;
+    QTest::newRow("entries two to a line, lines ended by returns")
+        << QByteArray(head + name
+               + "/Encoding 256 array\r0 1 255 {1 index exch /.notdef put} for\r"
+                 "dup 65 /C put dup 66 /A put\rdup 67 /T put\rreadonly def\r" + tail)
+        << u"CAT"_s;
+    QTest::newRow("the standard encoding")
+        << head + name + "/Encoding StandardEncoding def\n" + tail << u"ABC"_s;
+    QTest::newRow("an array after ninety lines")
+        << head + comments.left(comments.indexOf("%90\n")) + name + array + tail << u"CAT"_s;
+    QTest::newRow("an array after a hundred lines")
+        << head + comments + name + array + tail << u"ABC"_s;
+    QTest::newRow("no name") << head + array + tail << u"CAT"_s;
+    QTest::newRow("an entry over two lines")
+        << QByteArray(head + name + "/Encoding 256 array\ndup 65\n/C put\ndup 66 /A put\n"
+                                  "dup 67 /T put\nreadonly def\n" + tail)
+        << u"CAT"_s;
+    QTest::newRow("no eexec line") << head + name + array << u"CAT"_s;
+}
+
+void TestPdfTextExtractor::type1ProgramsEncodingRead()
+{
+    QFETCH(QByteArray, clearText);
+    QFETCH(QString, text);
+    // The encrypted part the engine never reads, a few thousand bytes as in a real program.
+    QByteArray encrypted;
+    for (int i = 0; i < 6000; ++i)
+        encrypted += char((i * 131 + 7) % 251);
+    const QByteArray program = clearText + encrypted;
+    const QByteArray fontFile = "/Length1 " + QByteArray::number(clearText.size()) + " /Length2 "
+        + QByteArray::number(encrypted.size()) + " /Length3 0 /Filter /FlateDecode";
+    // Both pages show "ABC" in font /F1, the second reading the program that the first kept.
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                            "/Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir,
+        pdfOfObjects({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            page,
+            page,
+            "<< /Type /Font /Subtype /Type1 /BaseFont /QTest /FirstChar 65 /LastChar 67 "
+            "/Widths [600 600 600] /FontDescriptor 7 0 R >>",
+            streamObject({}, "BT /F1 12 Tf 72 700 Td (ABC) Tj ET"),
+            "<< /Type /FontDescriptor /FontName /QTest /Flags 4 /FontBBox [0 0 600 700] "
+            "/ItalicAngle 0 /Ascent 700 /Descent 0 /CapHeight 700 /StemV 80 /FontFile 8 0 R >>",
+            streamObject(fontFile, qCompress(program).mid(4)),
+        }));
+    OpenPdf pdf(path);
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)), QStringList({ text }));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(2, -1, 0, false)), QStringList({ text }));
 }
 
 // A PDF/A file's output intent, which the reading leaves out of the document it lays out, takes
