@@ -2209,7 +2209,7 @@ std::optional<size_t> type1HeadLength(const unsigned char *bytes, size_t size)
 // data that zlib finds wrong or cut short and for more than maxBytes (the engine then reads them
 // as it would), so that the bytes given are always those the engine gives. A Type 1 program is
 // inflated only as far as its head to keep, where it has one.
-std::optional<std::vector<unsigned char>> inflatedFlate(
+std::optional<QByteArray> inflatedFlate(
     Stream *stream, Dict *dict, size_t maxBytes, bool type1Program = false)
 {
     if (stream->getKind() != strFlate || stream->isEncrypted() || dict->hasKey("DecodeParms")
@@ -2226,8 +2226,10 @@ std::optional<std::vector<unsigned char>> inflatedFlate(
     if (inflateInit(&inflater) != Z_OK)
         return std::nullopt;
     maxBytes = std::min(maxBytes, size_t(std::numeric_limits<int>::max()));
-    std::vector<unsigned char> bytes(
-        std::min(std::max<size_t>(4 * compressed.size(), 4096), std::max<size_t>(maxBytes, 1)));
+    // Not cleared first: zlib writes every byte given out.
+    QByteArray bytes(qsizetype(std::min(
+                         std::max<size_t>(4 * compressed.size(), 4096), std::max<size_t>(maxBytes, 1))),
+        Qt::Uninitialized);
     inflater.next_in = compressed.data();
     inflater.avail_in = uInt(compressed.size());
     // A Type 1 program's head is looked for after every few thousand bytes inflated, in its
@@ -2237,20 +2239,21 @@ std::optional<std::vector<unsigned char>> inflatedFlate(
     bool headSought = type1Program;
     int status = Z_OK;
     for (;;) {
-        if (inflater.total_out == bytes.size()) {
-            if (bytes.size() >= maxBytes)
+        if (inflater.total_out == size_t(bytes.size())) {
+            if (size_t(bytes.size()) >= maxBytes)
                 break;
-            bytes.resize(std::min(2 * bytes.size(), maxBytes));
+            bytes.resize(qsizetype(std::min(2 * size_t(bytes.size()), maxBytes)));
         }
-        inflater.next_out = bytes.data() + inflater.total_out;
-        inflater.avail_out = uInt(bytes.size() - inflater.total_out);
+        inflater.next_out = reinterpret_cast<unsigned char *>(bytes.data()) + inflater.total_out;
+        inflater.avail_out = uInt(size_t(bytes.size()) - inflater.total_out);
         if (headSought)
             inflater.avail_out = std::min(inflater.avail_out, uInt(headStep));
         status = inflate(&inflater, Z_NO_FLUSH);
         if (headSought && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR)) {
-            const std::optional<size_t> head = type1HeadLength(bytes.data(), inflater.total_out);
+            const std::optional<size_t> head = type1HeadLength(
+                reinterpret_cast<const unsigned char *>(bytes.constData()), inflater.total_out);
             if (head && *head > 0) {
-                bytes.resize(*head);
+                bytes.resize(qsizetype(*head));
                 inflateEnd(&inflater);
                 return bytes;
             }
@@ -2259,7 +2262,7 @@ std::optional<std::vector<unsigned char>> inflatedFlate(
         if (status != Z_OK && !(status == Z_BUF_ERROR && inflater.avail_out == 0))
             break;
     }
-    bytes.resize(inflater.total_out);
+    bytes.resize(qsizetype(inflater.total_out));
     inflateEnd(&inflater);
     if (status != Z_STREAM_END)
         return std::nullopt;
@@ -2268,18 +2271,18 @@ std::optional<std::vector<unsigned char>> inflatedFlate(
 
 // The bytes of a stream through the engine's own filters, or none when they come to more than
 // maxBytes.
-std::optional<std::vector<unsigned char>> decodedAtMost(Stream *stream, size_t maxBytes)
+std::optional<QByteArray> decodedAtMost(Stream *stream, size_t maxBytes)
 {
-    std::vector<unsigned char> bytes;
+    QByteArray bytes;
     unsigned char chunk[16384];
     stream->reset();
     for (;;) {
         const int read = stream->doGetChars(int(sizeof chunk), chunk);
         if (read <= 0)
             break;
-        if (bytes.size() + size_t(read) > maxBytes)
+        if (size_t(bytes.size()) + size_t(read) > maxBytes)
             return std::nullopt;
-        bytes.insert(bytes.end(), chunk, chunk + read);
+        bytes.append(reinterpret_cast<const char *>(chunk), read);
     }
     return bytes;
 }
@@ -2307,8 +2310,7 @@ void keepDecoded(
     if (!dict || !dict->hasKey("Filter") || dict->hasKey("F"))
         return;
     const size_t room = size_t(decodedFontBytesKept - decoded->bytes);
-    std::optional<std::vector<unsigned char>> bytes
-        = inflatedFlate(stream, dict, room, type1Program);
+    std::optional<QByteArray> bytes = inflatedFlate(stream, dict, room, type1Program);
     if (!bytes)
         bytes = decodedAtMost(stream, room);
     stream->close();
@@ -2316,7 +2318,9 @@ void keepDecoded(
         return;
     const qint64 size = qint64(bytes->size());
     decoded->bytes += size;
-    decoded->buffers.emplace_back(reinterpret_cast<const char *>(bytes->data()), size);
+    // Kept as long as the document: no larger than its bytes.
+    bytes->squeeze();
+    decoded->buffers.push_back(std::move(*bytes));
     Dict *plainDict = dict->copy(xref);
     plainDict->remove("Filter");
     plainDict->remove("DecodeParms");
@@ -2413,18 +2417,17 @@ private:
         Dict *dict = stream->getDict();
         if (!dict || dict->hasKey("F") || dict->hasKey("Subtype") || dict->hasKey("PatternType"))
             return;
-        std::optional<std::vector<unsigned char>> bytes
-            = inflatedFlate(stream, dict, inflatedContentBytesAtMost);
+        std::optional<QByteArray> bytes = inflatedFlate(stream, dict, inflatedContentBytesAtMost);
         stream->close();
         if (!bytes)
             return;
-        m_buffers.emplace_back(
-            reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
+        m_buffers.push_back(std::move(*bytes));
+        const QByteArray &plainBytes = m_buffers.back();
         Dict *plainDict = dict->copy(m_xref);
         plainDict->remove("Filter");
-        plainDict->set("Length", Object(int(bytes->size())));
+        plainDict->set("Length", Object(int(plainBytes.size())));
         Stream *plainStream = new MemStream(
-            m_buffers.back().constData(), 0, Goffset(bytes->size()), Object(plainDict));
+            plainBytes.constData(), 0, Goffset(plainBytes.size()), Object(plainDict));
         const Object plain(plainStream);
         m_xref->setModifiedObject(&plain, ref);
         m_originals.emplace_back(ref, std::move(original));
