@@ -4,8 +4,10 @@
 
 #include <QRegExp>
 #include <QRegularExpression>
+#include <QStringMatcher>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -259,16 +261,17 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
     // Both headings hold one of the words, case ignored as the patterns ignore it, which folds
     // the case of both: a line whose folded text holds no folded word need not run them.
     // Without words the heading's pattern matches every line.
-    QVector<QString> foldedWords;
-    foldedWords.reserve(m_markerWords.size());
+    // Each word's search is set up once for all the lines.
+    std::vector<QStringMatcher> foldedWords;
+    foldedWords.reserve(std::size_t(m_markerWords.size()));
     for (const QString &word : m_markerWords)
-        foldedWords.append(word.toCaseFolded());
+        foldedWords.emplace_back(word.toCaseFolded());
     const auto holdsMarker = [&foldedWords](const QString &line) {
-        if (foldedWords.isEmpty())
+        if (foldedWords.empty())
             return true;
         const QString folded = line.toCaseFolded();
         return std::any_of(foldedWords.cbegin(), foldedWords.cend(),
-            [&folded](const QString &word) { return folded.contains(word); });
+            [&folded](const QStringMatcher &word) { return word.indexIn(folded) >= 0; });
     };
     qsizetype first = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {

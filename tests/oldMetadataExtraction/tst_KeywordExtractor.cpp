@@ -58,6 +58,19 @@ void TestKeywordExtractor::keywords_data()
     QTest::newRow("heading with a Kelvin sign, which folds to k")
         << marker << Texts {} << Texts { u"\u212Aeywords: graphs, trees"_s }
         << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("heading in capitals beyond ASCII")
+        << Texts { u"Schl\u00FCsselw\u00F6rter"_s } << Texts {}
+        << Texts { u"SCHL\u00DCSSELW\u00D6RTER: Graphen, B\u00E4ume"_s }
+        << Texts { u"B\u00E4ume"_s, u"Graphen"_s };
+    QTest::newRow("heading in Cyrillic capitals")
+        << Texts { u"\u041A\u043B\u044E\u0447\u0435\u0432\u044B\u0435 \u0441\u043B\u043E\u0432\u0430"_s }
+        << Texts {}
+        << Texts { u"\u041A\u041B\u042E\u0427\u0415\u0412\u042B\u0415 \u0421\u041B\u041E\u0412\u0410: \u0433\u0440\u0430\u0444\u044B"_s }
+        << Texts { u"\u0433\u0440\u0430\u0444\u044B"_s };
+    QTest::newRow("heading after a long line")
+        << marker << Texts {}
+        << Texts { QString(600, u'x') + u" keywords"_s, u"Keywords: graphs, trees"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
     QTest::newRow("another spelling")
         << marker << Texts {} << Texts { u"Key words: x, y, z"_s } << Texts {};
     QTest::newRow("four characters before the heading")
