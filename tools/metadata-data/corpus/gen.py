@@ -154,6 +154,8 @@ class Paper:
             self.layout = r.choice(NEW30_CLASS_LAYOUTS)
         elif test == "classes-new31":
             self.layout = r.choice(NEW31_CLASS_LAYOUTS)
+        elif test == "classes-new32":
+            self.layout = r.choice(NEW32_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -10441,7 +10443,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new21", "classes-new22", "classes-new23",
                                                      "classes-new24", "classes-new25", "classes-new26",
                                                      "classes-new27", "classes-new28", "classes-new29",
-                                                     "classes-new30", "classes-new31")
+                                                     "classes-new30", "classes-new31", "classes-new32")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10516,7 +10518,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW23_CLASS_PREPRINTS or p.layout in NEW24_CLASS_PREPRINTS or p.layout in NEW25_CLASS_PREPRINTS \
                 or p.layout in NEW26_CLASS_PREPRINTS or p.layout in NEW27_CLASS_PREPRINTS \
                 or p.layout in NEW28_CLASS_PREPRINTS or p.layout in NEW29_CLASS_PREPRINTS \
-                or p.layout in NEW31_CLASS_PREPRINTS \
+                or p.layout in NEW31_CLASS_PREPRINTS or p.layout in NEW32_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
@@ -14418,6 +14420,230 @@ LAYOUTS.update({"new31-llncs": new30_layout(new31_llncs), "new31-elsarticle": ne
 AUTHOR_SETS = AUTHOR_SETS + ("classes-new31",)
 FEATURE_SETS.add("classes-new31")
 
+
+
+# -- the set "classes-new32": the preprint as most papers a researcher downloads come, typeset
+# with the standard article class (or scrartcl, or memoir's article option) and the front matter
+# packages their authors use -- authblk with numbered or lettered marks of many shared and
+# interleaved affiliations, \Authands, \Affilfont, the affil-it, auth-sc and noblocks options,
+# an \affil of e-mails; the plain article's blocks joined by \and (name over institution over
+# e-mail, as many a row as fit, rows over rows); \thanks of affiliations, e-mails, equal
+# contributions, corresponding authors and present addresses; titling; a workshop's or a
+# conference's header line, the arXiv stamp in the margin, "Preprint. Under review.", lineno's
+# numbers, a date below the names or none. The names are those of the pools the sets share, with
+# transliterations from other scripts and initials without full stops.
+# Seeds quillery-classes-new32-1 and -3 are tuned on; quillery-classes-new32-2 and -4 are scored
+# only in totals.
+NEW32_CLASS_LAYOUTS = ["new32-authblk", "new32-authblk", "new32-blocks"]
+# Preprints: sheets numbered from 1, no volume, issue, pages or DOI of their own.
+NEW32_CLASS_PREPRINTS = {"new32-authblk", "new32-blocks"}
+REAL_NAME_COUNTS["classes-new32"] = ([1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 20], 5)
+NEW32_TRANSLITERATED = [("Xiaoming", "Zhang"), ("Yu-Ting", "Lin"), ("Oleksandr", "Shevchenko"),
+                        ("Anastasiia", "Bondarenko"), ("Sergey", "Vasilyev"), ("Yuto", "Nakamura"),
+                        ("Hyun-woo", "Park"), ("Ji-eun", "Choi"), ("Abdulrahman", "Al-Harbi"),
+                        ("Mohammed", "El Amrani"), ("Siddharth", "Venkataraman"), ("Priyanka", "Raghunathan"),
+                        ("Tsz Ho", "Leung"), ("Thanh Huong", "Nguyen"), ("Zhuoran", "Xu"),
+                        ("Ekaterina", "Lebedeva"), ("Reza", "Hosseini Nejad"), ("Kaveh", "Mohammadi"),
+                        ("Gaurav", "Bhattacharya"), ("Ilya", "Tolstikhin-Orlov"), ("Haruka", "Sato"),
+                        ("Dmytro", "Kovalenko"), ("Aigerim", "Nurlanovna"), ("Nikolaos", "Papadopoulos")]
+COMPOUND_NAMES["classes-new32"] = COMPOUND_NAMES["classes-new30"] + NEW32_TRANSLITERATED
+PLAIN_NAMES["classes-new32"] = PLAIN_NAMES["classes-new30"]
+AUTHOR_AFFILIATIONS["classes-new32"] = AUTHOR_AFFILIATIONS["classes-new30"]
+AUTHOR_FUNDERS["classes-new32"] = AUTHOR_FUNDERS["classes-new30"]
+NEW32_EQUAL = ["Equal contribution.", "These authors contributed equally to this work.",
+               "Joint first authorship.", "Equal contribution; order decided by a coin flip."]
+NEW32_WORKSHOPS = ["Workshop on Robust Machine Learning", "Workshop on Trustworthy Data Science",
+                   "Workshop on Learning from Limited Labels", "Workshop on Computational Biology and Medicine",
+                   "Workshop on Privacy-Preserving Analytics", "Workshop on Efficient Natural Language Processing"]
+NEW32_VENUES = ["International Conference on Learning Systems", "Conference on Uncertainty in Computation",
+                "Symposium on Applied Perception"]
+
+
+def new32_names(p, g):
+    """Initials without their full stops on some papers ("JR Smith", "J R Smith"), as the
+    authors type them; the truth gives them as printed."""
+    if g.random() < 0.15:
+        joined = g.random() < 0.5
+        for a in p.authors:
+            if all(w.endswith(".") for w in a["given"].replace("-", " ").split()):
+                a["given"] = ("" if joined else " ").join(w.rstrip(".") for w in a["given"].split())
+
+
+def new32_stamp(p, g):
+    """A header line above the title, or the arXiv stamp in the left margin, or a note at the
+    foot of page 1; sets the paper's container where a workshop or conference is named."""
+    kind = g.choice(["arxiv", "arxiv", "review", "workshop", "venue", "none"])
+    year = str(p.year)
+    if kind == "arxiv" and p.year < 1992:
+        kind = "review"
+    if kind == "arxiv":
+        cat = g.choice(["cs.LG", "cs.CV", "stat.ML", "q-bio.QM", "physics.soc-ph", "econ.EM", "math.OC"])
+        yymm = str(p.year % 100).zfill(2) + str(p.month + 1).zfill(2)
+        # The archive's identifiers before 2007 name the subject class.
+        ident = (yymm + "." + str(g.randint(1000, 19999)).zfill(5) if p.year >= 2007
+                 else cat.split(".")[0] + "/" + yymm + str(g.randint(1, 999)).zfill(3))
+        text = ("arXiv:" + ident + "v" + str(g.randint(1, 4)) + "  [" + cat + "]  " + str(g.randint(1, 28)) + " "
+                + MONTHS[p.month][:3] + " " + year)
+        return ("\\AddToShipoutPictureBG*{\\AtPageLowerLeft{\\put(18,230){\\rotatebox{90}{\\fontsize{20}{24}"
+                "\\selectfont\\sffamily\\color{gray}" + text + "}}}}"), "", ["eso-pic", "graphicx", "xcolor"]
+    if kind == "review":
+        return "", g.choice(["Preprint. Under review.", "Preprint. Work in progress.",
+                             "Under review as a conference paper."]), []
+    if kind == "workshop":
+        name = g.choice(NEW32_WORKSHOPS)
+        p.journal, p.journal_short = name, ""
+        line = g.choice(["Presented at the " + name + ", " + year,
+                         name + " (" + "".join(w[0] for w in name.split() if w[0].isupper()) + " " + year + ")",
+                         "Accepted at the " + name + ", " + year + ". Non-archival."])
+        return "{\\noindent\\small\\itshape " + tex(line) + "\\par}\\vspace{1ex}", "", []
+    if kind == "venue":
+        name = g.choice(NEW32_VENUES)
+        p.journal, p.journal_short = name, ""
+        return "", tex("Published at the " + name + " " + year), []
+    return "", "", []
+
+
+def new32_doc(p, g, front, packages, keywords_style=None):
+    """The class, the packages, the header stamp, lineno's numbers, the keywords below the
+    abstract: what the authblk and the plain article's papers share."""
+    cls = g.choice(["article", "article", "article", "scrartcl", "memoir"])
+    size = g.choice(["10pt", "11pt", "12pt"])
+    opts = size + (",a4paper" if g.random() < 0.4 else "") + (",article" if cls == "memoir" else "")
+    stamp, foot, more = new32_stamp(p, g)
+    pre = new31_preamble(p) + "".join("\\usepackage{" + x + "}" for x in more)
+    if g.random() < 0.5:
+        pre += "\\usepackage[margin=" + g.choice(["1in", "2.5cm", "3cm"]) + "]{geometry}"
+    pre += "".join(packages)
+    lineno = g.random() < 0.25
+    if lineno:
+        pre += "\\usepackage" + g.choice(["", "[switch]", "[pagewise]"]) + "{lineno}"
+    if cls == "memoir":
+        # memoir's article option keeps the chapters; its title block is the article's.
+        pre += "\\setsecnumdepth{subsection}"
+    sep = g.choice([", ", "; ", " \\textperiodcentered\\ ", " \\and "])
+    kw = g.choice(["\\noindent\\textbf{Keywords:} ", "\\noindent\\textit{Keywords}\\enspace ",
+                   "\\noindent\\textbf{Key words and phrases.} ", "\\smallskip\\noindent\\textbf{Index terms---}"])
+    keywords = kw + (sep.join(tex(k) for k in p.keywords) if sep != " \\and " else ", ".join(tex(k) for k in p.keywords))
+    doc = ["\\documentclass[" + opts + "]{" + cls + "}", pre, hyperref_lines(p),
+           "\\begin{document}", "\\linenumbers" if lineno else "", stamp, p.table_before_title if cls != "memoir" else "",
+           front, "\\maketitle",
+           ("{\\let\\thefootnote\\relax\\footnotetext{" + foot + "}}") if foot else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           keywords + "\\par" if g.random() < 0.75 else "", p.body(), "\\end{document}"]
+    return doc, cls
+
+
+def new32_authblk(p):
+    """authblk as preprints fill it in: \\author[1,2]{Name} and \\affil[1]{...} in numbers or
+    letters, shared and interleaved; or each name with its \\affil after it, the names of one
+    affiliation grouped; \\Authands, \\Affilfont, affil-it, auth-sc, noblocks; a \\thanks of an
+    e-mail, the corresponding author, equal contributions or a present address; an \\affil of
+    e-mails; a date below the names or none."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new32-authblk")
+    new32_names(p, g)
+    affs = real2_affiliations(p)
+    order = new31_order(p)
+    marked = len(p.authors) > 1 and g.random() < 0.75
+    letters = g.random() < 0.25
+    mark = (lambda k: "abcdefghij"[k]) if letters else (lambda k: str(k + 1))
+    equal = len(p.authors) > 2 and g.random() < 0.3
+    corr = {0} if g.random() < 0.6 else ({len(p.authors) - 1} if g.random() < 0.5 else set())
+    present = len(p.authors) > 2 and g.random() < 0.2
+    mails = g.random() < 0.2
+    title_note = bool(p.funding) and g.random() < 0.5
+    # The title's note takes the first symbol; the second of equal authors repeats the first's.
+    first_note = "[2]" if title_note else "[1]"
+    front = []
+    if not marked:
+        groups = real2_groups(p)
+        p.authors = [a for x, group in groups for a in group]
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a))
+        if equal and i < 2:
+            # authblk passes the name on as the argument of another command: the mark is protected.
+            n += "\\thanks{" + NEW32_EQUAL[len(p.authors) % 4] + "}" if i == 0 else "\\protect\\footnotemark" + first_note
+        if i in corr:
+            n += "\\thanks{" + g.choice(["Corresponding author: ", "Corresponding author. E-mail: ",
+                                         "To whom correspondence should be addressed: "]) \
+                 + "\\texttt{" + tex(real_email(p, a)) + "}}"
+        if present and i == len(p.authors) - 1:
+            n += "\\thanks{Present address: " + tex(real2_address(g, *affs[(order[-1] + 1) % 5], street=False)) + ".}"
+        if marked:
+            front.append("\\author[" + ",".join(mark(order.index(x)) for x in a["affiliations"]) + "]{" + n + "}")
+        else:
+            front.append("\\author{" + n + "}")
+            if i + 1 == len(p.authors) or p.authors[i + 1]["affiliations"][0] != a["affiliations"][0]:
+                front.append("\\affil{" + tex(real2_address(g, *affs[a["affiliations"][0]])) + "}")
+    if marked:
+        front += ["\\affil[" + mark(k) + "]{" + tex(real2_address(g, *affs[x])) + "}" for k, x in enumerate(order)]
+    if mails:
+        front.append("\\affil[ ]{\\texttt{\\{" + ", ".join(tex(real_email(p, a).split("@")[0])
+                                                         for a in p.authors[:4]) + "\\}@"
+                     + tex(g.choice(pools.EMAIL_DOMAINS)) + "}}")
+    opts = g.choice(["", "affil-it", "auth-sc", "noblocks", "affil-it,auth-sc", "auth-lg", "affil-sl"])
+    pkg = ["\\usepackage" + ("[" + opts + "]" if opts else "") + "{authblk}"]
+    if g.random() < 0.4:
+        pkg.append("\\renewcommand\\Authands{" + g.choice([" and ", ", and ", " \\& "]) + "}")
+    if g.random() < 0.3:
+        pkg.append("\\renewcommand\\Affilfont{" + g.choice(["\\small", "\\footnotesize\\itshape", "\\normalsize"]) + "}")
+    if g.random() < 0.3:
+        pkg.append("\\setlength{\\affilsep}{" + g.choice(["0.5em", "1em", "2em"]) + "}")
+    date = g.choice(["", "", MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year),
+                     str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year), "Draft of " + MONTHS[p.month] + " " + str(p.year)])
+    head = ["\\title{" + tex(p.display_title()) + ("\\thanks{" + p.funding + "}" if title_note else "") + "}"] + front + ["\\date{" + date + "}"]
+    doc, cls = new32_doc(p, g, "\n".join(head), pkg)
+    return doc, {"class": cls, "columns": 1, "cover": False}
+
+
+def new32_blocks(p):
+    """The plain article's author blocks joined by \\and: each name over its institution over its
+    e-mail, as many a row as fit and rows over rows; a \\thanks of the corresponding author,
+    equal contributions or a present address; titling's title block now and then."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new32-blocks")
+    new32_names(p, g)
+    p.authors = p.authors[:g.choice([4, 6, 8, 9])]
+    affs = real2_affiliations(p)
+    equal = len(p.authors) > 2 and g.random() < 0.3
+    corr = 0 if g.random() < 0.6 else -1
+    present = len(p.authors) > 1 and g.random() < 0.2
+    mail = g.random() < 0.8
+    blocks = []
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a))
+        if equal and i < 2:
+            n += "\\thanks{" + NEW32_EQUAL[len(p.authors) % 4] + "}" if i == 0 else "\\footnotemark[1]"
+        if corr == 0 and i == 0 or corr == -1 and i == len(p.authors) - 1:
+            n += "\\thanks{Corresponding author.}"
+        if present and i == 1:
+            n += "\\thanks{Now at " + tex(affs[(a["affiliations"][0] + 2) % 5][0]) + ".}"
+        inst, place = affs[a["affiliations"][0]]
+        lines = [n]
+        if g.random() < 0.4:
+            lines.append(tex(g.choice(REAL2_DEPARTMENTS)))
+        lines.append(tex(inst))
+        if g.random() < 0.5:
+            lines.append(tex(place))
+        if mail:
+            lines.append("\\texttt{" + tex(real_email(p, a)) + "}")
+        blocks.append("\\\\\n".join(lines))
+    pkg = []
+    if g.random() < 0.35:
+        pkg.append("\\usepackage{titling}\\pretitle{\\begin{center}\\LARGE\\bfseries}\\posttitle{\\par\\end{center}"
+                   "\\vskip 1em}\\preauthor{\\begin{center}\\normalsize\\lineskip 1em}\\postauthor{\\end{center}}"
+                   "\\predate{\\begin{center}\\small}\\postdate{\\end{center}}")
+    date = g.choice(["", MONTHS[p.month] + " " + str(p.year), MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", "
+                     + str(p.year)])
+    head = ["\\title{" + tex(p.display_title()) + "}", "\\author{" + "\n\\and\n".join(blocks) + "}",
+            "\\date{" + date + "}"]
+    doc, cls = new32_doc(p, g, "\n".join(head), pkg)
+    return doc, {"class": cls, "columns": 1, "cover": False}
+
+
+LAYOUTS.update({"new32-authblk": new30_layout(new32_authblk), "new32-blocks": new30_layout(new32_blocks)})
+AUTHOR_SETS = AUTHOR_SETS + ("classes-new32",)
+FEATURE_SETS.add("classes-new32")
 
 if __name__ == "__main__":
     sys.exit(main())
