@@ -770,6 +770,22 @@ bool isPaperNumber(const TokenLine &line)
     return line.count() > 0 && line.count() <= 3 && number.match(tokenLineText(line)).hasMatch();
 }
 
+// The archive's stamp that a preprint carries in its left margin, read as a line of its own
+// ("arXiv:1310.14258v3 [econ.EM] 16 Oct 2013", "arXiv:cs/0205511v3 [cs.CV] 11 May 2002"),
+// set larger than the title.
+bool isArchiveStamp(const TokenLine &line)
+{
+    static const QRegularExpression stamp(
+        u"^arxiv:(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[a-z]{2})?/\\d{7})(?:v\\d+)?"
+        u"(?:\\[[^\\]]{1,20}\\])?(?:\\d{1,2}[a-z]{3,9}\\.?(?:19|20)\\d\\d)?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr int mostTokens = 16;
+    if (line.count() == 0 || line.count() > mostTokens
+        || !AsciiCaseBlind::holds(line.at(0).text, "arxiv"_L1))
+        return false;
+    return stamp.match(tokenLineText(line).remove(u' ')).hasMatch();
+}
+
 // A report's number alone on its line above the title ("Technical Note 21-02-55", "Report
 // 13-01-43", "Internal Report No. DESY-19-042", "TR-2019-05").
 bool isReportNumber(const TokenLine &line)
@@ -2376,8 +2392,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     }
     // Captions, table cells, section headings, a class's notices, the label of a list of names,
-    // a conference paper's or a report's number and a collaboration's name are neither title
-    // nor names.
+    // a conference paper's or a report's number, an archive's stamp and a collaboration's name
+    // are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
@@ -2385,7 +2401,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
             || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
             || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
-            || namesGroupAt(annotated, i);
+            || isArchiveStamp(annotated.lines.at(i)) || namesGroupAt(annotated, i);
     // So is the paragraph below the acknowledgements' heading on its own line, in one size,
     // up to the next heading ("This work was supported by the ..." set in the text's size).
     for (int i = 0; i + 1 < lineCount; ++i) {

@@ -4679,6 +4679,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int>(15, -1) << u"Deep learning"_s
         << QStringList { u"Huong Kallio"_s, u"Nikos Williams"_s, u"Meera Rautio"_s };
+    // The archive's stamp in the margin, set larger than the title, is read as a line of its
+    // own above the title or below it.
+    QTest::newRow("an archive's stamp above the title")
+        << u"<size 20>arXiv:1310.14258v3 [econ.EM] 16 Oct 2013\n<size 17>Crop yields: A "
+           "randomised trial\n<size 12>Maria Petrov\n<size 10>body text"_s
+        << QList<int> { 2, 2, 1, -1 } << u"Crop yields: A randomised trial"_s
+        << QStringList { u"Maria Petrov"_s };
+    QTest::newRow("an archive's old stamp below the title")
+        << u"<size 17>Frugal Inference of Coastal Erosion\n<size 20>arXiv:stat/9404299v2 "
+           "[stat.ML] 23 Apr 1994\n<size 12>Maria Petrov\n<size 10>body text"_s
+        << QList<int> { 2, 2, 1, -1 } << u"Frugal Inference of Coastal Erosion"_s
+        << QStringList { u"Maria Petrov"_s };
     // A list below the title, its marks after the names, whose last line break falls inside
     // a name: the name is read across the break.
     QTest::newRow("a family name of two broken at its hyphen before its marks")
