@@ -14631,7 +14631,8 @@ def new32_blocks(p):
     pkg = []
     if g.random() < 0.35:
         pkg.append("\\usepackage{titling}\\pretitle{\\begin{center}\\LARGE\\bfseries}\\posttitle{\\par\\end{center}"
-                   "\\vskip 1em}\\preauthor{\\begin{center}\\normalsize\\lineskip 1em}\\postauthor{\\end{center}}"
+                   "\\vskip 1em}\\preauthor{\\begin{center}\\normalsize\\lineskip 1em\\begin{tabular}[t]{c}}"
+                   "\\postauthor{\\end{tabular}\\par\\end{center}}"
                    "\\predate{\\begin{center}\\small}\\postdate{\\end{center}}")
     date = g.choice(["", MONTHS[p.month] + " " + str(p.year), MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", "
                      + str(p.year)])
