@@ -3627,10 +3627,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         while (author < lineCount && !namesAuthors(author) && !wrappedName(author))
             ++author;
         const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
+        // The plain article sets each block in one size: its address lines, in the name's size,
+        // name an institution or a place or give an e-mail address.
+        const auto addressInNamesSize = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            if (lineLabels.at(line) != LineClassifier::OtherLine
+                || std::abs(wordSize(tokens) - namesSize) >= nearlySameSize)
+                return false;
+            for (int t = tokens.first; t <= tokens.last; ++t) {
+                if (tokens.tokens.at(t).text.contains(u'@')
+                    || AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
         int name = author - 1;
         bool institution = false;
         while (name >= 0 && author - name <= affiliationLines
-            && wordSize(annotated.lines.at(name)) < namesSize - nearlySameSize) {
+            && (wordSize(annotated.lines.at(name)) < namesSize - nearlySameSize
+                || addressInNamesSize(name))) {
             for (int t = annotated.lines.at(name).first;
                  t <= annotated.lines.at(name).last && !institution; ++t)
                 institution = AuthorLineParser::namesPlace(

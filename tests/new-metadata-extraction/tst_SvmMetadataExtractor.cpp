@@ -1125,6 +1125,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, -1, -1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
         << QStringList { u"Keoni Przybyszewska"_s, u"Reinhild Hoffmann"_s };
+    // The plain article sets each block, the name over its institution and e-mail, in one
+    // size: the first block's name below the title, which the classifiers left out.
+    QTest::newRow("the first block's name below the title over its address in its size")
+        << u"<size 17>An Accurate Framework for Time Series\n<size 12>Milica Mamani\nDepartment "
+           "of Chemistry\nUniversiti Putra Malaysia\nm.mamani@valmont.fr\nReinhild Hoffmann "
+           "<size 8>*<size 12>\nUniversiti Putra Malaysia\nSerdang, Malaysia"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1, -1, -1 }
+        << u"An Accurate Framework for Time Series"_s
+        << QStringList { u"Milica Mamani"_s, u"Reinhild Hoffmann"_s };
     // A list's last given name alone after its "and", its family name of two words and its
     // marks on the next line.
     QTest::newRow("a list's last given name alone after its and, the rest with marks below")
