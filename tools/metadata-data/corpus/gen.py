@@ -14491,11 +14491,16 @@ def new32_stamp(p, g):
                              "Under review as a conference paper."]), []
     if kind == "workshop":
         name = g.choice(NEW32_WORKSHOPS)
-        p.journal, p.journal_short = name, ""
-        line = g.choice(["Presented at the " + name + ", " + year,
-                         name + " (" + "".join(w[0] for w in name.split() if w[0].isupper()) + " " + year + ")",
+        # A head that gives the workshop with its short name and year names it so, as the
+        # proceedings' names of the other sets keep theirs.
+        short = name + " (" + "".join(w[0] for w in name.split() if w[0].isupper()) + " " + year + ")"
+        line = g.choice(["Presented at the " + name + ", " + year, short,
                          "Accepted at the " + name + ", " + year + ". Non-archival."])
-        return "{\\noindent\\small\\itshape " + tex(line) + "\\par}\\vspace{1ex}", "", []
+        p.journal, p.journal_short = (short if line == short else name), ""
+        # The head of page 1, whose style the title block sets: text before \\maketitle would
+        # stand on a page of its own.
+        return ("\\fancypagestyle{plain}{\\fancyhf{}\\fancyhead[L]{\\small\\itshape " + tex(line) + "}"
+                "\\fancyfoot[C]{\\thepage}\\renewcommand{\\headrulewidth}{0pt}}"), "", ["fancyhdr"]
     if kind == "venue":
         name = g.choice(NEW32_VENUES)
         p.journal, p.journal_short = name, ""
@@ -14503,14 +14508,20 @@ def new32_stamp(p, g):
     return "", "", []
 
 
-def new32_doc(p, g, front, packages, keywords_style=None):
+def new32_doc(p, g, front, packages):
     """The class, the packages, the header stamp, lineno's numbers, the keywords below the
     abstract: what the authblk and the plain article's papers share."""
+    # A float before the title block takes a page of its own: the table stands in the text.
+    p.floats = p.table_before_title + p.floats
+    p.table_before_title = ""
     cls = g.choice(["article", "article", "article", "scrartcl", "memoir"])
     size = g.choice(["10pt", "11pt", "12pt"])
     opts = size + (",a4paper" if g.random() < 0.4 else "") + (",article" if cls == "memoir" else "")
     stamp, foot, more = new32_stamp(p, g)
     pre = new31_preamble(p) + "".join("\\usepackage{" + x + "}" for x in more)
+    if "fancyhdr" in more:
+        pre += stamp
+        stamp = ""
     if g.random() < 0.5:
         pre += "\\usepackage[margin=" + g.choice(["1in", "2.5cm", "3cm"]) + "]{geometry}"
     pre += "".join(packages)
@@ -14525,8 +14536,7 @@ def new32_doc(p, g, front, packages, keywords_style=None):
                    "\\noindent\\textbf{Key words and phrases.} ", "\\smallskip\\noindent\\textbf{Index terms---}"])
     keywords = kw + (sep.join(tex(k) for k in p.keywords) if sep != " \\and " else ", ".join(tex(k) for k in p.keywords))
     doc = ["\\documentclass[" + opts + "]{" + cls + "}", pre, hyperref_lines(p),
-           "\\begin{document}", "\\linenumbers" if lineno else "", stamp, p.table_before_title if cls != "memoir" else "",
-           front, "\\maketitle",
+           "\\begin{document}", "\\linenumbers" if lineno else "", stamp, front, "\\maketitle",
            ("{\\let\\thefootnote\\relax\\footnotetext{" + foot + "}}") if foot else "",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            keywords + "\\par" if g.random() < 0.75 else "", p.body(), "\\end{document}"]
