@@ -893,10 +893,11 @@ QString PublicationJournalExtractor2::NameWithAcronymOverIssueLine(const QVector
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
     // Capitalised words, numbers ("2023", "12th", the short name's "'23") and the small words of
-    // a name ("Machine Learning at the Edge"); it ends at a separator or a comma.
+    // a name ("Machine Learning at the Edge", "Learning from Limited Labels"); it ends at a
+    // separator or a comma.
     static const QString words
         = u"(?:\\s+(?:\\p{Lu}|\\d|\\(|['\\x{2019}](?=\\d))[\\p{L}\\d&'\\x{2019}\\-/.()]*"
-                                 u"|\\s+(?:of|on|and|for|the|in|at(?=\\s+the\\s))\\b){0,20}"_s;
+                                 u"|\\s+(?:of|on|and|for|the|in|at(?=\\s+the\\s)|from(?=\\s+\\p{Lu}))\\b){0,20}"_s;
     static const QRegularExpression proceedings(
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
     // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").
@@ -998,11 +999,45 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     // A line gives a name only where the meeting's pattern matches, which needs one of the words.
     static const QStringList meetingWords { u"Conference"_s, u"Symposium"_s, u"Workshop"_s,
         u"Congress"_s, u"Colloquium"_s, u"Meeting"_s, u"Assembly"_s };
+    // A preprint's note names the meeting it was presented at, then its year ("Presented at the
+    // Workshop on ..., 2021", "Published at the ... Conference on ... 2021"): the cue and the
+    // year tell the name from a title's words, and the year is none of the name.
+    static const QRegularExpression cue(
+        u"^(?:Presented|Accepted|Published|Appeared|To\\s+appear)\\s+(?:at|in)\\s+(?:the\\s+)?"_s);
+    static const QRegularExpression yearWord(u"\\s(?:19|20)\\d\\d\\b"_s);
+    static const QRegularExpression yearNext(u"^(?:,\\s?|\\s)(?:19|20)\\d\\d\\b"_s);
+    // So does a head's line that gives the meeting with its short name and year alone
+    // ("Workshop on ... (WRML 2021)").
+    static const QRegularExpression shortNameEnd(
+        u"\\s\\(\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?['\\x{2019}]?(?:19|20)?\\d\\d\\)$"_s);
     for (const QString &text : std::as_const(texts)) {
         if (std::none_of(meetingWords.cbegin(), meetingWords.cend(),
                 [&text](const QString &word) { return text.contains(word); }))
             continue;
+        const QRegularExpressionMatch cued = cue.match(text);
+        if (cued.hasMatch()) {
+            const QString rest = text.mid(cued.capturedEnd());
+            const QRegularExpressionMatch named = meeting.match(rest);
+            // The name's words may take in the year and a sentence after it.
+            QString name = named.captured(1);
+            const qsizetype year = name.indexOf(yearWord);
+            const bool yearInName = year > 0;
+            if (yearInName)
+                name.truncate(year);
+            if (named.hasMatch()
+                && (yearInName || yearNext.match(rest.mid(named.capturedEnd(1))).hasMatch())) {
+                name = cleaned(name);
+                if (!name.isEmpty())
+                    return name;
+            }
+        }
         const QRegularExpressionMatch match = meeting.match(text);
+        if (match.hasMatch() && shortNameEnd.match(match.captured(1)).hasMatch()
+            && QStringView(text).mid(match.capturedEnd(1)).trimmed().isEmpty()) {
+            const QString name = cleaned(match.captured(1));
+            if (!name.isEmpty())
+                return name;
+        }
         const QStringView rest
             = match.hasMatch() ? QStringView(text).mid(match.capturedEnd(1)) : QStringView();
         if (!dated.match(text).hasMatch()
