@@ -999,11 +999,12 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     // A line gives a name only where the meeting's pattern matches, which needs one of the words.
     static const QStringList meetingWords { u"Conference"_s, u"Symposium"_s, u"Workshop"_s,
         u"Congress"_s, u"Colloquium"_s, u"Meeting"_s, u"Assembly"_s };
-    // A preprint's note names the meeting it was presented at, then its year ("Presented at the
-    // Workshop on ..., 2021", "Published at the ... Conference on ... 2021"): the cue and the
-    // year tell the name from a title's words, and the year is none of the name.
+    // A preprint's note names the meeting that took it, then its year ("Accepted at the Workshop
+    // on ..., 2021", "Published at the ... Conference on ... 2021"): the cue and the year tell
+    // the name from a title's words, and the year is none of the name. A meeting it was only
+    // presented at ("Presented at the ...") holds no paper of it.
     static const QRegularExpression cue(
-        u"^(?:Presented|Accepted|Published|Appeared|To\\s+appear)\\s+(?:at|in)\\s+(?:the\\s+)?"_s);
+        u"^(?:Accepted|Published|Appeared|To\\s+appear)\\s+(?:at|in)\\s+(?:the\\s+)?"_s);
     static const QRegularExpression yearWord(u"\\s(?:19|20)\\d\\d\\b"_s);
     static const QRegularExpression yearNext(u"^(?:,\\s?|\\s)(?:19|20)\\d\\d\\b"_s);
     // So does a head's line that gives the meeting with its short name and year alone

@@ -750,10 +750,14 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"Proceedings of the 11th Workshop on Spatial Data Infrastructures (2018)"_s,
                u"Figure 1. Sketch of"_s }
         << u"Proceedings of the 11th Workshop on Spatial Data Infrastructures"_s;
-    // A preprint's head or foot names the meeting it was presented at: the cue and the year.
+    // A preprint's head or foot names the meeting that took it: the cue and the year.
     QTest::newRow("meeting after a cue, its year after a comma")
-        << QStringList { u"Presented at the Workshop on Robust Alpine Meadows, 2021"_s }
+        << QStringList { u"Accepted at the Workshop on Robust Alpine Meadows, 2021"_s }
         << u"Workshop on Robust Alpine Meadows"_s;
+    QTest::newRow("meeting the paper was only presented at")
+        << QStringList { u"Presented at the Workshop on Robust Alpine Meadows (WRAM 2021), "
+                         u"Kyoto, Japan."_s }
+        << QString();
     QTest::newRow("meeting after a cue, its year after a blank, a sentence after it")
         << QStringList { u"Accepted at the International Conference on Alpine Meadows 2021. "
                          u"Non-archival."_s }
@@ -765,7 +769,7 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"Workshop on Learning from Alpine Meadows (WLAM 2021)"_s }
         << u"Workshop on Learning from Alpine Meadows (WLAM 2021)"_s;
     QTest::newRow("meeting after a cue, without a year")
-        << QStringList { u"Presented at the Workshop on Robust Alpine Meadows"_s } << QString();
+        << QStringList { u"Accepted at the Workshop on Robust Alpine Meadows"_s } << QString();
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
