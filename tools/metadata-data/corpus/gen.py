@@ -14492,11 +14492,13 @@ def new32_stamp(p, g):
     if kind == "workshop":
         name = g.choice(NEW32_WORKSHOPS)
         # A head that gives the workshop with its short name and year names it so, as the
-        # proceedings' names of the other sets keep theirs.
+        # proceedings' names of the other sets keep theirs. A workshop the paper was only
+        # presented at holds no paper of it, as classes-new18's conference papers have it.
         short = name + " (" + "".join(w[0] for w in name.split() if w[0].isupper()) + " " + year + ")"
-        line = g.choice(["Presented at the " + name + ", " + year, short,
-                         "Accepted at the " + name + ", " + year + ". Non-archival."])
-        p.journal, p.journal_short = (short if line == short else name), ""
+        presented = "Presented at the " + name + ", " + year
+        line = g.choice([presented, short, "Accepted at the " + name + ", " + year + "."])
+        if line != presented:
+            p.journal, p.journal_short = (short if line == short else name), ""
         # The head of page 1, whose style the title block sets: text before \\maketitle would
         # stand on a page of its own.
         return ("\\fancypagestyle{plain}{\\fancyhf{}\\fancyhead[L]{\\small\\itshape " + tex(line) + "}"
