@@ -3628,10 +3628,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ++author;
         const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
         // The plain article sets each block in one size: its address lines, in the name's size,
-        // name an institution or a place or give an e-mail address.
+        // name an institution or a place or give an e-mail address. The classifiers may label
+        // a place's line a name's ("Dresden, Germany"), though it gives none.
         const auto addressInNamesSize = [&](int line) {
             const TokenLine &tokens = annotated.lines.at(line);
-            if (lineLabels.at(line) != LineClassifier::OtherLine
+            if ((lineLabels.at(line) != LineClassifier::OtherLine
+                    && !parser.parse(tokens, annotated.tokenFeatures).isEmpty())
                 || std::abs(wordSize(tokens) - namesSize) >= nearlySameSize)
                 return false;
             for (int t = tokens.first; t <= tokens.last; ++t) {

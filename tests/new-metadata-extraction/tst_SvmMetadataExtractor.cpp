@@ -1135,6 +1135,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1, -1, -1 }
         << u"An Accurate Framework for Time Series"_s
         << QStringList { u"Milica Mamani"_s, u"Reinhild Hoffmann"_s };
+    // The same where the classifiers labelled the first block's place a name's line.
+    QTest::newRow("the first block's name below the title over a place labelled a name's")
+        << u"<size 17>An Accurate Framework for Time Series\n<size 12>Milica Mamani\nUniversiti "
+           "Putra Malaysia\nSerdang, Malaysia\nm.mamani@valmont.fr\nReinhild Hoffmann "
+           "<size 8>*<size 12>\nUniversiti Putra Malaysia"_s
+            + body
+        << QList<int> { 2, -1, -1, 1, -1, 1, -1, -1, -1 }
+        << u"An Accurate Framework for Time Series"_s
+        << QStringList { u"Milica Mamani"_s, u"Reinhild Hoffmann"_s };
     // A list's last given name alone after its "and", its family name of two words and its
     // marks on the next line.
     QTest::newRow("a list's last given name alone after its and, the rest with marks below")
