@@ -4944,8 +4944,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // an affiliation's number alone, is an institution's word alone, which opens the
             // name (an affiliation's "..., Istituto" over "Nazionale di Fisica Nucleare,
             // Sezione di Pisa,", "1 Universidad" over "Nacional Aut\u00F3noma de M\u00E9xico").
+            // An acronym in capitals after the comma of a line in its usual case is a whole name
+            // ("Universit\u00E9 Paris-Saclay, CNRS" over the next block's name).
             const auto opensInstitution = [](const TokenLine &above) {
-                return (above.count() > 2 && above.at(above.count() - 2).text.startsWith(u','))
+                const QString end
+                    = above.count() > 0 ? above.at(above.count() - 1).text : QString();
+                const bool acronym = end.size() > 1
+                    && std::all_of(end.cbegin(), end.cend(), [](QChar c) { return c.isUpper(); })
+                    && std::any_of(above.tokens.cbegin() + above.first,
+                        above.tokens.cbegin() + above.last, [](const Token &token) {
+                            return std::any_of(token.text.cbegin(), token.text.cend(),
+                                [](QChar c) { return c.isLower(); });
+                        });
+                return (above.count() > 2 && above.at(above.count() - 2).text.startsWith(u',')
+                           && !acronym)
                     || (above.count() == 2 && isNumberToken(above.at(0).text));
             };
             const bool continuesInstitution = i > 0

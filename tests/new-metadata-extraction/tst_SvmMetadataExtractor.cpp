@@ -1144,6 +1144,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, 1, -1, 1, -1, -1, -1 }
         << u"An Accurate Framework for Time Series"_s
         << QStringList { u"Milica Mamani"_s, u"Reinhild Hoffmann"_s };
+    // A block's institution that ends in an acronym after its comma ("..., CNRS") is whole: the
+    // next block's name is no rest of it.
+    QTest::newRow("a block's name below an institution that ends in an acronym")
+        << u"<size 17>An Accurate Framework for Time Series\n<size 12>Milica Mamani\n"
+           "Universit\u00E9 Paris-Saclay, CNRS\nCharles L\u00F3pez <size 8>\u2020<size 12>\n"
+           "Universiti Putra Malaysia"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1 } << u"An Accurate Framework for Time Series"_s
+        << QStringList { u"Milica Mamani"_s, u"Charles L\u00F3pez"_s };
     // A list's last given name alone after its "and", its family name of two words and its
     // marks on the next line.
     QTest::newRow("a list's last given name alone after its and, the rest with marks below")
