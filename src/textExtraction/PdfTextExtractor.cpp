@@ -1748,7 +1748,8 @@ QSet<const TextWord *> findMarginLineNumbers(const TextPage *page)
         textLeft = qMin(textLeft, left);
         textRight = qMax(textRight, right);
     }
-    // A column left of the text is aligned on its right edge, one right of it on its left.
+    // A column left of the text is aligned on its right edge, one right of it on its left or,
+    // as lineno sets it, on its right too (single figures then stand right of "10" and on).
     for (const bool leftMargin : { true, false }) {
         QVector<Number> column;
         for (const Number &number : std::as_const(numbers)) {
@@ -1758,15 +1759,24 @@ QSet<const TextWord *> findMarginLineNumbers(const TextPage *page)
         if (column.size() < fewest)
             continue;
         // The edge most of them share.
-        QVector<double> edges;
-        for (const Number &number : std::as_const(column))
-            edges.append(leftMargin ? number.xMax : number.xMin);
-        std::sort(edges.begin(), edges.end());
-        const double edge = edges.at(edges.size() / 2);
-        QVector<Number> aligned;
-        for (const Number &number : std::as_const(column)) {
-            if (std::abs((leftMargin ? number.xMax : number.xMin) - edge) <= alignment)
-                aligned.append(number);
+        const auto alignedOn = [&column](bool rightEdge) {
+            QVector<double> edges;
+            for (const Number &number : std::as_const(column))
+                edges.append(rightEdge ? number.xMax : number.xMin);
+            std::sort(edges.begin(), edges.end());
+            const double edge = edges.at(edges.size() / 2);
+            QVector<Number> aligned;
+            for (const Number &number : std::as_const(column)) {
+                if (std::abs((rightEdge ? number.xMax : number.xMin) - edge) <= alignment)
+                    aligned.append(number);
+            }
+            return aligned;
+        };
+        QVector<Number> aligned = alignedOn(true);
+        if (!leftMargin) {
+            QVector<Number> onLeftEdge = alignedOn(false);
+            if (onLeftEdge.size() >= aligned.size())
+                aligned = std::move(onLeftEdge);
         }
         if (aligned.size() < fewest)
             continue;

@@ -763,14 +763,16 @@ void TestPdfTextExtractor::marginColumnReadWhole()
 }
 
 // Twelve lines of text at x 72 with a number beside each, in Helvetica 10 (digits 5.56 wide):
-// numbers at the left aligned on their right edge at x 60, or at the right starting at x 540.
-QByteArray numberedLines(const QList<int> &numbers, bool right)
+// numbers at the left aligned on their right edge at x 60, or at the right starting at x 540
+// (rightAligned: ending at x 552).
+QByteArray numberedLines(const QList<int> &numbers, bool right, bool rightAligned = false)
 {
     QByteArray content;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QByteArray y = QByteArray::number(700 - 14 * i);
         const QByteArray number = QByteArray::number(numbers.at(i));
-        const double x = right ? 540 : 60 - 5.56 * number.size();
+        const double x
+            = right ? (rightAligned ? 552 - 5.56 * number.size() : 540) : 60 - 5.56 * number.size();
         content += "BT /F1 10 Tf 72 " + y + " Td (Words of line " + QByteArray::number(i + 1)
             + " here) Tj ET BT /F1 10 Tf " + QByteArray::number(x, 'f', 2) + " " + y + " Td ("
             + number + ") Tj ET\n";
@@ -785,6 +787,9 @@ void TestPdfTextExtractor::marginLineNumbersLeftOut_data()
     const QList<int> rising { 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
     QTest::newRow("left margin") << numberedLines(rising, false) << false;
     QTest::newRow("right margin") << numberedLines(rising, true) << false;
+    // lineno sets the numbers right of the text aligned on their right edges.
+    QTest::newRow("right margin, aligned on the right")
+        << numberedLines({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, true, true) << false;
     QTest::newRow("every other line numbered")
         << numberedLines({ 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24 }, false) << false;
     // A column of figures that does not count the lines is text.
