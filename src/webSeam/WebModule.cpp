@@ -4,13 +4,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QSurfaceFormat>
 
 using namespace Qt::StringLiterals;
 
+QT_BEGIN_NAMESPACE
+// The toolkit's own, which the web engine calls too.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
 namespace {
 
-WebModule::Graphics s_graphics = WebModule::Graphics::FromEnvironment;
+WebModule::GraphicsCheck s_graphicsCheck;
 WebModule *s_loaded = nullptr;
 WebModule::ProxySettingsRunner s_proxySettingsRunner;
 
@@ -40,6 +48,37 @@ WebModule *loadModule()
     return module;
 }
 
+// The engine's views draw through contexts that share with one of the application's. Made with
+// the application object, that context would load the OpenGL driver at every start, tens of
+// milliseconds where OpenGL draws in the processor: it is made here, before the engine's
+// libraries load, as the engine itself makes it when no application made one. Gone before the
+// window system, with the application object.
+void shareGraphicsContexts()
+{
+    if (QOpenGLContext::globalShareContext()
+        || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine([] {
+        delete QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+    });
+    // The views inside the engine's keep their scene when they move to another window only
+    // with the attribute set. The toolkit warns at every setting of it once the application
+    // object exists, though the context it asks for is there: that one warning is left out.
+    static QtMessageHandler passOn = nullptr;
+    passOn = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.contains(u"AA_ShareOpenGLContexts"_s) && passOn)
+                passOn(type, context, message);
+        });
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(passOn);
+}
+
 } // namespace
 
 WebModule::~WebModule() = default;
@@ -47,9 +86,11 @@ WebModule::~WebModule() = default;
 WebModule *WebModule::instance()
 {
     static WebModule *const module = [] {
+        shareGraphicsContexts();
+        const Graphics graphics = s_graphicsCheck ? s_graphicsCheck() : Graphics::FromEnvironment;
         WebModule *loaded = loadModule();
         if (loaded) {
-            loaded->prepareEngine(s_graphics);
+            loaded->prepareEngine(graphics);
             if (s_proxySettingsRunner)
                 loaded->useProxySettingsRunner(s_proxySettingsRunner);
         }
@@ -64,9 +105,9 @@ WebModule *WebModule::loadedInstance()
     return s_loaded;
 }
 
-void WebModule::setGraphics(Graphics graphics)
+void WebModule::setGraphicsCheck(const GraphicsCheck &check)
 {
-    s_graphics = graphics;
+    s_graphicsCheck = check;
 }
 
 void WebModule::setProxySettingsRunner(const ProxySettingsRunner &runner)

@@ -38,10 +38,12 @@ public:
     // The module if instance() has loaded it; null otherwise, and nothing is loaded.
     static WebModule *loadedInstance();
 
-    // How web pages are drawn, as the start's graphics check decided; before the first
-    // instance().
+    // How web pages are drawn: what the check given here answers, asked once by the first
+    // instance() after it has made the graphics context the engine's share, before the module
+    // loads. Without a check, as the environment says. Before the first instance().
     enum class Graphics { FromEnvironment, OpenGl, Software };
-    static void setGraphics(Graphics graphics);
+    using GraphicsCheck = std::function<Graphics()>;
+    static void setGraphicsCheck(const GraphicsCheck &check);
     // Shows the proxy settings modally over parent and says whether they were accepted: what an
     // offline page's proxy link opens. Given to the module as it loads; set once by the window.
     using ProxySettingsRunner = std::function<bool(QWidget *parent)>;

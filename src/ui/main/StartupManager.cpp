@@ -57,7 +57,7 @@ bool isSoftwareRenderer(const QByteArray &renderer)
 }
 
 // The renderer OpenGL names; empty when no context can be made current. The context the web
-// engine shares, made with the application object, is asked when there is one.
+// engine's views share is asked when there is one.
 QByteArray openGlRenderer()
 {
     QOpenGLContext own;
@@ -79,23 +79,20 @@ QByteArray openGlRenderer()
     return renderer;
 }
 
-bool paintWebViewsWhereOpenGlIsSoftware()
+WebModule::Graphics webViewGraphics()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")
-        || qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
-        WebModule::setGraphics(WebModule::Graphics::FromEnvironment);
-        return qgetenv("QT_QUICK_BACKEND").startsWith("software");
-    }
+        || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return WebModule::Graphics::FromEnvironment;
     QElapsedTimer timer;
     timer.start();
     const QByteArray renderer = openGlRenderer();
     const bool software = renderer.isEmpty() || isSoftwareRenderer(renderer);
-    WebModule::setGraphics(software ? WebModule::Graphics::Software : WebModule::Graphics::OpenGl);
     LOG_STANDARD << "OpenGL renderer" << (renderer.isEmpty() ? QByteArray("none") : renderer)
                  << (software ? "draws in the processor: web pages are painted as widgets"
                               : "composes the web pages")
                  << "(" << timer.elapsed() << "ms )";
-    return software;
+    return software ? WebModule::Graphics::Software : WebModule::Graphics::OpenGl;
 }
 
 } // namespace
@@ -147,10 +144,10 @@ void StartupManager::installRestart()
 }
 
 // The engine refuses to start as root with its sandbox on (containers, test machines): there it
-// runs without one. Its schemes are registered by the web module as it loads.
+// runs without one. Its schemes are registered, and the graphics context its views share made,
+// by the web module as it loads.
 void StartupManager::prepareWebEngine()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
@@ -162,12 +159,11 @@ void StartupManager::prepareWebEngine()
 // dialogs over them, can come out black or take the program down, and which ones depended on
 // what the run showed first. There the toolkit's own painter draws the pages too, and every
 // window is painted the same way on every run. A scene graph chosen in the environment is kept.
-bool StartupManager::prepareWindowGraphics()
+// The check asks OpenGL, whose driver takes tens of milliseconds to load: it is made as the web
+// module loads, so that a start that shows no web page loads neither.
+void StartupManager::prepareWindowGraphics()
 {
-    // Recorded for the web module, which readies the engine with it as it loads on first use: a
-    // start that shows no web page loads none of the engine's libraries.
-    static const bool software = paintWebViewsWhereOpenGlIsSoftware();
-    return software;
+    WebModule::setGraphicsCheck(webViewGraphics);
 }
 
 void StartupManager::reportLinksNoProgramOpens()

@@ -23,13 +23,13 @@ public:
     StartupManager();
     ~StartupManager() override;
 
-    // Before the application object exists: the web views' engine shares its graphics contexts,
-    // and as root runs without its sandbox.
+    // Before the application object exists: as root the web views' engine runs without its
+    // sandbox.
     static void prepareWebEngine();
     // Once the application object exists and before any web view: where OpenGL draws only in
     // software, or not at all, web views are painted like every other widget and no window
-    // draws through OpenGL. True when that is so.
-    static bool prepareWindowGraphics();
+    // draws through OpenGL. Checked as the first web view's module loads.
+    static void prepareWindowGraphics();
     // A web or e-mail link that no program on the computer takes says so over the active window
     // and leaves its address on the clipboard, wherever it was clicked.
     static void reportLinksNoProgramOpens();

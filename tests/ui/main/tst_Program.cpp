@@ -195,6 +195,7 @@ private Q_SLOTS:
     void failedHandOverWithoutWindowSystemSaysSo();
     void secondStartDuringCrashRecoveryHandsOver();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
+    void openGlIsCheckedOnlyOnceAWebPageComes();
     void firstRunEndedByACrashKeepsTheFinishedTourAway();
 };
 
@@ -446,6 +447,33 @@ void TestProgram::crashBesideAWebPageLeavesADumpAndTheRecoveryOffer()
     QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("offering crash recovery"), 60000);
     next.kill();
     QVERIFY(next.waitForFinished(30000));
+}
+
+// Loading the OpenGL driver takes tens of milliseconds where it draws in the processor: a start
+// whose window shows no web page asks nothing of it, and the first page's module makes the
+// context the engine's views share, without the toolkit's or the engine's warnings of a context
+// asked for too late.
+void TestProgram::openGlIsCheckedOnlyOnceAWebPageComes()
+{
+    Sandbox sandbox;
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+    QByteArray log = sandbox.log();
+    QVERIFY2(log.contains("library shown"), log.constData());
+    QVERIFY2(!log.contains("OpenGL renderer"), log.constData());
+
+    Sandbox firstRun;
+    QProcess program;
+    firstRun.start(&program, {});
+    // Offline, the welcome page fails to load: the web engine has started.
+    QTRY_VERIFY_WITH_TIMEOUT(firstRun.log().contains("page not loaded"), 60000);
+    log = firstRun.log();
+    QVERIFY2(log.contains("OpenGL renderer"), log.constData());
+    QVERIFY(log.indexOf("OpenGL renderer") < log.indexOf("page not loaded"));
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(30000));
+    const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+    QVERIFY2(!output.contains("AA_ShareOpenGLContexts"), output.constData());
+    QVERIFY2(!output.contains("initialized from a plugin"), output.constData());
 }
 
 // A first run that crashed after the user went through the tips: the next start is no first run,
