@@ -471,6 +471,9 @@ void TestProgram::openGlIsCheckedOnlyOnceAWebPageComes()
     QVERIFY(log.indexOf("OpenGL renderer") < log.indexOf("page not loaded"));
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
     QVERIFY(program.waitForFinished(30000));
+    // The context goes with the application object, before the window system.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
     const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
     QVERIFY2(!output.contains("AA_ShareOpenGLContexts"), output.constData());
     QVERIFY2(!output.contains("initialized from a plugin"), output.constData());
