@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QThreadPool>
+
+#include <future>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -68,8 +72,15 @@ void SplashScreen::setup(const SplashScreenParams &params, bool compositing)
 {
     initStartupResources();
     setAttribute(Qt::WA_TranslucentBackground);
-    m_image = QImage(params.imagePath);
-    m_imageRect = m_image.rect();
+    // The picture is decoded on a worker, with the image plug-ins the first image loads, while
+    // the start goes on to the library's read: it is needed by the first paint, or here already
+    // where its size is the window's.
+    auto decoding = std::make_shared<std::promise<QImage>>();
+    m_decodedImage = decoding->get_future().share();
+    QThreadPool::globalInstance()->start(
+        [decoding, path = params.imagePath] { decoding->set_value(QImage(path)); });
+    m_image = QImage();
+    m_imageRect = compositing ? image().rect() : QRect();
     m_statusColor = params.statusColor;
     m_versionColor = params.versionColor;
     m_borderColor = params.borderColor;
@@ -91,6 +102,15 @@ void SplashScreen::setup(const SplashScreenParams &params, bool compositing)
 #endif
     connect(StatusHandler::instance(), &StatusHandler::statusChanged, this,
         &SplashScreen::setStatusText, Qt::UniqueConnection);
+}
+
+const QImage &SplashScreen::image()
+{
+    if (m_decodedImage.valid()) {
+        m_image = m_decodedImage.get();
+        m_decodedImage = {};
+    }
+    return m_image;
 }
 
 void SplashScreen::setStatusText(const QString &text)
@@ -116,7 +136,7 @@ void SplashScreen::finish(QWidget *window)
 void SplashScreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(QRect(0, 0, width(), height()), m_image, m_imageRect);
+    painter.drawImage(QRect(0, 0, width(), height()), image(), m_imageRect);
     painter.setPen(m_statusColor);
     painter.drawText(m_textRect, Qt::AlignLeft | Qt::AlignVCenter, m_statusText);
     painter.setPen(m_versionColor);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <future>
+
 // The borderless picture with the start-up status and the version, shown while the main window
 // is built. One per process.
 class SplashScreen : public QWidget
@@ -46,6 +48,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The picture, once decoded.
+    const QImage &image();
+
+    std::shared_future<QImage> m_decodedImage;
     QImage m_image;
     QRect m_imageRect;
     QRect m_textRect;
