@@ -66,9 +66,9 @@ void shareGraphicsContexts()
         delete QOpenGLContext::globalShareContext();
         qt_gl_set_global_share_context(nullptr);
     });
-    // The views inside the engine's keep their scene when they move to another window only
-    // with the attribute set. The toolkit warns at every setting of it once the application
-    // object exists, though the context it asks for is there: that one warning is left out.
+    // The engine's views keep their scene when moved to another window only while the
+    // attribute is set. The toolkit warns at every setting of it once the application object
+    // exists, although the context it asks for is there: that one warning is left out.
     static QtMessageHandler passOn = nullptr;
     passOn = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
