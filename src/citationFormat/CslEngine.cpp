@@ -361,6 +361,20 @@ bool CslEngine::cancelRun(int runId)
     return true;
 }
 
+bool CslEngine::stopRun(int runId)
+{
+    if (!isCurrentRun(runId))
+        return cancelRun(runId);
+    LOG_STANDARD << "formatting run" << runId << "stopped in the page; the page is made anew";
+    m_watchdog->stop();
+    dropPage();
+    m_current = 0;
+    m_queue.removeFirst();
+    if (!m_queue.isEmpty())
+        ensurePage();
+    return true;
+}
+
 bool CslEngine::withdrawPreparation(const QString &path, const QString &locale)
 {
     return m_queue.removeIf([this, &path, &locale](const Run &run) {

@@ -111,6 +111,10 @@ public:
     // Takes back a run not yet handed to the page: it is never answered. False when the run
     // is in the page already, or answered.
     bool cancelRun(int runId);
+    // Takes back a run wherever it is, never answered: a run in the page stops with the page,
+    // which the processor cannot be made to leave, and a new page takes the runs behind it.
+    // False when the run is answered or unknown.
+    bool stopRun(int runId);
     // Takes back the building ahead of the style file's engine while it waits behind other
     // runs: it is never answered. False when it is not waiting.
     bool withdrawPreparation(const QString &path, const QString &locale = QString());

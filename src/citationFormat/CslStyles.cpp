@@ -962,6 +962,19 @@ int CslStyles::requestBibliography(const QList<Document::Pointer> &documents)
     return requestId;
 }
 
+void CslStyles::cancelBibliography(int requestId)
+{
+    for (auto it = m_bibliographyRuns.begin(); it != m_bibliographyRuns.end(); ++it) {
+        if (it.value() != requestId)
+            continue;
+        const int runId = it.key();
+        m_bibliographyRuns.erase(it);
+        if (m_selectedEngine)
+            (void)m_selectedEngine->stopRun(runId);
+        return;
+    }
+}
+
 void CslStyles::takeEngineResult(
     int runId, const QStringList &texts, const QString &bibliography, const QString &errorMessage)
 {

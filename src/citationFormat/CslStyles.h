@@ -168,6 +168,9 @@ public:
     // The bibliography of the documents in the selected style, answered by
     // bibliographyReady with the returned number (as HTML, empty with the error on failure).
     int requestBibliography(const QList<Document::Pointer> &documents);
+    // Takes back a bibliography asked for and not yet answered, stopping its formatting: it is
+    // never answered.
+    void cancelBibliography(int requestId);
 
     // Builds ahead the processor's engines of the recently used styles, the latest first, so
     // that choosing one of them from the style menu shows its references without waiting for

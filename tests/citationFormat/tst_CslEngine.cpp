@@ -65,6 +65,8 @@ private Q_SLOTS:
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
     void cancelledRunIsNeverAnswered();
+    void stoppedRunIsNeverAnswered_data();
+    void stoppedRunIsNeverAnswered();
     void withdrawnBuildAheadIsNeverAnswered();
     void engineThePageLetGoIsBuiltAheadAgain();
     void onlyTheLatestStyleAboutToBeChosenWaits();
@@ -507,6 +509,39 @@ void TestCslEngine::formattingGoesBeforeStylesPreparedAhead()
     QVERIFY2(later.ok(), qPrintable(later.errorMessage));
     QVERIFY2(later.citations.value(0).contains(u"H. Thoreau, <i>Walden</i>"_s),
         qPrintable(later.citations.value(0)));
+}
+
+void TestCslEngine::stoppedRunIsNeverAnswered_data()
+{
+    QTest::addColumn<bool>("inPage");
+    QTest::newRow("in the page") << true;
+    QTest::newRow("waiting behind another") << false;
+}
+
+// A run stopped wherever it is is never answered, and the runs behind it are, also when the
+// page that formatted it had to go.
+void TestCslEngine::stoppedRunIsNeverAnswered()
+{
+    QFETCH(bool, inPage);
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"ieee.csl"_s));
+    const Document::Pointer document = walden();
+    QSignalSpy finished(&engine, &CslEngine::runFinished);
+    const int first = engine.formatDocuments({ document });
+    const int second = engine.formatDocuments({ document });
+    const int stopped = inPage ? first : second;
+    QVERIFY(engine.stopRun(stopped));
+    QVERIFY(!engine.stopRun(stopped));
+    const CslEngine::Result next = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(next.ok(), qPrintable(next.errorMessage));
+    QVERIFY2(next.citations.value(0).contains(u"Walden"_s), qPrintable(next.citations.value(0)));
+    QTest::qWait(200);
+    QList<int> answered;
+    for (const QList<QVariant> &arguments : std::as_const(finished))
+        answered.append(arguments.at(0).value<CslEngine::Result>().runId);
+    QVERIFY(!answered.contains(stopped));
+    QVERIFY(answered.contains(inPage ? second : first));
+    QVERIFY(!engine.stopRun(next.runId));
 }
 
 void TestCslEngine::cancelledRunIsNeverAnswered()

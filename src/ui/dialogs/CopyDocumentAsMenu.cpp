@@ -23,8 +23,30 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A formatted copy as the window's job tracker follows it: the citation page formats, the menu
+// ends the job.
+class FormattedCopyJob final : public WorkerJob
+{
+public:
+    using WorkerJob::WorkerJob;
+    void run() override { }
+    void end()
+    {
+        if (!std::exchange(m_ended, true))
+            Q_EMIT finished();
+    }
+
+private:
+    bool m_ended = false;
+};
+
+} // namespace
 
 CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObject *parent)
     : QObject(parent)
@@ -75,6 +97,7 @@ CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, QObject *parent)
 
 CopyDocumentAsMenu::~CopyDocumentAsMenu()
 {
+    endCopyJob();
     if (m_action && m_action->menu() == m_menu.get())
         m_action->setMenu(nullptr);
 }
@@ -154,7 +177,24 @@ void CopyDocumentAsMenu::copyAsFormattedCitation()
     if (m_documents.isEmpty() || !m_styles)
         return;
     dropPendingCopies();
-    m_pendingRequest = m_styles->requestBibliography(m_documents);
+    const int requestId = m_styles->requestBibliography(m_documents);
+    m_pendingRequest = requestId;
+    // Thousands of references keep the citation page busy for many seconds, with nothing to
+    // count them by: the job shows the copy is under way and lets it be stopped.
+    auto *job = new FormattedCopyJob(this);
+    job->setProgressMessage(
+        tr("Formatting %n reference(s) for the clipboard", nullptr, int(m_documents.size())));
+    job->setProgress(0, 0);
+    job->setAutoDelete(true);
+    connect(job, &WorkerJob::canceled, this, [this, requestId] {
+        if (requestId != m_pendingRequest)
+            return;
+        if (m_styles)
+            m_styles->cancelBibliography(requestId);
+        dropPendingCopies();
+    });
+    m_copyJob = job;
+    Q_EMIT formattingStarted(job);
 }
 
 void CopyDocumentAsMenu::copyAsCitationKey()
@@ -187,6 +227,7 @@ void CopyDocumentAsMenu::takeBibliography(
         return;
     if (!errorMessage.isEmpty() || html.isEmpty()) {
         m_pendingRequest = 0;
+        endCopyJob();
         LOG_STANDARD << "copy as citation failed:" << errorMessage;
         Q_EMIT copyFailed(errorMessage);
         return;
@@ -207,14 +248,24 @@ void CopyDocumentAsMenu::putBibliography(int requestId, const BibliographyForms 
         return;
     m_pendingRequest = 0;
     QGuiApplication::clipboard()->setMimeData(bibliographyMimeData(forms)); // it takes the data
+    endCopyJob();
     Q_EMIT copied();
 }
 
 void CopyDocumentAsMenu::dropPendingCopies()
 {
     m_pendingRequest = 0;
+    endCopyJob();
     m_latexPending = false;
     m_pendingLatex.clear();
+}
+
+void CopyDocumentAsMenu::endCopyJob()
+{
+    if (auto *job = static_cast<FormattedCopyJob *>(m_copyJob.data())) {
+        m_copyJob = nullptr;
+        job->end();
+    }
 }
 
 void CopyDocumentAsMenu::takeLatexCitation(

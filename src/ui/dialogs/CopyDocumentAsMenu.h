@@ -14,6 +14,7 @@ class DocumentsModel;
 class QAction;
 class QMenu;
 class QMimeData;
+class WorkerJob;
 
 // The "Copy As" entry of the Edit menu and the document context menus, with its submenu: puts
 // the documents on the clipboard as their bibliography in the selected citation style (HTML and
@@ -55,7 +56,8 @@ public:
 public Q_SLOTS:
     void setDocuments(const QList<Document::Pointer> &documents);
     // Asks for the documents' bibliography; the clipboard gets it once it is formatted.
-    // Nothing without documents.
+    // Nothing without documents. formattingStarted offers the copy as a job to follow and
+    // cancel.
     void copyAsFormattedCitation();
     // "\cite{key,...}" once the documents' keys are made; nothing without documents or model.
     void copyAsCitationKey();
@@ -65,12 +67,18 @@ public Q_SLOTS:
 Q_SIGNALS:
     void copied();
     void copyFailed(const QString &errorMessage);
+    // A formatted copy is under way: the job, without steps, finishes when the copy reaches
+    // the clipboard, fails or is dropped; cancelling it drops the copy and stops its
+    // formatting. It is deleted after it finished, by whoever takes it as its parent or else
+    // by itself.
+    void formattingStarted(WorkerJob *job);
 
 private:
     void takeBibliography(int requestId, const QString &html, const QString &errorMessage);
     void putBibliography(int requestId, const BibliographyForms &forms);
     // A copy still under way is dropped: only the last command's copy reaches the clipboard.
     void dropPendingCopies();
+    void endCopyJob();
     void takeLatexCitation(const QList<Document::Pointer> &documents, const QString &citation);
     void setClipboardText(const QString &text);
 
@@ -82,6 +90,8 @@ private:
     QList<Document::Pointer> m_documents;
     // The formatted copy under way, until its forms reach the clipboard; 0 for none.
     int m_pendingRequest = 0;
+    // Follows the formatted copy under way.
+    QPointer<WorkerJob> m_copyJob;
     // The documents of the LaTeX command asked for last; an older answer is dropped.
     QList<Document::Pointer> m_pendingLatex;
     bool m_latexPending = false;

@@ -8,6 +8,7 @@
 
 #include <pdfViewer/widgets/PdfViewer.h>
 #include <pdfViewer/widgets/PdfWidget.h>
+#include <shared/widgets/JobTracker.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
@@ -43,6 +44,11 @@ void MainWindow::setupEditCommands()
                "was copied. Choose another style and copy again."),
             false, nullptr));
     });
+    connect(
+        m_copyDocumentAsMenu, &CopyDocumentAsMenu::formattingStarted, this, [this](WorkerJob *job) {
+            if (m_jobTracker)
+                m_jobTracker->addJobs({ job }, job->progressMessage());
+        });
     connect(m_ui->actionCut, &QAction::triggered, this, &MainWindow::cut);
     connect(m_ui->actionCopy, &QAction::triggered, this, &MainWindow::copy);
     connect(m_ui->actionSend_by_E_Mail, &QAction::triggered, this,

@@ -6,6 +6,7 @@
 #include <data/records/DocumentFile.h>
 #include <localData/AbbreviationsStore.h>
 #include <shared/GlobalSettings.h>
+#include <shared/WorkerJob.h>
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void generatedBibtexKeysStayApartFromTheSelectionsKeys();
     void laterCopyReplacesAFormattedCopyUnderWay_data();
     void laterCopyReplacesAFormattedCopyUnderWay();
+    void cancelledFormattedCopyCopiesNothing();
     void nothingSelected();
     void submenuEntriesAndShortcuts_data();
     void submenuEntriesAndShortcuts();
@@ -91,6 +94,7 @@ void TestCopyDocumentAsMenu::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
+    qRegisterMetaType<WorkerJob *>();
     CslEngine::setLocalesDirectory(u"/usr/share/citation-style-language/locales"_s);
 }
 
@@ -348,6 +352,55 @@ void TestCopyDocumentAsMenu::laterCopyReplacesAFormattedCopyUnderWay()
     // A formatted copy asked for afterwards still arrives.
     menu.copyAsFormattedCitation();
     QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 2, 30000);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"Smith, J. (2010). Salts."_s));
+}
+
+// A formatted copy is offered as a job while it is under way; cancelled, it ends and nothing
+// reaches the clipboard, and the next copy arrives as before.
+void TestCopyDocumentAsMenu::cancelledFormattedCopyCopiesNothing()
+{
+    Styles styles;
+    QAction action(u"Copy As"_s);
+    CopyDocumentAsMenu menu(&action, styles.styles.get(), nullptr);
+    const QHash<QString, Document::Pointer> documents = fixture();
+    menu.setDocuments({ documents.value(u"A"_s), documents.value(u"B"_s) });
+    QSignalSpy copied(&menu, &CopyDocumentAsMenu::copied);
+    QSignalSpy failed(&menu, &CopyDocumentAsMenu::copyFailed);
+    QSignalSpy started(&menu, &CopyDocumentAsMenu::formattingStarted);
+    QSignalSpy formatted(styles.styles.get(), &CslStyles::bibliographyReady);
+    // A copy that arrives, its job ending with it; the page is loaded after it.
+    menu.copyAsFormattedCitation();
+    QCOMPARE(started.count(), 1);
+    QPointer<WorkerJob> job = started.last().at(0).value<WorkerJob *>();
+    QVERIFY(job);
+    QCOMPARE(job->progressMessage(), u"Formatting 2 reference(s) for the clipboard"_s);
+    QSignalSpy ended(job.data(), &WorkerJob::finished);
+    QVERIFY(copied.wait(30000));
+    QCOMPARE(ended.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!job, 5000); // deleted by itself, nobody having taken it
+
+    copied.clear();
+    formatted.clear();
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    menu.setDocuments({ documents.value(u"B"_s) });
+    menu.copyAsFormattedCitation();
+    QCOMPARE(started.count(), 2);
+    job = started.last().at(0).value<WorkerJob *>();
+    QVERIFY(job);
+    QSignalSpy cancelledEnded(job.data(), &WorkerJob::finished);
+    job->cancel();
+    QCOMPARE(cancelledEnded.count(), 1);
+    // Time for a bibliography still formatted to come back: the loaded page answers two
+    // references within a few hundred milliseconds.
+    QTest::qWait(3000);
+    QVERIFY(formatted.isEmpty());
+    QVERIFY(copied.isEmpty());
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"kept"_s);
+
+    // The next copy arrives as before.
+    menu.copyAsFormattedCitation();
+    QVERIFY(copied.wait(30000));
     QVERIFY(QGuiApplication::clipboard()->text().contains(u"Smith, J. (2010). Salts."_s));
 }
 
