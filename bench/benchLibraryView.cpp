@@ -18,6 +18,8 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/QuickstartFilter.h>
 #include <data/store/DocumentBatchWriter.h>
+#include <importExport/ExportJob.h>
+#include <importExport/ImportExportManager.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -33,6 +35,7 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/FieldsTreeView.h>
+#include <ui/mainwindow/ImportExportDialogProvider.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
@@ -883,6 +886,40 @@ void timeBatchCommands(MainWindow *window, TimingApplication *app)
         u"marked unread from the document menu"_s, [&] { window->markContextDocumentsAsUnread(); },
         written);
 
+    // The export dialog's route once the file is chosen. A generated library's documents have
+    // no citation keys: the first BibTeX export makes one for each, and the library keeps them.
+    ImportExportManager *manager = window->importExportDialogProvider()
+        ? window->importExportDialogProvider()->importExportManager()
+        : nullptr;
+    if (manager) {
+        const QList<Document::Pointer> exported = [&] {
+            QList<Document::Pointer> documents;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                documents.append(DocumentsModel::document(view->model()->index(row, 0)));
+            return documents;
+        }();
+        const QString path = BenchUtils::runFolder() + u"/every-document.bib"_s;
+        std::unique_ptr<ExportJob> job;
+        bool exportedAll = false;
+        const auto keyed = [&] {
+            return std::all_of(exported.cbegin(), exported.cend(), [](const Document::Pointer &d) {
+                return !d->fieldValue<QString>(Document::CitationKeyField).isEmpty()
+                    || d->authors().isEmpty();
+            });
+        };
+        time(
+            u"every document exported to BibTeX, keys made for them"_s,
+            [&] {
+                job.reset(manager->exportToFile(path, exported));
+                if (job)
+                    QObject::connect(
+                        job.get(), &WorkerJob::finished, window, [&] { exportedAll = true; });
+            },
+            [&] { return exportedAll && written() && keyed(); });
+        job.reset();
+        QFile::remove(path);
+    }
+
     // A new folder, so that every document goes in.
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
     Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;
@@ -964,8 +1001,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption batch(u"batch"_s,
         u"After the opening, times the commands that change every document of the list at once "
         "(a tag added, undone, redone and removed in the details pane, read and unread marks, a "
-        "folder's Add and Remove), then closes the window. Writes into the library: run it on a "
-        "copy."_s);
+        "folder's Add and Remove, a BibTeX export making citation keys), then closes the window. "
+        "Writes into the library: run it on a copy."_s);
     parser.addOption(batch);
     const QCommandLineOption firstSearch(u"first-search"_s,
         u"Types the word into the search box as soon as the window shows its library and times "

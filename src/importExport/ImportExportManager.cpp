@@ -20,6 +20,7 @@
 #include "zotero/ZoteroImportPlugin.h"
 
 #include <data/models/DocumentsModel.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <localData/AbbreviationsStore.h>
 #include <network/FileDownloader.h>
 #include <network/NetworkAccess.h>
@@ -630,27 +631,74 @@ QSet<QString> ImportExportManager::citationKeysOf(const QList<Document::Pointer>
 ExportJob *ImportExportManager::createExportJob(
     ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents)
 {
-    if (plugin && plugin->requiresCitationKeys()) {
-        QSet<QString> keys = citationKeysOf(documents);
-        plugin->generateCitationKeys(&keys, documents);
-    }
     QList<Document::Pointer> copies;
     copies.reserve(documents.size());
     QHash<QString, QString> abbreviations;
     for (const Document::Pointer &document : documents) {
         const Document::Pointer copy = Document::create(u"dummy-uuid"_s);
-        copy->setFields(document->fields());
+        // The fields shared, not rebuilt: a hundred thousand copies made of fields() took the
+        // window's thread most of a second. Either side that changes a field takes a list of
+        // its own.
+        copy->setHeldFields(document->heldFields());
         copies.append(copy);
         const QString publication = document->fieldValue<QString>(Document::PublicationField);
         if (m_abbreviationsStore && !abbreviations.contains(publication))
             abbreviations.insert(
                 publication, m_abbreviationsStore->abbreviationOrPublication(publication));
     }
+    if (plugin && plugin->requiresCitationKeys()) {
+        // Made on the copies, which signal nothing, and then given to the library's documents:
+        // given to a hundred thousand of them one by one, each saved on its own, they held
+        // the window for seconds.
+        QSet<QString> keys = citationKeysOf(documents);
+        plugin->generateCitationKeys(&keys, copies);
+        giveGeneratedKeys(documents, copies);
+    }
     auto *job = new ExportJob(plugin, device, copies, abbreviations,
         nullptr); // owned by the caller
     job->setProgress(0, plugin ? plugin->steps() : 1);
     job->setAutoDeleteDocuments(true);
     return job;
+}
+
+void ImportExportManager::giveGeneratedKeys(
+    const QList<Document::Pointer> &documents, const QList<Document::Pointer> &copies)
+{
+    QList<Document::Pointer> keyed;
+    QHash<const Document *, QString> made;
+    for (qsizetype i = 0; i < documents.size() && i < copies.size(); ++i) {
+        const Document::Pointer &document = documents.at(i);
+        if (!document->fieldValue<QString>(Document::CitationKeyField).isEmpty())
+            continue;
+        // A document listed twice carries the key it got first.
+        if (const auto given = made.constFind(document.data()); given != made.cend()) {
+            copies.at(i)->setFieldValue(Document::CitationKeyField, QVariant(*given));
+            continue;
+        }
+        const QString key = copies.at(i)->fieldValue<QString>(Document::CitationKeyField);
+        if (key.isEmpty())
+            continue;
+        keyed.append(document);
+        made.insert(document.data(), key);
+    }
+    if (keyed.isEmpty())
+        return;
+    const auto giveKey = [made](const Document::Pointer &document) {
+        document->setFieldValue(Document::CitationKeyField, QVariant(made.value(document.data())));
+    };
+    if (!m_documentWriter) {
+        for (const Document::Pointer &document : std::as_const(keyed))
+            giveKey(document);
+        return;
+    }
+    DocumentBatchWriter::Change change;
+    change.eachDocument = giveKey;
+    m_documentWriter->write(keyed, std::move(change));
+}
+
+void ImportExportManager::setDocumentWriter(DocumentBatchWriter *writer)
+{
+    m_documentWriter = writer;
 }
 
 // File-dialog filters.

@@ -18,6 +18,7 @@
 #include <memory>
 
 class AbbreviationsStore;
+class DocumentBatchWriter;
 class DocumentsModel;
 class ExportJob;
 class ExportPlugin;
@@ -112,6 +113,9 @@ public:
     DocumentsModel *documentsModel() const;
     // Not owned; must be set before the first export.
     void setAbbreviationsStore(AbbreviationsStore *store);
+    // Not owned. When set, the citation keys an export makes reach the library's documents
+    // through it, a slice at a time; without it they are given to them at once.
+    void setDocumentWriter(DocumentBatchWriter *writer);
     // Not owned; the process-wide registry unless replaced.
     void setPluginRegistry(ImportPluginRegistry *registry);
     ImportPluginRegistry *pluginRegistry() const;
@@ -152,6 +156,9 @@ public Q_SLOTS:
 
 private:
     static void createProcessWideState();
+    // Gives the library's documents without a citation key the keys made on their copies.
+    void giveGeneratedKeys(
+        const QList<Document::Pointer> &documents, const QList<Document::Pointer> &copies);
     static ImportPlugin *pluginForContent(const ImportPluginRegistry *registry, QIODevice *device);
     ImportJob *importJobOfDownload(FileDownloader *downloader) const;
 
@@ -162,6 +169,7 @@ private:
     mutable QMutex m_jobsLock;
     ImportPluginRegistry *m_registry = nullptr;
     AbbreviationsStore *m_abbreviationsStore = nullptr;
+    QPointer<DocumentBatchWriter> m_documentWriter;
 
     static std::unique_ptr<TaskThread> m_workerThread;
     static ImportPluginRegistry *m_globalRegistry;

@@ -5,6 +5,7 @@
 
 #include <data/models/DocumentsModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <importExport/DefaultImportPlugin.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ExportPlugin.h>
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void nameFilters();
     void exportPicksTheWriterByName();
     void cancelledExportLeavesTheFileAsItWas();
+    void keysMadeForTheExportReachTheLibrary_data();
+    void keysMadeForTheExportReachTheLibrary();
     void secondManagerSharesThePlugins();
 
 private:
@@ -790,6 +793,47 @@ void TestImportExportManager::cancelledExportLeavesTheFileAsItWas()
     QSignalSpy freshFinished(job.get(), &WorkerJob::finished);
     QVERIFY(freshFinished.wait(20000));
     QVERIFY(!QFile::exists(fresh));
+}
+
+void TestImportExportManager::keysMadeForTheExportReachTheLibrary_data()
+{
+    QTest::addColumn<bool>("throughWriter");
+    QTest::newRow("given at once") << false;
+    QTest::newRow("through the window's writer") << true;
+}
+
+// The keys an export makes are written in the file and given to the library's documents, a
+// document listed twice keeping one key; with the window's writer set they go through it.
+void TestImportExportManager::keysMadeForTheExportReachTheLibrary()
+{
+    QFETCH(bool, throughWriter);
+    ImportPluginRegistry registry;
+    registry.registerExportPlugin(new TitleExportPlugin()); // owned by the registry
+    ImportExportManager manager;
+    manager.setPluginRegistry(&registry);
+    DocumentBatchWriter writer(nullptr);
+    QSignalSpy writing(&writer, &DocumentBatchWriter::writingChanged);
+    if (throughWriter)
+        manager.setDocumentWriter(&writer);
+    const QList<Document::Pointer> documents = titledDocuments(3);
+    documents.at(1)->setFieldValue(Document::CitationKeyField, u"given"_s);
+
+    const QString path = m_dir.filePath(u"keys.xml"_s);
+    std::unique_ptr<ExportJob> job(manager.exportToFile(path, documents + documents.first(1)));
+    QVERIFY(job);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()),
+        documents.at(0)->uuid() + u" d0 key1\n"_s + documents.at(1)->uuid() + u" d1 given\n"_s
+            + documents.at(2)->uuid() + u" d2 key2\n"_s + documents.at(0)->uuid()
+            + u" d0 key1\n"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 10000);
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::CitationKeyField), u"key1"_s);
+    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::CitationKeyField), u"given"_s);
+    QCOMPARE(documents.at(2)->fieldValue<QString>(Document::CitationKeyField), u"key2"_s);
+    QCOMPARE(!writing.isEmpty(), throughWriter);
 }
 
 void TestImportExportManager::secondManagerSharesThePlugins()

@@ -276,6 +276,7 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
     if (ImportExportManager *manager = provider->importExportManager()) {
         manager->setDocumentsModel(m_documentsModel);
         manager->setAbbreviationsStore(m_abbreviationsStore);
+        manager->setDocumentWriter(m_documentWriter);
     }
     installMetadataFetcher(provider->importExportManager());
     // The files a folder scan found are imports like any other: the status line tells what
