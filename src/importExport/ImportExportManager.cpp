@@ -41,6 +41,9 @@
 #include <QSet>
 #include <QThread>
 
+#include <array>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 std::unique_ptr<TaskThread> ImportExportManager::m_workerThread;
@@ -607,7 +610,10 @@ ExportJob *ImportExportManager::exportToUrl(
     }
     ExportJob *job = createExportJob(plugin, file.release(), documents); // the job owns the file
     job->setUrl(url);
-    startJob(job);
+    if (m_documentWriter && m_documentWriter->isWriting())
+        startAfterWriting(job);
+    else
+        startJob(job);
     return job;
 }
 
@@ -694,6 +700,30 @@ void ImportExportManager::giveGeneratedKeys(
     DocumentBatchWriter::Change change;
     change.eachDocument = giveKey;
     m_documentWriter->write(keyed, std::move(change));
+}
+
+void ImportExportManager::startAfterWriting(WorkerJob *job)
+{
+    // The keys it made are still being written into the library: the file is written once they
+    // are, so that no file holds keys its library lacks, and not at all when their writing is
+    // cancelled.
+    DocumentBatchWriter *writer = m_documentWriter;
+    auto waits = std::make_shared<std::array<QMetaObject::Connection, 3>>();
+    const auto start = [this, job, waits] {
+        for (const QMetaObject::Connection &wait : *waits)
+            disconnect(wait);
+        startJob(job);
+    };
+    (*waits)[0] = connect(writer, &DocumentBatchWriter::cancelled, job, &WorkerJob::cancel);
+    // Queued: a cancel tells that the writing ended before it tells that it was cancelled.
+    (*waits)[1] = connect(
+        writer, &DocumentBatchWriter::writingChanged, job,
+        [start](bool writing) {
+            if (!writing)
+                start();
+        },
+        Qt::QueuedConnection);
+    (*waits)[2] = connect(writer, &QObject::destroyed, job, start);
 }
 
 void ImportExportManager::setDocumentWriter(DocumentBatchWriter *writer)

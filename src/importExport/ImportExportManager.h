@@ -156,6 +156,8 @@ public Q_SLOTS:
 
 private:
     static void createProcessWideState();
+    // Starts the job once the document writer has written what it holds.
+    void startAfterWriting(WorkerJob *job);
     // Gives the library's documents without a citation key the keys made on their copies.
     void giveGeneratedKeys(
         const QList<Document::Pointer> &documents, const QList<Document::Pointer> &copies);

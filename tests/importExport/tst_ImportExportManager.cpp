@@ -798,42 +798,59 @@ void TestImportExportManager::cancelledExportLeavesTheFileAsItWas()
 void TestImportExportManager::keysMadeForTheExportReachTheLibrary_data()
 {
     QTest::addColumn<bool>("throughWriter");
-    QTest::newRow("given at once") << false;
-    QTest::newRow("through the window's writer") << true;
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("given at once") << false << false;
+    QTest::newRow("through the window's writer") << true << false;
+    QTest::newRow("their writing cancelled") << true << true;
 }
 
 // The keys an export makes are written in the file and given to the library's documents, a
-// document listed twice keeping one key; with the window's writer set they go through it.
+// document listed twice keeping one key. With the window's writer set they go through it, a
+// document a slice here, and the file is written only once they are all in the library: not
+// at all when their writing is cancelled.
 void TestImportExportManager::keysMadeForTheExportReachTheLibrary()
 {
     QFETCH(bool, throughWriter);
+    QFETCH(bool, cancelled);
     ImportPluginRegistry registry;
     registry.registerExportPlugin(new TitleExportPlugin()); // owned by the registry
     ImportExportManager manager;
     manager.setPluginRegistry(&registry);
     DocumentBatchWriter writer(nullptr);
+    writer.setSliceMilliseconds(0);
     QSignalSpy writing(&writer, &DocumentBatchWriter::writingChanged);
     if (throughWriter)
         manager.setDocumentWriter(&writer);
     const QList<Document::Pointer> documents = titledDocuments(3);
     documents.at(1)->setFieldValue(Document::CitationKeyField, u"given"_s);
 
-    const QString path = m_dir.filePath(u"keys.xml"_s);
+    const QString path = m_dir.filePath(u"keys-%1.xml"_s.arg(int(throughWriter) + int(cancelled)));
     std::unique_ptr<ExportJob> job(manager.exportToFile(path, documents + documents.first(1)));
     QVERIFY(job);
+    QStringList keysAtTheEnd;
+    connect(job.get(), &WorkerJob::finished, this, [&] {
+        for (const Document::Pointer &document : documents)
+            keysAtTheEnd.append(document->fieldValue<QString>(Document::CitationKeyField));
+    });
+    if (cancelled)
+        writer.cancel();
     QSignalSpy finished(job.get(), &WorkerJob::finished);
     QVERIFY(finished.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 10000);
+    QCOMPARE(!writing.isEmpty(), throughWriter);
+    if (cancelled) {
+        QVERIFY(job->isCanceled());
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(written.readAll()),
         documents.at(0)->uuid() + u" d0 key1\n"_s + documents.at(1)->uuid() + u" d1 given\n"_s
             + documents.at(2)->uuid() + u" d2 key2\n"_s + documents.at(0)->uuid()
             + u" d0 key1\n"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 10000);
-    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::CitationKeyField), u"key1"_s);
-    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::CitationKeyField), u"given"_s);
-    QCOMPARE(documents.at(2)->fieldValue<QString>(Document::CitationKeyField), u"key2"_s);
-    QCOMPARE(!writing.isEmpty(), throughWriter);
+    const QStringList kept { u"key1"_s, u"given"_s, u"key2"_s };
+    QCOMPARE(keysAtTheEnd, kept);
 }
 
 void TestImportExportManager::secondManagerSharesThePlugins()
