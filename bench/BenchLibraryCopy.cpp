@@ -1,5 +1,7 @@
 #include "BenchLibraryCopy.h"
 
+#include <shared/SqliteDatabase.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,19 @@
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program turns SQLite's memory statistics, and the process-wide lock every allocation takes
+// for them, off before its first connection; that only takes before SQLite starts. A connection
+// object of the program's made before the benchmark's own calls turns them off here too, so that
+// a run measures SQLite as the program runs it.
+void startSqliteAsTheProgramDoes()
+{
+    const SqliteDatabase first;
+}
+
+} // namespace
 
 namespace BenchUtils {
 
@@ -26,6 +41,7 @@ QString freshLibraryCopy(const QString &libraryFile, const QString &folder, QStr
     // A copy keeps a read-only file's permissions, under which the store could not open it.
     for (const QString &file : withLog ? QStringList { copy, copy + log } : QStringList { copy })
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    startSqliteAsTheProgramDoes();
     sqlite3 *database = nullptr;
     bool cleared = sqlite3_open_v2(QFile::encodeName(copy).constData(), &database,
                        SQLITE_OPEN_READWRITE, nullptr)
