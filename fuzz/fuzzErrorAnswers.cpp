@@ -11,6 +11,7 @@
 #include <shared/XmlStreamReader.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,16 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if ((u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u < 0xa0))
             fail("control character in the message", body, message);
     }
-    // Text in a CDATA section may spell any markup as the service's own words.
-    if (!ownMessage(message, state) && !body.contains("<![CDATA[")) {
-        // The answer's markup, as it stands in the body, copied into the message; the service's
-        // words may spell it escaped ("&lt;/m:").
-        for (const char *markup : { "<?xml", "<m:", "</m:", "<!DOCTYPE", "<html", "<HTML" }) {
-            const QByteArray escaped = "&lt;" + QByteArray(markup + 1);
-            if (message.contains(QLatin1StringView(markup)) && body.contains(markup)
-                && !body.contains(escaped))
-                fail("the answer's markup in the message", body, message);
-        }
+    // Text in a CDATA section, or in an entity the answer declares, may spell any markup as the
+    // service's own words. Otherwise the reader drops every tag: each "<" of the message must be
+    // one the service escaped ("&lt;", "&#60;", "&#x3C;"), whatever text follows it, also the
+    // text of an element inside the message.
+    if (!ownMessage(message, state) && !body.contains("<![CDATA[") && !body.contains("<!ENTITY")) {
+        static const QRegularExpression escapedLessThan(
+            u"&lt;|&#0*60;|&#x0*3c;"_s, QRegularExpression::CaseInsensitiveOption);
+        const QString text = QString::fromUtf8(body);
+        qsizetype escapes = 0;
+        for (auto it = escapedLessThan.globalMatch(text); it.hasNext(); it.next())
+            ++escapes;
+        if (message.count(u'<') > escapes)
+            fail("the answer's markup in the message", body, message);
     }
     return 0;
 }
