@@ -364,8 +364,14 @@ qint64 BackupArchive::snapshotSize(const QString &databasePath)
 }
 
 bool BackupArchive::write(const QString &zipPath, const QStringList &databasePaths,
-    const QByteArray &info, const CancelCheck &cancelled)
+    const QByteArray &info, const CancelCheck &cancelled, const ProgressReport &progress)
 {
+    // The snapshots and their checks take the first part, the compression the rest.
+    constexpr int SnapshotsPercent = 40;
+    const auto report = [&progress](int percent) {
+        if (progress)
+            progress(percent);
+    };
     const auto cancelledNow = [&cancelled, &zipPath] {
         if (!cancelled || !cancelled())
             return false;
@@ -393,6 +399,7 @@ bool BackupArchive::write(const QString &zipPath, const QStringList &databasePat
             return false;
         }
         names.append(name);
+        report(SnapshotsPercent * int(names.size()) / int(databasePaths.size()));
     }
     if (cancelledNow())
         return false;
@@ -429,8 +436,31 @@ bool BackupArchive::write(const QString &zipPath, const QStringList &databasePat
         LOG_STANDARD << "cannot add the date to" << zipPath;
         return false;
     }
+    // Asked by libzip as it compresses the snapshots at zip_close.
+    struct CloseState
+    {
+        const CancelCheck &cancelled;
+        const ProgressReport &progress;
+    } closeState { cancelled, progress };
+    zip_register_progress_callback_with_state(
+        archive.get(), 0.01,
+        [](zip_t *, double done, void *state) {
+            const auto *close = static_cast<const CloseState *>(state);
+            if (close->progress)
+                close->progress(SnapshotsPercent + int(done * (100 - SnapshotsPercent)));
+        },
+        nullptr, &closeState);
+    zip_register_cancel_callback_with_state(
+        archive.get(),
+        [](zip_t *, void *state) {
+            const auto *close = static_cast<const CloseState *>(state);
+            return close->cancelled && close->cancelled() ? 1 : 0;
+        },
+        nullptr, &closeState);
     // The snapshots are read here, while their folder still exists.
     if (zip_close(archive.get()) != 0) {
+        if (cancelledNow())
+            return false;
         LOG_STANDARD << "cannot write" << zipPath << ":"
                      << QString::fromUtf8(zip_strerror(archive.get()));
         return false;

@@ -37,11 +37,15 @@ bool checkedSnapshot(const QString &source, const QString &target, const CancelC
 // The size in bytes that a snapshot of the database would have now; -1 when unreadable.
 qint64 snapshotSize(const QString &databasePath);
 
+// Told how far a backup's writing is, in percent; called on the writing thread.
+using ProgressReport = std::function<void(int percent)>;
+
 // Writes a zip of plain entries: a snapshot of each database under its file name, then
 // InformationFile with info. An earlier file at zipPath is replaced only once the new one is
-// complete; a cancelled write leaves no new file and returns false.
+// complete; a cancelled write leaves no new file and returns false. cancelled is also asked
+// while the snapshots are compressed, the longest part for a large library.
 bool write(const QString &zipPath, const QStringList &databasePaths, const QByteArray &info,
-    const CancelCheck &cancelled = {});
+    const CancelCheck &cancelled = {}, const ProgressReport &progress = {});
 
 // Why extractVerified refused a zip.
 enum class Failure {

@@ -483,7 +483,10 @@ bool BackupTask::createCompressed(const QString &archivePath) const
         if (isRelevantDatabaseFile(name))
             databases.append(QDir(m_directory).filePath(name));
     }
-    return BackupArchive::write(archivePath, databases, now().toString(Qt::TextDate).toLocal8Bit());
+    return BackupArchive::write(
+        archivePath, databases, now().toString(Qt::TextDate).toLocal8Bit(),
+        [this] { return m_stopRequested.load(); },
+        [this](int percent) { reportProgress(percent); });
 }
 
 bool BackupTask::verifyCompressedBackup(const QString &archivePath)

@@ -66,8 +66,8 @@ public:
     QStringList unreadableDatabases() const { return m_unreadableDatabases; }
     // One step of the hourly rotation of the slots; does nothing when no backup is due.
     void createBackup();
-    // Stops a createBackup under way between two files, or a restoreTestAndPrepare under way
-    // at its next step, which then fails; from any thread.
+    // Stops a createBackup under way between two files, a createCompressed, or a
+    // restoreTestAndPrepare under way at its next step, which then fails; from any thread.
     void requestStop() { m_stopRequested = true; }
     bool stopRequested() const { return m_stopRequested; }
     void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
@@ -83,6 +83,8 @@ public:
     // backups, newest first.
     QList<BackupInformation> getBackupList() const;
 
+    // Writes the zip a user asked for; requestStop() ends it with no new file, and the
+    // progress handler is told how far it is.
     bool createCompressed(const QString &archivePath) const;
     // Whether the zip holds the current database and matches the directory's databases entry
     // for entry; records the path as the restore path.

@@ -1709,6 +1709,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_propertiesContextMapper->saveChanges();
     addWaitingImportedDocuments();
     m_jobTracker->cancelJobs();
+    // A backup being written stops at its next step and leaves no file; the window goes only
+    // once its worker is done with the library.
+    m_backupRun.waitForFinished();
     saveWindowState();
     saveSidebarSelection();
     m_updateCheckController->promptToInstallOnExit();

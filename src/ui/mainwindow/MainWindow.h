@@ -19,6 +19,7 @@
 #include <ui/library/DocumentsView.h>
 #include <shared/Notification.h>
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -82,6 +83,7 @@ class UpdateCheckController;
 class WidgetFactory;
 struct Ui_MainWindow;
 class BackupCoordinator;
+class BackupJob;
 class DebugDialog;
 class HelpMenu;
 class MonitoredFolders;
@@ -782,6 +784,9 @@ private:
 
     // Members of backups.
     BackupCoordinator *m_backupCoordinator = nullptr;
+    // Help › Create Backup… under way, and its run on the worker.
+    QPointer<BackupJob> m_backupJob;
+    QFuture<void> m_backupRun;
     HelpMenu *m_helpMenu = nullptr;
     UpdateCheckController *m_updateCheckController = nullptr;
     // The watched-folder list holds its own database in the data directory.

@@ -5,6 +5,7 @@
 
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/maintenance/BackupHelper.h>
+#include <data/maintenance/BackupJob.h>
 #include <data/maintenance/BackupTask.h>
 
 #include <quillery/FileSystemUtils.h>
@@ -18,14 +19,17 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
+#include <shared/widgets/JobTracker.h>
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 
 using namespace Qt::StringLiterals;
 
@@ -80,12 +84,37 @@ void MainWindow::createBackup()
         return;
     if (!path.endsWith(u".zip"_s, Qt::CaseInsensitive))
         path += u".zip"_s;
-    const QSharedPointer<BackupTask> task = m_backupCoordinator->createTask();
-    // A write that failed half-way may have left an older file that passes the check.
-    const bool written = task->createCompressed(path);
-    const bool verified = written && task->verifyCompressedBackup(path);
-    LOG_STANDARD << "backup created by the user, verified:" << verified;
-    if (verified) {
+    if (m_backupJob) {
+        statusBar()->showMessage(tr("A backup is being created; wait until it is done."), 10000);
+        return;
+    }
+    // A large library takes many seconds to write: the work goes to a worker, shown with its
+    // progress and cancel button in the status bar, while the window goes on. The caller still
+    // finds the backup written and checked, or given up, when this returns.
+    auto *job = new BackupJob(m_backupCoordinator->createTask(), path, this);
+    m_backupJob = job;
+    QPointer<MainWindow> window(this);
+    QEventLoop waiting;
+    connect(job, &WorkerJob::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    m_jobTracker->addJobs({ job }, tr("Creating Backup"));
+    m_backupRun = job->asyncRun();
+    waiting.exec();
+    // Quitting cancels the job and waits for it; the window may be gone by now.
+    m_backupRun.waitForFinished();
+    if (!window)
+        return;
+    const BackupJob::Outcome outcome = job->outcome();
+    m_backupJob = nullptr;
+    job->deleteLater();
+    LOG_STANDARD << "backup created by the user, verified:"
+                 << (outcome == BackupJob::Outcome::Verified);
+    if (m_closing)
+        return;
+    if (outcome == BackupJob::Outcome::Canceled) {
+        statusBar()->showMessage(tr("The backup was cancelled; no file was written to %1.")
+                                     .arg(QDir::toNativeSeparators(path)),
+            10000);
+    } else if (outcome == BackupJob::Outcome::Verified) {
         notify(QMessageBox::Information, tr("Quillery Desktop"),
             tr("Database files successfully backed up in %1").arg(QDir::toNativeSeparators(path)));
     } else {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void zipCheck();
     void zipOfDamagedDatabaseIsNoBackup_data();
     void zipOfDamagedDatabaseIsNoBackup();
+    void zipProgressAndStop_data();
+    void zipProgressAndStop();
 
 private:
     // A data directory with the current library and another account's.
@@ -604,6 +607,48 @@ void TestBackupTask::zipOfDamagedDatabaseIsNoBackup()
     BackupTask task(data.path());
     QVERIFY(!task.createCompressed(path));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestBackupTask::zipProgressAndStop_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("written whole") << false;
+    // The compression is most of a large library's time: a stop there must not wait for it.
+    QTest::newRow("stopped while compressing") << true;
+}
+
+// The zip the user asked for tells how far it is, and a stop leaves no file, nor libzip's file
+// of its own beside it.
+void TestBackupTask::zipProgressAndStop()
+{
+    QFETCH(bool, stop);
+    QTemporaryDir data;
+    QTemporaryDir out;
+    const QDir dir(data.path());
+    makeData(dir, manyTitles());
+    const QString path = QDir(out.path()).filePath(u"backup.zip"_s);
+
+    BackupTask task(data.path());
+    QList<int> percents;
+    task.setProgressHandler([&](int percent) {
+        percents.append(percent);
+        // Past the snapshots and their checks: compressing.
+        if (stop && percent > 40)
+            task.requestStop();
+    });
+    QCOMPARE(task.createCompressed(path), !stop);
+    QVERIFY(!percents.isEmpty());
+    QStringList told;
+    for (const int percent : std::as_const(percents))
+        told.append(QString::number(percent));
+    QVERIFY2(std::is_sorted(percents.cbegin(), percents.cend()), qPrintable(told.join(u' ')));
+    if (stop) {
+        QVERIFY(QDir(out.path()).isEmpty());
+        QVERIFY2(percents.last() < 100, qPrintable(told.join(u' ')));
+    } else {
+        QCOMPARE(percents.last(), 100);
+        QVERIFY(task.verifyCompressedBackup(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackupTask)

@@ -10,6 +10,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
+#include <shared/widgets/JobTracker.h>
 
 #include <ui/dialogs/ResetApplication.h>
 #include <ui/library/HelpMenu.h>
@@ -28,10 +29,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void failedBackupSaysWhy_data();
     void failedBackupSaysWhy();
     void cancellingChoosesNothing();
+    void backupUnderWayCanBeCancelled();
     void restoreMenuListsEachBackupOnce_data();
     void restoreMenuListsEachBackupOnce();
     void restoreReopensTheRestoredLibrary();
@@ -235,6 +239,35 @@ void TestMainWindowBackups::cancellingChoosesNothing()
     QCOMPARE(m_dialogsRun, 0);
     QVERIFY(window->isLibraryLoaded());
     QVERIFY(window->backupCoordinator()->isTimerActive());
+}
+
+// The window goes on while the backup is written, which shows in the status bar; cancelled
+// there, it writes nothing and keeps the backup made before at the same path.
+void TestMainWindowBackups::backupUnderWayCanBeCancelled()
+{
+    addToLibrary(200);
+    MainWindow *window = openWindow();
+    m_chosenPath = m_files.filePath(u"library.zip"_s);
+    window->createBackup();
+    QCOMPARE(m_notices.size(), 1);
+    const QDateTime firstWritten = QFileInfo(m_chosenPath).lastModified();
+    m_notices.clear();
+
+    bool turned = false;
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        turned = true;
+        shown = !window->jobTracker()->isHidden();
+        window->jobTracker()->cancelJobs();
+    });
+    window->createBackup();
+    QVERIFY(turned);
+    QVERIFY(shown);
+    QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.value(0).text));
+    QVERIFY(window->statusBar()->currentMessage().contains(u"cancelled"_s));
+    QCOMPARE(QDir(m_files.path()).entryList(QDir::Files), QStringList { u"library.zip"_s });
+    QCOMPARE(QFileInfo(m_chosenPath).lastModified(), firstWritten);
+    QVERIFY(window->backupCoordinator()->createTask()->verifyCompressedBackup(m_chosenPath));
 }
 
 void TestMainWindowBackups::restoreMenuListsEachBackupOnce_data()
