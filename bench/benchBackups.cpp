@@ -9,6 +9,7 @@
 
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/maintenance/BackupHelper.h>
+#include <data/maintenance/BackupJob.h>
 #include <data/maintenance/BackupTask.h>
 #include <shared/SqliteDatabase.h>
 
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QProcess>
@@ -230,6 +232,53 @@ int main(int argc, char *argv[])
                 u"cancelled preparation: ended %1 ms after the cancel (%2)"_s.arg(timer.elapsed())
                     .arg(prepared ? u"NOT STOPPED"_s : u"stopped"_s));
         }
+    }
+
+    // Help › Create Backup…: the zip written and checked by its job on the pool, whole and
+    // cancelled a second after it began, with the event loop watched.
+    const auto zipBackup = [&](int cancelAfterMs, qint64 *stoppedMs) {
+        const QString path = work.filePath(u"user-backup.zip"_s);
+        BackupJob job(coordinator.createTask(), path);
+        QEventLoop waiting;
+        QObject::connect(
+            &job, &WorkerJob::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        QElapsedTimer sinceCancel;
+        if (cancelAfterMs >= 0) {
+            QTimer::singleShot(cancelAfterMs, &waiting, [&] {
+                sinceCancel.start();
+                job.cancel();
+            });
+        }
+        BenchUtils::StillnessMeter meter;
+        timer.restart();
+        meter.start();
+        QFuture<void> run = job.asyncRun();
+        waiting.exec();
+        run.waitForFinished();
+        const qint64 pause = meter.stop();
+        if (stoppedMs)
+            *stoppedMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+        const qint64 ms = timer.elapsed();
+        const bool verified = job.outcome() == BackupJob::Outcome::Verified;
+        const bool left = QFileInfo::exists(path);
+        QFile::remove(path);
+        return std::tuple { ms, pause, verified, left };
+    };
+    {
+        const auto [ms, pause, verified, left] = zipBackup(-1, nullptr);
+        BenchUtils::printLine(
+            u"zip backup: %1 ms (%2); event loop still for at most %3 ms"_s.arg(ms)
+                .arg(verified ? u"verified"_s : u"FAILED"_s)
+                .arg(pause));
+        qint64 stopped = -1;
+        const auto [cancelMs, cancelPause, cancelVerified, cancelLeft] = zipBackup(1000, &stopped);
+        BenchUtils::printLine(
+            u"cancelled zip backup: ended %1 ms after the cancel, 1,000 ms after its start (%2); "
+            "event loop still for at most %3 ms"_s.arg(stopped)
+                .arg(cancelVerified ? u"done before the cancel"_s
+                                    : (cancelLeft ? u"FILE LEFT"_s : u"stopped, no file"_s))
+                .arg(cancelPause));
+        Q_UNUSED(cancelMs)
     }
     return restored ? 0 : 1;
 }
