@@ -97,10 +97,11 @@ void MainWindow::createBackup()
     QEventLoop waiting;
     connect(job, &WorkerJob::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
     m_jobTracker->addJobs({ job }, tr("Creating Backup"));
-    m_backupRun = job->asyncRun();
+    QFuture<void> run = job->asyncRun();
+    m_backupRun = run;
     waiting.exec();
     // Quitting cancels the job and waits for it; the window may be gone by now.
-    m_backupRun.waitForFinished();
+    run.waitForFinished();
     if (!window)
         return;
     const BackupJob::Outcome outcome = job->outcome();
@@ -181,6 +182,11 @@ void MainWindow::restoreBackupAction(QAction *action)
 {
     if (m_restoreRunning)
         return;
+    // The backup being written reads the library a restore would replace.
+    if (m_backupJob) {
+        statusBar()->showMessage(tr("A backup is being created; wait until it is done."), 10000);
+        return;
+    }
     QString path;
     if (action && action == m_restoreBackupOther) {
         path = chooseFile(tr("Restore Backup"), Locations::lastDocumentsLocation(),

@@ -255,14 +255,23 @@ void TestMainWindowBackups::backupUnderWayCanBeCancelled()
 
     bool turned = false;
     bool shown = false;
+    int restoresOpened = -1;
     QTimer::singleShot(0, window, [&] {
         turned = true;
         shown = !window->jobTracker()->isHidden();
+        // A restore would replace the library the backup reads.
+        const int filesChosen = m_fileDialogs;
+        QMenu *menu = window->helpMenu()->restoreBackupMenu();
+        Q_EMIT menu->aboutToShow();
+        Q_EMIT menu->aboutToHide();
+        window->restoreBackupAction(menu->actions().constLast());
+        restoresOpened = m_dialogsRun + (m_fileDialogs - filesChosen);
         window->jobTracker()->cancelJobs();
     });
     window->createBackup();
     QVERIFY(turned);
     QVERIFY(shown);
+    QCOMPARE(restoresOpened, 0);
     QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.value(0).text));
     QVERIFY(window->statusBar()->currentMessage().contains(u"cancelled"_s));
     QCOMPARE(QDir(m_files.path()).entryList(QDir::Files), QStringList { u"library.zip"_s });
