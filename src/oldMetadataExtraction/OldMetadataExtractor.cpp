@@ -2788,6 +2788,22 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             const QVector<QString> second = GetLinesAsTextForCitation(2);
             ownNoteIn(second, qMax<qsizetype>(0, second.size() - edgeLines), second.size());
         }
+        // A preprint's note of the meeting that took it ("Published at the Conference on ...
+        // 2012"), a footnote of the title that a full first page carries over to the second
+        // page's foot: only a line that opens with the cue counts there, as the entries of a
+        // reference list above it name meetings too.
+        static const QRegularExpression cuedNote(
+            u"^(?:Accepted|Published|Appeared|To\\s+appear)\\s+(?:at|in)\\s"_s);
+        if (proceedings.isEmpty() && GetNumberOfPages() > 1) {
+            const QVector<QString> second = GetLinesAsTextForCitation(2);
+            for (qsizetype i = qMax<qsizetype>(0, second.size() - edgeLines);
+                 i < second.size() && proceedings.isEmpty(); ++i) {
+                if (!cuedNote.match(second.at(i).trimmed()).hasMatch())
+                    continue;
+                stamp = { second.at(i) };
+                proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+            }
+        }
         // A chapter's own note on its first page names the edited volume it stands in ("In:
         // Editor (ed.), Book, pp. 123-145."), wherever the reading puts the note.
         // A float that fills the first page puts it at the second page's foot.

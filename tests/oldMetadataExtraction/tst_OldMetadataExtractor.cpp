@@ -2287,6 +2287,14 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"1985), Kampala, Uganda, November 21\u201324, 1985, pp. 474\u2013476."_s,
                   u"475"_s }
         << u"Proceedings of the Nordic Conference on Alpine Meadows (NoCAM 1985)"_s;
+    // A full first page carries the title's footnote of the meeting that took the preprint
+    // over to the second page's foot; the known journal inside its name is a part of it.
+    QTest::newRow("preprint's note of its meeting at the second page's foot")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+        << body
+            + QStringList { u"Corresponding author: a.berg@example.org"_s,
+                  u"Published at the Conference on Uncertainty in Nature 2012"_s, u"2"_s }
+        << u"Conference on Uncertainty in Nature"_s;
     QTest::newRow("a chapter's note of its edited volume at the second page's foot")
         << QStringList { u"Chapter 8"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s }
             + body
