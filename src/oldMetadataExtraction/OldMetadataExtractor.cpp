@@ -2753,15 +2753,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
             u"|November|December)\\s(?:\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s)?"
             u"(?:19|20)\\d\\d\\.)$"_s);
-        // A word that a line's end broke ("Septem-" then "ber 1993.") is whole again.
+        // A word that a line's end broke ("Septem-" then "ber 1993.") is whole again; a
+        // compound's hyphen before a capital ("Human-" then "Computer") stays.
         const auto noteText = [](const QVector<QString> &note) {
             QString text;
             for (const QString &line : note) {
                 const QString trimmed = line.trimmed();
-                if (text.size() > 1 && text.back() == u'-' && text.at(text.size() - 2).isLetter()
-                    && !trimmed.isEmpty() && trimmed.front().isLower())
+                const bool broken = text.size() > 1 && text.back() == u'-'
+                    && text.at(text.size() - 2).isLetter() && !trimmed.isEmpty();
+                if (broken && trimmed.front().isLower())
                     text.chop(1);
-                else if (!text.isEmpty())
+                else if (!text.isEmpty() && !(broken && trimmed.front().isUpper()))
                     text += u' ';
                 text += trimmed;
             }
@@ -2837,7 +2839,9 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         for (qsizetype i = 0; i < pages.size() && proceedings.isEmpty(); ++i) {
             if (!pages.at(i).contains(u"Proceedings of"_s))
                 continue;
-            const QString citation = JoinTextLines(pages.mid(i, citationLines));
+            // The name may be broken at a line's end ("ACM Inter-" then "national"), the
+            // sentence's full stop end its line.
+            const QString citation = noteText(pages.mid(i, citationLines));
             const qsizetype start = citation.indexOf(u"Proceedings of"_s);
             const qsizetype end = citation.indexOf(sentenceEnd, start);
             if (end < 0 || !ownCount.match(citation, end).hasMatch())

@@ -2317,6 +2317,12 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"Conference on Alpine Botany. ACM, New York, NY, USA, 3 pages."_s,
                   u"https://doi.org/10.1145/3467507.3429993"_s }
             + body << u"Proceedings of the ACM Conference on Alpine Botany"_s;
+    QTest::newRow("proceedings of the paper's own citation block, broken inside a word")
+        << body
+            + QStringList { u"Berg, A. 2022. Growth of meadows. In Proceedings of the ACM Inter-"_s,
+                  u"national Conference on Alpine Botany."_s,
+                  u"ACM, New York, NY, USA, 3 pages."_s }
+        << QStringList {} << u"Proceedings of the ACM International Conference on Alpine Botany"_s;
     // A banner whose journal and citation the line's width runs together.
     QTest::newRow("journal's name run into the citation that repeats it") << QStringList {
         u"Journal of Applied ThingsJournal of Applied Things, Volume 12, Number 3, "
