@@ -10604,14 +10604,20 @@ def make_one(args):
             if pages < 2:
                 continue
             # The file holds the whole article: its printed pages run from the first page to
-            # the last that the citation lines give. Made again when the drawn range differs.
+            # the last that the citation lines give. Made again when the drawn range differs,
+            # until the range it prints fills the sheets it makes: a wider last page ("Page 282
+            # of 284") can add a sheet of its own.
             last = p.first_page + pages - (2 if meta["cover"] else 1)
-            if last != p.last_page:
+            for _ in range(3):
+                if last == p.last_page or not pdf:
+                    break
                 p, meta, source = render(set_name, index, seed, attempt, journals, last)
                 pdf = compile_source(source, tmp)
-                if not pdf:
-                    continue
-                info_title, pages = pdf_info(pdf)
+                if pdf:
+                    info_title, pages = pdf_info(pdf)
+                    last = p.first_page + pages - (2 if meta["cover"] else 1)
+            if not pdf or last != p.last_page:
+                continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
             journal_printed = journal_on_first_pages(pdf, p)
