@@ -844,6 +844,36 @@ bool namesBodyWithItsAcronym(const TokenLine &line)
     return false;
 }
 
+// Whether the line opens with a street, a piece that ends with its number, before a postcode
+// of four to six digits and its town ("Av. Bento Gon\u00E7alves 9500, 45905 San
+// Crist\u00F3bal de La Laguna,"), the rest of an address whose street and town read as names.
+// The marks after a name have a digit or two. A line that names someone before the address is
+// left to the other rules: names may follow its country.
+bool opensWithPostalAddress(const TokenLine &line)
+{
+    constexpr qsizetype fewestDigits = 4;
+    constexpr qsizetype mostDigits = 6;
+    const auto isNumber = [](const QString &text) {
+        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        });
+    };
+    for (int i = 1; i + 1 < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        const QString &town = line.at(i + 1).text;
+        if (line.at(i - 1).text != ","_L1 || text.size() < fewestDigits || text.size() > mostDigits
+            || !isNumber(text) || !isLetterWord(town) || !town.front().isUpper())
+            continue;
+        if (i < 2 || !isNumber(line.at(i - 2).text))
+            return false;
+        int street = i - 2;
+        while (street > 0 && !isSeparator(line.at(street - 1).text))
+            --street;
+        return street == 0;
+    }
+    return false;
+}
+
 // "Nordvik Subsea Systems AS", "Ardent Grid Analytics Ltd.", "Baltic Sensor Works O\u00DC": a
 // line of capitalised words that ends in a company's legal form names the company. Two capitals
 // alone are also a name's initials ("Smith AS"), so such a form follows three words.
@@ -948,7 +978,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensSignOff(line)
         || opensFurtherAffiliation(line) || namesBodyWithItsAcronym(line) || namesCompany(line)
-        || opensCourseOrTeacher(line))
+        || opensCourseOrTeacher(line) || opensWithPostalAddress(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline

@@ -533,6 +533,11 @@ void TestAuthorLineParser::parse_data()
         << u"Instituto de Astrof\u00EDsica, La Laguna, Tenerife, Brazil"_s << QStringList {};
     QTest::newRow("a city and region alone on a line before a country")
         << u"San Crist\u00F3bal de La Laguna, Tenerife, Brazil"_s << QStringList {};
+    QTest::newRow("a street and its postcode before the town, below the institution's line")
+        << u"Av. Bento Gon\u00E7alves 9500, 45905 San Crist\u00F3bal de La Laguna,"_s
+        << QStringList {};
+    QTest::newRow("a name's marks after its comma")
+        << u"Jane Doe, 12 John Smith"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a country that a name list shadows")
         << u"La Laguna, Tenerife, Spain"_s << QStringList {};
     QTest::newRow("a country of more than one word")
