@@ -135,6 +135,40 @@ void listBelowItsHeading(QVector<QString> *texts, const QVector<Line> &lines, qs
     (*texts)[to + list.size()].clear();
 }
 
+// A list that opens on its heading's row, right of a heading that runs into it ("Key words
+// and phrases." then "microstructure, ..., survey"), which the reading gave after the list's
+// lines below that row ("methodology, public health"): that row's rest follows the heading.
+// lines are texts' lines, with their boxes; both are put in the order read.
+void listBesideItsHeading(QVector<QString> *texts, QVector<Line> *lines, qsizetype heading)
+{
+    // The lines of the list below the row that the reading may give first.
+    constexpr qsizetype mostLinesBelow = 3;
+    if (heading < 0 || heading + 2 >= texts->size() || lines->size() != texts->size())
+        return;
+    const QRectF head = lines->at(heading).box;
+    if (head.isNull())
+        return;
+    const auto besideHead = [&head](const QRectF &box) {
+        const qreal middle = box.center().y();
+        return !box.isNull() && middle > head.top() && middle < head.bottom()
+            && box.left() >= head.right() - 0.25 * head.height()
+            && box.left() - head.right() <= 2 * head.height();
+    };
+    const auto belowRow = [&head](const QRectF &box) {
+        return !box.isNull() && box.top() >= head.bottom() - 0.25 * head.height();
+    };
+    // Every line the reading gave between them stands below the row.
+    for (qsizetype k = heading + 2; k < texts->size() && k <= heading + 1 + mostLinesBelow; ++k) {
+        if (!texts->at(k - 1).trimmed().isEmpty() && !belowRow(lines->at(k - 1).box))
+            return;
+        if (besideHead(lines->at(k).box)) {
+            texts->move(k, heading + 1);
+            lines->move(k, heading + 1);
+            return;
+        }
+    }
+}
+
 QVector<QString> textsOf(const QVector<Line> &lines)
 {
     QVector<QString> texts;
@@ -3604,7 +3638,9 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
         const bool onFirst = heading < first.size();
         QVector<QString> page = onFirst ? first : second;
         const qsizetype offset = onFirst ? 0 : first.size();
-        listBelowItsHeading(&page, GetLines(onFirst ? 1 : 2, -1, true), heading - offset);
+        QVector<Line> lines = GetLines(onFirst ? 1 : 2, -1, true);
+        listBesideItsHeading(&page, &lines, heading - offset);
+        listBelowItsHeading(&page, lines, heading - offset);
         std::copy(page.cbegin(), page.cend(), texts.begin() + offset);
     }
     // The list stands in the front matter, which may fill the first page (a long abstract, two

@@ -3113,6 +3113,21 @@ void TestOldMetadataExtractor::keywordsBelowTheirHeading_data()
             + QVector<Line> { list, heading,
                   placed(u"These authors contributed equally."_s, 10, 700) }
             + body << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    // A heading that runs into the list on its row: the reading gives the row's rest after
+    // the line below it, which goes on with the row's last entry.
+    QTest::newRow("the list's first line beside its heading, given after the line below")
+        << top
+            + QVector<Line> { placedAt(u"Keywords and phrases."_s, 10, 72, 300, 100),
+                  placedAt(u"growth, snow cover"_s, 10, 72, 312, 300),
+                  placedAt(u"alpine meadow, tundra, plant"_s, 10, 180, 300, 190) }
+            + body
+        << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"snow cover"_s, u"tundra"_s };
+    // The other column's line on the heading's row, past the gutter, is none of the list.
+    QTest::newRow("the other column's line on the heading's row") << top
+            + QVector<Line> { placedAt(u"Keywords and phrases."_s, 10, 72, 300, 100),
+                  placedAt(u"alpine meadow, tundra, plant growth"_s, 10, 72, 312, 170),
+                  placedAt(u"Upper slopes flowered later than lower ones."_s, 10, 205, 300, 170) }
+            + body << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
     QTest::newRow("the list given after its heading")
         << top + address + QVector<Line> { heading, list } + body
         << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
