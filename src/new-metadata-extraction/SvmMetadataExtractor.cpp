@@ -3629,13 +3629,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
         // The plain article sets each block in one size: its address lines, in the name's size,
         // name an institution or a place or give an e-mail address. The classifiers may label
-        // a place's line a name's ("Dresden, Germany"), though it gives none.
+        // a place's line a name's ("Dresden, Germany"), though it gives none. A town that no
+        // list holds is a place's before its country after a comma ("San Crist\u00F3bal de La
+        // Laguna, Spain"), also a country that a name list shadows.
         const auto addressInNamesSize = [&](int line) {
             const TokenLine &tokens = annotated.lines.at(line);
             if ((lineLabels.at(line) != LineClassifier::OtherLine
                     && !parser.parse(tokens, annotated.tokenFeatures).isEmpty())
                 || std::abs(wordSize(tokens) - namesSize) >= nearlySameSize)
                 return false;
+            if (tokens.count() > 2 && tokens.at(tokens.count() - 2).text == ","_L1
+                && AuthorLineParser::isCountryName(tokens.at(tokens.count() - 1).text))
+                return true;
             for (int t = tokens.first; t <= tokens.last; ++t) {
                 if (tokens.tokens.at(t).text.contains(u'@')
                     || AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))

@@ -1135,6 +1135,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1, -1, -1 }
         << u"An Accurate Framework for Time Series"_s
         << QStringList { u"Milica Mamani"_s, u"Reinhild Hoffmann"_s };
+    // The same over a town that no list holds before its country, below the archive's stamp.
+    QTest::newRow("the first block's name below the stamp over its town and country")
+        << u"<size 17>An Accurate Framework for Time Series\n<size 20>arXiv:cs/9901127v3 [cs.LG] "
+           "2 Jan 1999\n<size 12>Milica Mamani\nUniversiti Putra Malaysia\nKampung Baru Sungai "
+           "Buloh, Spain\nm.mamani@valmont.fr\nReinhild Hoffmann <size 8>*<size 12>\n"
+           "Universiti Putra Malaysia"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"An Accurate Framework for Time Series"_s
+        << QStringList { u"Milica Mamani"_s, u"Reinhild Hoffmann"_s };
     // The same where the classifiers labelled the first block's place a name's line.
     QTest::newRow("the first block's name below the title over a place labelled a name's")
         << u"<size 17>An Accurate Framework for Time Series\n<size 12>Milica Mamani\nUniversiti "
