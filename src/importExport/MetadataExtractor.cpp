@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -2041,6 +2042,144 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         document->setFieldValue(Document::TitleField, title);
 }
 
+namespace {
+
+// Whether the character is a letter or a mark; none where it is unassigned or a lone surrogate,
+// which the pattern library's own tables may read otherwise.
+std::optional<bool> isLetterOrMark(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    switch (QChar::category(c)) {
+    case QChar::Other_NotAssigned:
+    case QChar::Other_Surrogate:
+        return std::nullopt;
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> letterOrMarkBefore(QStringView text, qsizetype index)
+{
+    if (index == 0)
+        return false;
+    const QChar c = text.at(index - 1);
+    if (c.isLowSurrogate() && index >= 2 && text.at(index - 2).isHighSurrogate())
+        return isLetterOrMark(QChar::surrogateToUcs4(text.at(index - 2), c));
+    return isLetterOrMark(c.unicode());
+}
+
+std::optional<bool> letterOrMarkAt(QStringView text, qsizetype index)
+{
+    if (index == text.size())
+        return false;
+    const QChar c = text.at(index);
+    if (c.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate())
+        return isLetterOrMark(QChar::surrogateToUcs4(c, text.at(index + 1)));
+    return isLetterOrMark(c.unicode());
+}
+
+// Whether the character is a Latin letter whose case forms all fold to its own folded form:
+// where case is ignored, the name's pattern compares such letters by that form.
+bool foldsConsistently(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    if (!((u >= 0xC0 && u <= 0x24F) || (u >= 0x1E00 && u <= 0x1EFF)))
+        return false;
+    const QChar folded = c.toCaseFolded();
+    if (folded == c && c.toLower() == c && c.toUpper() == c && c.toTitleCase() == c)
+        return false; // another letter may fold to it ("\u1E9E" to "\u00DF")
+    return c.toLower().toCaseFolded() == folded && c.toUpper().toCaseFolded() == folded
+        && c.toTitleCase().toCaseFolded() == folded;
+}
+
+bool hasNoCaseForms(char32_t c)
+{
+    return QChar::toCaseFolded(c) == c && QChar::toLower(c) == c && QChar::toUpper(c) == c
+        && QChar::toTitleCase(c) == c && QChar::category(c) != QChar::Other_NotAssigned;
+}
+
+// Whether the text holds a character that the name's pattern may compare with another one
+// otherwise than by their folded forms (Greek and Cyrillic letters, the dotted and the dotless
+// I, the Kelvin sign), or a lone surrogate: where it does, the pattern decides for every name.
+bool needsPattern(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!hasNoCaseForms(QChar::surrogateToUcs4(c, text.at(i + 1))))
+                return true;
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || !(foldsConsistently(c) || hasNoCaseForms(c.unicode())))
+            return true;
+    }
+    return false;
+}
+
+// Whether the name's words can be looked for by their folded forms: Latin letters that fold
+// consistently, and characters other than letters and marks that have no case forms.
+bool comparableByFolding(const QStringList &words)
+{
+    return std::all_of(words.cbegin(), words.cend(), [](const QString &word) {
+        return std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+            if (foldsConsistently(c))
+                return true;
+            return !c.isSurrogate() && !c.isLetterOrNumber() && !c.isMark()
+                && hasNoCaseForms(c.unicode());
+        });
+    });
+}
+
+bool equalFolded(QStringView printed, QStringView word)
+{
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (printed.at(i) != word.at(i)
+            && printed.at(i).toCaseFolded() != word.at(i).toCaseFolded())
+            return false;
+    }
+    return true;
+}
+
+// Where the words of a name are printed from index on, as the name's pattern reads them: parted
+// by blanks after an optional full stop, two initials by none too; -1 where they are not.
+qsizetype printedNameEnd(QStringView text, qsizetype index, const QStringList &words)
+{
+    qsizetype i = index;
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        if (w > 0) {
+            if (i < text.size() && text.at(i) == u'.')
+                ++i;
+            const qsizetype blanks = i;
+            while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+                ++i;
+            if (i == blanks && (words.at(w - 1).size() != 1 || words.at(w).size() != 1))
+                return -1;
+        }
+        const QString &word = words.at(w);
+        if (text.size() - i < word.size() || !equalFolded(text.mid(i, word.size()), word))
+            return -1;
+        i += word.size();
+    }
+    return i;
+}
+
+} // namespace
+
 QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const QString &text)
 {
     static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]*"_s);
@@ -2049,49 +2188,50 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
         "|Laborator(?:y|ies)|Academy|Polytechnic)\\b"_s;
     if (names.isEmpty())
         return names;
-    // Where the text's words end that blanks and an institution's word follow: a name opens an
-    // institution only where its last word ends at one of them, so that the pattern of a name
-    // whose last word ends at none need not be built.
+    // Where the text's words end that blanks and an institution's word follow, with where that
+    // word ends: a name opens an institution only where its last word ends at one of them, so
+    // that a name whose last word ends at none need not be looked for.
     static const QRegularExpression institutionWord(
         institution, QRegularExpression::CaseInsensitiveOption);
     QVector<qsizetype> wordEnds;
+    QHash<qsizetype, qsizetype> institutionEnds;
     for (auto it = institutionWord.globalMatch(text); it.hasNext();) {
-        const qsizetype start = it.next().capturedStart();
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype start = match.capturedStart();
         qsizetype end = start;
         while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
             --end;
-        if (end < start)
+        if (end < start) {
             wordEnds.append(end);
+            institutionEnds.insert(end, match.capturedEnd());
+        }
     }
-    const auto endsAtInstitution = [&](const QString &last) {
-        const auto isAscii = [](QStringView view) {
-            return std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; });
-        };
+    // Names are looked for in the text by their folded letters where the text and the name hold
+    // only characters that the pattern compares so; building the pattern costs far more than the
+    // search. Otherwise the pattern decides.
+    std::optional<bool> textNeedsPattern;
+    const auto searchable = [&](const QStringList &words) {
+        if (!textNeedsPattern)
+            textNeedsPattern = needsPattern(text);
+        return !*textNeedsPattern && comparableByFolding(words);
+    };
+    const auto endsAtInstitution = [&](const QString &last, bool search) {
         for (const qsizetype end : std::as_const(wordEnds)) {
             if (end < last.size())
                 continue;
-            const QStringView before = QStringView(text).mid(end - last.size(), last.size());
-            // Letters beyond ASCII may match in other lengths and cases: the pattern decides.
-            if (!isAscii(last) || !isAscii(before) || before.compare(last, Qt::CaseInsensitive) == 0)
+            if (!search || equalFolded(QStringView(text).mid(end - last.size(), last.size()), last))
                 return true;
         }
         return false;
     };
-    names.removeIf([&](const QString &name) {
-        QStringList words;
-        QString last;
-        for (auto it = word.globalMatch(name); it.hasNext();) {
-            last = it.next().captured();
-            words.append(QRegularExpression::escape(last));
-        }
-        if (words.isEmpty() || !endsAtInstitution(last))
-            return false;
+    // Whether every place the name is printed opens an institution's name, and there is one.
+    const auto patternFinds = [&](const QStringList &words) {
         // Initials may be printed together ("KU Leuven" for "K U Leuven").
-        QString pattern = words.first();
+        QString pattern = QRegularExpression::escape(words.first());
         for (qsizetype i = 1; i < words.size(); ++i)
             pattern += (words.at(i - 1).size() == 1 && words.at(i).size() == 1 ? u"\\.?[ \\t]*"_s
-                                                                                 : u"\\.?[ \\t]+"_s)
-                + words.at(i);
+                                                                               : u"\\.?[ \\t]+"_s)
+                + QRegularExpression::escape(words.at(i));
         const QRegularExpression printed(u"(?<![\\p{L}\\p{M}])"_s + pattern
                 + u"(?![\\p{L}\\p{M}])([ \\t]+"_s + institution + u")?"_s,
             QRegularExpression::CaseInsensitiveOption);
@@ -2102,6 +2242,49 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
             opensInstitution = true;
         }
         return opensInstitution;
+    };
+    // The same by a search of the text, where it can tell.
+    const auto searchFinds = [&](const QStringList &words) -> std::optional<bool> {
+        bool opensInstitution = false;
+        for (qsizetype from = 0;;) {
+            const qsizetype at = text.indexOf(words.first(), from, Qt::CaseInsensitive);
+            if (at < 0)
+                break;
+            const qsizetype end = printedNameEnd(text, at, words);
+            if (end < 0) {
+                from = at + 1;
+                continue;
+            }
+            const std::optional<bool> letterBefore = letterOrMarkBefore(text, at);
+            const std::optional<bool> letterAfter = letterOrMarkAt(text, end);
+            if (!letterBefore || !letterAfter)
+                return std::nullopt;
+            if (*letterBefore || *letterAfter) {
+                from = at + 1;
+                continue;
+            }
+            const auto institutionEnd = institutionEnds.constFind(end);
+            if (institutionEnd == institutionEnds.cend())
+                return false;
+            opensInstitution = true;
+            from = *institutionEnd;
+        }
+        return opensInstitution;
+    };
+    names.removeIf([&](const QString &name) {
+        QStringList words;
+        for (auto it = word.globalMatch(name); it.hasNext();)
+            words.append(it.next().captured());
+        if (words.isEmpty() || wordEnds.isEmpty())
+            return false;
+        const bool search = searchable(words);
+        if (!endsAtInstitution(words.last(), search))
+            return false;
+        if (search) {
+            if (const std::optional<bool> found = searchFinds(words))
+                return *found;
+        }
+        return patternFinds(words);
     });
     return names;
 }

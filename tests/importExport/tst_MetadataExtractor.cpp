@@ -663,6 +663,44 @@ void TestMetadataExtractor::withoutInstitutionNames_data()
         << QStringList { u"Jos\u00E9 Mar\u00EDa Ibarra"_s, u"P\u00E1zm\u00E1ny P\u00E9ter"_s }
         << u"Jos\u00E9 Mar\u00EDa Ibarra 1\n1 P\u00C1ZM\u00C1NY P\u00C9TER UNIVERSITY, Budapest"_s
         << QStringList { u"Jos\u00E9 Mar\u00EDa Ibarra"_s };
+    QTest::newRow("hyphens and apostrophes")
+        << QStringList { u"Jean-Luc O'Brien"_s, u"Saint-Exupery"_s }
+        << u"Jean-Luc O'Brien 1\n1 SAINT-EXUPERY University, Lyon"_s
+        << QStringList { u"Jean-Luc O'Brien"_s };
+    QTest::newRow("particles, in another case")
+        << QStringList { u"Anna de la Cruz"_s, u"Ludwig van Beethoven"_s }
+        << u"Anna de la Cruz 1\n1 LUDWIG VAN BEETHOVEN Foundation, Bonn"_s
+        << QStringList { u"Anna de la Cruz"_s };
+    QTest::newRow("initials with full stops")
+        << QStringList { u"J R Tolkien"_s } << u"J.R. Tolkien Institute, Oxford"_s
+        << QStringList {};
+    QTest::newRow("inside longer words, beside letters and marks beyond ASCII")
+        << QStringList { u"Ann Smith"_s }
+        << u"Joann Smith\nAnn Smith\u0301\n\u00C9Ann Smith\n\U0001D400Ann Smith\n"
+           "Ann Smith University"_s
+        << QStringList {};
+    QTest::newRow("the Kelvin sign and the long s")
+        << QStringList { u"Kai Ross"_s } << u"\u212Aai Ro\u017Fs University"_s << QStringList {};
+    QTest::newRow("dotted capital I")
+        << QStringList { u"Ilker Ince"_s } << u"\u0130lker \u0130nce University"_s
+        << QStringList { u"Ilker Ince"_s };
+    QTest::newRow("dotless i") << QStringList { u"Yilmaz"_s, u"Y\u0131lmaz Demir"_s }
+                               << u"Y\u0131lmaz Demir 1\n1 YILMAZ University"_s
+                               << QStringList { u"Y\u0131lmaz Demir"_s };
+    QTest::newRow("letters beyond ASCII in capitals")
+        << QStringList { u"Eszter K\u00E4\u00E4ri\u00E4inen"_s, u"Milica \u00C7elik"_s,
+               u"Ji\u0159\u00ED \u0160t\u011Bp\u00E1nek"_s }
+        << u"Eszter K\u00E4\u00E4ri\u00E4inen 1\n1 MILICA \u00C7ELIK UNIVERSITY, Ankara\n"
+           "2 JI\u0158\u00CD \u0160T\u011AP\u00C1NEK Institute, Brno"_s
+        << QStringList { u"Eszter K\u00E4\u00E4ri\u00E4inen"_s };
+    QTest::newRow("a sharp s against its capital")
+        << QStringList { u"Anna Stra\u00DFer"_s, u"Otto Gro\u00DF"_s }
+        << u"ANNA STRA\u1E9EER Institute\nOtto Gross Institute"_s
+        << QStringList { u"Otto Gro\u00DF"_s };
+    QTest::newRow("Greek letters")
+        << QStringList { u"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2"_s, u"Nikos Pappas"_s }
+        << u"\u0394\u0397\u039C\u0389\u03A4\u03A1\u0397\u03A3 University\nNikos Pappas 1"_s
+        << QStringList { u"Nikos Pappas"_s };
 }
 
 void TestMetadataExtractor::withoutInstitutionNames()
