@@ -69,10 +69,14 @@ QVector<QString> IssueNumberExtractor::Extract(const QVector<QString> &lines)
 QVector<QString> IssueNumberExtractor::Extract(const QString &text)
 {
     QVector<QString> result;
-    // The patterns are slow on a whole page: they run only where one of their words is there.
-    const auto containsAny = [&text](const auto &words) {
-        return std::any_of(words.begin(), words.end(),
-            [&text](const QString &word) { return text.contains(word, Qt::CaseInsensitive); });
+    // The patterns are slow on a whole page: they run only where one of their words is there,
+    // looked for in the text folded once for all the words.
+    const QString folded = TextUtil::FoldedUnits(text);
+    const auto containsAny = [&](const auto &words) {
+        return std::any_of(words.begin(), words.end(), [&](const QString &word) {
+            return TextUtil::FoldsByUnits(word) ? folded.contains(TextUtil::FoldedUnits(word))
+                                                : text.contains(word, Qt::CaseInsensitive);
+        });
     };
     if (containsAny(m_markerWords)) {
         const QString marker

@@ -84,6 +84,22 @@ QString TextUtil::LoweredUnits(const QString &text)
     return lowered;
 }
 
+QString TextUtil::FoldedUnits(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (!c.isSurrogate())
+            c = c.toCaseFolded();
+    }
+    return folded;
+}
+
+bool TextUtil::FoldsByUnits(QStringView word)
+{
+    return std::none_of(word.cbegin(), word.cend(),
+        [](QChar c) { return c.isSurrogate() || c == QChar::ReplacementCharacter; });
+}
+
 bool TextUtil::HoldsNumberApart(QStringView text, QStringView number)
 {
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };

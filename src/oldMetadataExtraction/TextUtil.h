@@ -34,6 +34,13 @@ public:
     // The text in lower case one UTF-16 unit at a time, as a case-insensitive QRegExp compares
     // the literal characters of its pattern: every unit stays in its place.
     static QString LoweredUnits(const QString &text);
+    // Each character of the text case-folded alone, as a search that ignores case compares them:
+    // a word of the Basic Multilingual Plane, folded so too, is found in the folded text where
+    // such a search finds it in the text. Surrogates stay: such a word holds none, nor the
+    // replacement character that the search reads a lone surrogate as.
+    static QString FoldedUnits(const QString &text);
+    // Whether the word can be looked for in a text's FoldedUnits (see there).
+    static bool FoldsByUnits(QStringView word);
     // Whether the number, ASCII digits only, stands in the text with no ASCII digit right before
     // or after it, as the pattern "(?<!\d)number(?!\d)" finds it without building one: a
     // number of a page or a year is new to each document. A text that is not valid UTF-16 holds

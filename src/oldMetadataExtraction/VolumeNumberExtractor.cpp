@@ -117,20 +117,6 @@ void collectVolumesAfterAYear(const QString &text, QVector<QString> &result)
         result.append(it.next().captured(1));
 }
 
-// Each character of the text case-folded alone, as a search that ignores case compares them:
-// a word of the Basic Multilingual Plane, folded so too, is found in the folded text where such
-// a search finds it in the text. Surrogates stay: such a word holds none, nor the replacement
-// character that the search reads a lone surrogate as.
-QString foldedForSearch(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (!c.isSurrogate())
-            c = c.toCaseFolded();
-    }
-    return folded;
-}
-
 } // namespace
 
 VolumeNumberExtractor::VolumeNumberExtractor(const QVector<QString> &markerWords, bool strict)
@@ -150,14 +136,12 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
     QVector<QString> result;
     collectVolumesAfterAYear(text, result);
     // The text folded once for all the words, not once a word.
-    const QString folded = foldedForSearch(text);
+    const QString folded = TextUtil::FoldedUnits(text);
     const QString lowered = TextUtil::LoweredUnits(text);
     for (const QString &word : std::as_const(m_markerWords)) {
         // Most words are not on the page: no need to run the slow pattern for them.
-        const bool plain = std::none_of(word.cbegin(), word.cend(),
-            [](QChar c) { return c.isSurrogate() || c == QChar::ReplacementCharacter; });
-        if (plain ? !folded.contains(foldedForSearch(word))
-                  : !text.contains(word, Qt::CaseInsensitive))
+        if (TextUtil::FoldsByUnits(word) ? !folded.contains(TextUtil::FoldedUnits(word))
+                                         : !text.contains(word, Qt::CaseInsensitive))
             continue;
         // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
         // The marker is a word of its own too: not the end of "Evol 1996; 32(8)". "Vol. 6 of The

@@ -36,6 +36,16 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("marker in capitals") << no << u"VOL. 2, NO. 9"_s << Texts { u"9"_s };
     QTest::newRow("accented marker in capitals")
         << Texts { u"Numéro"_s } << u"REVUE, NUMÉRO 5"_s << Texts { u"5"_s };
+    QTest::newRow("marker in Greek capitals")
+        << Texts { u"\u03A4\u03B5\u03CD\u03C7\u03BF\u03C2"_s,
+               u"\u0391\u03C1\u03B9\u03B8\u03BC\u03CC\u03C2"_s }
+        << u"\u03A4\u0395\u038E\u03A7\u039F\u03A3 3, \u03B1\u03C1\u03B9\u03B8\u03BC\u03CC\u03C2 4"_s
+        << Texts { u"4"_s };
+    QTest::newRow("a letter beyond the first plane and a lone surrogate before the marker")
+        << no << u"\U0001D400 No. 5, \xD800No. 6"_s << Texts { u"5"_s, u"6"_s };
+    QTest::newRow("long s and Kelvin sign")
+        << Texts { u"Issue"_s, u"Book"_s } << u"I\u017F\u017Fue 2, Boo\u212A 3"_s
+        << Texts { u"3"_s };
     QTest::newRow("marker inside a word, then a marker")
         << issue << u"Reissue 3, Issue 4"_s << Texts { u"4"_s };
     QTest::newRow("roman numeral") << issue << u"Issue IV, 2004"_s << Texts { u"IV"_s };
