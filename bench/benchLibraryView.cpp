@@ -8,18 +8,21 @@
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
+#include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
 #include <data/search/DocumentSearchParser.h>
 #include <data/search/DocumentSearchUtils.h>
 #include <data/search/SqliteSearchEngine.h>
+#include <data/sidebar/DeletedFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/QuickstartFilter.h>
 #include <data/store/DocumentBatchWriter.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
+#include <sync/RemoteDataStore.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -781,6 +784,43 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
             .arg(app->mostName));
 }
 
+// Runs the command in a turn of its own and the loop until done() or two minutes, then prints
+// the call, the time until done, the longest stand-still and the costliest turn.
+void timeCommand(MainWindow *window, TimingApplication *app, const QString &name,
+    const std::function<void()> &command, const std::function<bool()> &done)
+{
+    DocumentsView *view = window->form()->documentsView;
+    const int rows = view->model()->rowCount();
+    BenchUtils::StillnessMeter meter;
+    double callCpu = 0;
+    qint64 callMs = -1;
+    QElapsedTimer clock;
+    meter.start();
+    clock.start();
+    QTimer::singleShot(0, window, [&] {
+        const double cpu = BenchUtils::threadCpuMs();
+        command();
+        callCpu = BenchUtils::threadCpuMs() - cpu;
+        callMs = clock.elapsed();
+    });
+    const qint64 doneMs = watchUntil(
+        app, [&] { return callMs >= 0 && done(); }, 120000);
+    watchFurther(app, 300);
+    const qint64 still = meter.stop();
+    BenchUtils::printLine(
+        u"%1, %2 rows: the call %3 ms (%4 ms of processor time), done and shown after %5 ms; "
+        "event loop still for %6 ms at most (%7 ms of processor time; goal 100 ms), the "
+        "costliest turn %8 ms of processor time (%9)"_s.arg(name)
+            .arg(rows)
+            .arg(callMs)
+            .arg(callCpu, 0, 'f', 0)
+            .arg(doneMs)
+            .arg(still)
+            .arg(meter.longestCpuMs(), 0, 'f', 0)
+            .arg(app->mostCpu, 0, 'f', 0)
+            .arg(app->mostName));
+}
+
 // The commands that change every document of the list at once, all of All Documents selected:
 // a tag added and removed in the details pane, the tag's addition undone and redone, read and
 // unread from the document menu, the list filed into a folder through Add to Folder, then taken
@@ -830,38 +870,9 @@ void timeBatchCommands(MainWindow *window, TimingApplication *app)
             Document::TagsField, QVariant(shown), DocumentEditor::ManualReason);
         mapper->saveChanges();
     };
-    // Runs the command in a turn of its own and the loop until done() or two minutes.
     const auto time = [&](const QString &name, const std::function<void()> &command,
                           const std::function<bool()> &done) {
-        const int rows = view->model()->rowCount();
-        BenchUtils::StillnessMeter meter;
-        double callCpu = 0;
-        qint64 callMs = -1;
-        QElapsedTimer clock;
-        meter.start();
-        clock.start();
-        QTimer::singleShot(0, window, [&] {
-            const double cpu = BenchUtils::threadCpuMs();
-            command();
-            callCpu = BenchUtils::threadCpuMs() - cpu;
-            callMs = clock.elapsed();
-        });
-        const qint64 doneMs = watchUntil(
-            app, [&] { return callMs >= 0 && done(); }, 120000);
-        watchFurther(app, 300);
-        const qint64 still = meter.stop();
-        BenchUtils::printLine(
-            u"%1, %2 rows: the call %3 ms (%4 ms of processor time), done and shown after %5 ms; "
-            "event loop still for %6 ms at most (%7 ms of processor time; goal 100 ms), the "
-            "costliest turn %8 ms of processor time (%9)"_s.arg(name)
-                .arg(rows)
-                .arg(callMs)
-                .arg(callCpu, 0, 'f', 0)
-                .arg(doneMs)
-                .arg(still)
-                .arg(meter.longestCpuMs(), 0, 'f', 0)
-                .arg(app->mostCpu, 0, 'f', 0)
-                .arg(app->mostName));
+        timeCommand(window, app, name, command, done);
     };
 
     selectAll();
@@ -952,6 +963,79 @@ void timeBatchCommands(MainWindow *window, TimingApplication *app)
     switchTo(window, library->allDocumentsFilter());
 }
 
+// The Trash: every 22nd listed document of All Documents (scattered rows, as picked by hand)
+// moved there with the Delete key's command, restored from it, moved again, and the Trash
+// emptied, its question answered yes: its documents leave the whole library's list.
+void timeTrashCommands(MainWindow *window, TimingApplication *app)
+{
+    DocumentsView *view = window->form()->documentsView;
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DeletedFilter *trash = window->filtersModel() ? window->filtersModel()->deletedFilter() : nullptr;
+    if (!writer || !mapper || !trash) {
+        BenchUtils::printLine(u"the window lacks a writer, details or Trash: no trash commands timed"_s);
+        return;
+    }
+    const auto time = [&](const QString &name, const std::function<void()> &command,
+                          const std::function<bool()> &done) {
+        timeCommand(window, app, name, command, done);
+    };
+    const auto selectScattered = [&] {
+        switchTo(window, library->allDocumentsFilter());
+        watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+        QItemSelection picked;
+        const int columns = view->model()->columnCount();
+        for (int row = 0; row < view->model()->rowCount(); row += 22)
+            picked.select(view->model()->index(row, 0), view->model()->index(row, columns - 1));
+        view->selectionModel()->select(picked, QItemSelectionModel::ClearAndSelect);
+        const int selected = int(picked.size());
+        watchUntil(
+            app,
+            [&] { return mapper->documents(0).size() == selected && !mapper->isCombining(); },
+            120000);
+        watchFurther(app, 300);
+        return selected;
+    };
+    const int allRows = [&] {
+        switchTo(window, library->allDocumentsFilter());
+        return view->model()->rowCount();
+    }();
+    const int modelRows = window->documentsModel()->rowCount();
+    const int trashed = selectScattered();
+    const auto inTrash = [&](int rows) {
+        // The entry itself shows no count.
+        return !writer->isWriting() && trash->Filter::count() == rows && !mapper->isCombining();
+    };
+    time(
+        u"%1 scattered documents moved to the Trash"_s.arg(trashed),
+        [&] { window->removeContextDocument(); },
+        [&] { return inTrash(trashed) && view->model()->rowCount() == allRows - trashed; });
+    switchTo(window, trash);
+    watchUntil(app, [&] { return view->model()->rowCount() == trashed; });
+    view->selectAll();
+    watchUntil(
+        app, [&] { return mapper->documents(0).size() == trashed && !mapper->isCombining(); },
+        120000);
+    time(
+        u"restored from the Trash"_s, [&] { window->restoreCurrentDocuments(); },
+        [&] { return inTrash(0) && view->model()->rowCount() == 0; });
+    selectScattered();
+    window->removeContextDocument();
+    watchUntil(app, [&] { return inTrash(trashed); }, 120000);
+    switchTo(window, trash);
+    watchUntil(app, [&] { return view->model()->rowCount() == trashed; });
+    window->setQuestionHandler([](const MainWindow::Question &) { return true; });
+    time(
+        u"the Trash of %1 emptied"_s.arg(trashed), [&] { window->emptyTrash(); },
+        [&] {
+            return inTrash(0) && view->model()->rowCount() == 0
+                && window->documentsModel()->rowCount() == modelRows - trashed;
+        });
+    window->setQuestionHandler({});
+    switchTo(window, library->allDocumentsFilter());
+}
+
 int main(int argc, char *argv[])
 {
     BenchUtils::keepHomeInRunFolder();
@@ -1001,9 +1085,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption batch(u"batch"_s,
         u"After the opening, times the commands that change every document of the list at once "
         "(a tag added, undone, redone and removed in the details pane, read and unread marks, a "
-        "folder's Add and Remove, a BibTeX export making citation keys), then closes the window. "
+        "folder's Add and Remove, a BibTeX export making citation keys, scattered documents moved "
+        "to the Trash, restored and the Trash emptied), then closes the window. "
         "Writes into the library: run it on a copy."_s);
     parser.addOption(batch);
+    const QCommandLineOption trashOnly(u"trash-only"_s,
+        u"After the opening, times only the Trash's commands of --batch, then closes the window "
+        "(writes into the library)."_s);
+    parser.addOption(trashOnly);
     const QCommandLineOption firstSearch(u"first-search"_s,
         u"Types the word into the search box as soon as the window shows its library and times "
         "it to the first rows and the whole result, then closes the window. Use a kept home "
@@ -1084,8 +1173,13 @@ int main(int argc, char *argv[])
         timeBatchCommands(window, &app);
         app.listing = false;
     }
+    if (parser.isSet(batch) || parser.isSet(trashOnly)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeTrashCommands(window, &app);
+        app.listing = false;
+    }
     if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)
-        || parser.isSet(rename) || parser.isSet(batch)) {
+        || parser.isSet(rename) || parser.isSet(batch) || parser.isSet(trashOnly)) {
         BenchWindow::closeWindow(window);
         return 0;
     }
