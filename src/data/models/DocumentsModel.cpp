@@ -1537,8 +1537,17 @@ void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
         changedRows = std::move(kept);
     }
 
-    int removedSoFar = 0;
+    // Each run of rows told apart costs every proxy above a pass over its rows, and this list
+    // and its keys a shift of the rows below: scattered rows (emptying the Trash) took seconds
+    // run by run at 100,000 rows. Past as many row passes as one change of the layout costs,
+    // they go together.
+    constexpr qsizetype ManyRowPasses = 4000000;
     const QList<ModelUtils::RowRange> runs = ModelUtils::contiguousRows(rows);
+    if (runs.size() > 1 && runs.size() * m_documents.size() > ManyRowPasses) {
+        removeRowsAtOnce(rows);
+        return;
+    }
+    int removedSoFar = 0;
     for (const ModelUtils::RowRange &run : runs) {
         const int first = run.first - removedSoFar;
         const int count = run.last - run.first + 1;
@@ -1594,6 +1603,60 @@ void DocumentsModel::removeAndDisconnect(int first, int count)
             keys.clear();
     }
     m_rowsValid = false;
+}
+
+void DocumentsModel::removeRowsAtOnce(const QList<int> &rows)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    lookUpPendingUuids();
+    // Where each row goes: -1 when it goes away.
+    const qsizetype before = m_documents.size();
+    std::vector<int> rowAfter(size_t(before), 0);
+    for (const int row : rows)
+        rowAfter[size_t(row)] = -1;
+    int kept = 0;
+    for (qsizetype row = 0; row < before; ++row) {
+        if (rowAfter[size_t(row)] == 0)
+            rowAfter[size_t(row)] = kept++;
+    }
+    for (const int row : rows) {
+        const Document::Pointer &document = m_documents.at(row);
+        document->removeObserver(this);
+        const auto entry = m_documentsByUuid.constFind(document->uuid());
+        if (entry != m_documentsByUuid.cend() && entry.value() == document)
+            m_documentsByUuid.erase(entry);
+    }
+    const auto compact = [&rowAfter](auto &list) {
+        if (list.size() != decltype(list.size())(rowAfter.size())) {
+            list.clear();
+            return;
+        }
+        qsizetype to = 0;
+        for (qsizetype row = 0; row < qsizetype(rowAfter.size()); ++row) {
+            if (rowAfter[size_t(row)] >= 0)
+                list[to++] = std::move(list[row]);
+        }
+        list.erase(list.begin() + to, list.end());
+    };
+    compact(m_documents);
+    for (auto &keys : m_sortKeys)
+        compact(keys);
+    // The ranks of the rows kept still order them.
+    for (auto &ranked : m_sortKeyRanks) {
+        compact(ranked.ranks);
+        compact(ranked.empty);
+    }
+    m_rowsValid = false;
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from) {
+        const int row = index.row() < before ? rowAfter[size_t(index.row())] : -1;
+        to.append(row < 0 ? QModelIndex() : createIndex(row, index.column(), index.internalPointer()));
+    }
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged();
 }
 
 QString DocumentsModel::lineWrap(const QString &text) const

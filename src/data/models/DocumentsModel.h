@@ -201,6 +201,8 @@ private:
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document, bool uuidLater = false);
     void removeAndDisconnect(int first, int count);
+    // The rows (ascending) taken out in one change of the layout.
+    void removeRowsAtOnce(const QList<int> &rows);
     QString lineWrap(const QString &text) const;
 
     int rowOf(const Document *document) const;
@@ -278,7 +280,7 @@ private:
     // times. A row's keys are dropped whenever one of its fields changes.
     mutable QHash<int, std::vector<std::optional<QVariant>>> m_sortKeys;
     // See sortKeyRanks() and emptySortKeys(); dropped with any row's keys and when rows come
-    // or go.
+    // or go, except when many scattered rows go at once (the others keep their order).
     struct RankedKeys
     {
         std::vector<int> ranks;

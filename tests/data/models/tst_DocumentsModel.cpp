@@ -185,6 +185,7 @@ private Q_SLOTS:
     void aLongListsUuidsAreLookedUpAfterItsRows_data();
     void aLongListsUuidsAreLookedUpAfterItsRows();
     void removalIsReportedPerRunOfRows();
+    void manyScatteredRowsGoInOneLayoutChange();
     void documentsOfMarkedRows();
     void editing_data();
     void editing();
@@ -594,6 +595,92 @@ void TestDocumentsModel::removalIsReportedPerRunOfRows()
             documents.at(0), documents.at(4), documents.at(5), documents.at(6), documents.at(8) }));
     QVERIFY(!model.documentFromUuid(documents.at(7)->uuid()));
     QCOMPARE(model.documentFromUuid(documents.at(8)->uuid()), documents.at(8));
+}
+
+void TestDocumentsModel::manyScatteredRowsGoInOneLayoutChange()
+{
+    // As the Trash emptied: every second row of a long list. The rest keep their order, the
+    // sorted list above its order, its selection and current row, without a run of signals.
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const int title = model.columnForField(Document::TitleField);
+    constexpr int Count = 6000;
+    const DocumentList documents = largeLibraryDocuments(Count);
+    Q_EMIT library.group.documentsAdded(documents);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    model.prepareSortKeys(title);
+    QVERIFY(ready.wait());
+    QVERIFY(model.sortKeyRanks(title));
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.sort(title, Qt::DescendingOrder);
+    QAbstractItemModelTester modelTester(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QItemSelectionModel selection(&proxy);
+    const auto proxyRowOf = [&](const Document::Pointer &document) {
+        return proxy.mapFromSource(model.index(model.rowOfDocument(document.data()), 0)).row();
+    };
+    DocumentList removed;
+    DocumentList kept;
+    for (int i = 0; i < Count; ++i)
+        (i % 2 == 1 ? removed : kept).append(documents.at(i));
+    // Selected: two kept documents and one that goes; the current one is kept.
+    for (const Document::Pointer &document : { kept.at(10), removed.at(20), kept.at(2000) })
+        selection.select(proxy.index(proxyRowOf(document), 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(
+        proxy.index(proxyRowOf(kept.at(2000)), title), QItemSelectionModel::NoUpdate);
+
+    QSignalSpy removedRows(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layoutChanged(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy proxyRemovedRows(&proxy, &QAbstractItemModel::rowsRemoved);
+    Q_EMIT library.group.documentsRemoved(removed);
+    QCOMPARE(removedRows.size(), 0);
+    QCOMPARE(proxyRemovedRows.size(), 0);
+    QCOMPARE(layoutChanged.size(), 1);
+    QCOMPARE(library.rows(model), kept);
+    QVERIFY(!model.documentFromUuid(removed.at(0)->uuid()));
+    QCOMPARE(model.documentFromUuid(kept.last()->uuid()), kept.last());
+    // The ranks made for the whole list still order what is left.
+    QVERIFY(model.sortKeyRanks(title));
+    QCOMPARE(proxy.rowCount(), Count / 2);
+    const auto shownTitles = [&] {
+        QStringList shown;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            shown.append(proxy.index(row, title).data(DocumentsModel::SortRole).toString());
+        return shown;
+    };
+    QStringList expected;
+    for (const Document::Pointer &document : kept)
+        expected.append(model.index(model.rowOfDocument(document.data()), title)
+                            .data(DocumentsModel::SortRole)
+                            .toString());
+    std::sort(expected.begin(), expected.end(),
+        [](const QString &a, const QString &b) { return a.localeAwareCompare(b) > 0; });
+    QCOMPARE(shownTitles(), expected);
+    proxy.sort(title, Qt::AscendingOrder);
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(shownTitles(), expected);
+
+    DocumentList selected;
+    for (const QModelIndex &index : selection.selectedRows())
+        selected.append(DocumentsModel::document(index));
+    std::sort(selected.begin(), selected.end());
+    DocumentList expectedSelected { kept.at(10), kept.at(2000) };
+    std::sort(expectedSelected.begin(), expectedSelected.end());
+    QCOMPARE(selected, expectedSelected);
+    QCOMPARE(DocumentsModel::document(selection.currentIndex()), kept.at(2000));
+    QCOMPARE(selection.currentIndex().column(), title);
+
+    // The documents that went are no longer watched.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    removed.at(5)->setFieldValue(Document::TitleField, u"gone"_s);
+    QCOMPARE(changed.size(), 0);
+    kept.at(5)->setFieldValue(Document::TitleField, u"here"_s);
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestDocumentsModel::documentsOfMarkedRows()
