@@ -422,8 +422,10 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
         const auto forgetAll = [this] { forgetSortKeys(); };
         m_sourceConnections = {
             connect(sourceModel, &QAbstractItemModel::dataChanged, this,
-                qOverload<const QModelIndex &, const QModelIndex &>(
-                    &AbstractSortFilterProxyModel::forgetSortKeys)),
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    forgetSortKeys(topLeft, bottomRight);
+                    sourceDataChanging(topLeft, bottomRight);
+                }),
         };
         for (auto signal : { &QAbstractItemModel::rowsAboutToBeInserted,
                  &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsAboutToBeRemoved,

@@ -69,6 +69,13 @@ protected:
     const QVariant &sortKey(const QModelIndex &sourceIndex) const;
     // No row of the source has children.
     bool sourceIsFlat() const { return m_sourceIsFlat; }
+    // At each change of the source's data, once the kept keys of those rows are gone and before
+    // the base re-filters and re-sorts them.
+    virtual void sourceDataChanging(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+    {
+        Q_UNUSED(topLeft);
+        Q_UNUSED(bottomRight);
+    }
 
 private:
     static std::vector<int> ranksOf(const std::vector<const QVariant *> &keys,

@@ -314,16 +314,21 @@ void FolderDocumentsFilter::invalidateFilterSlot()
     refilter();
 }
 
+namespace {
+
+// A re-filter announces each run of rows that comes or goes, and every proxy and view above
+// reworks its rows per announcement. When many rows change, one layout change is far cheaper;
+// a few changes keep the finer announcements. Each announcement costs the lists above a pass
+// over their rows (about 10 ns a row), so in a long list fewer changes make them cost more than
+// the layout change: 400 documents leaving a folder's list of 150,000 rows, one run each, held
+// the window 650-780 ms.
+constexpr qsizetype ManyChanges = 500;
+constexpr qsizetype ManyRowPasses = 4000000;
+
+} // namespace
+
 void FolderDocumentsFilter::refilter()
 {
-    // A re-filter announces each run of rows that comes or goes, and every proxy and view
-    // above reworks its rows per announcement. When many rows change, one layout change is
-    // far cheaper; a few changes keep the finer announcements. Each announcement costs the
-    // lists above a pass over their rows (about 10 ns a row), so in a long list fewer changes
-    // make them cost more than the layout change: 400 documents leaving a folder's list of
-    // 150,000 rows, one run each, held the window 650-780 ms.
-    constexpr qsizetype ManyChanges = 500;
-    constexpr qsizetype ManyRowPasses = 4000000;
     if (std::exchange(m_entriesChanged, false))
         rebuildFilters();
     const QList<Document::Pointer> documents = std::exchange(m_changedDocuments, {});
@@ -377,9 +382,14 @@ void FolderDocumentsFilter::refilter()
     }
     if (changes == 0)
         return;
+    takeAnswers(std::move(answers), changes);
+}
+
+void FolderDocumentsFilter::takeAnswers(std::vector<char> answers, qsizetype changes)
+{
     const bool oneLayoutChange = changes >= ManyChanges || changes * rowCount() >= ManyRowPasses;
 
-    // The base asks for every row again; it gets the answers found above instead of each
+    // The base asks for every row again; it gets the answers found here instead of each
     // document looked at once more.
     m_rowAnswers = std::move(answers);
     m_answering = true;
@@ -392,6 +402,38 @@ void FolderDocumentsFilter::refilter()
     }
     m_answering = false;
     m_rowAnswers = {};
+}
+
+void FolderDocumentsFilter::sourceDataChanging(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    // The base checks each row of the range again and tells the rows that come or go a run at
+    // a time: a field of scattered documents changed together (thousands put into the Trash,
+    // their rows one in twenty of the table's) was thousands of announcements, seconds at
+    // 100,000 rows. A range too short to hold as many changes as make a layout change cheaper
+    // is left to the base.
+    QAbstractItemModel *source = sourceModel();
+    if (!m_filter || m_answering || !source || topLeft.parent().isValid() || !dynamicSortFilter())
+        return;
+    const int top = std::max(topLeft.row(), 0);
+    const int bottom = std::min(bottomRight.row(), source->rowCount() - 1);
+    const qsizetype rows = bottom - top + 1;
+    if (rows <= 0 || (rows < ManyChanges && rows * rowCount() < ManyRowPasses))
+        return;
+    std::vector<char> answers;
+    qsizetype changes = 0;
+    for (int row = top; row <= bottom; ++row) {
+        const bool accepted = filterAcceptsRow(row, QModelIndex());
+        if (accepted == mapFromSource(source->index(row, 0)).isValid())
+            continue;
+        if (answers.empty())
+            answers = shownRows();
+        answers[size_t(row)] = accepted ? 1 : 0;
+        ++changes;
+    }
+    if (changes < ManyChanges && changes * rowCount() < ManyRowPasses)
+        return;
+    takeAnswers(std::move(answers), changes);
 }
 
 std::vector<char> FolderDocumentsFilter::shownRows() const

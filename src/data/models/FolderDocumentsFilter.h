@@ -66,6 +66,9 @@ Q_SIGNALS:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     void timerEvent(QTimerEvent *event) override;
+    // Many rows of a changed range that come or go (documents moved to the Trash or out of
+    // it) are taken in one layout change before the base would tell them a run at a time.
+    void sourceDataChanging(const QModelIndex &topLeft, const QModelIndex &bottomRight) override;
 
 private Q_SLOTS:
     void invalidateFilterSlot();
@@ -77,6 +80,8 @@ private:
     void noteChangedMembers(const Filter *filter, const QList<Document::Pointer> &documents);
     void filterCountChanged();
     void refilter();
+    // Hands the base each source row's answer, in one layout change when the changes are many.
+    void takeAnswers(std::vector<char> answers, qsizetype changes);
     // Whether each source row is shown now, by source row.
     std::vector<char> shownRows() const;
     bool accepted(const QList<QPointer<Filter>> &filters, int sourceRow) const;

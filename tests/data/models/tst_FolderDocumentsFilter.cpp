@@ -18,6 +18,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractListModel>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -232,6 +233,8 @@ private Q_SLOTS:
     void aNamedChangeLooksAtItsRowsOnly();
     void scatteredChangesOfALongListComeInOneLayoutChange_data();
     void scatteredChangesOfALongListComeInOneLayoutChange();
+    void aFieldOfScatteredRowsChangedTogetherComesInOneLayoutChange_data();
+    void aFieldOfScatteredRowsChangedTogetherComesInOneLayoutChange();
     void aPreparedEntryShowsItsMembersThroughChanges_data();
     void aPreparedEntryShowsItsMembersThroughChanges();
     void drops_data();
@@ -535,6 +538,78 @@ void TestFolderDocumentsFilter::scatteredChangesOfALongListComeInOneLayoutChange
         QCOMPARE(rowsRemoved, leaving);
         QVERIFY(removed.count() > leaving / 2);
         QCOMPARE(laidOut.count(), 0);
+    }
+}
+
+void TestFolderDocumentsFilter::aFieldOfScatteredRowsChangedTogetherComesInOneLayoutChange_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("trashed");
+    QTest::addColumn<bool>("oneLayoutChange");
+    QTest::newRow("a few of a short list") << 2000 << 20 << false;
+    QTest::newRow("hundreds of a long list") << 12000 << 600 << true;
+}
+
+// Documents put into the Trash together, every twentieth, as the window does in one bulk change
+// of the table: their rows leave All Documents, the selection and the current row of the rest
+// stay where they were.
+void TestFolderDocumentsFilter::aFieldOfScatteredRowsChangedTogetherComesInOneLayoutChange()
+{
+    QFETCH(int, rows);
+    QFETCH(int, trashed);
+    QFETCH(bool, oneLayoutChange);
+    Sidebar sidebar(rows);
+    sidebar.filter.setFilterObject(sidebar.library.allDocumentsFilter());
+    QTRY_VERIFY(!sidebar.library.isCountingInSteps());
+    QCOMPARE(sidebar.filter.rowCount(), rows);
+    QAbstractItemModelTester tester(
+        &sidebar.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QItemSelectionModel selection(&sidebar.filter);
+    const auto rowOf = [&](const Document::Pointer &document) {
+        return sidebar.filter.mapFromSource(
+            sidebar.model->index(sidebar.model->rowOfDocument(document.data()), 0));
+    };
+    // Every twentieth row of the table, whose rows follow no fixed order of the documents.
+    const auto documentOfRow = [&](int row) {
+        return DocumentsModel::document(sidebar.model->index(row, 0));
+    };
+    DocumentList leaving;
+    for (int i = 0; i < trashed; ++i)
+        leaving.append(documentOfRow(i * 20 + 3));
+    const Document::Pointer kept = documentOfRow(rows - 2);
+    const Document::Pointer first = documentOfRow(0);
+    for (const Document::Pointer &document : { kept, leaving.at(1), first })
+        selection.select(rowOf(document), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(rowOf(kept), QItemSelectionModel::NoUpdate);
+    QSignalSpy removed(&sidebar.filter, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy laidOut(&sidebar.filter, &QAbstractItemModel::layoutChanged);
+
+    sidebar.model->startBulkChange();
+    for (const Document::Pointer &document : std::as_const(leaving)) {
+        document->setFieldValue(Document::DeletionPendingField, true);
+        sidebar.inTrash.insert(document.data());
+    }
+    sidebar.model->endBulkChange();
+    auto *timer = sidebar.filter.findChild<UpdateTimer *>();
+    QVERIFY(timer);
+    QTRY_VERIFY(!timer->isUpdatePending());
+    QCOMPARE(sidebar.shown(), sidebar.members(u"All Documents"_s));
+    if (oneLayoutChange) {
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(laidOut.count(), 1);
+    } else {
+        QCOMPARE(removed.count(), trashed);
+        QCOMPARE(laidOut.count(), 0);
+    }
+    QSet<Document *> selected;
+    for (const QModelIndex &index : selection.selectedRows())
+        selected.insert(DocumentsModel::document(index).data());
+    QCOMPARE(selected, (QSet<Document *> { kept.data(), first.data() }));
+    QCOMPARE(DocumentsModel::document(selection.currentIndex()), kept);
+    // The source's order stays, as the unsorted list shows it.
+    for (int row = 1; row < sidebar.filter.rowCount(); ++row) {
+        QVERIFY(sidebar.filter.mapToSource(sidebar.filter.index(row - 1, 0)).row()
+            < sidebar.filter.mapToSource(sidebar.filter.index(row, 0)).row());
     }
 }
 
