@@ -33,6 +33,7 @@
 #include <QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -303,7 +304,7 @@ void DocumentsModel::endBulkChange()
         }
         previousColumn = column;
     }
-    m_bulkChangedRows.clear();
+    const std::map<int, std::vector<int>> changed = std::exchange(m_bulkChangedRows, {});
     // A report that takes rows out of a list costs a pass over the list's rows, and a
     // selection's rows, one run in the list, may be scattered over the table: once the reports
     // have taken long, the rest of a column's runs go in one range. Long in processor time:
@@ -321,7 +322,21 @@ void DocumentsModel::endBulkChange()
                 && ranges[last + 1].right == range.right)
                 ++last;
         }
+        // The rows of the range's first column: a range over several columns has the same
+        // rows in each.
+        std::vector<int> rows;
+        if (const auto column = changed.find(range.left); column != changed.cend()) {
+            const std::vector<int> &all = column->second;
+            const int bottom = ranges[last].bottom;
+            for (auto row = std::lower_bound(all.cbegin(), all.cend(), range.top);
+                 row != all.cend() && *row <= bottom; ++row) {
+                if (rows.empty() || rows.back() != *row)
+                    rows.push_back(*row);
+            }
+        }
+        m_rowsChangedInReport = &rows;
         Q_EMIT dataChanged(index(range.top, range.left), index(ranges[last].bottom, range.right));
+        m_rowsChangedInReport = nullptr;
         first = last;
     }
 }

@@ -66,6 +66,9 @@ public:
     // the smallest rectangle holding them all.
     void startBulkChange();
     void endBulkChange();
+    // While endBulkChange() reports a range: the rows in it that changed, ascending (a range
+    // joins runs of rows a few rows apart). Null at any other time.
+    const std::vector<int> *rowsChangedInReport() const { return m_rowsChangedInReport; }
 
     // Null when no row has this UUID. While a long list is taken in, a document of the store
     // that has no row yet is found too: its row comes within a few turns.
@@ -258,6 +261,7 @@ private:
     // The rows changed in a bulk change, by column, in the order they changed.
     std::map<int, std::vector<int>> m_bulkChangedRows;
     int m_bulkChangeDepth = 0;
+    const std::vector<int> *m_rowsChangedInReport = nullptr;
 
     QIcon m_starHeaderIcon;
     QIcon m_unreadHeaderIcon;

@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -420,9 +421,21 @@ void FolderDocumentsFilter::sourceDataChanging(
     const qsizetype rows = bottom - top + 1;
     if (rows <= 0 || (rows < ManyChanges && rows * rowCount() < ManyRowPasses))
         return;
+    // The table's bulk change names its changed rows: only those are looked at.
+    const std::vector<int> *named = m_table ? m_table->rowsChangedInReport() : nullptr;
+    if (named && qsizetype(named->size()) < ManyChanges
+        && qsizetype(named->size()) * rowCount() < ManyRowPasses)
+        return;
+    std::vector<int> everyRow;
+    if (!named) {
+        everyRow.resize(size_t(rows));
+        std::iota(everyRow.begin(), everyRow.end(), top);
+    }
     std::vector<char> answers;
     qsizetype changes = 0;
-    for (int row = top; row <= bottom; ++row) {
+    for (const int row : named ? *named : everyRow) {
+        if (row < top || row > bottom)
+            continue;
         const bool accepted = filterAcceptsRow(row, QModelIndex());
         if (accepted == mapFromSource(source->index(row, 0)).isValid())
             continue;

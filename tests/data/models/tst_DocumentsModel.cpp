@@ -192,6 +192,7 @@ private Q_SLOTS:
     void bulkChangeReportsTheChangedRuns_data();
     void bulkChangeReportsTheChangedRuns();
     void bulkChangeSurvivesRemovedRows();
+    void bulkChangeNamesTheChangedRowsOfEachRange();
     void uuidChangeMovesTheLookup();
     void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
@@ -895,6 +896,35 @@ void TestDocumentsModel::bulkChangeSurvivesRemovedRows()
     QCOMPARE(cell, reported.at(0).at(1).value<QModelIndex>());
     QCOMPARE(DocumentsModel::document(cell), before.at(4));
     QCOMPARE(cell.column(), int(Document::TitleField));
+}
+
+void TestDocumentsModel::bulkChangeNamesTheChangedRowsOfEachRange()
+{
+    // Rows a few apart are reported in one range; the lists above can still look at just the
+    // rows that changed.
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const DocumentList documents = titledDocuments(12);
+    Q_EMIT library.group.documentsAdded(documents);
+    std::vector<std::vector<int>> named;
+    QList<std::pair<int, int>> ranges;
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+        [&](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            ranges.append({ topLeft.row(), bottomRight.row() });
+            const std::vector<int> *rows = model.rowsChangedInReport();
+            named.push_back(rows ? *rows : std::vector<int> { -1 });
+        });
+    model.startBulkChange();
+    for (const int row : { 9, 1, 5 })
+        documents.at(row)->setFieldValue(Document::TitleField, u"t"_s);
+    QVERIFY(named.empty());
+    model.endBulkChange();
+    QCOMPARE(ranges, (QList<std::pair<int, int>> { { 1, 9 } }));
+    QCOMPARE(named, (std::vector<std::vector<int>> { { 1, 5, 9 } }));
+    QVERIFY(!model.rowsChangedInReport());
+    // A change outside a bulk change names none.
+    documents.at(3)->setFieldValue(Document::TitleField, u"u"_s);
+    QCOMPARE(named.back(), std::vector<int> { -1 });
 }
 
 void TestDocumentsModel::uuidChangeMovesTheLookup()
