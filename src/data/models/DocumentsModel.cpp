@@ -33,8 +33,8 @@
 #include <QtConcurrentRun>
 
 #include <algorithm>
-#include <utility>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace ItemDataRoles;
