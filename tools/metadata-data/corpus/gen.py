@@ -10616,7 +10616,9 @@ def make_one(args):
                 if pdf:
                     info_title, pages = pdf_info(pdf)
                     last = p.first_page + pages - (2 if meta["cover"] else 1)
-            if not pdf or last != p.last_page:
+            # A range that still differs after them is kept as made, as a paper lost would be
+            # worse than its truth a page short.
+            if not pdf:
                 continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
