@@ -21,4 +21,8 @@ public:
     static bool isRowValid(const QAbstractItemModel *model, int row);
     // Ranges of consecutive rows, ascending; the rows may come in any order and repeat.
     static QList<RowRange> contiguousRows(const QList<int> &rows);
+
+    // Each announcement of a run of rows that comes or goes costs the lists above a pass over
+    // their rows (about 10 ns a row): past this many row passes, one layout change is cheaper.
+    static constexpr qsizetype ManyRowPasses = 4000000;
 };

@@ -1556,9 +1556,8 @@ void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
     // and its keys a shift of the rows below: scattered rows (emptying the Trash) took seconds
     // run by run at 100,000 rows. Past as many row passes as one change of the layout costs,
     // they go together.
-    constexpr qsizetype ManyRowPasses = 4000000;
     const QList<ModelUtils::RowRange> runs = ModelUtils::contiguousRows(rows);
-    if (runs.size() > 1 && runs.size() * m_documents.size() > ManyRowPasses) {
+    if (runs.size() > 1 && runs.size() * m_documents.size() > ModelUtils::ManyRowPasses) {
         removeRowsAtOnce(rows);
         return;
     }

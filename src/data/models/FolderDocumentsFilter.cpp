@@ -4,6 +4,7 @@
 
 #include <data/records/Filter.h>
 #include <shared/MimeDataParser.h>
+#include <shared/ModelUtils.h>
 #include <shared/UpdateTimer.h>
 
 #include <QDeadlineTimer>
@@ -324,7 +325,7 @@ namespace {
 // the layout change: 400 documents leaving a folder's list of 150,000 rows, one run each, held
 // the window 650-780 ms.
 constexpr qsizetype ManyChanges = 500;
-constexpr qsizetype ManyRowPasses = 4000000;
+constexpr qsizetype ManyRowPasses = ModelUtils::ManyRowPasses;
 
 } // namespace
 
