@@ -45,6 +45,11 @@ def tex(s):
     return "".join(out)
 
 
+def sep_keywords(p):
+    """The paper's key words as the Elsevier classes take them, parted by \\sep."""
+    return tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep")
+
+
 def load_journals():
     """Journal names with their short forms, from the installed citation styles."""
     journals = []
@@ -700,7 +705,7 @@ def layout_elsarticle(p):
            "\\title{" + tex(p.display_title()) + "}", "\n".join(auth),
            "\\cortext[cor1]{Corresponding author. E-mail: " + tex(p.email(p.authors[0])) + "}", addr,
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keyword}", sep_keywords(p),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
                  "cover": False}
@@ -1021,7 +1026,7 @@ def layout_cas(p, cls):
            "\\title [mode = title]{" + tex(p.display_title()) + "}",
            "\n".join(auth), addr, "\\cortext[1]{Corresponding author}",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle",
            "\\noindent{\\footnotesize " + p.citation_line().replace("\\\\", ",")
            + (" " + p.doi_text() if p.doi_printed else "") + "}\\par",
@@ -2241,7 +2246,7 @@ def class_cas(p, cls):
            "\n".join(auth), addr, "\\cortext[1]{Corresponding author}",
            ("\\fntext[1]{" + p.funding + "}") if p.funding and len(p.authors) > 1 else "",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
     # The class prints no journal of its own.
     return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
@@ -2506,7 +2511,7 @@ def class_elsarticle(p):
            "\n".join(auth),
            "\\cortext[cor1]{Corresponding author. E-mail: " + tex(p.email(p.authors[0])) + "}", addr,
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keyword}", sep_keywords(p),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
                  "cover": False}
@@ -2893,7 +2898,7 @@ def author_cas(p):
            "\\title [mode = title]{" + tex(p.display_title()) + "}",
            "\n".join(auth), addr, "\\cortext[1]{Corresponding author}",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
     return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
 
@@ -3818,7 +3823,7 @@ def real2_elsarticle(p):
            ("\\tnotetext[t1]{" + p.funding + "}") if p.funding else "",
            "\n".join(auth), "\n".join(notes), addr,
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keyword}", sep_keywords(p),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
                  "cover": False}
@@ -3867,7 +3872,7 @@ def real2_cas(p):
            "\\title [mode = title]{" + tex(p.display_title()) + "}",
            "\n".join(auth), addr, notes,
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
     return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
 
@@ -14023,7 +14028,7 @@ def new30_cas(p):
            "\\title [mode = title]{" + tex(p.display_title()) + "}",
            "\n".join(auth), addr, notes,
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle", ("\\printcredits" if credit and g.random() < 0.5 else ""),
            p.body(), "\\end{document}"]
     return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
@@ -14272,7 +14277,7 @@ def new31_elsarticle(p):
            ("\\tnotetext[t1]{" + p.funding + "}") if p.funding else "",
            "\n".join(front),
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
-           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\begin{keyword}", sep_keywords(p),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
                  "cover": False}
