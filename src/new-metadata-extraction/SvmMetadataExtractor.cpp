@@ -1694,20 +1694,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || isBackMatterHeading(annotated.lines.at(line))
                 || fontSize(line) > fontSize(i) - sameSize;
         };
+        const auto noNames = [&](int line) {
+            teaches[line] = true;
+            lineLabels[line] = LineClassifier::OtherLine;
+        };
         int k = i;
-        teaches[k] = true;
-        lineLabels[k] = LineClassifier::OtherLine;
+        noNames(k);
         // The heading's last word on a line of its own.
         if (k + 1 < lineCount && annotated.lines.at(k + 1).count() == 1
-            && std::abs(fontSize(k + 1) - fontSize(i)) < sameSize) {
-            ++k;
-            teaches[k] = true;
-            lineLabels[k] = LineClassifier::OtherLine;
-        }
-        for (++k; k < lineCount && !endsStatement(k); ++k) {
-            teaches[k] = true;
-            lineLabels[k] = LineClassifier::OtherLine;
-        }
+            && std::abs(fontSize(k + 1) - fontSize(i)) < sameSize)
+            noNames(++k);
+        for (++k; k < lineCount && !endsStatement(k); ++k)
+            noNames(k);
         i = k - 1;
     }
     // A report's title page labels its sign-offs ("Reviewed by:", "Approved by:" one over the
