@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -164,6 +165,14 @@ void StretchHeaderView::reset()
     m_userResized.clear();
     m_shares.clear();
     QHeaderView::reset();
+}
+
+bool StretchHeaderView::event(QEvent *event)
+{
+    if (event->type() != QEvent::Resize)
+        return QHeaderView::event(event);
+    const QScopedValueRollback taking(m_takingNewSize, true);
+    return QHeaderView::event(event);
 }
 
 void StretchHeaderView::resizeEvent(QResizeEvent *event)

@@ -75,12 +75,16 @@ public:
     // Keeps the header's own selection model: the sections never show the view's selection, and
     // a header painting against it asks the model about every selected row for each section.
     void setSelectionModel(QItemSelectionModel *selectionModel) override;
+    // While the header takes a new size, as it does when its view's width changes: the sections
+    // resized meanwhile follow the view, not the user.
+    bool isTakingNewSize() const { return m_takingNewSize; }
 
 Q_SIGNALS:
     // The user asked for the section, a logical index, to fit its contents.
     void smartResizeColumn(int logicalIndex);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -106,6 +110,7 @@ private:
     QPointer<QAbstractItemView> m_mainView;
     bool m_dynamicResize = false;
     bool m_resizing = false;
+    bool m_takingNewSize = false;
     int m_lastWidth = -1;
     QHash<int, double> m_stretchFactors;
     QHash<int, int> m_minimumSizes;

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMetaEnum>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyleFactory>
@@ -627,6 +628,10 @@ int DocumentsView::fieldColumn(Document::Field field) const
 void DocumentsView::resizeRowsToContents()
 {
     m_rowsSizedToContents = true;
+    // The rows just changed: the table lays them out at its next paint otherwise, and that
+    // layout, which shows the scroll bar a longer list brings, asks for the viewport once more
+    // while it is painted, a second paint of the whole viewport.
+    executeDelayedItemsLayout();
     // The table takes the rows' new heights in a later turn: it sets the scroll bar's range for
     // them then, and shows the scroll bar a longer list brings, and repaints the viewport from
     // the first row resized, each after the whole viewport's paint asked for below. The
@@ -638,6 +643,23 @@ void DocumentsView::resizeRowsToContents()
     }
     updateGeometries();
     viewport()->update();
+}
+
+void DocumentsView::columnResized(int column, int oldWidth, int newWidth)
+{
+    // The table repaints a resized column and those right of it in a turn after the resize, so
+    // that a drag of a header's edge costs one repaint a turn. A column stretched to a viewport
+    // that changed (the scroll bar a longer list brings narrows it) is repainted within the
+    // paint already asked for instead, which otherwise comes a second time in the next turn.
+    if (!m_horizontalHeader->isTakingNewSize()) {
+        Quillery::TableView::columnResized(column, oldWidth, newWidth);
+        return;
+    }
+    updateGeometries();
+    // As the table repaints: all of the viewport where the columns stand scrolled to the end.
+    const QScrollBar *scrollBar = horizontalScrollBar();
+    const int x = scrollBar->value() == scrollBar->maximum() ? 0 : columnViewportPosition(column);
+    viewport()->update(QRect(x, 0, viewport()->width() - x, viewport()->height()));
 }
 
 void DocumentsView::resizeShownRowsToContents()

@@ -162,6 +162,11 @@ Q_SIGNALS:
     void addDocument(Document::Pointer document);
     void deleteKeyPressed(bool withShift, bool withControl);
 
+protected Q_SLOTS:
+    // In place of the table's slot of that name, which the table connects to its header by
+    // the name.
+    void columnResized(int column, int oldWidth, int newWidth);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -198,6 +198,7 @@ private Q_SLOTS:
     void highlightText();
     void searchRowsAreMeasuredAsTheyComeIntoView();
     void searchRowsMeasuredInOnePaint();
+    void searchRowsGrowingPastTheViewPaintedOnce();
     void inlineEditors();
 };
 
@@ -793,6 +794,44 @@ void TestDocumentsView::searchRowsMeasuredInOnePaint()
     const int shown = view.rowAt(view.viewport()->height() - 1);
     QVERIFY(shown > 0);
     QVERIFY(view.rowHeight(0) != view.verticalHeader()->defaultSectionSize());
+}
+
+void TestDocumentsView::searchRowsGrowingPastTheViewPaintedOnce()
+{
+    // A search's first rows fit without a scroll bar; its whole list brings one, which narrows
+    // the viewport and the columns stretched over it.
+    Fixture fixture(300);
+    DocumentsView &view = *fixture.view;
+    fixture.proxy.setFilterKeyColumn(-1);
+    fixture.proxy.setFilterRegularExpression(u"^d0[0-2]$"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setViewMode(DocumentsView::SearchView);
+    view.resizeRowsToContents();
+    QTest::qWait(50);
+    QCOMPARE(view.model()->rowCount(), 3);
+    QVERIFY(!view.verticalScrollBar()->isVisible());
+    const int wideViewport = view.viewport()->width();
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+
+    // As the window takes a search's end: the rows change, then they are measured, in one turn.
+    fixture.proxy.setFilterRegularExpression(QString());
+    view.resizeRowsToContents();
+    QTest::qWait(50);
+    QCOMPARE(view.model()->rowCount(), 300);
+    QVERIFY(view.verticalScrollBar()->isVisible());
+    QVERIFY(view.viewport()->width() < wideViewport);
+    QCOMPARE(counter.paints, 1);
+    // The columns stretched to the narrower viewport.
+    const QHeaderView *header = view.horizontalHeader();
+    int last = -1;
+    for (int visual = header->count() - 1; visual >= 0 && last < 0; --visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            last = header->logicalIndex(visual);
+    }
+    QVERIFY(last >= 0);
+    QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last),
+        view.viewport()->width());
 }
 
 void TestDocumentsView::highlightText()
