@@ -833,6 +833,8 @@ bool afterRaisedLetter(const TextWord *base, const TextWord *raised, const TextW
 struct FlowWords
 {
     QVector<QVector<double>> startSizes;
+    // Beside them: whether small capitals joined the word as small letters.
+    QVector<QVector<bool>> madeSmall;
     // Small capitals' size and their full capitals' size.
     QVector<std::pair<double, double>> smallCapitals;
 
@@ -846,17 +848,46 @@ struct FlowWords
 // A word set wholly in small capitals that the flow shows in use reads in small letters, in
 // the size of the capitals ("EQUIVARIANT" in "Towards EQUIVARIANT CLUSTERING", "REAL-time"); a
 // full capital after the joiner keeps its word's rest as printed ("D" then "'Aubign\u00E9").
+// A line of plain words in the small capitals' size with none in their capitals' size is no
+// small capitals' line: its words in capitals are capitals ("1998 IEEE International
+// Conference" in a foot set as large as a heading's small capitals).
 void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
 {
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.01 * b; };
+    // Each join of small capitals told its sizes: most are told many times.
+    QVector<std::pair<double, double>> smallCapitals;
+    for (const auto &sizes : flow.smallCapitals) {
+        if (!smallCapitals.contains(sizes))
+            smallCapitals.append(sizes);
+    }
     for (qsizetype l = 0; l < flow.startSizes.size(); ++l) {
         OldClient::Line &line = lines[l];
+        const QVector<double> &sizes = flow.startSizes.at(l);
+        // Read before any word of the line is lowered.
+        QVector<bool> plainLine(smallCapitals.size(), false);
+        for (qsizetype p = 0; p < smallCapitals.size(); ++p) {
+            const auto &pair = smallCapitals.at(p);
+            bool plainWord = false;
+            bool capitalsSize = false;
+            for (qsizetype w = 0; w < line.words.size() && !capitalsSize; ++w) {
+                const double size = sizes.value(w);
+                capitalsSize = near(pair.second, size);
+                const QString &text = line.words.at(w).text;
+                plainWord = plainWord
+                    || (near(pair.first, size) && !flow.madeSmall.at(l).value(w)
+                        && std::any_of(
+                            text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); }));
+            }
+            plainLine[p] = plainWord && !capitalsSize;
+        }
         for (qsizetype w = 0; w < line.words.size(); ++w) {
             OldClient::Word &word = line.words[w];
-            const double size = flow.startSizes.at(l).value(w);
-            const auto pair = std::find_if(flow.smallCapitals.cbegin(), flow.smallCapitals.cend(),
-                [size](const auto &sizes) { return std::abs(sizes.first - size) < 0.01 * size; });
+            const double size = sizes.value(w);
+            const auto pair = std::find_if(smallCapitals.cbegin(), smallCapitals.cend(),
+                [&](const auto &known) { return near(known.first, size); });
             const qsizetype capitals = leadingCapitals(word.text);
-            if (pair == flow.smallCapitals.cend() || capitals == 0
+            if (pair == smallCapitals.cend() || capitals == 0
+                || plainLine.at(pair - smallCapitals.cbegin())
                 || !(hasOnlyCapitalLetters(word.text)
                     || (capitals < word.text.size() && isJoiner(word.text.at(capitals)))))
                 continue;
@@ -1929,6 +1960,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             OldClient::Line line;
             QVector<QRectF> wordBoxes;
             QVector<double> startSizes;
+            // Beside them: whether small capitals joined the word as small letters.
+            QVector<bool> madeSmall;
             const TextWord *previous = nullptr;
             // The word that the last word joined as a script belongs to, while it goes on.
             const TextWord *scriptBase = nullptr;
@@ -2015,6 +2048,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     line.words.append(std::move(contents));
                     wordBoxes.append(box);
                     startSizes.append(word->getFontSize());
+                    madeSmall.append(false);
                     previous = word;
                     continue;
                 }
@@ -2025,14 +2059,17 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     const qsizetype capitals = leadingCapitals(contents.text);
                     joined.text += contents.text.left(capitals).toLower();
                     contents.text.remove(0, capitals);
+                    madeSmall.last() = true;
                     if (!goesOnInSmallLetters)
                         flowWords.smallCapitals.append(
                             { word->getFontSize(), previous->getFontSize() });
                     inSmallLetters = contents.text.isEmpty();
                 } else if (join == SmallCapitalsJoin::CapitalAfterSmallLetters) {
                     // The small capitals before it are small letters ("T" of "tSaoir").
-                    if (hasOnlyCapitalLetters(joined.text))
+                    if (hasOnlyCapitalLetters(joined.text)) {
                         joined.text = joined.text.toLower();
+                        madeSmall.last() = true;
+                    }
                     joined.text += contents.text;
                     contents.text.clear();
                 } else {
@@ -2049,6 +2086,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     line.words.append(std::move(contents));
                     wordBoxes.append(box);
                     startSizes.append(word->getFontSize());
+                    madeSmall.append(false);
                 }
                 previous = word;
             }
@@ -2071,6 +2109,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             boxes->append(std::move(wordBoxes));
             shapes->append(shape);
             flowWords.startSizes.append(std::move(startSizes));
+            flowWords.madeSmall.append(std::move(madeSmall));
         }
     }
     if (!flowWords.smallCapitals.isEmpty())

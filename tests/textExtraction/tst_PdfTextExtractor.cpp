@@ -555,7 +555,8 @@ void TestPdfTextExtractor::bitmapFontSizesAsSet()
     }
 }
 
-// A T1 font draws small capitals as smaller capitals: the size changes inside the word.
+// A T1 font draws small capitals as smaller capitals: the size changes inside the word. Words
+// in capitals among plain words of the small capitals' size are capitals.
 void TestPdfTextExtractor::smallCapitalsReadAsWords()
 {
     OpenPdf pdf(QFINDTESTDATA("data/smallcaps.pdf"));
@@ -563,8 +564,10 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Towards Real-Time Prediction\nHallgr\u00EDmur Brynj\u00F3lfsson A, B\n"
-        "KUUSELA AB and H MAX\nToo plain Loux a\nWei Ng 1,2\nSe\u00E1n Mac an tSaoir and Ian McDonald\n"
-        "Marie-Claire d\u2019Aubign\u00E9\n"_s);
+        "KUUSELA AB and H MAX\nToo plain Loux a\nWei Ng 1,2\nSe\u00E1n Mac an tSaoir and Ian "
+        "McDonald\n"
+        "Marie-Claire d\u2019Aubign\u00E9\n"
+        "1998 IEEE International Conference on Data Engineering\n"_s);
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());
     QCOMPARE(runs.last().start + runs.last().length, text.size());
