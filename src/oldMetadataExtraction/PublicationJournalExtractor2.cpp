@@ -447,6 +447,40 @@ QString loweredByCharacter(const QString &text)
     return lowered;
 }
 
+// The list keeps many names without their accents ("Revista Mexicana de Fisica"): where the
+// page prints the name with them ("F\u00EDsica"), its letters are the name's, in the list's
+// case. Anything else of the list's form stays (its punctuation, an accent the page lacks).
+QString withPrintedAccents(
+    const QString &name, const QString &text, const QVector<QPair<qsizetype, qsizetype>> &spans)
+{
+    for (const auto &[start, end] : spans) {
+        if (end - start != name.size())
+            continue;
+        const QStringView printed = QStringView(text).mid(start, end - start);
+        QString merged = name;
+        bool accented = false;
+        bool same = true;
+        for (qsizetype i = 0; i < name.size() && same; ++i) {
+            const QChar known = name.at(i);
+            const QChar shown = printed.at(i);
+            if (known == shown || !known.isLetter() || !shown.isLetter())
+                continue;
+            const QString knownLetter(known.toLower());
+            const QString shownLetter(shown.toLower());
+            const QString plainKnown = PublicationJournalExtractor2::WithoutAccents(knownLetter);
+            const QString plainShown = PublicationJournalExtractor2::WithoutAccents(shownLetter);
+            same = plainKnown == plainShown;
+            if (same && plainKnown == knownLetter && plainShown != shownLetter) {
+                merged[i] = known.isUpper() ? shown.toUpper() : shown.toLower();
+                accented = true;
+            }
+        }
+        if (same && accented)
+            return merged;
+    }
+    return name;
+}
+
 } // namespace
 
 QVector<QString> PublicationJournalExtractor2::Extract(
@@ -626,7 +660,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     QVector<QString> names;
     names.reserve(valid.size());
     for (const int journal : std::as_const(valid))
-        names.append(m_pJournals->at(journal).GetName());
+        names.append(withPrintedAccents(
+            m_pJournals->at(journal).GetName(), text, spans.at(foundAt.value(journal))));
     return names;
 }
 

@@ -354,15 +354,15 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("journal the list lacks, volume(issue) (year), pages in the head")
         << QStringList { u"Language Variation and Change, 48(9) (2017), 1679\u20131680"_s, body }
         << u"Language Variation and Change"_s;
-    QTest::newRow("journal the list spells without its accents")
+    QTest::newRow("journal the list spells without its accents: as printed")
         << QStringList { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France, 122(7) "
                          u"(2008), 1641\u20131642"_s,
                body }
-        << u"Bulletin de la Societe Mathematique de France"_s;
+        << u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France"_s;
     QTest::newRow("head's journal the list spells without its accents, a longer one cited below")
         << QStringList { u"Revista Mexicana de F\u00EDsica 12(3) (2019): 45\u201367"_s, body,
                u"Journal of Chemical Information and Modeling 12 (2001) 3"_s }
-        << u"Revista Mexicana de Fisica"_s;
+        << u"Revista Mexicana de F\u00EDsica"_s;
     QTest::newRow("law review the list lacks, its head broken into lines")
         << QStringList { u"612"_s, u"Columbia Law Review"_s, u"[Vol. 119:612"_s, body }
         << u"Columbia Law Review"_s;

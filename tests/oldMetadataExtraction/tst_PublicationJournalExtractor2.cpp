@@ -191,9 +191,12 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("dotted capital I earlier in the text keeps positions")
         << u"\u0130nan, A. Cell 12 (2001) and Annals of Physics"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
-    QTest::newRow("name printed with the accents the list leaves out")
+    QTest::newRow("name printed with the accents the list leaves out: as printed")
         << u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France 52 (1992) 964"_s
-        << QStringList { u"Bulletin de la Societe Mathematique de France"_s };
+        << QStringList { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France"_s };
+    QTest::newRow("the same in capitals: the list's case, the page's accents")
+        << u"BULLETIN DE LA SOCI\u00C9T\u00C9 MATH\u00C9MATIQUE DE FRANCE 52 (1992) 964"_s
+        << QStringList { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France"_s };
     QTest::newRow("name printed without the accents the list gives")
         << u"MONATSHEFTE FUR MATHEMATIK 12 (2001)"_s
         << QStringList { u"Monatshefte f\u00FCr Mathematik"_s };
