@@ -741,6 +741,22 @@ QString plainText(const TextWord *word)
     return text;
 }
 
+// The text of a script: a number of one to three digits. A footnote mark raised after it, as a
+// title's mark follows a formula that ends the title ("in H" then "1\u22C6"), is read into the
+// same word by poppler and goes with it.
+bool isScriptText(const QString &text)
+{
+    static const QString footnoteMarks
+        = u"*\u2217\u22C6\u2020\u2021\u00A7\u00B6\u2016\u2605\u2606"_s;
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    if (digits == 0 || digits > 3)
+        return false;
+    return std::all_of(
+        text.cbegin() + digits, text.cend(), [](QChar c) { return footnoteMarks.contains(c); });
+}
+
 // A subscript ("TiO" then "2", "ℓ" then "1") or a superscript after a one-letter symbol ("L"
 // then "2"): a short number in a smaller size on a shifted baseline, touching the word before
 // it. Affiliation marks, raised after names, and lowered letters ("H" "MAX") stay apart.
@@ -748,13 +764,9 @@ bool scriptPart(const TextWord *previous, const TextWord *word,
     const OldClient::Word &previousContents, const OldClient::Word &contents)
 {
     if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
-        || previousContents.text.isEmpty() || contents.text.isEmpty() || contents.text.size() > 3
+        || previousContents.text.isEmpty() || !isScriptText(contents.text)
         || !previousContents.text.back().isLetterOrNumber())
         return false;
-    for (const QChar c : contents.text) {
-        if (!c.isDigit())
-            return false;
-    }
     const double size = previous->getFontSize();
     const double ratio = word->getFontSize() / size;
     double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
@@ -1512,10 +1524,7 @@ void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
             return;
         Part part { word, line, {} };
         part.contents.text = plainText(word);
-        const bool digits = part.contents.text.size() <= 3
-            && std::all_of(part.contents.text.cbegin(), part.contents.text.cend(),
-                [](QChar c) { return c.isDigit(); });
-        (digits ? scripts : words).append(part);
+        (isScriptText(part.contents.text) ? scripts : words).append(part);
     });
     if (scripts.isEmpty())
         return;

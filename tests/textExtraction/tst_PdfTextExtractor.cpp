@@ -190,6 +190,8 @@ private Q_SLOTS:
     void scriptUnderAHeadJoinedToItsWord();
     void scriptApartJoinedWithinReach_data();
     void scriptApartJoinedWithinReach();
+    void scriptBeforeAFootnoteMarkJoinedToItsWord_data();
+    void scriptBeforeAFootnoteMarkJoinedToItsWord();
     void textString_data();
     void textString();
     void infoTitle_data();
@@ -648,6 +650,42 @@ void TestPdfTextExtractor::scriptApartJoinedWithinReach()
                        "BT /F1 20 Tf 200 700 Td (H) Tj ET\n"
                        "BT /F1 12 Tf "
             + scriptAt + " 710 Td (1) Tj ET\n")));
+    QCOMPARE(pdf.text(0, 1, nullptr), text);
+}
+
+// A title that ends in a formula carries its footnote mark raised right after the formula's
+// superscript, which poppler reads as one word with it ("H" then "1*"): the mark does not part
+// the script from its letter. Raised after a name, the same word stays an affiliation's mark.
+// Helvetica 20 as above; each raised word starts at its base word's right edge.
+void TestPdfTextExtractor::scriptBeforeAFootnoteMarkJoinedToItsWord_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("raised");
+    QTest::addColumn<QByteArray>("raisedAt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an asterisk") << QByteArray("H") << QByteArray("1*") << QByteArray("214.44")
+                                 << u"Erosion in\nH1*\n"_s;
+    QTest::newRow("a dagger") << QByteArray("L") << QByteArray("2\xB2") << QByteArray("211.12")
+                              << u"Erosion in\nL2\u2020\n"_s;
+    QTest::newRow("two marks") << QByteArray("H") << QByteArray("1**") << QByteArray("214.44")
+                               << u"Erosion in\nH1**\n"_s;
+    QTest::newRow("after a name") << QByteArray("Berg") << QByteArray("1*") << QByteArray("242.24")
+                                  << u"Erosion in\nBerg 1*\n"_s;
+    QTest::newRow("a mark alone after a letter")
+        << QByteArray("H") << QByteArray("*") << QByteArray("214.44") << u"Erosion in\nH *\n"_s;
+}
+
+void TestPdfTextExtractor::scriptBeforeAFootnoteMarkJoinedToItsWord()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, raised);
+    QFETCH(QByteArray, raisedAt);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 20 Tf 72 700 Td (Erosion in) Tj ET\n"
+                       "BT /F1 20 Tf 200 700 Td ("
+            + base + ") Tj ET\nBT /F1 12 Tf " + raisedAt + " 708 Td (" + raised + ") Tj ET\n")));
     QCOMPARE(pdf.text(0, 1, nullptr), text);
 }
 
