@@ -409,15 +409,57 @@ bool isNumeralSuffix(const QString &word)
 // ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
 // above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
 // "\u039D\u03AF\u03BA\u03BF\u03C2").
-// A word that holds a letter only Turkish capitals print (the dotted capital I, G with breve,
-// S with cedilla) is Turkish throughout: its plain I is a dotless \u0131, and an i that opens
-// it is the dotted capital ("TA\u015EKIN" as "Ta\u015Fk\u0131n", "\u0130PEK" as
-// "\u0130pek").
-QString capitalizedWords(const QString &text, bool familyName)
+// The names of the word lists that hold a Turkish G with breve or S with cedilla and an i of
+// either kind, by the key their capitals give ("\u015EAHIN" and "\u015Eahin" both
+// "\u015Fahin", "TA\u015EKIN" and "Ta\u015Fk\u0131n" both "ta\u015Fkin"), where the lists
+// spell that key one way only; read once.
+const QHash<QString, QString> &turkishNames()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> byKey;
+        QSet<QString> twice;
+        for (const QString &file :
+            { u"word-lists/first-names.txt"_s, u"word-lists/surnames.txt"_s }) {
+            const QString path = Locations::findReadOnlyDataFile(file);
+            if (path.isEmpty())
+                continue;
+            const QSet<QString> listed = WordListReader::read(path);
+            for (const QString &name : listed) {
+                const QString folded = name.toCaseFolded();
+                if ((!folded.contains(u'\u015F') && !folded.contains(u'\u011F'))
+                    || (!folded.contains(u'i') && !folded.contains(u'\u0131')))
+                    continue;
+                const QString key = spellingKey(name);
+                const auto found = byKey.constFind(key);
+                if (found != byKey.cend() && *found != name)
+                    twice.insert(key);
+                byKey.insert(key, name);
+            }
+        }
+        for (const QString &key : std::as_const(twice))
+            byKey.remove(key);
+        return byKey;
+    }();
+    return names;
+}
+
+// A word that holds a letter only Turkish capitals print (G with breve, S with cedilla) is
+// Turkish throughout: its plain I is a dotless \u0131, and an i that opens it is the dotted
+// capital ("TA\u015EKIN" as "Ta\u015Fk\u0131n"). Such capitals print a dotted i as I too
+// ("\u015EAHIN" is "\u015Eahin"): a word the lists spell one way is spelled so. Capitals that
+// print the dotted capital I (dottedCapitals: the name holds one) tell the two apart: their
+// plain I is a dotless \u0131 in every word ("\u0130LKER AKIN" as "\u0130lker Ak\u0131n",
+// "\u0130PEK" as "\u0130pek").
+QString capitalizedWords(const QString &text, bool familyName, bool dottedCapitals)
 {
     QString result = text;
-    const bool turkish = result.contains(QChar(0x0130)) || result.contains(QChar(0x011E))
-        || result.contains(QChar(0x015E));
+    const bool turkishLetters = result.contains(QChar(0x011E)) || result.contains(QChar(0x015E));
+    if (turkishLetters && !dottedCapitals && result.contains(u'I')) {
+        const QString listed = turkishNames().value(spellingKey(result));
+        if (!listed.isEmpty())
+            return listed;
+    }
+    const bool turkish = dottedCapitals || turkishLetters;
     if (turkish)
         result.replace(u'I', QChar(0x0131));
     result.replace(QChar(0x0130), u'I');
@@ -1620,12 +1662,13 @@ QList<QStringList> MetadataExtractor::convertAuthors(
         // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
         // Its particles are in lower case by then ("ANA dos SANTOS"); the rest is in capitals.
         const bool capitals = name == name.toUpper() && name != name.toLower();
+        const bool dottedCapitals = name.contains(QChar(0x0130));
         QString text = withParticlesInSurname(withFamilyNameInCapitalsLast(name));
         if (capitals) {
             QStringList words = text.split(u' ');
             for (QString &word : words) {
                 if (word.size() > 1 && word == word.toUpper() && !isNumeralSuffix(word))
-                    word = withListedHyphenation(capitalizedWords(word, false));
+                    word = withListedHyphenation(capitalizedWords(word, false, dottedCapitals));
             }
             text = words.join(u' ');
         }
@@ -1646,7 +1689,7 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                     && (inCapitals || (capitals && familyName && word.front().isUpper()))) {
                     // A family name in capitals that holds a letter beyond ASCII keeps its own
                     // letters throughout ("\u00C7AKIR" as "\u00C7ak\u0131r").
-                    word = capitalizedWords(word, familyName);
+                    word = capitalizedWords(word, familyName, dottedCapitals);
                     if (familyName)
                         word = withListedDotlessI(word);
                     else

@@ -884,6 +884,11 @@ void TestMetadataExtractor::authorNames_data()
                                       << QStringList { u"\u00C7i\u011Fdem"_s, u"\u015Eahin"_s };
     QTest::newRow("Turkish capitals with a dotless i")
         << u"G\u00D6KHAN TA\u015EKIN"_s << QStringList { u"G\u00F6khan"_s, u"Ta\u015Fk\u0131n"_s };
+    QTest::newRow("Turkish capitals of a dotted i that the lists spell so")
+        << u"\u00D6MER FARUK \u015EAHIN"_s
+        << QStringList { u"\u00D6mer"_s, u"Faruk"_s, u"\u015Eahin"_s };
+    QTest::newRow("a dotted capital I in the given name tells the family name's I")
+        << u"\u0130LKER AKIN"_s << QStringList { u"\u0130lker"_s, u"Ak\u0131n"_s };
     QTest::newRow("a Turkish given name opening with a dotted capital I")
         << u"\u0130PEK \u00DCNAL"_s << QStringList { u"\u0130pek"_s, u"\u00DCnal"_s };
     QTest::newRow("a family name in capitals that the lists spell with a dotless i")
