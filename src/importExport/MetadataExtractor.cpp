@@ -181,6 +181,64 @@ QString withListedDotlessI(const QString &familyName)
                        : familyName;
 }
 
+// Fonts that build the Slovak \u013D, \u013E, \u0165 and \u010F of their letter and a quote
+// (Times in T1, say) print them as "L\u2019", "l\u2019", "t\u2019" and "d\u2019". The names of
+// the word lists that hold one, by the key such a font's text gives of them (case folded, the
+// letter and the quote), where the lists spell that key one way only; read once.
+QString quotedCaronKey(const QString &word)
+{
+    QString key = word.toCaseFolded();
+    key.replace(u'\'', u'\u2019');
+    key.replace(u'\u013E', u"l\u2019"_s)
+        .replace(u'\u0165', u"t\u2019"_s)
+        .replace(u'\u010F', u"d\u2019"_s);
+    return key;
+}
+
+const QHash<QString, QString> &namesWithQuotedCarons()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> byKey;
+        QSet<QString> twice;
+        for (const QString &file :
+            { u"word-lists/first-names.txt"_s, u"word-lists/surnames.txt"_s }) {
+            const QString path = Locations::findReadOnlyDataFile(file);
+            if (path.isEmpty())
+                continue;
+            const QSet<QString> listed = WordListReader::read(path);
+            for (const QString &name : listed) {
+                const QString folded = name.toCaseFolded();
+                if (!folded.contains(u'\u013E') && !folded.contains(u'\u0165')
+                    && !folded.contains(u'\u010F'))
+                    continue;
+                const QString key = quotedCaronKey(name);
+                const auto found = byKey.constFind(key);
+                if (found != byKey.cend() && *found != name)
+                    twice.insert(key);
+                byKey.insert(key, name);
+            }
+        }
+        for (const QString &key : std::as_const(twice))
+            byKey.remove(key);
+        return byKey;
+    }();
+    return names;
+}
+
+// A name printed so, where the quote follows its first letter or ends it ("L\u2019ubom\u00EDr",
+// "L\u2019Ubom\u00EDr" from capitals, "Kmet\u2019"), as the word lists spell it
+// ("\u013Dubom\u00EDr", "Kme\u0165"); any other word as it is. A quote inside a word is left
+// alone: it is the soft sign of a Russian name ("Ol\u2019ga", "Il\u2019in") as often.
+QString withListedQuotedCaron(const QString &word)
+{
+    const auto isQuote = [](QChar c) { return c == u'\u2019' || c == u'\''; };
+    const bool opening = word.size() > 2 && isQuote(word.at(1));
+    const bool ending = word.size() > 2 && isQuote(word.back());
+    if (!opening && !ending)
+        return word;
+    return namesWithQuotedCarons().value(quotedCaronKey(word), word);
+}
+
 // An Italian family name writes its "De" capitalised, and the word after it is mostly a Latin
 // genitive ("De Santis", "De Angelis") or a given name of Italian form ("De Marco", "De
 // Simone"); a Dutch, Portuguese or Spanish "de" is written in lower case ("de Graaf", "de
@@ -1702,6 +1760,8 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                     word = withListedDotlessI(word);
                 }
             }
+            for (QString &word : words)
+                word = withListedQuotedCaron(word);
             if (capitals && !pageText.isEmpty()) {
                 if (!printedRead) {
                     printed = mixedCaseWords(pageText);

@@ -889,6 +889,16 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"\u00D6mer"_s, u"Faruk"_s, u"\u015Eahin"_s };
     QTest::newRow("a dotted capital I in the given name tells the family name's I")
         << u"\u0130LKER AKIN"_s << QStringList { u"\u0130lker"_s, u"Ak\u0131n"_s };
+    QTest::newRow("a Slovak \u013D that a font prints as L and a quote, from capitals")
+        << u"L\u2019UBOM\u00CDR K. \u0160\u0164ASTN\u00DD"_s
+        << QStringList { u"\u013Dubom\u00EDr"_s, u"K"_s, u"\u0160\u0165astn\u00FD"_s };
+    QTest::newRow("a Slovak \u013D and \u0165 that a font prints as a letter and a quote")
+        << u"L\u2019ubom\u00EDr Kmet\u2019"_s
+        << QStringList { u"\u013Dubom\u00EDr"_s, u"Kme\u0165"_s };
+    QTest::newRow("a French elision in capitals the lists lack stays")
+        << u"MARIE L\u2019HEUREUX"_s << QStringList { u"Marie"_s, u"L\u2019Heureux"_s };
+    QTest::newRow("a Russian soft sign inside a name stays")
+        << u"Ol\u2019ga Vasil\u2019eva"_s << QStringList { u"Ol\u2019ga"_s, u"Vasil\u2019eva"_s };
     QTest::newRow("a Turkish given name opening with a dotted capital I")
         << u"\u0130PEK \u00DCNAL"_s << QStringList { u"\u0130pek"_s, u"\u00DCnal"_s };
     QTest::newRow("a family name in capitals that the lists spell with a dotless i")
