@@ -1604,19 +1604,19 @@ struct MarksApart
     QSet<const TextWord *> moved;
 };
 
+// Affiliation numbers ("1,4"), the footnote marks of a note on the name ("\u22C6\u22C6"), or
+// either before the name's ORCID iD in brackets, which some classes raise after the name as
+// well ("1,2[0000-0002-4541-8589]", its dashes minus signs).
 bool isAffiliationMark(const TextWord *word)
 {
+    static const QRegularExpression mark(
+        u"^(?:\\d+(?:,\\d+)*|[*\\x{2217}\\x{22C6}\\x{2020}\\x{2021}\\x{00A7}\\x{00B6}]{1,3}"
+        "(?:\\d+(?:,\\d+)*)?)?(?:\\[\\d{4}[-\\x{2212}]\\d{4}[-\\x{2212}]\\d{4}[-\\x{2212}]\\d{3}"
+        "[\\dX]\\])?$"_s);
     const QString text = plainText(word);
-    if (text.isEmpty() || text.size() > 8 || text.size() != word->getLength())
+    if (text.isEmpty() || text.size() > 30 || text.size() != word->getLength())
         return false;
-    bool digit = false;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digit = true;
-        else if (c != u',')
-            return false;
-    }
-    return digit && text.front().isDigit() && text.back().isDigit();
+    return mark.match(text).hasMatch();
 }
 
 MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
@@ -1646,17 +1646,39 @@ MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
             }
         }
     }
-    MarksApart found;
     if (candidates.isEmpty())
-        return found;
+        return {};
     std::sort(names.begin(), names.end(),
         [](const Placed &a, const Placed &b) { return a.xMax < b.xMax; });
     double largestSize = 0;
     for (const Placed &name : std::as_const(names))
         largestSize = std::max(largestSize, name.word->getFontSize());
-    // Only names that end near the mark can take it.
+    // Only names that end near the mark can take it, or a mark moved after a name that
+    // ends near it ("\u22C6" "\u22C6" "\u22C61,2"), left to right.
     const double reach = 0.15 * largestSize + 1e-9;
+    std::sort(candidates.begin(), candidates.end(),
+        [](const Placed &a, const Placed &b) { return a.xMin < b.xMin; });
+    MarksApart found;
+    QHash<const TextWord *, const TextWord *> nameOfMark;
+    QVector<Placed> movedMarks;
     for (const Placed &mark : std::as_const(candidates)) {
+        const Placed *after = nullptr;
+        for (const Placed &moved : std::as_const(movedMarks)) {
+            const double size = moved.word->getFontSize();
+            if (std::abs(moved.word->getBaseline() - mark.word->getBaseline()) < 0.05 * size
+                && std::abs(mark.word->getFontSize() / size - 1.0) < 0.05
+                && mark.xMin >= moved.xMax - 0.1 * size && mark.xMin <= moved.xMax + 0.6 * size
+                && (!after || moved.xMax > after->xMax))
+                after = &moved;
+        }
+        if (after) {
+            const TextWord *name = nameOfMark.value(after->word);
+            found.after[name].append(mark.word);
+            found.moved.insert(mark.word);
+            nameOfMark.insert(mark.word, name);
+            movedMarks.append(mark);
+            continue;
+        }
         const auto from = std::lower_bound(names.cbegin(), names.cend(), mark.xMin - reach,
             [](const Placed &a, double x) { return a.xMax < x; });
         const Placed *best = nullptr;
@@ -1677,6 +1699,8 @@ MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
             continue;
         found.after[best->word].append(mark.word);
         found.moved.insert(mark.word);
+        nameOfMark.insert(mark.word, best->word);
+        movedMarks.append(mark);
     }
     for (QVector<const TextWord *> &after : found.after) {
         std::sort(after.begin(), after.end(), [](const TextWord *a, const TextWord *b) {

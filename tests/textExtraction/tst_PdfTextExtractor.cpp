@@ -191,6 +191,8 @@ private Q_SLOTS:
     void scriptApartJoinedWithinReach_data();
     void scriptApartJoinedWithinReach();
     void scriptBeforeAFootnoteMarkJoinedToItsWord_data();
+    void longMarksApartReadAfterTheirName_data();
+    void longMarksApartReadAfterTheirName();
     void scriptBeforeAFootnoteMarkJoinedToItsWord();
     void textString_data();
     void textString();
@@ -785,6 +787,33 @@ void TestPdfTextExtractor::affiliationMarksReadAfterTheirNames()
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA("data/marksapart.pdf"));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
+}
+
+// A name broken over two lines whose rest carries a run of raised marks wider than the gap
+// that joins two parts of a line (llncs's notes' marks, affiliation numbers and ORCID iD): the
+// layout gives the marks as a line of their own, and the line's words after them apart from
+// the name's rest before them. The marks go back after the name, and the line is whole.
+void TestPdfTextExtractor::longMarksApartReadAfterTheirName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("numbers and an ORCID iD")
+        << u"data/orcidmarks.pdf"_s
+        << u"Santos 2,1[0000\u22120003\u22128130\u22123233] , Wojslaw S. Patel 3 , Hemi T. "
+           "Kaariainen 3 , and"_s;
+    QTest::newRow("notes' marks apart, then numbers and an ORCID iD")
+        << u"data/orcidmarks-notes.pdf"_s
+        << u"Santos \u22C6 \u22C6 \u22C62,1[0000\u22120003\u22128130\u22123233] , Wojslaw S. "
+           "Patel 3 , Hemi T. Kaariainen 3 ,"_s;
+}
+
+void TestPdfTextExtractor::longMarksApartReadAfterTheirName()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+    OpenPdf pdf(QFINDTESTDATA(file));
+    const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(u'\n')));
 }
 
 // Blocks of names in a column left of the title and the abstract, whose last two the layout
