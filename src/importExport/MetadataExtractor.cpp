@@ -82,7 +82,9 @@ QString joinPunctuation(const QString &title)
         .replace(hyphen, u"-"_s);
 }
 
-// The given names of the word lists, case folded; read once.
+// The given names of the word lists, case folded; read once. A Romanian name is there with
+// its S and T with a comma below and with a cedilla, which fonts without the comma forms
+// print in their place (TeX's T1 encoding among them: "\u015Etefan" for "\u0218tefan").
 const QSet<QString> &givenNames()
 {
     static const QSet<QString> names = [] {
@@ -92,8 +94,13 @@ const QSet<QString> &givenNames()
             return folded;
         const QSet<QString> listed = WordListReader::read(path);
         folded.reserve(listed.size());
-        for (const QString &name : listed)
-            folded.insert(name.toCaseFolded());
+        for (const QString &name : listed) {
+            const QString key = name.toCaseFolded();
+            folded.insert(key);
+            if (key.contains(u'\u0219') || key.contains(u'\u021B'))
+                folded.insert(
+                    QString(key).replace(u'\u0219', u'\u015F').replace(u'\u021B', u'\u0163'));
+        }
         return folded;
     }();
     return names;

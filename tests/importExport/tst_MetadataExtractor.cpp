@@ -840,6 +840,9 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a particle inside a family name of two words")
         << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
+    QTest::newRow("a Romanian given name printed with a cedilla for its comma below")
+        << u"Bogdan \u015Etefan Ni\u0163\u0103"_s
+        << QStringList { u"Bogdan"_s, u"\u015Etefan"_s, u"Ni\u0163\u0103"_s };
     QTest::newRow("a particle after two given names")
         << u"Jan Willem van der Berg"_s << QStringList { u"Jan"_s, u"Willem"_s, u"van der Berg"_s };
     QTest::newRow("a Dutch particle after a given name no list holds")
