@@ -5156,7 +5156,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
                     return below.contains(name, Qt::CaseInsensitive);
                 });
-        if (result.authors.isEmpty() || holdsFound || onlyAbove)
+        // The names found are the names below by their initials, as a running head on a later
+        // page gives them ("L. M. Kask-Sepp" for "Luis Miguel Kask-Sepp"), which the
+        // classifiers took while leaving the line below the title unlabelled.
+        const bool initialsOfBelow = below.size() == result.authors.size()
+            && std::equal(result.authors.cbegin(), result.authors.cend(), below.cbegin(),
+                [](const QString &found, const QString &whole) {
+                    const QStringList shortWords = found.split(u' ', Qt::SkipEmptyParts);
+                    const QStringList full = whole.split(u' ', Qt::SkipEmptyParts);
+                    if (shortWords.size() != full.size() || shortWords.size() < 2
+                        || shortWords.last().compare(full.last(), Qt::CaseInsensitive) != 0)
+                        return false;
+                    bool shortened = false;
+                    for (qsizetype w = 0; w + 1 < shortWords.size(); ++w) {
+                        QString initial = shortWords.at(w);
+                        initial.remove(u'.');
+                        if (initial.size() != 1 || !full.at(w).startsWith(initial))
+                            return false;
+                        shortened = shortened || full.at(w).size() > 2;
+                    }
+                    return shortened;
+                });
+        if (result.authors.isEmpty() || holdsFound || onlyAbove || initialsOfBelow)
             result.authors = below;
         else if (laterRow)
             result.authors = below + result.authors;

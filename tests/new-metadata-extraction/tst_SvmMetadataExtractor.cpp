@@ -313,6 +313,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     // A history's title that ends in a span of years on a line of its own, in its size: the
     // span is its last line, labelled title or not; one set smaller, or a year that ends a
     // line of words, is as before.
+    QTest::newRow("a name below the title over a later running head that gives its initials")
+        << u"<size 14>How Multiscale Is Measurement\nof Solar Cells?\n<size 9>Luis Miguel "
+           u"Kask-Sepp\n"
+           "<size 8>Department of Chemistry, Lakeside University, Bergen, Norway\n"
+           "<size 10>body text of the paper that runs on\nmore body text of the paper, and more\n"
+           "<size 8>L. M. Kask-Sepp"_s
+        << QList<int> { 2, 2, -1, -1, -1, -1, 1 }
+        << u"How Multiscale Is Measurement of Solar Cells?"_s
+        << QStringList { u"Luis Miguel Kask-Sepp"_s };
     QTest::newRow("a span of years below the title's lines ends the title")
         << u"<size 14>Markets of the Danube:\nGuilds and Credit in a Danubian Town,\n1760-1820\n"
            "<size 11>Cosmin Teo\n<size 10>body text\nmore text"_s
