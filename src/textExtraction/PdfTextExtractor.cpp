@@ -649,13 +649,20 @@ bool smallCapitalsGoOn(const TextWord *previous, const TextWord *word, const QSt
 
 // A glyph that the font maps to a blank, as TeX's original encoding does the stroke of "ł",
 // ends poppler's word although the letters on both sides of it touch ("Bronis" "lawa"): parts
-// in one size on one baseline with no gap between them are one word.
+// in one size on one baseline with no gap between them are one word. So is a letter that a
+// font builds of its letter and an accent after a hyphen, which poppler sets apart by a gap
+// far below a blank's ("Kov\u00E1\u010Dov\u00E1-" then "\u010Euri\u0161ov\u00E1"): a blank
+// after a hyphen ("pre- and post-") is a fifth of the size at least.
 bool touchingParts(const TextWord *previous, const TextWord *word,
     const OldClient::Word &previousContents, const OldClient::Word &contents)
 {
     if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
         || previousContents.text.isEmpty() || contents.text.isEmpty()
-        || !previousContents.text.back().isLetter() || !contents.text.front().isLetter())
+        || !contents.text.front().isLetter())
+        return false;
+    const bool afterHyphen
+        = previousContents.text.back() == u'-' && previousContents.text.size() > 1;
+    if (!previousContents.text.back().isLetter() && !afterHyphen)
         return false;
     const double size = previous->getFontSize();
     double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
@@ -663,7 +670,7 @@ bool touchingParts(const TextWord *previous, const TextWord *word,
     word->getBBox(&xMin, &yMin, &xMax, &yMax);
     return std::abs(word->getFontSize() / size - 1.0) < 0.05
         && std::abs(previous->getBaseline() - word->getBaseline()) < 0.05 * size
-        && std::abs(xMin - previousXMax) < 0.03 * size;
+        && std::abs(xMin - previousXMax) < (afterHyphen ? 0.1 : 0.03) * size;
 }
 
 // A T1 code of a bitmap font that opens a word touching letters before it on the same baseline

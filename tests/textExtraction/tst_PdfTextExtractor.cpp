@@ -192,6 +192,8 @@ private Q_SLOTS:
     void scriptApartJoinedWithinReach();
     void scriptBeforeAFootnoteMarkJoinedToItsWord_data();
     void longMarksApartReadAfterTheirName_data();
+    void partsTouchingAfterAHyphenJoined_data();
+    void partsTouchingAfterAHyphenJoined();
     void longMarksApartReadAfterTheirName();
     void scriptBeforeAFootnoteMarkJoinedToItsWord();
     void textString_data();
@@ -787,6 +789,36 @@ void TestPdfTextExtractor::affiliationMarksReadAfterTheirNames()
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA("data/marksapart.pdf"));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
+}
+
+// A letter that a font builds of its letter and an accent may be drawn after the rest of its
+// word, and poppler then ends the word before it ("Kovacova-" "D" "urisova", the "D" drawn
+// last): after a hyphen the parts go on with a gap far below a blank's, not with a blank.
+// Helvetica 10: "Kovacova-" ends at 119.24, a blank is 2.78 wide.
+void TestPdfTextExtractor::partsTouchingAfterAHyphenJoined_data()
+{
+    QTest::addColumn<QByteArray>("restAt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("touching") << QByteArray("119.24")
+                              << u"Zuzana Kovacova-Durisova and\nKovacova-Durisova\n"_s;
+    QTest::newRow("a twentieth of the size apart")
+        << QByteArray("119.74") << u"Zuzana Kovacova-Durisova and\nKovacova-Durisova\n"_s;
+    QTest::newRow("a blank apart")
+        << QByteArray("122.02") << u"Zuzana Kovacova-Durisova and\nKovacova- Durisova\n"_s;
+}
+
+void TestPdfTextExtractor::partsTouchingAfterAHyphenJoined()
+{
+    QFETCH(QByteArray, restAt);
+    QFETCH(QString, text);
+    const double at = restAt.toDouble();
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 10 Tf 72 712 Td (Zuzana Kovacova-Durisova and) Tj ET\n"
+                       "BT /F1 10 Tf 72 700 Td (Kovacova-) Tj ET\nBT /F1 10 Tf "
+            + QByteArray::number(at + 7.22, 'f', 2) + " 700 Td (urisova) Tj ET\nBT /F1 10 Tf "
+            + restAt + " 700 Td (D) Tj ET\n")));
+    QCOMPARE(pdf.text(0, 1, nullptr), text);
 }
 
 // A name broken over two lines whose rest carries a run of raised marks wider than the gap
