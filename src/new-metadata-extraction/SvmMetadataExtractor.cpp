@@ -5941,10 +5941,16 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // Author boxes set in rows, each name over its affiliation and e-mail in a smaller size:
     // the next row's names follow those lines in the first names' face and size. Returns the
     // next row's first line, or -1.
+    // A float set at the top of the next page stands between a list's parts there too: its
+    // lines are passed over uncounted.
+    const QList<bool> floats = floatLines(annotated, lineCount);
     const auto nextRowOfBoxes = [&](int line) {
         constexpr int mostBoxLines = 10;
         const float namesSize = wordSize(annotated.lines.at(first));
-        for (int next = line; next < lineCount && next - line < mostBoxLines; ++next) {
+        for (int next = line, counted = 0; next < lineCount && counted < mostBoxLines; ++next) {
+            if (floats.at(next))
+                continue;
+            ++counted;
             // The abstract's heading ends the front matter: no row of names follows it.
             if (isHeading(annotated.lines.at(next)))
                 return -1;

@@ -322,6 +322,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, -1, -1, -1, -1, 1 }
         << u"How Multiscale Is Measurement of Solar Cells?"_s
         << QStringList { u"Luis Miguel Kask-Sepp"_s };
+    QTest::newRow("a list of names over their addresses going on past a table on the next page")
+        << u"<size 9>An accurate triangulation approach to wind turbines\n"
+           "<size 8>Hartmut Ndlovu-Smit,\n<size 7>University of Saint Thomas, Saint Paul, MN, USA\n"
+           "<size 8>Karthik Jansen,\n<size 7>Lawrence Berkeley National Laboratory, Berkeley, CA, "
+           "USA\n"
+           "<size 8>Doina Thorsen\n<size 7>Corresponding author: Hartmut Ndlovu-Smit\n"
+           "<size 9>2\nNdlovu-Smit et al.\n"
+           "<size 8>Table 1. Parameters of the data sets used in this study.\nCase\nA\nB\nC\n"
+           "64.22\n78.03\n30.18\n37.02\n25.41\n25.17\n89.40\n14.30\n80.84\n89.94\n48.64\n"
+           "<size 7>University of Saint Thomas, Saint Paul, MN, USA\n"
+           "<size 8>And Elif Strzelecki\n<size 7>Nagoya University, Nagoya, Japan\n"
+           "<size 9>ABSTRACT\nWe describe the data, the method and the experiments in turn.\n"_s
+        << QList<int> { 2, 1, -1, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+               -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"An accurate triangulation approach to wind turbines"_s
+        << QStringList { u"Hartmut Ndlovu-Smit"_s, u"Karthik Jansen"_s, u"Doina Thorsen"_s,
+               u"Elif Strzelecki"_s };
     QTest::newRow("a span of years below the title's lines ends the title")
         << u"<size 14>Markets of the Danube:\nGuilds and Credit in a Danubian Town,\n1760-1820\n"
            "<size 11>Cosmin Teo\n<size 10>body text\nmore text"_s
