@@ -1903,10 +1903,11 @@ def finish_features(p, f, source):
     for ch, math in FORMULA_TEX.items():
         source = source.replace(ch, math)
     source = source.replace("\\begin{document}", "\\usepackage{url}\n\\begin{document}", 1)
-    extra = ""
+    msc = ""
     if p.msc_year and p.layout != "amsart":
-        extra += ("\\par\\noindent{\\footnotesize\\textit{" + str(p.msc_year)
-                  + " Mathematics Subject Classification.} " + p.msc_codes + "}\\par\n")
+        msc = ("\\par\\noindent{\\footnotesize\\textit{" + str(p.msc_year)
+               + " Mathematics Subject Classification.} " + p.msc_codes + "}\\par\n")
+    extra = msc
     if p.doi_footnote:
         extra += "{\\renewcommand{\\thefootnote}{}\\footnotetext{" + p.doi_text() + "}}\n"
     if extra:
@@ -1915,6 +1916,19 @@ def finish_features(p, f, source):
             source = source.replace("\\end{abstract}", "\\end{abstract}\n" + extra, 1)
         else:
             source = source.replace("\\section{Introduction}", extra + "\\section{Introduction}", 1)
+    # A class that keeps the abstract for its title block (elsarticle's and cas's inside the
+    # frontmatter, acmart's before \\maketitle) would set the line before the title, on a page
+    # of its own: there it goes right after the title block.
+    at = source.find("\\end{abstract}\n" + msc) if msc else -1
+    if at >= 0:
+        start = at + len("\\end{abstract}\n")
+        for closing in ("\\end{frontmatter}", "\\maketitle"):
+            end = source.find(closing, start + len(msc))
+            if end >= 0:
+                source = source[:start] + source[start + len(msc):]
+                end -= len(msc)
+                source = source[:end + len(closing)] + "\n" + msc + source[end + len(closing):]
+                break
     return source
 
 
