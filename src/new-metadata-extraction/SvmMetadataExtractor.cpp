@@ -509,6 +509,7 @@ bool isBackMatterHeading(const TokenLine &line)
 {
     static const QSet<QString> names { u"references"_s, u"bibliography"_s, u"literaturecited"_s,
         u"referencescited"_s, u"workscited"_s, u"contents"_s, u"tableofcontents"_s };
+    constexpr qsizetype longestName = 15;
     QString words;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
@@ -522,6 +523,10 @@ bool isBackMatterHeading(const TokenLine &line)
         words += text.toLower();
         if (words.startsWith("acknowledg"_L1))
             return true;
+        // The words only grow: past the longest name they open no acknowledgements either, and
+        // the rest of a long line need not be lowered.
+        if (words.size() > longestName)
+            return false;
     }
     return names.contains(words);
 }
