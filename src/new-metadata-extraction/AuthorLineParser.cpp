@@ -289,7 +289,18 @@ int closingGroupCut(const TokenLine &line)
     static const QRegularExpression groupWord(
         u"^(?:Investigators|Group|Trialists|Collaborations?|Consortium|Committee)\\W*$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const auto folded = [&line](int i) { return line.at(i).text.toCaseFolded(); };
+    if (line.count() < 3)
+        return line.last;
+    // Each token folded once, as the walk first needs it.
+    QList<QString> foldedTexts(line.count());
+    QList<bool> foldedYet(line.count(), false);
+    const auto folded = [&](int i) -> const QString & {
+        if (!foldedYet.at(i)) {
+            foldedTexts[i] = line.at(i).text.toCaseFolded();
+            foldedYet[i] = true;
+        }
+        return foldedTexts.at(i);
+    };
     for (int i = 1; i + 1 < line.count(); ++i) {
         int the = -1;
         if ((folded(i) == "for"_L1 || folded(i) == "and"_L1) && folded(i + 1) == "the"_L1)
