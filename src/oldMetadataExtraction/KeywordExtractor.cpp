@@ -266,10 +266,22 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
     foldedWords.reserve(std::size_t(m_markerWords.size()));
     for (const QString &word : m_markerWords)
         foldedWords.emplace_back(word.toCaseFolded());
-    const auto holdsMarker = [&foldedWords](const QString &line) {
+    // A line of ASCII alone, most of them, folds to its small letters: folded into one buffer
+    // for all such lines, which costs a fraction of QString's folding.
+    QString folded;
+    const auto holdsMarker = [&foldedWords, &folded](const QString &line) {
         if (foldedWords.empty())
             return true;
-        const QString folded = line.toCaseFolded();
+        if (QtPrivate::isAscii(line)) {
+            folded.resize(line.size());
+            char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+            for (const QChar c : line) {
+                const char16_t u = c.unicode();
+                *out++ = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+            }
+        } else {
+            folded = line.toCaseFolded();
+        }
         return std::any_of(foldedWords.cbegin(), foldedWords.cend(),
             [&folded](const QStringMatcher &word) { return word.indexIn(folded) >= 0; });
     };
