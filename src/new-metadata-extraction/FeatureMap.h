@@ -5,6 +5,7 @@
 #include <QMultiHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -150,8 +151,10 @@ private:
         if (std::size_t(feature) >= m_marks.size())
             m_marks.resize(std::size_t(feature) + 1);
         std::vector<bool> &marked = m_marks[std::size_t(feature)];
+        // The detectors mark entities in ascending order: the flags grow by doubling, not by
+        // one at each new entity; flags past the marked ones read as unmarked.
         if (std::size_t(entity) >= marked.size())
-            marked.resize(std::size_t(entity) + 1, false);
+            marked.resize(std::max(std::size_t(entity) + 1, 2 * marked.size()), false);
         marked[std::size_t(entity)] = true;
     }
 

@@ -350,6 +350,10 @@ void TestFeatureDetection::featureMapByIndex()
     map.removeFeature(entity, FeatureEnum::Char_AllDigits);
     QVERIFY(!map.hasFeature(entity, FeatureEnum::Char_AllDigits));
     QCOMPARE(map.entities(FeatureEnum::Char_AllDigits), QSet<int> { other });
+    // A mark at the next index leaves every index past it unmarked.
+    map.addFeature(entity + 1, FeatureEnum::Char_AllDigits);
+    QCOMPARE(map.entities(FeatureEnum::Char_AllDigits), (QSet<int> { entity + 1, other }));
+    QVERIFY(!map.hasFeature(entity + 2, FeatureEnum::Char_AllDigits));
 }
 
 void TestFeatureDetection::wordListReader_data()
