@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
@@ -271,6 +272,28 @@ void readMonthsAsGivenNames(const QVector<Token> &tokens, TokenFeatureMap *featu
         features->removeFeature(t, FeatureEnum::WordList_Month);
         features->addFeature(t, FeatureEnum::WordList_FirstName);
     }
+}
+
+// Whether the text holds one of the words (ASCII, none empty), case as they stand, in one pass
+// over the text instead of a search for each: only a character that opens one is looked at.
+bool holdsAnyOf(QStringView text, std::initializer_list<QLatin1StringView> words)
+{
+    quint64 openers[2] = { 0, 0 };
+    for (const QLatin1StringView word : words) {
+        const auto c = static_cast<unsigned char>(word.front().toLatin1());
+        openers[c / 64] |= quint64(1) << (c % 64);
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 128 || !(openers[c / 64] & (quint64(1) << (c % 64))))
+            continue;
+        const QStringView rest = text.sliced(i);
+        for (const QLatin1StringView word : words) {
+            if (rest.startsWith(word))
+                return true;
+        }
+    }
+    return false;
 }
 
 // A line of affiliation marks ("b", "a, b *"): no token of two letters.
@@ -2074,9 +2097,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Every match holds one of these words.
         const auto endsEntry = [&](int line) {
             const QString text = tokenLineText(annotated.lines.at(line));
-            const bool worded = text.contains(u"Pp."_s) || text.contains(u"ISBN"_s)
-                || text.contains(u"cloth"_s) || text.contains(u"paper"_s)
-                || text.contains(u"hard"_s);
+            const bool worded
+                = holdsAnyOf(text, { "Pp."_L1, "ISBN"_L1, "cloth"_L1, "paper"_L1, "hard"_L1 });
             return worded && entryEnd.match(text).hasMatch();
         };
         constexpr int mostEntryLines = 4;

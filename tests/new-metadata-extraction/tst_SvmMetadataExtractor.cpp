@@ -619,6 +619,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "sentence.\nJane Doe\nUniversity of Oxford\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // The entry may end with its ISBN or its binding instead of its count of pages.
+    for (const QString &end :
+        { u"ISBN 978-0-8229-4123-5.\n(paperback)."_s, u"xiv, 417 pages.\n(hardcover)."_s }) {
+        QTest::addRow("a reviewed book's entry that ends: %s", qPrintable(end.section(u'\n', 1)))
+            << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. "
+               "By Kelechi\nRuiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. "_s
+                + end
+                + u"\nThe body text of the review ends with its sentence.\nJane Doe\n"
+                  "University of Oxford\nbody"_s
+            << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+            << QStringList { u"Jane Doe"_s };
+    }
     QTest::newRow("a review's signature in capitals over its institution")
         << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. "
            "By Kelechi\nRuiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. "
