@@ -715,14 +715,32 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
     // Each pattern's every match holds one of its words, case ignored: a line without them need
     // not run it.
     const QString text = tokenLineText(line);
+    if (text.isEmpty())
+        return false;
     const auto holds = [&text](QLatin1StringView word) {
         return AsciiCaseBlind::holds(text, word);
     };
-    const bool committees = holds("committee"_L1);
-    return ((holds("advis"_L1) || holds("supervisor"_L1)) && labels.match(text).hasMatch())
-        || ((committees || holds("examin"_L1) || holds("jury"_L1))
+    // The labels' and the committee's patterns hold at the line's start, whose letter, case
+    // ignored as they ignore it (the long s as s), is one of their first words'; the examiners'
+    // ends in a colon: a line that opens or ends otherwise need not be searched for the words.
+    const char16_t opening = [&text] {
+        const char16_t c = text.front().unicode();
+        if (c >= u'A' && c <= u'Z')
+            return char16_t(c + (u'a' - u'A'));
+        return c == 0x017F ? u's' : c;
+    }();
+    const auto opensWith = [opening](QLatin1StringView letters) {
+        return letters.contains(QChar(opening));
+    };
+    const bool mayLabel = opensWith("trcas"_L1);
+    const bool mayHeadCommittee = opensWith("dtaec"_L1);
+    const bool mayIntroduce = text.endsWith(u':') || text.endsWith(u":\n"_s);
+    const bool committees = (mayIntroduce || mayHeadCommittee) && holds("committee"_L1);
+    return (mayLabel && (holds("advis"_L1) || holds("supervisor"_L1))
+               && labels.match(text).hasMatch())
+        || (mayIntroduce && (committees || holds("examin"_L1) || holds("jury"_L1))
             && examiners.match(text).hasMatch())
-        || (committees && committee.match(text).hasMatch());
+        || (mayHeadCommittee && committees && committee.match(text).hasMatch());
 }
 
 bool AuthorLineParser::labelsSignOff(const TokenLine &line)

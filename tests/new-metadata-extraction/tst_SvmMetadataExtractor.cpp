@@ -578,9 +578,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Administration\nbody"_s
         << QList<int> { 2, -1, 1, -1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
-    QTest::newRow("a thesis's advisor below the label in capitals is no author")
-        << u"Deep learning\nJane Doe\nTHESIS ADVISOR:\nProfessor Wei Zhang\nbody"_s
-        << QList<int> { 2, 1, -1, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    // The labels' words compared as their pattern compares them, also at the label's start.
+    for (const QString &label : { u"THESIS ADVISOR:"_s, u"\u017Fupervisor:"_s }) {
+        QTest::addRow("a thesis's advisor below the label is no author: %s", qPrintable(label))
+            << u"Deep learning\nJane Doe\n"_s + label + u"\nProfessor Wei Zhang\nbody"_s
+            << QList<int> { 2, 1, -1, 1, -1 } << u"Deep learning"_s
+            << QStringList { u"Jane Doe"_s };
+    }
     // A report's title page: the authors with their roles below "Prepared by", the sign-offs
     // under their labels, read a column at a time.
     QTest::newRow("a report's sign-offs under their labels are no authors")
