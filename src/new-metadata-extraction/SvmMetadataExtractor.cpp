@@ -702,8 +702,11 @@ bool listsOrcids(const TokenLine &line)
     static const QRegularExpression orcid(u"^\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\("_s);
     if (line.count() > 0 && line.at(0).text.startsWith("orcid"_L1, Qt::CaseInsensitive))
         return true;
+    // The pattern reads the identifier and its parenthesis, twenty characters from the start:
+    // the tokens are joined only that far.
+    constexpr qsizetype identifierLength = 20;
     QString text;
-    for (int i = 0; i < line.count(); ++i)
+    for (int i = 0; i < line.count() && text.size() < identifierLength; ++i)
         text += line.at(i).text;
     // The identifier opens with an ASCII digit.
     return !text.isEmpty() && text.front() >= u'0' && text.front() <= u'9'

@@ -3779,12 +3779,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"S Xu"_s };
-    QTest::newRow("a footnote of ORCID identifiers names no authors")
-        << u"<size 18>Deep learning\n<size 12>Dagnija Mamani and Bahram van Dijk\n<size 8>ORCID(s): "
-           "0000-0002-1604-3073 (B.v. Dijk);\n0000-0001-6096-2009 (A. T\u0161ernova)"_s
-            + body + body
-        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
-        << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
+    // Its line after the heading's is known by its identifier alone.
+    for (const QList<int> &labels :
+        { QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 }, QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } }) {
+        QTest::addRow("a footnote of ORCID identifiers names no authors, %d lines labelled names",
+            int(labels.count(1)))
+            << u"<size 18>Deep learning\n<size 12>Dagnija Mamani and Bahram van Dijk\n<size "
+               "8>ORCID(s): 0000-0002-1604-3073 (B.v. Dijk);\n0000-0001-6096-2009 (A. "
+               "T\u0161ernova)"_s
+                + body + body
+            << labels << u"Deep learning"_s
+            << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
+    }
     QTest::newRow("a city between its institution's line and its state's and country's is no name")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Universidad de La Laguna\n"
            "San Crist\u00F3bal de La Laguna\nCanarias, Spain\njane.doe@ull.es"_s
