@@ -476,6 +476,12 @@ bool opensWithWritingGroup(const TokenLine &line)
         line.tokens, line.first, std::min(line.last, line.first + mostLabelTokens - 1));
     if (line.count() < 2)
         return false;
+    // Every label opens with "members" or "writing", case ignored: a line that opens with
+    // another letter need not be joined nor searched.
+    const QString &opening = line.at(0).text;
+    if (!opening.isEmpty() && (opening.front().unicode() | 0x20) != u'm'
+        && (opening.front().unicode() | 0x20) != u'w')
+        return false;
     // Every label holds the word: a line without it need not run the pattern.
     const QString text = tokenLineText(start);
     return AsciiCaseBlind::holds(text, "writing"_L1) && label.match(text).hasMatch();

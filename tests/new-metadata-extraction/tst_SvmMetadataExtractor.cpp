@@ -1834,12 +1834,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Zhang 2\n1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
-    QTest::newRow("a writing group's label before the members' names is no name")
-        << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nMembers of the "
-           "writing group: Juan Carlos Hashimoto 1,2 ,\nTamsin Zamora 2 , Wei Zhang 1\n"
-           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
-        << QList<int> { 2, -1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
-        << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s, u"Wei Zhang"_s };
+    for (const QString &label : { u"Members of the writing group:"_s, u"WRITING GROUP:"_s }) {
+        QTest::addRow("a writing group's label before the members' names is no name: %s",
+            qPrintable(label))
+            << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\n"_s + label
+                + u" Juan Carlos Hashimoto 1,2 ,\nTamsin Zamora 2 , Wei Zhang 1\n"
+                  "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+            << QList<int> { 2, -1, 1, 1, -1, -1 } << u"Deep learning of glaciers"_s
+            << QStringList { u"Juan Carlos Hashimoto"_s, u"Tamsin Zamora"_s, u"Wei Zhang"_s };
+    }
     QTest::newRow("a writing group's one member after its label labelled other is a name")
         << u"Deep learning of glaciers\nThe European Soil Carbon Consortium\nMembers of the "
            "writing group: Ainhoa Orlandi 1,2\n1 Masaryk University, Brno,\nCzech Republic\n"
