@@ -811,14 +811,16 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     // "Acknowledgements We thank ...": the subject after a heading run into the paragraph.
     static const QSet<QString> runInHeadings { u"acknowledgements"_s, u"acknowledgments"_s,
         u"acknowledgement"_s, u"acknowledgment"_s };
-    if (line.count() > 2 && runInHeadings.contains(line.at(0).text.toCaseFolded())
-        && subjects.contains(line.at(1).text) && line.at(2).text.front().isLower()
-        && isLetterWord(line.at(2).text))
+    // The subject is looked up before the heading is folded, and the full stop below before the
+    // subject: most lines have neither.
+    if (line.count() > 2 && subjects.contains(line.at(1).text)
+        && runInHeadings.contains(line.at(0).text.toCaseFolded())
+        && line.at(2).text.front().isLower() && isLetterWord(line.at(2).text))
         return true;
     // "... for discussions. This work was ...": a sentence's subject after the full stop that
     // ends a word in lower case.
     for (int i = 2; i < line.count(); ++i) {
-        if (subjects.contains(line.at(i).text) && line.at(i - 1).text == "."_L1
+        if (line.at(i - 1).text == "."_L1 && subjects.contains(line.at(i).text)
             && line.at(i - 2).text.front().isLower() && isLetterWord(line.at(i - 2).text))
             return true;
     }
