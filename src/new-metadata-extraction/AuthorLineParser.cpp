@@ -291,22 +291,17 @@ int closingGroupCut(const TokenLine &line)
         QRegularExpression::CaseInsensitiveOption);
     if (line.count() < 3)
         return line.last;
-    // Each token folded once, as the walk first needs it.
-    QList<QString> foldedTexts(line.count());
-    QList<bool> foldedYet(line.count(), false);
-    const auto folded = [&](int i) -> const QString & {
-        if (!foldedYet.at(i)) {
-            foldedTexts[i] = line.at(i).text.toCaseFolded();
-            foldedYet[i] = true;
-        }
-        return foldedTexts.at(i);
+    // Folding keeps a text's length: a token of another length than the word is not folded.
+    const auto is = [&line](int i, QLatin1StringView word) {
+        const QString &text = line.at(i).text;
+        return text.size() == word.size() && text.toCaseFolded() == word;
     };
     for (int i = 1; i + 1 < line.count(); ++i) {
         int the = -1;
-        if ((folded(i) == "for"_L1 || folded(i) == "and"_L1) && folded(i + 1) == "the"_L1)
+        if ((is(i, "for"_L1) || is(i, "and"_L1)) && is(i + 1, "the"_L1))
             the = i + 1;
-        else if (i + 3 < line.count() && folded(i) == "on"_L1 && folded(i + 1) == "behalf"_L1
-            && folded(i + 2) == "of"_L1 && folded(i + 3) == "the"_L1)
+        else if (i + 3 < line.count() && is(i, "on"_L1) && is(i + 1, "behalf"_L1)
+            && is(i + 2, "of"_L1) && is(i + 3, "the"_L1))
             the = i + 3;
         if (the < 0)
             continue;
@@ -320,7 +315,7 @@ int closingGroupCut(const TokenLine &line)
         // Baltic Atrial Fibrillation" over "Investigators").
         const auto capitalisedToEnd = [&]() {
             const QString &before = line.at(i - 1).text;
-            if (folded(i) == "and"_L1 || words > mostGroupWords
+            if (is(i, "and"_L1) || words > mostGroupWords
                 || (before != ","_L1 && before != ";"_L1))
                 return false;
             for (int k = the + 1; k <= lastWord; ++k) {
@@ -333,7 +328,7 @@ int closingGroupCut(const TokenLine &line)
             || (words <= mostGroupWords + 1 && groupWord.match(line.at(lastWord).text).hasMatch()
                 && line.at(the + 1).text.front().isUpper())
             || capitalisedToEnd();
-        if (closes && (words > 0 || folded(i) != "and"_L1))
+        if (closes && (words > 0 || !is(i, "and"_L1)))
             return line.first + i - 1;
     }
     return line.last;

@@ -351,6 +351,8 @@ void TestAuthorLineParser::parse_data()
         << u"John Smith 1,2 and Jane Doe 3 , on behalf of the MERIDIAN Investigators"_s << twoNames;
     QTest::newRow("a study group after the names, for it, names no author")
         << u"John Smith, Jane Doe, for the HARBOUR Study Group"_s << twoNames;
+    QTest::newRow("a study group after its opening words in capitals names no author")
+        << u"John Smith, Jane Doe, On Behalf Of The HARBOUR Study Group"_s << twoNames;
     QTest::newRow("a study group whose word goes on at the next line names no author")
         << u"John Smith 1 , and Jane Doe 3 , for the Baltic Atrial Fibrillation"_s << twoNames;
     QTest::newRow("a study group in capitals whose word goes on at the next line names no author")
