@@ -21,6 +21,9 @@ bool allOf(const QString &text, bool (*test)(QChar))
 
 bool isUpperLetter(QChar c)
 {
+    // Of ASCII only A to Z are capital letters: their category is not looked up.
+    if (c.unicode() < 0x80)
+        return c.unicode() >= u'A' && c.unicode() <= u'Z';
     return c.category() == QChar::Letter_Uppercase;
 }
 

@@ -138,6 +138,9 @@ void TestFeatureDetection::tokenFeatures_data()
                                     u"Char_FirstUpper"_s };
     QTest::newRow("accented capital")
         << u"Émile"_s << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s };
+    QTest::newRow("capitals with an accented one")
+        << u"ÉCOLE"_s
+        << QStringList { u"Char_AllLetters"_s, u"Char_AllUpper"_s, u"Char_FirstUpper"_s };
     QTest::newRow("accent given as a mark")
         << u"Ozolin\u0326s\u030C"_s << QStringList { u"Char_AllLetters"_s, u"Char_FirstUpper"_s };
     QTest::newRow("lower-case word")
