@@ -22,15 +22,16 @@
 #include <data/store/DocumentBatchWriter.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
-#include <sync/RemoteDataStore.h>
-#include <sync/RemoteDataStore.h>
+#include <importExport/WebMetadataFetcher.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/NameParser.h>
 #include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
+#include <shared/widgets/JobTracker.h>
 #include <shared/widgets/SearchField.h>
+#include <sync/RemoteDataStore.h>
 #include <textExtraction/SqliteSearchIndex.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
@@ -52,9 +53,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -784,10 +787,11 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
             .arg(app->mostName));
 }
 
-// Runs the command in a turn of its own and the loop until done() or two minutes, then prints
-// the call, the time until done, the longest stand-still and the costliest turn.
+// Runs the command in a turn of its own and the loop until done() or the limit (two minutes),
+// then prints the call, the time until done, the longest stand-still and the costliest turn.
 void timeCommand(MainWindow *window, TimingApplication *app, const QString &name,
-    const std::function<void()> &command, const std::function<bool()> &done)
+    const std::function<void()> &command, const std::function<bool()> &done,
+    qint64 limitMs = 120000)
 {
     DocumentsView *view = window->form()->documentsView;
     const int rows = view->model()->rowCount();
@@ -804,7 +808,7 @@ void timeCommand(MainWindow *window, TimingApplication *app, const QString &name
         callMs = clock.elapsed();
     });
     const qint64 doneMs = watchUntil(
-        app, [&] { return callMs >= 0 && done(); }, 120000);
+        app, [&] { return callMs >= 0 && done(); }, limitMs);
     watchFurther(app, 300);
     const qint64 still = meter.stop();
     BenchUtils::printLine(
@@ -1036,6 +1040,103 @@ void timeTrashCommands(MainWindow *window, TimingApplication *app)
     switchTo(window, library->allDocumentsFilter());
 }
 
+// Every listed document of All Documents written to the file (its format by its suffix) by the
+// export dialog's route once the file is chosen: the input of --import. A BibTeX export makes
+// citation keys, which the copy of the library keeps. False when nothing was written.
+bool exportEveryDocument(MainWindow *window, TimingApplication *app, const QString &path)
+{
+    DocumentsView *view = window->form()->documentsView;
+    switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
+    watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+    ImportExportManager *manager = window->importExportDialogProvider()
+        ? window->importExportDialogProvider()->importExportManager()
+        : nullptr;
+    if (!manager)
+        return false;
+    QList<Document::Pointer> documents;
+    documents.reserve(view->model()->rowCount());
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        documents.append(DocumentsModel::document(view->model()->index(row, 0)));
+    QString error;
+    const std::unique_ptr<ExportJob> job(manager->exportToFile(path, documents, &error));
+    if (!job) {
+        BenchUtils::printLine(u"could not export to %1: %2"_s.arg(path, error));
+        return false;
+    }
+    bool finished = false;
+    QObject::connect(job.get(), &WorkerJob::finished, window, [&] { finished = true; });
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    watchUntil(
+        app, [&] { return finished && (!writer || !writer->isWriting()); }, 600000);
+    BenchUtils::printLine(
+        u"%1 documents written to %2 (not timed), %3 bytes"_s.arg(documents.size())
+            .arg(path)
+            .arg(QFileInfo(path).size()));
+    return finished;
+}
+
+// The file imported into All Documents as Add Files does: the call, the time until the status
+// bar tells the import's summary with every document listed and the catalogue look-up has
+// given up or answered (no server is reached here), the longest stand-still and the costliest
+// turn.
+void timeImport(MainWindow *window, TimingApplication *app, const QString &path)
+{
+    DocumentsView *view = window->form()->documentsView;
+    switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
+    const int before = window->documentsModel()->rowCount();
+    const WebMetadataFetcher *fetcher = window->metadataFetcher();
+    // The summary may be replaced by the list's count soon after it is shown.
+    QString summary;
+    const QMetaObject::Connection told = QObject::connect(window->statusBar(),
+        &QStatusBar::messageChanged, window, [&summary](const QString &message) {
+            if (message.contains(u"import"_s, Qt::CaseInsensitive))
+                summary = message;
+        });
+    const auto done = [&] {
+        return window->jobTracker() && window->jobTracker()->activeJobs() == 0 && !summary.isEmpty()
+            && !window->documentsModel()->isTakingIn() && view->model()->rowCount() > before
+            && (!fetcher
+                || (fetcher->queriesInProgress() == 0 && fetcher->waitingDocumentCount() == 0));
+    };
+    timeCommand(
+        window, app, u"\"%1\" imported as Add Files does"_s.arg(QFileInfo(path).fileName()),
+        [&] { window->importFiles({ QFileInfo(path) }, u"bench"_s); }, done, 600000);
+    QObject::disconnect(told);
+    BenchUtils::printLine(
+        u"the import's summary: \"%1\"; %2 rows listed, %3 in the library"_s.arg(summary)
+            .arg(view->model()->rowCount())
+            .arg(window->documentsModel()->rowCount()));
+}
+
+// The table sorted by the file column, as a click on its header asks, then the other way, back
+// to the column it was sorted by, and by the file column again: each call, the time until the
+// rows are in the new order, the longest stand-still and the costliest turn.
+void timeFileColumnSorts(MainWindow *window, TimingApplication *app)
+{
+    DocumentsView *view = window->form()->documentsView;
+    switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
+    watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+    QHeaderView *header = view->horizontalHeader();
+    const int section = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    bool ordered = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        view->model(), &QAbstractItemModel::layoutChanged, view, [&ordered] { ordered = true; });
+    const auto sortBy = [&](const QString &name, const std::function<void()> &sort) {
+        ordered = false;
+        timeCommand(window, app, name, sort, [&] { return ordered; });
+    };
+    sortBy(u"sorted by the file column"_s,
+        [&] { view->setSortField(Document::AttachmentIconField, Qt::AscendingOrder); });
+    sortBy(u"sorted by the file column, descending"_s,
+        [&] { view->setSortField(Document::AttachmentIconField, Qt::DescendingOrder); });
+    sortBy(
+        u"sorted back by the column before"_s, [&] { header->setSortIndicator(section, order); });
+    sortBy(u"sorted by the file column again"_s,
+        [&] { view->setSortField(Document::AttachmentIconField, Qt::AscendingOrder); });
+    QObject::disconnect(connection);
+}
+
 int main(int argc, char *argv[])
 {
     BenchUtils::keepHomeInRunFolder();
@@ -1093,6 +1194,21 @@ int main(int argc, char *argv[])
         u"After the opening, times only the Trash's commands of --batch, then closes the window "
         "(writes into the library)."_s);
     parser.addOption(trashOnly);
+    const QCommandLineOption exportFile(u"export-file"_s,
+        u"After the opening, writes every document of All Documents to the file, its format "
+        "by its suffix (.bib, .ris), as the export dialog does once the file is chosen, then "
+        "closes the window: the input of --import."_s,
+        u"file"_s);
+    parser.addOption(exportFile);
+    const QCommandLineOption importFile(u"import"_s,
+        u"After the opening, times importing the file into All Documents as Add Files does, "
+        "until its summary is shown, then closes the window (writes into the library)."_s,
+        u"file"_s);
+    parser.addOption(importFile);
+    const QCommandLineOption fileColumnSorts(u"file-column-sorts"_s,
+        u"After the opening, times sorting the table by the file column as a click on its "
+        "header does, the other way, back and again, then closes the window."_s);
+    parser.addOption(fileColumnSorts);
     const QCommandLineOption firstSearch(u"first-search"_s,
         u"Types the word into the search box as soon as the window shows its library and times "
         "it to the first rows and the whole result, then closes the window. Use a kept home "
@@ -1178,8 +1294,24 @@ int main(int argc, char *argv[])
         timeTrashCommands(window, &app);
         app.listing = false;
     }
+    if (parser.isSet(exportFile)) {
+        const bool written = exportEveryDocument(window, &app, parser.value(exportFile));
+        BenchWindow::closeWindow(window);
+        return written ? 0 : 1;
+    }
+    if (parser.isSet(importFile)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeImport(window, &app, parser.value(importFile));
+        app.listing = false;
+    }
+    if (parser.isSet(fileColumnSorts)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeFileColumnSorts(window, &app);
+        app.listing = false;
+    }
     if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)
-        || parser.isSet(rename) || parser.isSet(batch) || parser.isSet(trashOnly)) {
+        || parser.isSet(rename) || parser.isSet(batch) || parser.isSet(trashOnly)
+        || parser.isSet(importFile) || parser.isSet(fileColumnSorts)) {
         BenchWindow::closeWindow(window);
         return 0;
     }
