@@ -144,13 +144,20 @@ void RemoteDocumentsProxy::unlink(const RemoteDocument &document)
 void RemoteDocumentsProxy::lookup(const QMultiMap<QString, QString> &urns)
 {
     const QStringList allowedNids = RemoteDocumentsPayload::lookupKinds();
-    QMultiMap<QString, QString> accepted;
-    for (auto it = urns.cbegin(); it != urns.cend(); ++it) {
-        const QString &urnNid = it.key();
-        LOG_ASSERT(allowedNids.contains(urnNid), continue);
-        accepted.insert(urnNid, it.value());
+    // Each refused identifier is logged; the payload leaves them out. An allowed kind is looked
+    // at once, not once an identifier.
+    for (auto it = urns.cbegin(); it != urns.cend();) {
+        const QString urnNid = it.key();
+        if (allowedNids.contains(urnNid)) {
+            it = urns.upperBound(urnNid);
+            continue;
+        }
+        LOG_ASSERT(allowedNids.contains(urnNid), {});
+        ++it;
     }
-    methodCall(u"lookup"_s, RemoteDocumentsPayload::lookupXml(apiLocation(), accepted));
+    const QString location = apiLocation();
+    methodCall(u"lookup"_s,
+        [location, urns] { return RemoteDocumentsPayload::lookupXml(location, urns); });
 }
 
 void RemoteDocumentsProxy::lookup(const QString &urnNid, const QString &urnNss)

@@ -144,6 +144,31 @@ QString RemoteObjectsProxy::methodCall(const QString &method, const QDomDocument
         fileName, networkRequestUserAttribute, httpMethod);
 }
 
+QString RemoteObjectsProxy::methodCall(
+    const QString &method, const PostDocumentMaker &makePostDocument)
+{
+    LOG_ASSERT(makePostDocument, return methodCall(method, QByteArray()));
+    if (!m_worker)
+        createWorker();
+    const QString path = createMethodPath(u'/' + m_objectName + u'/' + method);
+    // The body's headers are set once it is written.
+    QNetworkRequest request
+        = QuilleryWebQueryFactory::createRequest(path, m_account, QStringStringQMap());
+    m_lastRequestId = takeRequestId();
+    request.setAttribute(RequestIdAttribute, m_lastRequestId);
+    request.setAttribute(TransferTimeoutAttribute, m_transferTimeout);
+    markStreamProcessing(&request);
+
+    Request call;
+    call.makePostDocument = makePostDocument;
+    call.request = request;
+    if (m_activeRequests < m_maxConcurrentRequests)
+        sendRequest(call);
+    else
+        m_requestQueue.enqueue(call);
+    return request.url().toString();
+}
+
 QString RemoteObjectsProxy::downloadUrl(
     const QUrl &url, const QVariant &userData, QuilleryWebQueryFactory::Options options)
 {
@@ -190,6 +215,19 @@ void RemoteObjectsProxy::sendRequest(const Request &request)
     QNetworkRequest copy = threadSafeNetworkRequestCopy(request.request);
     ProxyWorker *worker = m_worker;
     LOG_ASSERT(worker, return );
+    if (request.makePostDocument) {
+        const PostDocumentMaker make = request.makePostDocument;
+        QMetaObject::invokeMethod(worker, [worker, copy, make]() mutable {
+            const QByteArray data = DomUtils::domDocumentToByteArray(make(), 2);
+            if (applicationDebugLog()->logLevel() >= DebugLog::Verbose)
+                LOG_VERBOSE << "Posting method: HttpDefault Payload:\n" << QString::fromUtf8(data);
+            // As the request factory describes a body without a file name.
+            copy.setHeader(QNetworkRequest::ContentTypeHeader, u"application/xml"_s);
+            copy.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+            worker->post(copy, data);
+        });
+        return;
+    }
     if (request.httpMethod == HttpMethods::HttpGet
         || (request.postData.isEmpty() && request.fileName.isEmpty())) {
         // A GET carries no body: a length announced for one would keep the server waiting.

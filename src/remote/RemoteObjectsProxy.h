@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 class NetworkAccess;
 class ProxyWorker;
@@ -55,10 +56,15 @@ public:
         = QNetworkRequest::Attribute(QNetworkRequest::User + 4);
     static constexpr int DefaultTransferTimeout = 120000;
 
+    // Makes a call's XML body on the worker thread; must touch nothing of the proxy's thread.
+    using PostDocumentMaker = std::function<QDomDocument()>;
+
     // One method call waiting to be sent.
     struct Request
     {
         QByteArray postData;
+        // Set instead of postData: the body is made and written on the worker thread.
+        PostDocumentMaker makePostDocument;
         QString fileName; // of an uploaded file; empty for none
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault;
         QNetworkRequest request;
@@ -113,6 +119,9 @@ protected Q_SLOTS:
         const QString &fileName = QString(),
         const QVariant &networkRequestUserAttribute = QVariant(),
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault);
+    // As above, the document made and written on the worker thread just before it is sent: a
+    // long one (an import's every DOI) would hold this thread for seconds.
+    QString methodCall(const QString &method, const PostDocumentMaker &makePostDocument);
     // Never queued behind method calls. The URL's query items become parameters of the request
     // (a repeated name keeps its last value).
     QString downloadUrl(const QUrl &url, const QVariant &userData = QVariant(),
