@@ -43,6 +43,9 @@ private:
     QSet<Document::Field> m_kept;
 };
 
+// Documents read in one turn: an import hands over all of its documents at once.
+constexpr qsizetype ReadSliceDocuments = 1000;
+
 } // namespace
 
 WebMetadataFetcher::WebMetadataFetcher(QObject *parent)
@@ -92,8 +95,20 @@ RemoteDocumentsProxy *WebMetadataFetcher::lookupProxy() const
 
 void WebMetadataFetcher::process(const QList<Document::Pointer> &documents)
 {
-    QMultiMap<QString, QString> request;
-    for (const Document::Pointer &document : documents) {
+    m_unread.append(UnreadDocuments { documents, 0, {} });
+    // A list before it is read in its turn, after the others.
+    if (m_unread.size() == 1)
+        readNextSlice();
+}
+
+void WebMetadataFetcher::readNextSlice()
+{
+    LOG_ASSERT(!m_unread.isEmpty(), return );
+    UnreadDocuments &unread = m_unread.first();
+    QMultiMap<QString, QString> &request = unread.request;
+    const qsizetype end = std::min(unread.next + ReadSliceDocuments, unread.documents.size());
+    for (; unread.next < end; ++unread.next) {
+        const Document::Pointer &document = unread.documents.at(unread.next);
         if (!document)
             continue;
         const QString doi = document->fieldValue<QString>(Document::DoiField);
@@ -113,10 +128,21 @@ void WebMetadataFetcher::process(const QList<Document::Pointer> &documents)
             search(document);
         }
     }
-    if (!request.isEmpty() && m_lookupProxy) {
-        m_lookupProxy->lookup(request);
-        ++m_queriesInProgress;
+    if (unread.next < unread.documents.size()) {
+        QMetaObject::invokeMethod(this, &WebMetadataFetcher::readNextSlice, Qt::QueuedConnection);
+        return;
     }
+    const QMultiMap<QString, QString> read = std::move(request);
+    m_unread.removeFirst();
+    if (!read.isEmpty() && m_lookupProxy) {
+        m_lookupProxy->lookup(read);
+        ++m_queriesInProgress;
+    } else if (m_giveUpWhenRead && m_queriesInProgress == 0 && m_unread.isEmpty()) {
+        // The last answer came while this list was read.
+        giveUpWaitingDocuments();
+    }
+    if (!m_unread.isEmpty())
+        QMetaObject::invokeMethod(this, &WebMetadataFetcher::readNextSlice, Qt::QueuedConnection);
 }
 
 void WebMetadataFetcher::search(const Document::Pointer &document)
@@ -158,10 +184,18 @@ void WebMetadataFetcher::forget(const QString &uuid)
         m_valuesAsSent.remove(document.data());
 }
 
+void WebMetadataFetcher::giveUpUnlessReading()
+{
+    m_giveUpWhenRead = !m_unread.isEmpty();
+    if (!m_giveUpWhenRead)
+        giveUpWaitingDocuments();
+}
+
 void WebMetadataFetcher::giveUpWaitingDocuments()
 {
+    m_giveUpWhenRead = false;
     m_waitingDocuments.clear();
-    QHash<const Document *, QHash<Document::Field, QVariant>> searched;
+    QHash<const Document *, Document::HeldFields> searched;
     for (const Document::Pointer &document : std::as_const(m_searchedDocuments)) {
         if (const auto sent = m_valuesAsSent.constFind(document.data());
             sent != m_valuesAsSent.cend())
@@ -172,7 +206,7 @@ void WebMetadataFetcher::giveUpWaitingDocuments()
 
 void WebMetadataFetcher::remember(const Document::Pointer &document)
 {
-    m_valuesAsSent.insert(document.data(), document->fields());
+    m_valuesAsSent.insert(document.data(), document->heldFields());
 }
 
 void WebMetadataFetcher::copyRecord(
@@ -181,14 +215,18 @@ void WebMetadataFetcher::copyRecord(
     QSet<Document::Field> changed;
     const auto sent = m_valuesAsSent.constFind(document.data());
     if (sent != m_valuesAsSent.cend()) {
-        const QHash<Document::Field, QVariant> now = document->fields();
-        for (auto it = now.cbegin(); it != now.cend(); ++it) {
-            if (sent->value(it.key()) != it.value())
-                changed.insert(it.key());
-        }
-        for (auto it = sent->cbegin(); it != sent->cend(); ++it) {
-            if (!now.contains(it.key()))
-                changed.insert(it.key());
+        if (!document->holdsFields(sent.value())) {
+            const QHash<Document::Field, QVariant> then
+                = Document::createWithFields(sent.value())->fields();
+            const QHash<Document::Field, QVariant> now = document->fields();
+            for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                if (then.value(it.key()) != it.value())
+                    changed.insert(it.key());
+            }
+            for (auto it = then.cbegin(); it != then.cend(); ++it) {
+                if (!now.contains(it.key()))
+                    changed.insert(it.key());
+            }
         }
         m_valuesAsSent.erase(sent);
     }
@@ -289,8 +327,9 @@ void WebMetadataFetcher::lookupCompleted(const QList<RemoteDocument> &results)
     LOG_VERBOSE << "processed" << int(results.size()) << "received documents";
     if (--m_queriesInProgress <= 0) {
         m_queriesInProgress = 0;
-        // Documents whose answer did not come are given up.
-        giveUpWaitingDocuments();
+        // Documents whose answer did not come are given up; those of a list still being read
+        // wait for its lookup, whose answer gives them up in their turn.
+        giveUpUnlessReading();
     }
 }
 
@@ -302,5 +341,5 @@ void WebMetadataFetcher::lookupFailed()
     // Offline every lookup fails: with nothing left to answer them, the waiting documents would
     // otherwise be held for the rest of the session.
     if (m_queriesInProgress == 0)
-        giveUpWaitingDocuments();
+        giveUpUnlessReading();
 }

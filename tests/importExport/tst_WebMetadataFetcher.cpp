@@ -82,6 +82,25 @@ QStringList sentIdentifiers(const RecordedRequest &request)
     return identifiers;
 }
 
+// Keeps the lookups it is asked for instead of sending them: the test answers them itself.
+class HeldLookupsProxy final : public RemoteDocumentsProxy
+{
+public:
+    using RemoteDocumentsProxy::RemoteDocumentsProxy;
+    void lookup(const QMultiMap<QString, QString> &urns) override { lookups.append(urns); }
+    QList<QMultiMap<QString, QString>> lookups;
+};
+
+// More documents than the fetcher reads in one turn, each with a DOI of its own: the first is
+// the catalogue's, the rest are unknown to it.
+QList<Document::Pointer> longList(qsizetype count)
+{
+    QList<Document::Pointer> documents { document(u"first"_s, u"10.1000/ABC"_s) };
+    for (qsizetype i = 1; i < count; ++i)
+        documents.append(document(u"paper %1"_s.arg(i), u"10.5555/%1"_s.arg(i)));
+    return documents;
+}
+
 } // namespace
 
 class TestWebMetadataFetcher : public QObject
@@ -96,6 +115,9 @@ private Q_SLOTS:
     void lookupByIdentifier();
     void oneLookupForABatch();
     void whatTheUserChangesMeanwhileStays();
+    void whatTheUserClearsMeanwhileStaysClear();
+    void longListIsReadASliceATurnAndLookedUpOnce();
+    void answerHeardWhileAListIsReadKeepsItsDocumentsWaiting();
     void searchThroughTheProviders_data();
     void searchThroughTheProviders();
     void documentsThatAreNotSearched_data();
@@ -258,6 +280,79 @@ void TestWebMetadataFetcher::whatTheUserChangesMeanwhileStays()
     QCOMPARE(local->fieldValue<QString>(Document::AbstractField), u"My own summary."_s);
     QCOMPARE(local->fieldValue<QString>(Document::TitleField), u"Growth of Cells in Culture"_s);
     QVERIFY(isConfirmed(local));
+}
+
+void TestWebMetadataFetcher::whatTheUserClearsMeanwhileStaysClear()
+{
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
+    const Document::Pointer local = document(u"growth of cells in culture"_s, u"10.1000/ABC"_s);
+    local->setFieldValue(Document::AbstractField, u"A draft."_s);
+    QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
+    m_fetcher->process({ local });
+    local->setFieldValue(Document::AbstractField, QString());
+    QVERIFY(confirmed.wait(5000));
+    QCOMPARE(local->fieldValue<QString>(Document::AbstractField), QString());
+    QCOMPARE(local->fieldValue<QString>(Document::TitleField), u"Growth of Cells in Culture"_s);
+}
+
+// An import hands over every document at once: the list is read over several turns, and one
+// lookup still asks for all of them.
+void TestWebMetadataFetcher::longListIsReadASliceATurnAndLookedUpOnce()
+{
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
+    QList<Document::Pointer> documents = longList(2500);
+    const Document::Pointer preprint = document(u"preprint"_s, {}, u"2103.01234"_s);
+    documents.append(preprint);
+    const qsizetype before = m_catalogue->recordedRequests().size();
+    QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
+    m_fetcher->process(documents);
+    QVERIFY(m_fetcher->waitingDocumentCount() < documents.size());
+    QCOMPARE(m_fetcher->queriesInProgress(), 1);
+    QTRY_COMPARE(confirmed.size(), 2);
+    QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
+    QVERIFY(isConfirmed(documents.first()));
+    QCOMPARE(documents.first()->year(), 2001);
+    QVERIFY(isConfirmed(preprint));
+    QVERIFY(!isConfirmed(documents.at(1)));
+    QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
+
+    const QList<RecordedRequest> requests
+        = catalogueRequests(m_catalogue->recordedRequests().mid(before));
+    QCOMPARE(requests.size(), 1);
+    // Kind by kind, each kind's identifiers from the last document to the first.
+    QStringList expected { u"arxiv=2103.01234"_s };
+    for (qsizetype i = documents.size() - 2; i >= 0; --i)
+        expected.append(u"doi="_s + documents.at(i)->fieldValue<QString>(Document::DoiField));
+    QCOMPARE(sentIdentifiers(requests.first()), expected);
+}
+
+// The answer to an earlier lookup gives up the documents it left waiting, not those of a list
+// still being read, whose own lookup is still to come.
+void TestWebMetadataFetcher::answerHeardWhileAListIsReadKeepsItsDocumentsWaiting()
+{
+    auto *proxy = new HeldLookupsProxy(
+        Account(u"reader@example.org"_s, u"0123456789abcdef"_s, m_catalogue->url()), m_fetcher);
+    m_fetcher->setLookupProxy(proxy);
+    const Document::Pointer earlier = document(u"earlier"_s, u"10.9999/none"_s);
+    m_fetcher->process({ earlier });
+    QCOMPARE(proxy->lookups.size(), 1);
+    const QList<Document::Pointer> documents = longList(1500);
+    m_fetcher->process(documents);
+    m_fetcher->lookupFailed();
+    QCOMPARE(m_fetcher->queriesInProgress(), 1);
+    QTRY_COMPARE(proxy->lookups.size(), 2);
+    QCOMPARE(proxy->lookups.last().size(), documents.size());
+
+    const Document::Pointer record = document(u"Growth of Cells in Culture"_s, u"10.1000/ABC"_s);
+    record->setYear(2001);
+    QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
+    m_fetcher->lookupCompleted({ RemoteDocument(record) });
+    QCOMPARE(confirmed.size(), 1);
+    QVERIFY(isConfirmed(documents.first()));
+    QCOMPARE(documents.first()->year(), 2001);
+    QVERIFY(!isConfirmed(earlier));
+    QCOMPARE(m_fetcher->queriesInProgress(), 0);
+    QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
 }
 
 void TestWebMetadataFetcher::searchThroughTheProviders_data()
