@@ -144,8 +144,8 @@ void RemoteDocumentsProxy::unlink(const RemoteDocument &document)
 void RemoteDocumentsProxy::lookup(const QMultiMap<QString, QString> &urns)
 {
     const QStringList allowedNids = RemoteDocumentsPayload::lookupKinds();
-    // Each refused identifier is logged; the payload leaves them out. An allowed kind is looked
-    // at once, not once an identifier.
+    // Each refused identifier is logged here; the worker leaves them out of the payload. An
+    // allowed kind is looked at once, not once an identifier.
     for (auto it = urns.cbegin(); it != urns.cend();) {
         const QString urnNid = it.key();
         if (allowedNids.contains(urnNid)) {
@@ -156,8 +156,15 @@ void RemoteDocumentsProxy::lookup(const QMultiMap<QString, QString> &urns)
         ++it;
     }
     const QString location = apiLocation();
-    methodCall(u"lookup"_s,
-        [location, urns] { return RemoteDocumentsPayload::lookupXml(location, urns); });
+    methodCall(u"lookup"_s, [location, urns, allowedNids] {
+        // Taken over one by one, as ever: each kind's identifiers go in the order this gives.
+        QMultiMap<QString, QString> accepted;
+        for (auto it = urns.cbegin(); it != urns.cend(); ++it) {
+            if (allowedNids.contains(it.key()))
+                accepted.insert(it.key(), it.value());
+        }
+        return RemoteDocumentsPayload::lookupXml(location, accepted);
+    });
 }
 
 void RemoteDocumentsProxy::lookup(const QString &urnNid, const QString &urnNss)

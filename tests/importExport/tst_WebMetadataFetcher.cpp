@@ -319,9 +319,9 @@ void TestWebMetadataFetcher::longListIsReadASliceATurnAndLookedUpOnce()
     const QList<RecordedRequest> requests
         = catalogueRequests(m_catalogue->recordedRequests().mid(before));
     QCOMPARE(requests.size(), 1);
-    // Kind by kind, each kind's identifiers from the last document to the first.
+    // Kind by kind, each kind's identifiers in the documents' order.
     QStringList expected { u"arxiv=2103.01234"_s };
-    for (qsizetype i = documents.size() - 2; i >= 0; --i)
+    for (qsizetype i = 0; i < documents.size() - 1; ++i)
         expected.append(u"doi="_s + documents.at(i)->fieldValue<QString>(Document::DoiField));
     QCOMPARE(sentIdentifiers(requests.first()), expected);
 }
