@@ -21,6 +21,7 @@
 #include <shared/ProgramEnd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -69,6 +70,15 @@ bool hasPlainSortData(Document::Field field)
         return false;
     }
 }
+
+// The file column's keys come from the icon provider, which looks at each document's files on
+// this thread: they are made here a few milliseconds a turn and ranked on workers. Made all at
+// once as a click on the header asked, a hundred thousand held the window for a quarter second.
+bool hasSortKeysMadeInSlices(Document::Field field)
+{
+    return field == Document::AttachmentIconField;
+}
+constexpr qint64 SortKeySliceMs = 8;
 
 // A list of more new documents than this (a library being read) becomes rows a slice a turn:
 // taking a hundred thousand in at once held the window for about a quarter of a second.
@@ -882,13 +892,18 @@ struct DocumentsModel::SortKeyBatch
 
 bool DocumentsModel::sortKeysComeFromWorkers(int column) const
 {
-    if (m_pendingSortKeys.contains(column))
+    if (m_pendingSortKeys.contains(column) || m_sortKeysMadeHere.contains(column))
         return true;
     // Other columns read icons, files or shared caches, and small libraries are quick: their
     // keys are made as the sort asks for them.
     const Document::Field field = m_columns.value(column, Document::LastField);
     const qsizetype intake = m_takingIn ? m_intake.size() - m_intakeNext : 0;
-    if (!hasPlainSortData(field) || m_documents.size() + intake < ParallelSortKeyRows)
+    if (m_documents.size() + intake < ParallelSortKeyRows)
+        return false;
+    // Not while a list comes in: its rows' keys would be made while they are still coming.
+    if (hasSortKeysMadeInSlices(field))
+        return intake == 0 && !sortKeyRanks(column);
+    if (!hasPlainSortData(field))
         return false;
     if (intake > 0)
         return true;
@@ -911,7 +926,7 @@ void DocumentsModel::prepareSortKeys(int column)
         }
         return;
     }
-    if (m_pendingSortKeys.contains(column))
+    if (m_pendingSortKeys.contains(column) || m_sortKeysMadeHere.contains(column))
         return;
     const bool onWorkers = sortKeysComeFromWorkers(column);
     // While a long list is taken in, its keys are made with those of the rows already in, in
@@ -949,6 +964,11 @@ void DocumentsModel::prepareSortKeys(int column)
         startSortKeyWorkers(column);
         return;
     }
+    if (hasSortKeysMadeInSlices(pending.batch->field)) {
+        m_sortKeysMadeHere.insert(column, 0);
+        QTimer::singleShot(1, this, [this, column] { makeSortKeysHere(column); });
+        return;
+    }
     // Every row is copied, which costs less than picking out the rows without a key.
     if (intake > 0) {
         pending.forIntake = true;
@@ -968,6 +988,37 @@ void DocumentsModel::prepareSortKeys(int column)
     // On a timer, not as posted events: an event loop spun in the turn that asked, as a status
     // change spins the splash screen's, would take every part then.
     QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+}
+
+void DocumentsModel::makeSortKeysHere(int column)
+{
+    const auto next = m_sortKeysMadeHere.find(column);
+    if (next == m_sortKeysMadeHere.end())
+        return;
+    const Document::Field field = m_columns.value(column, Document::LastField);
+    std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
+    keys.resize(m_documents.size());
+    const std::vector<std::optional<QVariant>> *twin = twinSortKeys(column);
+    QElapsedTimer slice;
+    slice.start();
+    qsizetype row = *next;
+    while (row < m_documents.size()) {
+        std::optional<QVariant> &key = keys[size_t(row)];
+        if (!key)
+            key = keptSortKey(sortData(m_documents.at(row), field), twin, int(row));
+        ++row;
+        if (row % 64 == 0 && slice.elapsed() >= SortKeySliceMs)
+            break;
+    }
+    if (row < m_documents.size()) {
+        *next = row;
+        QTimer::singleShot(1, this, [this, column] { makeSortKeysHere(column); });
+        return;
+    }
+    m_sortKeysMadeHere.erase(next);
+    // With every key at hand the ranks are made on workers; rows changed meanwhile have theirs
+    // made first.
+    prepareSortKeys(column);
 }
 
 void DocumentsModel::prepareSortKeysAhead(int column, const QList<Document::Pointer> &documents)

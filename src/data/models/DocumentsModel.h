@@ -124,7 +124,8 @@ public:
 
     // Makes the sort keys of the column on worker threads and emits sortKeysReady(column) once
     // they are in, always from the event loop; while a long list is taken in, the keys of the
-    // rows it will give are made meanwhile and come once it is in. A sort before then still
+    // rows it will give are made meanwhile and come once it is in. The file column's keys are
+    // made on this thread a slice a turn, then ranked on workers. A sort before then still
     // works: a key not made yet is made on this thread when it is asked for.
     void prepareSortKeys(int column);
     // Begins the column's keys for documents that are about to become rows (a library just
@@ -134,7 +135,7 @@ public:
     // taking some in.
     void prepareSortKeysAhead(int column, const QList<Document::Pointer> &documents);
     // Whether prepareSortKeys(column) makes the column's keys or their ranks on workers, or is
-    // making them: a large library's plain column without ranks.
+    // making them: a large library's plain column or file column without ranks.
     bool sortKeysComeFromWorkers(int column) const;
     // Each row's place in the order of the column's keys that a locale-aware sort gives them
     // (AbstractSortFilterProxyModel::keyRanks), ranked with the keys on workers; null unless
@@ -200,6 +201,8 @@ private:
     void takeInNextSlice();
     // The next part of a batch's field lists, then its workers (see PendingSortKeys).
     void copySortKeyFields(int column);
+    // The keys of a column made on this thread, a slice a turn, then ranked on workers.
+    void makeSortKeysHere(int column);
     void startSortKeyWorkers(int column);
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document, bool uuidLater = false);
@@ -320,6 +323,8 @@ private:
     // A sort may ask for the keys after the batch is done but before its end is heard: taken
     // in then, from a const look-up.
     mutable QHash<int, PendingSortKeys> m_pendingSortKeys;
+    // Columns whose keys makeSortKeysHere is making, and the row it goes on from.
+    QHash<int, qsizetype> m_sortKeysMadeHere;
     struct WaitingSort
     {
         QPointer<QSortFilterProxyModel> proxy;

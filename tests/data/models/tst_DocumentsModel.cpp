@@ -6,6 +6,7 @@
 #include <common/EventLoopTicks.h>
 
 #include <data/models/AbstractSortFilterProxyModel.h>
+#include <data/models/DocumentIconProvider.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
@@ -208,6 +209,7 @@ private Q_SLOTS:
     void askingForKeysCopiesNoFieldsInThatTurn();
     void aListOrderedFromRanksWaitsForKeysMadeOnWorkers();
     void latestSortRequestWins();
+    void aClickOnTheFileColumnOrdersOnceItsKeysAreMade();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
     void keysMadeOnWorkersComeRanked();
     void aSortByTheRanksOrdersAsTheKeysDo_data();
@@ -1464,6 +1466,71 @@ struct LargeLibraryByTitle
 };
 
 } // namespace
+
+// The file column's keys come from the icon provider on the window's thread: a click on its
+// header leaves the rows as they are while the keys are made over some turns and ranked on
+// workers, then orders them by those keys.
+void TestDocumentsModel::aClickOnTheFileColumnOrdersOnceItsKeysAreMade()
+{
+    Library library(0);
+    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
+    const auto remote = [](int i, int file) {
+        return DocumentFile(u"h%1-%2"_s.arg(i).arg(file), QUrl(),
+            QUrl(u"https://example.org/%1/%2"_s.arg(i).arg(file)));
+    };
+    // A third without files, a third with one to download, a third with two.
+    for (int i = 0; i < documents.size(); ++i) {
+        if (i % 3 == 1)
+            documents.at(i)->setFiles({ remote(i, 0) });
+        else if (i % 3 == 2)
+            documents.at(i)->setFiles({ remote(i, 0), remote(i, 1) });
+    }
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.setSortLocaleAware(true);
+    proxy.setDynamicSortFilter(true);
+    ColumnFilter columns;
+    columns.setOrdersRowsFromRanks(true);
+    columns.setSourceModel(&proxy);
+    const int title = model.columnForField(Document::TitleField);
+    const int files = model.columnForField(Document::AttachmentIconField);
+    columns.setColumns({ title, files });
+    QCoreApplication::processEvents();
+    const QStringList before = titleColumn(columns);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+
+    BusyThreadPool busy;
+    EventLoopTicks ticks;
+    columns.sort(1, Qt::AscendingOrder);
+    QCOMPARE(titleColumn(columns), before);
+    QTRY_VERIFY(ticks.count() > 0);
+    QCOMPARE(titleColumn(columns), before);
+    busy.release();
+    QVERIFY(ready.wait());
+    QVERIFY(model.sortKeyRanks(files));
+
+    QHash<const Document *, int> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.insert(DocumentsModel::document(model.index(row, 0)).data(), row);
+    QStringList keys;
+    for (int row = 0; row < columns.rowCount(); ++row) {
+        const Document::Pointer document = DocumentsModel::document(columns.index(row, 0));
+        keys.append(model.index(rows.value(document.data()), files)
+                        .data(DocumentsModel::SortRole)
+                        .toString());
+    }
+    QCOMPARE(keys.size(), documents.size());
+    for (qsizetype row = 1; row < keys.size(); ++row)
+        QVERIFY2(QString::localeAwareCompare(keys.at(row - 1), keys.at(row)) <= 0,
+            qPrintable(u"row %1"_s.arg(row)));
+    // Documents without files last.
+    QCOMPARE(keys.first(),
+        DocumentIconProvider::standardIconMimeType(DocumentIconProvider::FileDownloadable));
+    QCOMPARE(keys.last(), QString(QChar(0xFFFE)));
+}
 
 void TestDocumentsModel::sortKeysAreMadeWhileTheEventLoopTurns()
 {
