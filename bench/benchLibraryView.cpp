@@ -62,6 +62,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,7 +90,8 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if ((!listing && !watching) || m_depth > 0)
+        // The window's thread alone: the workers' events (a lookup's payload) hold no turn.
+        if ((!listing && !watching) || m_depth > 0 || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         ++m_depth;
         const int type = int(event->type());
