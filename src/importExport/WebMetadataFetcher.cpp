@@ -96,7 +96,7 @@ RemoteDocumentsProxy *WebMetadataFetcher::lookupProxy() const
 void WebMetadataFetcher::process(const QList<Document::Pointer> &documents)
 {
     m_unread.append(UnreadDocuments { documents, 0, {} });
-    // A list before it is read in its turn, after the others.
+    // Read in its turn, after the lists handed over before it.
     if (m_unread.size() == 1)
         readNextSlice();
 }

@@ -157,7 +157,8 @@ void RemoteDocumentsProxy::lookup(const QMultiMap<QString, QString> &urns)
     }
     const QString location = apiLocation();
     methodCall(u"lookup"_s, [location, urns, allowedNids] {
-        // Taken over one by one, as ever: each kind's identifiers go in the order this gives.
+        // A multimap gives equal keys last inserted first: taken over one by one, each kind's
+        // identifiers are back in the order the caller inserted them.
         QMultiMap<QString, QString> accepted;
         for (auto it = urns.cbegin(); it != urns.cend(); ++it) {
             if (allowedNids.contains(it.key()))
