@@ -124,3 +124,9 @@ void DataStore::registerMetaTypes()
     }();
     Q_UNUSED(registered);
 }
+
+QList<Document::Pointer> DataStore::deleteRowsAhead(const QList<Document::Pointer> &documents)
+{
+    Q_UNUSED(documents);
+    return {};
+}

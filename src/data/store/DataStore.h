@@ -95,6 +95,11 @@ public:
     // The local paths of the files that documents use. ok (may be null) tells whether they
     // could be read: an empty set then means a library without files, not a failed read.
     virtual QSet<QString> listKnownFiles(bool *ok = nullptr);
+    // Deletes the stored rows of those of the documents the store holds, in one transaction of
+    // their own, and answers the documents whose rows went. They stay loaded, unwatched, until
+    // their group removes them, which then announces them without deleting anything again.
+    // The default has no rows and deletes none.
+    virtual QList<Document::Pointer> deleteRowsAhead(const QList<Document::Pointer> &documents);
 
     // The first group of groups() that is a LibraryGroup; null when none is.
     LibraryGroup *libraryGroup() const;

@@ -1110,48 +1110,19 @@ void LocalDataStore::documentsRemovalEnded(const QList<Document::Pointer> &docum
     Q_UNUSED(kept);
 }
 
-void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
+QList<Document::Pointer> LocalDataStore::deleteRows(
+    const QList<Document::Pointer> &documents, QList<int> *ids)
 {
-    if (refuseEdit())
-        return;
     // In a transaction of its own the deletion is committed before the documents leave the
     // store: a library that did not keep it still holds them, and so does the store.
     const bool ownTransaction = !m_database->hasActiveTransaction();
     m_database->startTransaction();
-
-    // Unknown documents are skipped before anything is deleted, so that the database and the
-    // indexes keep agreeing.
-    QList<Document::Pointer> candidates;
-    candidates.reserve(documents.size());
-    // A document named twice is deleted once; a set keeps a bulk delete from searching the list.
-    QSet<const Document *> seen;
-    seen.reserve(documents.size());
-    for (const Document::Pointer &document : documents) {
-        if (!document) {
-            LOG_STANDARD << "ASSERT: (document)";
-            continue;
-        }
-        if (m_unsavedDocuments.remove(document)) {
-            // Never stored: there is nothing to delete, and nobody was told it was added.
-            document->removeObserver(this);
-            continue;
-        }
-        if (m_documentIdMap.value(document, 0) < 1) {
-            LOG_STANDARD << "ASSERT: (databaseIndex > 0)";
-            continue;
-        }
-        if (seen.contains(document.data()))
-            continue;
-        seen.insert(document.data());
-        candidates.append(document);
-    }
-
     // A document whose rows could not be deleted is still in the library: it stays loaded.
     QList<Document::Pointer> removed;
     QList<int> removedIds;
-    removed.reserve(candidates.size());
-    removedIds.reserve(candidates.size());
-    for (const Document::Pointer &document : std::as_const(candidates)) {
+    removed.reserve(documents.size());
+    removedIds.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
         const int id = m_documentIdMap.value(document);
         if (!m_documentMapper->removeDocument(id)) {
             LOG_STANDARD << "document" << document->uuid()
@@ -1168,9 +1139,96 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
         LOG_STANDARD << removed.size()
                      << "documents not removed: the library did not commit their deletion";
         documentsRemovalEnded(removed, false);
-        return;
+        return {};
     }
     documentsRemovalEnded(removed, true);
+    if (ids)
+        *ids = std::move(removedIds);
+    return removed;
+}
+
+QList<Document::Pointer> LocalDataStore::deleteRowsAhead(const QList<Document::Pointer> &documents)
+{
+    // A union of stores asks each about all the documents: only this library's are deleted.
+    QList<Document::Pointer> held;
+    QList<Document::Pointer> unsaved;
+    QSet<const Document *> seen;
+    seen.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        if (!document || seen.contains(document.data()))
+            continue;
+        seen.insert(document.data());
+        if (m_unsavedDocuments.contains(document))
+            unsaved.append(document);
+        else if (m_documentIdMap.value(document, 0) > 0 && !m_rowsDeletedAhead.contains(document))
+            held.append(document);
+    }
+    if ((held.isEmpty() && unsaved.isEmpty()) || refuseEdit())
+        return {};
+    QList<int> ids;
+    QList<Document::Pointer> deleted = held.isEmpty() ? held : deleteRows(held, &ids);
+    if (!m_pendingChanges.isEmpty() && !ids.isEmpty()) {
+        const QSet<int> gone(ids.cbegin(), ids.cend());
+        m_pendingChanges.removeIf(
+            [&gone](const PendingChange &change) { return gone.contains(change.documentId); });
+    }
+    for (const Document::Pointer &document : std::as_const(deleted)) {
+        document->removeObserver(this);
+        m_rowsDeletedAhead.insert(document);
+    }
+    deleted.append(unsaved);
+    return deleted;
+}
+
+void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
+{
+    if (refuseEdit())
+        return;
+    // Rows deleted ahead are gone already: only their announcement is left.
+    QList<Document::Pointer> removed;
+    QList<int> removedIds;
+    if (!m_rowsDeletedAhead.isEmpty()) {
+        for (const Document::Pointer &document : documents) {
+            if (document && m_rowsDeletedAhead.remove(document)) {
+                removed.append(document);
+                removedIds.append(m_documentIdMap.value(document));
+            }
+        }
+    }
+
+    // Unknown documents are skipped before anything is deleted, so that the database and the
+    // indexes keep agreeing.
+    QList<Document::Pointer> candidates;
+    candidates.reserve(documents.size());
+    // A document named twice is deleted once; a set keeps a bulk delete from searching the list.
+    QSet<const Document *> seen;
+    seen.reserve(documents.size());
+    for (const Document::Pointer &document : std::as_const(removed))
+        seen.insert(document.data());
+    for (const Document::Pointer &document : documents) {
+        if (!document) {
+            LOG_STANDARD << "ASSERT: (document)";
+            continue;
+        }
+        if (seen.contains(document.data()))
+            continue;
+        if (m_unsavedDocuments.remove(document)) {
+            // Never stored: there is nothing to delete, and nobody was told it was added.
+            document->removeObserver(this);
+            continue;
+        }
+        if (m_documentIdMap.value(document, 0) < 1) {
+            LOG_STANDARD << "ASSERT: (databaseIndex > 0)";
+            continue;
+        }
+        seen.insert(document.data());
+        candidates.append(document);
+    }
+    if (!candidates.isEmpty()) {
+        QList<int> ids;
+        removed.append(deleteRows(candidates, &ids));
+        removedIds.append(ids);
+    }
 
     // The announcements' own writes share one transaction.
     SqlTransaction transaction(m_database);

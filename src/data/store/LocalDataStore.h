@@ -140,6 +140,9 @@ public:
     void writeSetting(Settings::Key key, const QVariant &value) override;
 
     QSet<QString> listKnownFiles(bool *ok = nullptr) override;
+    // Also answers the documents it was given that were never stored: they have no rows, and
+    // their group removes them as the others.
+    QList<Document::Pointer> deleteRowsAhead(const QList<Document::Pointer> &documents) override;
 
     // Makes room in the document lookups for that many more documents, so that storing a large
     // number one batch after another does not grow them step by step.
@@ -210,6 +213,10 @@ public:
     void followSharedFilePaths(const Document::Pointer &document);
     void unlinkAnnotationsForRemovedFiles(int documentId, const QList<DocumentFile> &files);
     void removeAnnotationLinksTo(const QList<int> &documentIds);
+    // The rows of the documents, each known to the store, and what hangs on them (sync state,
+    // annotation links) deleted in one transaction; the documents whose rows went, none when the
+    // library did not commit the deletion. ids (may be null) takes their ids.
+    QList<Document::Pointer> deleteRows(const QList<Document::Pointer> &documents, QList<int> *ids);
     // Empty when the file has no local copy or is unknown.
     QUrl getUrlFromHash(const QString &hash);
     QList<int> documentsWithFiles();
@@ -365,6 +372,9 @@ private:
     // an id, unknown to the look-ups and change signals. Observed, so that their next change
     // tries again to store them whole.
     QSet<Document::Pointer> m_unsavedDocuments;
+    // Documents whose rows deleteRowsAhead() deleted, still loaded until their group removes
+    // them; unwatched, so that no change of theirs writes rows again.
+    QSet<Document::Pointer> m_rowsDeletedAhead;
     // Documents given a shared file's new path that the library already holds.
     QSet<Document::Pointer> m_followingFilePaths;
     // Documents stored in the open transaction, unsaved again when it is not committed.

@@ -152,3 +152,11 @@ QString UnionDataStore::key() const
         result += store->key();
     return result;
 }
+
+QList<Document::Pointer> UnionDataStore::deleteRowsAhead(const QList<Document::Pointer> &documents)
+{
+    QList<Document::Pointer> deleted;
+    for (DataStore *store : std::as_const(m_stores))
+        deleted.append(store->deleteRowsAhead(documents));
+    return deleted;
+}

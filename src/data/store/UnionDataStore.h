@@ -33,6 +33,7 @@ public:
     void startModificationBatch() override;
     void endModificationBatch() override;
     QString key() const override;
+    QList<Document::Pointer> deleteRowsAhead(const QList<Document::Pointer> &documents) override;
 
 private:
     QList<DataStore *> m_stores;

@@ -37,6 +37,7 @@
 #include <data/sidebar/WebViewFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentDeleter.h>
 #include <data/store/EventUtils.h>
 #include <data/store/MassDocumentUndoObserver.h>
 #include <data/store/ServiceScheduler.h>
@@ -393,6 +394,8 @@ MainWindow::~MainWindow()
     for (FieldsModel *model : std::as_const(m_fieldsModels))
         model->finishMerges();
     m_documentWriter->finish();
+    // The documents deleted so far leave the lists; the others stay in the Trash, whole.
+    m_documentDeleter->cancel();
     m_closing = true;
     if (m_deduplicationPresenter)
         m_deduplicationPresenter->hideDeduplication();
@@ -1002,6 +1005,11 @@ void MainWindow::setupDataStore()
     });
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
+    m_documentDeleter = new DocumentDeleter(m_unionDataStore, this);
+    connect(m_documentDeleter, &DocumentDeleter::jobStarted, m_jobTracker,
+        [this](WorkerJob *job) { m_jobTracker->addJobs({ job }, tr("Deleting Documents")); });
+    connect(
+        m_documentDeleter, &DocumentDeleter::finished, this, &MainWindow::removeDeletedDocuments);
     // A change of many documents shows its progress beside the other long work, and is
     // cancelled from there.
     connect(m_documentWriter, &DocumentBatchWriter::jobStarted, m_jobTracker,
@@ -1341,6 +1349,7 @@ QString MainWindow::unloadRemoteDataStore()
     for (FieldsModel *model : std::as_const(m_fieldsModels))
         model->finishMerges();
     m_documentWriter->finish();
+    m_documentDeleter->cancel();
     releaseStoreServices();
     const QString key = store->key();
     if (m_unionDataStore)
@@ -1709,6 +1718,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_propertiesContextMapper->saveChanges();
     addWaitingImportedDocuments();
     m_jobTracker->cancelJobs();
+    // Documents being deleted stop with the window: those deleted leave the lists now, the
+    // others stay in the Trash, whole.
+    m_documentDeleter->cancel();
     // A backup being written stops at its next step and leaves no file; the window goes only
     // once its worker is done with the library.
     m_backupRun.waitForFinished();
@@ -1923,12 +1935,30 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
         return;
     Filter *target = currentCollection();
     LOG_ASSERT(target, return );
-    DataStore::Transaction transaction(m_unionDataStore);
     const int removalType = target->documentRemovalType();
     const auto effect = DocumentRemovalDecision::removalEffect(removalType, permanently);
     if (effect == DocumentRemovalDecision::Effect::Nothing)
         return;
     const bool forGood = effect == DocumentRemovalDecision::Effect::DeleteAfterQuestion;
+    // The Trash, or an entry below it that passes its removals up, takes the documents out of
+    // their group for good.
+    const auto inTrash = [](const Filter *entry) {
+        for (; entry; entry = entry->parentFilter()) {
+            if (qobject_cast<const DeletedFilter *>(entry))
+                return true;
+            if (!qobject_cast<const NoOpFilter *>(entry))
+                return false;
+        }
+        return false;
+    };
+    // Out of their group for good: their rows go a slice at a time. The duplicate review only
+    // marks what it deletes.
+    const bool sliced
+        = forGood && !m_ui->deduplicationView->isVisible() && (permanently || inTrash(target));
+    if (sliced && m_documentDeleter->isDeleting()) {
+        statusBar()->showMessage(tr("Documents are being deleted; wait until it is done."), 10000);
+        return;
+    }
     if (forGood) {
         int deduplicated = 0;
         for (const Document::Pointer &document : documents)
@@ -1958,6 +1988,15 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     // reads all that is still selected.
     if (!m_ui->deduplicationView->isVisible())
         m_ui->documentsView->selectionModel()->clear();
+    if (sliced) {
+        // No step may put back what is being deleted.
+        forgetUndoStepsOf(documents);
+        if (!m_documentDeleter->deleteDocuments(documents))
+            LOG_STANDARD << "ASSERT: (!m_documentDeleter->isDeleting())";
+        updateActionStates();
+        return;
+    }
+    DataStore::Transaction transaction(m_unionDataStore);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
     if (permanently) {
@@ -1976,6 +2015,22 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     }
     m_documentsModel->endBulkChange();
     updateActionStates();
+}
+
+void MainWindow::removeDeletedDocuments(const QList<Document::Pointer> &deleted)
+{
+    if (deleted.isEmpty())
+        return;
+    DataStore::Transaction transaction(m_unionDataStore);
+    // A paper opened while its rows were deleted closes now.
+    for (const Document::Pointer &document : deleted)
+        m_tabViewController->closeAllViewerTabsForDocument(document);
+    m_documentsModel->startBulkChange();
+    Group::removeFromParentGroup(deleted);
+    forgetUndoStepsOf(deleted);
+    m_documentsModel->endBulkChange();
+    updateActionStates();
+    updateViewStatus();
 }
 
 void MainWindow::forgetUndoStepsOf(const QList<Document::Pointer> &deleted)

@@ -38,6 +38,7 @@ class CopyDocumentAsMenu;
 class DataStore;
 class DuplicateDocumentsFinder;
 class DocumentCopyMovePolicy;
+class DocumentDeleter;
 class MainWindowController;
 class SendEmailDialog;
 class DocumentsModel;
@@ -506,6 +507,8 @@ private:
     bool isTrashSelected() const;
     // Drops the undo history when a step in it touches documents now deleted for good.
     void forgetUndoStepsOf(const QList<Document::Pointer> &deleted);
+    // The documents whose rows the deleter deleted leave their groups, and so every list.
+    void removeDeletedDocuments(const QList<Document::Pointer> &deleted);
     void updateActionStates();
     void onDocumentsViewSelectionChanged();
     void onDocumentsSelectionChanged(const QList<Document::Pointer> &documents);
@@ -900,6 +903,7 @@ private:
     QSharedPointer<QHash<QString, QString>> m_notesBeforeAdding;
     // Writes the saves into several documents and the marks of a selection a slice at a time.
     DocumentBatchWriter *m_documentWriter = nullptr;
+    DocumentDeleter *m_documentDeleter = nullptr;
     // Inside a batch of the writer the selection's changes are answered once, at its end: rows
     // leaving the list one by one would otherwise each read the whole selection.
     int m_writerBatchDepth = 0;

@@ -11,6 +11,7 @@
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentDeleter.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ServiceScheduler.h>
 #include <sync/RemoteDataStore.h>
@@ -212,6 +213,8 @@ private Q_SLOTS:
     void deleteKeyActsByEntryAndModifiers();
     void trashedDocumentsComeBackByUndoAndRestore();
     void emptyTrashAsksAndDeletesEverything();
+    void emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn();
+    void quitWhileEmptyingTheTrashKeepsTheRestInIt();
     void emptiedTrashLeavesNoUndoThatDoesNothing_data();
     void emptiedTrashLeavesNoUndoThatDoesNothing();
     void questionsShowWhatTheUserWroteAsWritten();
@@ -1006,6 +1009,72 @@ void TestMainWindow::emptyTrashAsksAndDeletesEverything()
     // An empty trash has nothing to ask about.
     window->emptyTrash();
     QCOMPARE(m_questions.size(), 1);
+}
+
+void TestMainWindow::emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn()
+{
+    writeLibrary(8);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents.first(6))
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
+    auto *deleter = window->findChild<DocumentDeleter *>();
+    QVERIFY(deleter);
+    deleter->setSliceMilliseconds(0);
+    deleter->setProgressAfterMilliseconds(0);
+    QSignalSpy jobs(deleter, &DocumentDeleter::jobStarted);
+    QSignalSpy removed(window->dataStore(), &DataStore::documentsRemoved);
+    int turns = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&turns] { ++turns; });
+    ticks.start(0);
+
+    answerQuestions(window, true);
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+    QVERIFY(deleter->isDeleting());
+    QCOMPARE(jobs.count(), 1);
+    // Another deletion waits for this one; nothing is asked.
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+    QTRY_VERIFY(!deleter->isDeleting());
+    QVERIFY2(turns >= 5, qPrintable(QString::number(turns)));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().first().value<QList<Document::Pointer>>().size(), 6);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents(), documents.sliced(6));
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+}
+
+void TestMainWindow::quitWhileEmptyingTheTrashKeepsTheRestInIt()
+{
+    writeLibrary(8);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents.first(6))
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
+    auto *deleter = window->findChild<DocumentDeleter *>();
+    QVERIFY(deleter);
+    deleter->setSliceMilliseconds(0);
+    answerQuestions(window, true);
+    window->emptyTrash();
+    QVERIFY(deleter->isDeleting());
+    MainWindowTestSupport::closeWindow(m_window);
+
+    window = openWindow();
+    form = window->form();
+    QTRY_COMPARE(window->dataStore()->libraryGroup()->documentCount(), 7);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 5);
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
 }
 
 void TestMainWindow::emptiedTrashLeavesNoUndoThatDoesNothing_data()

@@ -1,0 +1,151 @@
+#include "DocumentDeleter.h"
+
+#include "DataStore.h"
+
+#include <shared/DebugLog.h>
+#include <shared/WorkerJob.h>
+
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A first slice this large deletes a small Trash within the call, as a user who empties it
+// expects; a later slice never deletes fewer, whatever the pace, so that the run ends.
+constexpr qsizetype FirstSliceDocuments = 64;
+constexpr qsizetype LeastSliceDocuments = 8;
+
+} // namespace
+
+class DocumentDeleter::ProgressJob final : public WorkerJob
+{
+public:
+    using WorkerJob::WorkerJob;
+    void run() override { }
+};
+
+DocumentDeleter::DocumentDeleter(DataStore *store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    setObjectName(u"documentDeleter"_s);
+}
+
+DocumentDeleter::~DocumentDeleter()
+{
+    cancel();
+}
+
+bool DocumentDeleter::deleteDocuments(const QList<Document::Pointer> &documents)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    m_documents = documents;
+    m_deleted.clear();
+    m_deleted.reserve(documents.size());
+    m_next = 0;
+    m_sliceDocuments = m_sliceMilliseconds > 0 ? FirstSliceDocuments : 1;
+    m_runClock.start();
+    LOG_STANDARD << "deleting" << documents.size() << "documents";
+    deleteSlice();
+    return true;
+}
+
+void DocumentDeleter::cancel()
+{
+    if (!m_running)
+        return;
+    LOG_STANDARD << "deletion cancelled after" << m_deleted.size() << "of" << m_documents.size()
+                 << "documents";
+    end();
+}
+
+void DocumentDeleter::deleteSlice()
+{
+    if (!m_running)
+        return;
+    if (!m_store) {
+        end();
+        return;
+    }
+    const qsizetype size = std::min(m_sliceDocuments, m_documents.size() - m_next);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<Document::Pointer> slice = m_documents.sliced(m_next, size);
+    m_next += size;
+    const QList<Document::Pointer> deleted = m_store->deleteRowsAhead(slice);
+    m_deleted.append(deleted);
+    if (deleted.size() < slice.size()) {
+        LOG_STANDARD << slice.size() - deleted.size() << "of" << slice.size()
+                     << "documents not deleted; they stay in the library";
+    }
+    const bool first = m_next == size;
+    if (m_next >= m_documents.size() && first) {
+        end();
+        return;
+    }
+    if (m_next < m_documents.size() && m_sliceMilliseconds > 0) {
+        // The pace of this slice, at most twice as many as it took: a slice cut short by a
+        // busy disk does not make the next one too long.
+        const qint64 elapsedNs = std::max<qint64>(clock.nsecsElapsed(), 1);
+        const double fitting = double(size) * m_sliceMilliseconds * 1e6 / double(elapsedNs);
+        m_sliceDocuments = std::clamp(qsizetype(fitting), LeastSliceDocuments, 2 * size);
+    }
+    reportProgress();
+    // A timer, not a queued call: the input and the paint that wait run before it. The lists
+    // take the documents out in a turn of their own after the last slice.
+    if (!m_sliceTimer) {
+        m_sliceTimer = new QTimer(this);
+        m_sliceTimer->setSingleShot(true);
+        connect(m_sliceTimer, &QTimer::timeout, this, [this] {
+            if (m_next < m_documents.size())
+                deleteSlice();
+            else
+                end();
+        });
+    }
+    m_sliceTimer->start(0);
+}
+
+void DocumentDeleter::reportProgress()
+{
+    if (!m_progressJob) {
+        if (m_progressAfterMilliseconds < 0 || m_runClock.elapsed() < m_progressAfterMilliseconds)
+            return;
+        auto *job = new ProgressJob(this);
+        job->setObjectName(u"documentDeleterJob"_s);
+        m_progressJob = job;
+        connect(
+            job, &WorkerJob::canceled, this,
+            [this, job] {
+                if (m_progressJob == job)
+                    cancel();
+            },
+            Qt::QueuedConnection);
+        Q_EMIT jobStarted(job);
+    }
+    m_progressJob->setProgress(int(m_next), int(m_documents.size()));
+    m_progressJob->setProgressMessage(
+        tr("Deleted %L1 of %L2 documents").arg(qint64(m_next)).arg(qint64(m_documents.size())));
+}
+
+void DocumentDeleter::end()
+{
+    if (m_sliceTimer)
+        m_sliceTimer->stop();
+    m_running = false;
+    m_documents.clear();
+    if (ProgressJob *job = m_progressJob.data()) {
+        m_progressJob.clear();
+        job->setProgress(job->totalSteps(), job->totalSteps());
+        Q_EMIT job->finished();
+        job->deleteLater();
+    }
+    LOG_STANDARD << "deleted" << m_deleted.size() << "documents in" << m_runClock.elapsed() << "ms";
+    Q_EMIT finished(std::exchange(m_deleted, {}));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <data/records/Document.h>
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class DataStore;
+class QTimer;
+class WorkerJob;
+
+// Deletes many documents for good a slice at a time, each slice's rows in a transaction of its
+// own (DataStore::deleteRowsAhead()), the event loop turning between slices, so that a large
+// Trash never holds the window. The documents stay listed until the end; then finished() hands
+// over those whose rows went, for their groups to remove at once. A crash or quit in the middle
+// leaves each document either deleted with all its rows or whole. A long run is offered as a
+// job that shows its progress and can be cancelled (jobStarted()). GUI thread only; the store
+// is not owned.
+class DocumentDeleter final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DocumentDeleter(DataStore *store, QObject *parent = nullptr);
+    // Stops what is under way, as cancel() does.
+    ~DocumentDeleter() override;
+
+    // Deletes the first slice now; when that was all, finished() comes before this returns.
+    // False, deleting nothing, while another deletion runs.
+    [[nodiscard]] bool deleteDocuments(const QList<Document::Pointer> &documents);
+    bool isDeleting() const { return m_running; }
+    // Stops after the slice deleted last: the documents deleted so far are handed over, the
+    // others stay as they are. Nothing happens when no deletion runs.
+    void cancel();
+
+    // The wall time a slice aims at, its commit included; 0 deletes one document a slice.
+    void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
+    // A deletion still running after this long is offered as a job; negative offers none.
+    void setProgressAfterMilliseconds(int milliseconds)
+    {
+        m_progressAfterMilliseconds = milliseconds;
+    }
+
+Q_SIGNALS:
+    // The job tells the documents deleted of all; cancelling it cancels the deletion. It
+    // finishes with the run and is deleted afterwards by the deleter.
+    void jobStarted(WorkerJob *job);
+    // Once a run, with the documents whose rows went: all of them, unless it was cancelled or
+    // the library did not keep a slice.
+    void finished(const QList<Document::Pointer> &deleted);
+
+private:
+    class ProgressJob;
+
+    void deleteSlice();
+    void reportProgress();
+    void end();
+
+    QPointer<DataStore> m_store;
+    QList<Document::Pointer> m_documents;
+    QList<Document::Pointer> m_deleted;
+    qsizetype m_next = 0;
+    // How many the next slice deletes, learnt from the slices before.
+    qsizetype m_sliceDocuments = 64;
+    int m_sliceMilliseconds = 20;
+    int m_progressAfterMilliseconds = 500;
+    QElapsedTimer m_runClock;
+    QPointer<ProgressJob> m_progressJob;
+    QTimer *m_sliceTimer = nullptr;
+    bool m_running = false;
+};

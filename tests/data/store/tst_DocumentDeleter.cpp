@@ -1,0 +1,190 @@
+#include "LibraryTestSupport.h"
+
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DocumentDeleter.h>
+#include <shared/WorkerJob.h>
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(QList<Document::Pointer>)
+
+namespace {
+
+constexpr int documentCount = 6;
+
+// A library of documents tagged "a" and "b": each has rows in two tables.
+struct Library
+{
+    QTemporaryDir dir;
+    std::unique_ptr<LocalDataStore> store;
+    QList<Document::Pointer> documents;
+    QList<int> ids;
+
+    Library()
+    {
+        store = openLibraryStore(dir);
+        documents = titledDocuments(documentCount);
+        for (const Document::Pointer &document : std::as_const(documents))
+            document->setTags({ u"a"_s, u"b"_s });
+        store->libraryGroup()->addDocuments(documents);
+        for (const Document::Pointer &document : std::as_const(documents))
+            ids.append(document->id());
+    }
+    // The document's rows in the documents' table and the tags' table; 3 while it is whole.
+    int rowsOf(int id) const
+    {
+        return queryCell(store.get(), u"SELECT COUNT(*) FROM Documents WHERE id = %1"_s.arg(id))
+                   .toInt()
+            + queryCell(
+                store.get(), u"SELECT COUNT(*) FROM DocumentTags WHERE documentId = %1"_s.arg(id))
+                  .toInt();
+    }
+};
+
+QList<Document::Pointer> handedOver(const QSignalSpy &finished)
+{
+    return finished.isEmpty() ? QList<Document::Pointer> {}
+                              : finished.first().first().value<QList<Document::Pointer>>();
+}
+
+} // namespace
+
+class TestDocumentDeleter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerLibraryTypes();
+        qRegisterMetaType<QList<Document::Pointer>>();
+    }
+
+    void smallDeletionEndsWithinTheCall()
+    {
+        Library library;
+        DocumentDeleter deleter(library.store.get());
+        QSignalSpy finished(&deleter, &DocumentDeleter::finished);
+        QVERIFY(deleter.deleteDocuments(library.documents));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(handedOver(finished), library.documents);
+        QVERIFY(!deleter.isDeleting());
+        for (int id : std::as_const(library.ids))
+            QCOMPARE(library.rowsOf(id), 0);
+    }
+
+    // The window takes its events between the slices, and the lists hear of the documents once.
+    void deletesASliceATurnAndHandsOverOnce()
+    {
+        Library library;
+        DocumentDeleter deleter(library.store.get());
+        deleter.setSliceMilliseconds(0);
+        QSignalSpy finished(&deleter, &DocumentDeleter::finished);
+        QSignalSpy removed(library.store.get(), &DataStore::documentsRemoved);
+        int turns = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, this, [&] { ++turns; });
+        ticks.start(0);
+
+        QVERIFY(deleter.deleteDocuments(library.documents));
+        QVERIFY(deleter.isDeleting());
+        QVERIFY(!deleter.deleteDocuments(library.documents));
+        QCOMPARE(library.rowsOf(library.ids.first()), 0);
+        QCOMPARE(library.rowsOf(library.ids.last()), 3);
+        // Still loaded and listed until the end.
+        QCOMPARE(library.store->libraryGroup()->documentCount(), documentCount);
+        QVERIFY(finished.wait(10000));
+        QVERIFY2(turns >= documentCount - 1, qPrintable(QString::number(turns)));
+        QCOMPARE(handedOver(finished), library.documents);
+        for (int id : std::as_const(library.ids))
+            QCOMPARE(library.rowsOf(id), 0);
+        QCOMPARE(removed.count(), 0);
+
+        library.store->libraryGroup()->removeDocuments(handedOver(finished));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().first().value<QList<Document::Pointer>>().size(), documentCount);
+        QCOMPARE(library.store->libraryGroup()->documentCount(), 0);
+        for (const Document::Pointer &document : std::as_const(library.documents))
+            QCOMPARE(document->id(), 0);
+    }
+
+    // As a quit in the middle: each document is gone with all its rows, or whole, also once
+    // the library is opened again.
+    void cancelledDeletionLeavesEachDocumentGoneOrWhole()
+    {
+        Library library;
+        DocumentDeleter deleter(library.store.get());
+        deleter.setSliceMilliseconds(0);
+        QSignalSpy finished(&deleter, &DocumentDeleter::finished);
+        QVERIFY(deleter.deleteDocuments(library.documents));
+        QTimer::singleShot(0, &deleter, [&deleter] { deleter.cancel(); });
+        QVERIFY(finished.wait(10000));
+        const QList<Document::Pointer> deleted = handedOver(finished);
+        QVERIFY(!deleted.isEmpty() && deleted.size() < documentCount);
+        QCOMPARE(deleted, library.documents.first(deleted.size()));
+        QTest::qWait(20);
+        QCOMPARE(finished.count(), 1);
+        library.store->libraryGroup()->removeDocuments(deleted);
+
+        library.store.reset();
+        library.store = openLibraryStore(library.dir);
+        QCOMPARE(library.store->libraryGroup()->documentCount(), documentCount - deleted.size());
+        for (qsizetype i = 0; i < documentCount; ++i)
+            QCOMPARE(library.rowsOf(library.ids.at(i)), i < deleted.size() ? 0 : 3);
+    }
+
+    // A document whose rows went must not write any again before its group removes it.
+    void documentDeletedAheadWritesNoRows()
+    {
+        Library library;
+        const Document::Pointer document = library.documents.first();
+        const int id = library.ids.first();
+        QCOMPARE(
+            library.store->deleteRowsAhead({ document }), QList<Document::Pointer> { document });
+        QVERIFY(library.store->deleteRowsAhead({ document }).isEmpty());
+        library.store->startModificationBatch();
+        document->setTags({ u"c"_s });
+        document->setFieldValue(Document::TitleField, u"again"_s);
+        library.store->endModificationBatch();
+        QCOMPARE(library.rowsOf(id), 0);
+        QCOMPARE(queryCell(library.store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(),
+            documentCount - 1);
+    }
+
+    void longDeletionIsAJobThatCancels()
+    {
+        Library library;
+        DocumentDeleter deleter(library.store.get());
+        deleter.setSliceMilliseconds(0);
+        deleter.setProgressAfterMilliseconds(0);
+        QSignalSpy finished(&deleter, &DocumentDeleter::finished);
+        QPointer<WorkerJob> job;
+        connect(&deleter, &DocumentDeleter::jobStarted, this, [&](WorkerJob *started) {
+            job = started;
+            started->cancel();
+        });
+        QVERIFY(deleter.deleteDocuments(library.documents));
+        QVERIFY(job);
+        QCOMPARE(job->totalSteps(), documentCount);
+        QSignalSpy jobFinished(job.data(), &WorkerJob::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(jobFinished.count(), 1);
+        const qsizetype deleted = handedOver(finished).size();
+        QVERIFY(deleted > 0 && deleted < documentCount);
+        QCOMPARE(library.rowsOf(library.ids.last()), 3);
+        QTRY_VERIFY(!job);
+    }
+};
+
+QTEST_MAIN(TestDocumentDeleter)
+#include "tst_DocumentDeleter.moc"
