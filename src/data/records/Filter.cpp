@@ -4,6 +4,8 @@
 
 #include <shared/DebugLog.h>
 
+#include <QPointer>
+
 #include <algorithm>
 #include <utility>
 
@@ -310,11 +312,42 @@ bool Filter::updateUnreadMembers(
     return changed;
 }
 
+namespace {
+
+int countBatches = 0;
+QList<QPointer<Filter>> heldReports;
+
+} // namespace
+
+Filter::CountBatch::CountBatch()
+{
+    ++countBatches;
+}
+
+Filter::CountBatch::~CountBatch()
+{
+    if (--countBatches > 0)
+        return;
+    // A report may change more entries, whose own reports then come at once.
+    const QList<QPointer<Filter>> held = std::exchange(heldReports, {});
+    for (const QPointer<Filter> &entry : held) {
+        if (entry && std::exchange(entry->m_countReportHeld, false))
+            entry->reportCountChange(entry->m_heldWasEmpty, true);
+    }
+}
+
 void Filter::adjustCount(const Document::Pointer &document)
 {
-    const bool wasEmpty = count() == 0;
-    if (updateMembership(document))
+    const bool wasEmpty = m_countReportHeld ? m_heldWasEmpty : count() == 0;
+    if (!updateMembership(document))
+        return;
+    if (countBatches == 0) {
         reportCountChange(wasEmpty, true);
+    } else if (!m_countReportHeld) {
+        m_countReportHeld = true;
+        m_heldWasEmpty = wasEmpty;
+        heldReports.append(this);
+    }
 }
 
 Quillery::Uuid Filter::globalId() const

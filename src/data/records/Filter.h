@@ -25,6 +25,18 @@ class Filter : public QObject, public DocumentObserver
 {
     Q_OBJECT
 public:
+    // While one is held, every entry takes each document's change into its sets at once but
+    // tells of its count and members once, when the last one ends: a command that changes
+    // thousands of documents had each entry announce each document. GUI thread only.
+    class CountBatch
+    {
+    public:
+        CountBatch();
+        ~CountBatch();
+        CountBatch(const CountBatch &) = delete;
+        CountBatch &operator=(const CountBatch &) = delete;
+    };
+
     // One pane beside a view.
     struct DetailView
     {
@@ -206,4 +218,7 @@ private:
 
     QList<Filter *> m_childFilters;
     Filter *m_parentFilter = nullptr;
+    // A report held by a count batch, and whether the entry was empty before its first change.
+    bool m_countReportHeld = false;
+    bool m_heldWasEmpty = false;
 };

@@ -1999,13 +1999,17 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     DataStore::Transaction transaction(m_unionDataStore);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
-    if (permanently) {
-        Group::removeFromParentGroup(documents);
-    } else if (m_ui->deduplicationView->isVisible()) {
-        for (const Document::Pointer &document : documents)
-            document->setFieldValue(Document::DeletionPendingField, true);
-    } else {
-        target->stopAccepting(documents);
+    {
+        // The sidebar's entries tell of their counts once, not once a document.
+        const Filter::CountBatch counts;
+        if (permanently) {
+            Group::removeFromParentGroup(documents);
+        } else if (m_ui->deduplicationView->isVisible()) {
+            for (const Document::Pointer &document : documents)
+                document->setFieldValue(Document::DeletionPendingField, true);
+        } else {
+            target->stopAccepting(documents);
+        }
     }
     if (!forGood) {
         if (QUndoCommand *command = observer.createUndoCommand())
@@ -2077,8 +2081,11 @@ void MainWindow::restoreCurrentDocuments()
     DataStore::Transaction transaction(m_unionDataStore);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
-    for (const Document::Pointer &document : documents)
-        document->setFieldValue(Document::DeletionPendingField, false);
+    {
+        const Filter::CountBatch counts;
+        for (const Document::Pointer &document : documents)
+            document->setFieldValue(Document::DeletionPendingField, false);
+    }
     if (QUndoCommand *command = observer.createUndoCommand())
         m_undoStack->push(command); // the stack owns it
     m_documentsModel->endBulkChange();

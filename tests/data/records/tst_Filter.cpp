@@ -41,6 +41,7 @@ private Q_SLOTS:
     void countsFollowTheDocument_data();
     void countsFollowTheDocument();
     void readFlagChangesOnlyTheUnreadCount();
+    void countBatchTellsEachEntryOnce();
     void membershipsGivenAgainReplaceTheEarlierOnes_data();
     void membershipsGivenAgainReplaceTheEarlierOnes();
     void removalRequestDropsTheDocumentDownTheTree();
@@ -110,6 +111,54 @@ void TestFilter::readFlagChangesOnlyTheUnreadCount()
 
     filter.documentModified(document, Document::ReadField, true);
     QCOMPARE(counts.count(), 1);
+}
+
+// The sets follow each change at once; the signals come once an entry, when the outer batch
+// ends, naming every document that joined or left.
+void TestFilter::countBatchTellsEachEntryOnce()
+{
+    SetFilter parent(u"parent"_s);
+    auto *child = new SetFilter(u"child"_s, &parent);
+    parent.addChildFilter(child);
+    child->setHideWhenEmpty(true);
+    auto *untouched = new SetFilter(u"untouched"_s, &parent);
+    parent.addChildFilter(untouched);
+    QStringList log;
+    recordSignals(child, &log);
+    QSignalSpy members(child, &Filter::membersChanged);
+    QSignalSpy parentCounts(&parent, &Filter::countChanged);
+    QSignalSpy untouchedCounts(untouched, &Filter::countChanged);
+    const QList<Document::Pointer> documents { Document::create(), Document::create(),
+        Document::create() };
+    {
+        const Filter::CountBatch outer;
+        {
+            const Filter::CountBatch inner;
+            for (const Document::Pointer &document : documents) {
+                parent.members.insert(document);
+                child->members.insert(document);
+                parent.documentModified(document, Document::TitleField, u"t"_s);
+            }
+        }
+        child->members.remove(documents.at(1));
+        parent.documentModified(documents.at(1), Document::TitleField, u"t"_s);
+        QCOMPARE(child->count(), 2);
+        QCOMPARE(parent.count(), 3);
+        QVERIFY(log.isEmpty());
+        QCOMPARE(parentCounts.count(), 0);
+    }
+    QCOMPARE(log, QStringList({ u"visibility"_s, u"count"_s }));
+    QCOMPARE(parentCounts.count(), 1);
+    QCOMPARE(untouchedCounts.count(), 0);
+    QCOMPARE(members.count(), 1);
+    QCOMPARE(members.first().first().value<QList<Document::Pointer>>().size(), 4);
+
+    // Out of a batch, each change is told as it comes.
+    parent.members.remove(documents.at(0));
+    parent.documentModified(documents.at(0), Document::TitleField, u"t"_s);
+    parent.members.remove(documents.at(2));
+    parent.documentModified(documents.at(2), Document::TitleField, u"t"_s);
+    QCOMPARE(parentCounts.count(), 3);
 }
 
 void TestFilter::membershipsGivenAgainReplaceTheEarlierOnes_data()
