@@ -11,6 +11,9 @@
 #include <shared/logging.h>
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QPair>
 
 using namespace Qt::StringLiterals;
@@ -172,21 +175,45 @@ void LocalDataStore::removeUnusedFiles()
         // Another row that a document uses names the same file: its contents changed and it
         // was attached again. The row goes, but the file is not reported removed.
         bool pathInUse = false;
+        QString storedUrl;
     };
     QList<Unused> unused;
+    // The paths of the unused rows, as stored.
+    QJsonArray paths;
     {
         SqlQuery select(m_database);
-        if (!select.exec(u"SELECT hash, localUrl, localUrl != '' AND localUrl IN (SELECT "
-                         "localUrl FROM Files WHERE hash IN (SELECT hash FROM DocumentFiles)) "
-                         "FROM Files WHERE hash NOT IN (SELECT DISTINCT (DocumentFiles.hash) "
-                         "FROM DocumentFiles)"_s))
+        if (!select.exec(u"SELECT hash, localUrl FROM Files WHERE NOT EXISTS (SELECT 1 FROM "
+                         "DocumentFiles WHERE DocumentFiles.hash = Files.hash)"_s))
             return;
         while (select.next()) {
-            unused.append({ select.value(0).toString(),
-                QUrl::fromEncoded(select.value(1).toByteArray()), select.value(2).toBool() });
+            const QString path = select.value(1).toString();
+            unused.append({ select.value(0).toString(), QUrl::fromEncoded(path.toUtf8()), false,
+                path });
+            if (!path.isEmpty())
+                paths.append(path);
         }
         if (select.hadError())
             return;
+    }
+    if (!paths.isEmpty()) {
+        // Only the unused rows' paths are looked for among the used rows: the paths of every
+        // used row, gathered once, took a quarter of a second in a library of 100,000 files.
+        SqlQuery select(m_database);
+        if (!select.prepare(u"SELECT localUrl FROM Files WHERE localUrl IN (SELECT value FROM "
+                            "json_each(:paths)) AND EXISTS (SELECT 1 FROM DocumentFiles WHERE "
+                            "DocumentFiles.hash = Files.hash)"_s))
+            return;
+        select.bindValue(":paths",
+            QString::fromUtf8(QJsonDocument(paths).toJson(QJsonDocument::Compact)));
+        if (!select.exec())
+            return;
+        QSet<QString> inUse;
+        while (select.next())
+            inUse.insert(select.value(0).toString());
+        if (select.hadError())
+            return;
+        for (Unused &file : unused)
+            file.pathInUse = !file.storedUrl.isEmpty() && inUse.contains(file.storedUrl);
     }
     SqlQuery remove(m_database, this);
     remove.prepare(u"DELETE FROM Files WHERE hash = :hash"_s);
