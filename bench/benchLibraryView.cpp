@@ -790,10 +790,11 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
 }
 
 // Runs the command in a turn of its own and the loop until done() or the limit (two minutes),
-// then prints the call, the time until done, the longest stand-still and the costliest turn.
+// and further for the given time, then prints the call, the time until done, the longest
+// stand-still and the costliest turn.
 void timeCommand(MainWindow *window, TimingApplication *app, const QString &name,
     const std::function<void()> &command, const std::function<bool()> &done,
-    qint64 limitMs = 120000)
+    qint64 limitMs = 120000, int furtherMs = 300)
 {
     DocumentsView *view = window->form()->documentsView;
     const int rows = view->model()->rowCount();
@@ -811,7 +812,7 @@ void timeCommand(MainWindow *window, TimingApplication *app, const QString &name
     });
     const qint64 doneMs = watchUntil(
         app, [&] { return callMs >= 0 && done(); }, limitMs);
-    watchFurther(app, 300);
+    watchFurther(app, furtherMs);
     const qint64 still = meter.stop();
     BenchUtils::printLine(
         u"%1, %2 rows: the call %3 ms (%4 ms of processor time), done and shown after %5 ms; "
@@ -984,8 +985,8 @@ void timeTrashCommands(MainWindow *window, TimingApplication *app)
         return;
     }
     const auto time = [&](const QString &name, const std::function<void()> &command,
-                          const std::function<bool()> &done) {
-        timeCommand(window, app, name, command, done);
+                          const std::function<bool()> &done, int furtherMs = 300) {
+        timeCommand(window, app, name, command, done, 120000, furtherMs);
     };
     const auto selectScattered = [&] {
         switchTo(window, library->allDocumentsFilter());
@@ -1032,12 +1033,15 @@ void timeTrashCommands(MainWindow *window, TimingApplication *app)
     switchTo(window, trash);
     watchUntil(app, [&] { return view->model()->rowCount() == trashed; });
     window->setQuestionHandler([](const MainWindow::Question &) { return true; });
+    // Watched on past the store's look-up for the files no document uses any longer, two
+    // seconds after the documents leave.
     time(
         u"the Trash of %1 emptied"_s.arg(trashed), [&] { window->emptyTrash(); },
         [&] {
             return inTrash(0) && view->model()->rowCount() == 0
                 && window->documentsModel()->rowCount() == modelRows - trashed;
-        });
+        },
+        2600);
     window->setQuestionHandler({});
     switchTo(window, library->allDocumentsFilter());
 }
