@@ -48,6 +48,11 @@ bool DocumentDeleter::deleteDocuments(const QList<Document::Pointer> &documents)
     m_documents = documents;
     m_deleted.clear();
     m_deleted.reserve(documents.size());
+    m_inTrash.clear();
+    for (const Document::Pointer &document : documents) {
+        if (document->fieldValue<bool>(Document::DeletionPendingField))
+            m_inTrash.insert(document.data());
+    }
     m_next = 0;
     m_sliceDocuments = m_sliceMilliseconds > 0 ? FirstSliceDocuments : 1;
     m_runClock.start();
@@ -76,8 +81,14 @@ void DocumentDeleter::deleteSlice()
     const qsizetype size = std::min(m_sliceDocuments, m_documents.size() - m_next);
     QElapsedTimer clock;
     clock.start();
-    const QList<Document::Pointer> slice = m_documents.sliced(m_next, size);
+    QList<Document::Pointer> slice = m_documents.sliced(m_next, size);
     m_next += size;
+    // The lists show the documents until the run ends: one the user restored from the Trash
+    // meanwhile stays in the library.
+    slice.removeIf([this](const Document::Pointer &document) {
+        return m_inTrash.contains(document.data())
+            && !document->fieldValue<bool>(Document::DeletionPendingField);
+    });
     const QList<Document::Pointer> deleted = m_store->deleteRowsAhead(slice);
     m_deleted.append(deleted);
     if (deleted.size() < slice.size()) {
@@ -140,6 +151,7 @@ void DocumentDeleter::end()
         m_sliceTimer->stop();
     m_running = false;
     m_documents.clear();
+    m_inTrash.clear();
     if (ProgressJob *job = m_progressJob.data()) {
         m_progressJob.clear();
         job->setProgress(job->totalSteps(), job->totalSteps());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class DataStore;
 class QTimer;
@@ -60,6 +61,8 @@ private:
     QPointer<DataStore> m_store;
     QList<Document::Pointer> m_documents;
     QList<Document::Pointer> m_deleted;
+    // Those in the Trash as the run began: one restored meanwhile is kept.
+    QSet<const Document *> m_inTrash;
     qsizetype m_next = 0;
     // How many the next slice deletes, learnt from the slices before.
     qsizetype m_sliceDocuments = 64;

@@ -143,6 +143,24 @@ private Q_SLOTS:
             QCOMPARE(library.rowsOf(library.ids.at(i)), i < deleted.size() ? 0 : 3);
     }
 
+    // The lists show the documents until the end: one restored from the Trash meanwhile stays.
+    void documentRestoredMeanwhileIsKept()
+    {
+        Library library;
+        for (const Document::Pointer &document : std::as_const(library.documents))
+            document->setFieldValue(Document::DeletionPendingField, true);
+        DocumentDeleter deleter(library.store.get());
+        deleter.setSliceMilliseconds(0);
+        QSignalSpy finished(&deleter, &DocumentDeleter::finished);
+        QVERIFY(deleter.deleteDocuments(library.documents));
+        const Document::Pointer restored = library.documents.last();
+        restored->setFieldValue(Document::DeletionPendingField, false);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(handedOver(finished), library.documents.first(documentCount - 1));
+        QCOMPARE(library.rowsOf(library.ids.last()), 3);
+        QCOMPARE(restored->id(), library.ids.last());
+    }
+
     // A document whose rows went must not write any again before its group removes it.
     void documentDeletedAheadWritesNoRows()
     {
