@@ -1005,6 +1005,26 @@ bool isNameInitial(const QString &text)
     return text.size() == 1 && text.front().isUpper();
 }
 
+// A section heading that no name reads like: an initial and a family name that neither the
+// dictionary nor a list of cue words holds ("I. Wr\u00F3blewska", "V. Luk\u00E1\u010D") is no
+// heading numbered in Roman numerals ("I. Introduction"), as blocks stacked one a line set a
+// name alone.
+bool isHeadingNotName(const TokenLine &tokens, const TokenFeatureMap &features)
+{
+    if (!isSectionHeading(tokens))
+        return false;
+    if (tokens.count() != 3 || !isNameInitial(tokens.at(0).text) || tokens.at(1).text != "."_L1
+        || tokens.at(2).text == tokens.at(2).text.toUpper() || isNamedSectionHeading(tokens))
+        return true;
+    for (const FeatureEnum::Feature word : { FeatureEnum::WordList_Dictionary,
+             FeatureEnum::WordList_Cue_Email, FeatureEnum::WordList_Cue_Insitution,
+             FeatureEnum::WordList_Cue_Keywords, FeatureEnum::WordList_Cue_Publication }) {
+        if (features.hasFeature(tokens.first + 2, word))
+            return true;
+    }
+    return false;
+}
+
 // An apostrophe, straight or typographic.
 bool isApostropheText(const QString &text)
 {
@@ -2431,7 +2451,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
-        neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
+        neverTitle[i] = floats.at(i)
+            || isHeadingNotName(annotated.lines.at(i), annotated.tokenFeatures)
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
             || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
             || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
@@ -5839,14 +5860,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // column set smaller than the names between them. The abstract's heading below them, in
     // their size, is none ("..., PPD" then "ABSTRACT").
     const AuthorLineParser parser;
-    // An initial and a family name no dictionary holds ("I. Wr\u00F3blewska") is no heading
-    // numbered in Roman numerals ("I. Introduction").
     const auto isHeading = [&annotated](const TokenLine &tokens) {
-        const bool initialAndName = tokens.count() == 3 && isNameInitial(tokens.at(0).text)
-            && tokens.at(1).text == "."_L1 && tokens.at(2).text != tokens.at(2).text.toUpper()
-            && !annotated.tokenFeatures.hasFeature(
-                tokens.first + 2, FeatureEnum::WordList_Dictionary);
-        return isSectionHeading(tokens) && !initialAndName;
+        return isHeadingNotName(tokens, annotated.tokenFeatures);
     };
     const auto readsAsNameLine = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);

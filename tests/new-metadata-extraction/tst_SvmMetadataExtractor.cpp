@@ -3228,6 +3228,25 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
+    // A block's name of an initial I, V or X and a family name reads like a heading numbered
+    // in Roman numerals ("V. Results"), but names someone.
+    QTest::newRow("a name alone of an initial that is a Roman numeral and a family name")
+        << u"<size 18>Deep learning\n<size 12>Rafael Rossi\nSeoul National University\n"
+           "r.rossi@southport.edu.au\nWojciech Aziz\nDepartment of Chemistry\n"
+           "Seoul National University\nw.aziz@riverbend.org\nV. Luk\u00E1\u010D\n"
+           "King Fahd University of Petroleum and Minerals\nv.lukac@southport.edu.au"_s
+            + body + body
+        << QList<int> { 2, 1 } + QList<int>(13, -1) << u"Deep learning"_s
+        << QStringList { u"Rafael Rossi"_s, u"Wojciech Aziz"_s, u"V Luk\u00E1\u010D"_s };
+    QTest::newRow("a heading numbered in Roman numerals in the names' size names no one")
+        << u"<size 18>Deep learning\n<size 11>By Van Thanh Pham, Le Jokinen and Omar Garc\u00EDa\n"
+           "Tohoku University and Universidade Federal de Minas Gerais\nFebruary 5, 2015\n"
+           "<size 10>in the field. We describe the data, the method and the experiments\n"
+           "<size 11>I. Introduction\nThe present work addresses a problem of long standing\n"
+           "interest in the field. We describe the data, the method and the experiments"_s
+            + body
+        << QList<int> { 2, 1 } + QList<int>(8, -1) << u"Deep learning"_s
+        << QStringList { u"Van Thanh Pham"_s, u"Le Jokinen"_s, u"Omar Garc\u00EDa"_s };
     // Blocks stacked one a line, set larger than the text, below a title that the classifiers
     // labelled as names: the title gives no names' size, so the names below it, set smaller,
     // are no affiliations.
