@@ -3544,6 +3544,33 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // The plain article sets each block, its name over its address, in one size below the
+    // title. The classifiers may leave every line of the blocks out: the first block's name is
+    // then known by the address line in its size below it (an institution's or a place's
+    // words, an e-mail address), and labelled it leads to the next blocks' names below.
+    const auto givesAddress = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = tokens.first; t <= tokens.last; ++t) {
+            if (tokens.tokens.at(t).text.contains(u'@')
+                || AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures)
+                || AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i - 1) != LineClassifier::TitleLine
+            || lineLabels.at(i) != LineClassifier::OtherLine
+            || lineLabels.at(i + 1) != LineClassifier::OtherLine || citation.at(i)
+            || citation.at(i + 1) || neverTitle.at(i) || floats.at(i)
+            || fontSize(i) > fontSize(i - 1) - sameSize || !opensAlike(i, i + 1)
+            || !givesAddress(i + 1))
+            continue;
+        const TokenLine &tokens = annotated.lines.at(i);
+        const auto [words, dictionaryWords] = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+        if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // Names set in columns, each over its own affiliation, put a later row's names below the
     // first row's affiliations ("Jane Doe" "John Smith" "University of ..." "Anna Berg"): a
     // line of nothing but names a few lines below an author line, in its style and its size,

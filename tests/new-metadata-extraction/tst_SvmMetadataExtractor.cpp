@@ -3228,6 +3228,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
+    // The plain article's blocks in one size, none of their lines labelled: the address line
+    // below the first name tells it, and it leads to the next block's.
+    QTest::newRow("blocks in one size below the title, none of their lines labelled")
+        << u"<size 18>Volcanic Ash Plumes\n<size 12>Ana Sof\u00EDa Delacroix-Marchal\n"
+           "Lawrence Berkeley National Laboratory\nBerkeley, CA, USA\n"
+           "a.delacroixmarchal@valmont.fr\nTariku Strzelecki\n"
+           "Lawrence Berkeley National Laboratory\nt.strzelecki@eastmoor.edu\nMarch 1996"_s
+            + body + body
+        << QList<int> { 2 } + QList<int>(12, -1) << u"Volcanic Ash Plumes"_s
+        << QStringList { u"Ana Sof\u00EDa Delacroix-Marchal"_s, u"Tariku Strzelecki"_s };
     // A block's name of an initial I, V or X and a family name reads like a heading numbered
     // in Roman numerals ("V. Results"), but names someone.
     QTest::newRow("a name alone of an initial that is a Roman numeral and a family name")
