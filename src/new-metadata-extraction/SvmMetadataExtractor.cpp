@@ -3590,8 +3590,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto belowAffiliation = [&](int line) {
         if (line > 1 && isLoneAnd(line - 1))
             --line;
-        // A list run over to the next page goes on below page 1's number at its foot.
-        if (line > 1 && holdsNoWord(annotated.lines.at(line - 1)))
+        // A list run over to the next page goes on below page 1's number at its foot, and below
+        // the numbers of its lines in the margin where lineno numbers them.
+        while (line > 1 && holdsNoWord(annotated.lines.at(line - 1)))
             --line;
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
@@ -3636,7 +3637,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         while (blocks < mostBlocksInRow && author - blocks >= 0 && namesAuthors(author - blocks)
             && opensAlike(author - blocks, author))
             ++blocks;
-        if (i - author > affiliationLines * blocks)
+        int wordLines = 0;
+        for (int between = author + 1; between < i; ++between)
+            wordLines += holdsNoWord(annotated.lines.at(between)) ? 0 : 1;
+        if (wordLines >= affiliationLines * blocks)
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not; a
         // name's initial and the elided article of "van 't Hof", letters alone, are words of

@@ -3238,6 +3238,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2 } + QList<int>(12, -1) << u"Volcanic Ash Plumes"_s
         << QStringList { u"Ana Sof\u00EDa Delacroix-Marchal"_s, u"Tariku Strzelecki"_s };
+    // Blocks that run over to the next page, the numbers of page 1's lines that lineno sets
+    // in the margin read between them.
+    QTest::newRow("blocks run over to the next page below the margin's line numbers")
+        << u"<size 18>Deep learning\n<size 12>Kadri dos Reis\nIndian Institute of Science\n"
+           "Bangalore, India\nk.dosreis@southport.edu.au\n<size 7>1\n2\n3\n4\n5\n6\n7\n"
+           "<size 12>Yevhen Yoon\nDepartment of Electrical and Computer Engineering\n"
+           "Indian Institute of Science\ny.yoon@eastmoor.edu"_s
+            + body
+        << QList<int> { 2, 1 } + QList<int>(16, -1) << u"Deep learning"_s
+        << QStringList { u"Kadri dos Reis"_s, u"Yevhen Yoon"_s };
     // A block's name of an initial I, V or X and a family name reads like a heading numbered
     // in Roman numerals ("V. Results"), but names someone.
     QTest::newRow("a name alone of an initial that is a Roman numeral and a family name")
