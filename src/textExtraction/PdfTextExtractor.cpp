@@ -609,9 +609,15 @@ SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *wo
     const bool smaller = ratio < 1.0;
     const qsizetype capitals = leadingCapitals(text);
     // A name's last letter may be one small capital, which poppler joins to the raised marks
-    // after it ("N" then "G1,2"): no letter follows it.
-    const bool marksAfter
-        = std::none_of(text.cbegin() + capitals, text.cend(), [](QChar c) { return c.isLetter(); });
+    // after it ("N" then "G1,2"): no letter follows it, or only the small letters of lettered
+    // marks, one or two a mark between commas ("W" then "Uc,d"), which small capitals never
+    // hold.
+    constexpr int longestLetterMark = 2;
+    int markLetters = 0;
+    const bool marksAfter = std::all_of(text.cbegin() + capitals, text.cend(), [&](QChar c) {
+        markLetters = c.isLetter() ? markLetters + 1 : 0;
+        return !c.isLetter() || (c.isLower() && markLetters <= longestLetterMark);
+    });
     const bool smallCapitals = capitals > 0 && (marksAfter || capitals > 1);
     // "T" then "OWARDS"; "-" then "TIME".
     if (smaller && smallCapitals && (last.category() == QChar::Letter_Uppercase || isJoiner(last)))

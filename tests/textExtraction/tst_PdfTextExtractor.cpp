@@ -570,8 +570,8 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Towards Real-Time Prediction\nHallgr\u00EDmur Brynj\u00F3lfsson A, B\n"
-        "KUUSELA AB and H MAX\nToo plain Loux a\nWei Ng 1,2\nSe\u00E1n Mac an tSaoir and Ian "
-        "McDonald\n"
+        "KUUSELA AB and H MAX\nToo plain Loux a\nWei Ng 1,2 and E. A. Wu c,d\nSe\u00E1n Mac an "
+        "tSaoir and Ian McDonald\n"
         "Marie-Claire d\u2019Aubign\u00E9\n"
         "1998 IEEE International Conference on Data Engineering\n"_s);
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
