@@ -477,6 +477,29 @@ bool isFooterWord(const QString &text)
         && !text.at(0).isDigit();
 }
 
+// The year of a preprint's note of the meeting that took it or heard it: a line that opens
+// with the note's cue and names a meeting ("Published at the International Conference on ...
+// 2012", "Presented at the Workshop on ..., 1998"), maybe broken before its year. Empty where
+// no line is such a note.
+QString cuedMeetingNoteYear(const QVector<QString> &lines)
+{
+    static const QRegularExpression note(
+        u"^(?:Accepted|Published|Appeared|Presented|To\\s+appear)\\s+(?:at|in)\\s.*\\b(?:"
+        u"Conference|Workshop|Symposium|Congress|Colloquium|Meeting)\\b"_s);
+    static const QRegularExpression year(u"\\b(?:19|20)\\d\\d\\b"_s);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString text = lines.at(i).trimmed();
+        if (!note.match(text).hasMatch())
+            continue;
+        QString found = year.match(text).captured();
+        if (found.isEmpty() && i + 1 < lines.size())
+            found = year.match(lines.at(i + 1)).captured();
+        if (!found.isEmpty() && PublicationYearExtractor::IsYearCorrect(found.toInt()))
+            return found;
+    }
+    return {};
+}
+
 // The year of the meeting whose proceedings a page's head or foot names with its dates
 // ("Proceedings of the ... 2024 ..." and "August 17-27, 2024, Pittsburgh, PA"), which dates the
 // paper before a copyright that its class stamps with the year it was typeset in. Empty when the
@@ -2516,6 +2539,22 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     if (GetNumberOfPages() > 1) {
         const QVector<QString> cited = GetLinesAsTextForCitation(2);
         const QString noted = meetingYear(cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines)));
+        if (!noted.isEmpty())
+            return { noted };
+    }
+    // A preprint's note of the meeting that took or heard it, with no other date, gives the
+    // year: at the first page's head or foot, or at the second page's where a full first page
+    // carries the note over.
+    {
+        QVector<QString> edges = texts.mid(0, qMin(edgeLines, n));
+        if (n > edgeLines)
+            edges += texts.mid(qMax(edgeLines, n - edgeLines));
+        if (GetNumberOfPages() > 1) {
+            const QVector<QString> cited = GetLinesAsTextForCitation(2);
+            edges += cited.mid(0, qMin<qsizetype>(edgeLines, cited.size()));
+            edges += cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines));
+        }
+        const QString noted = cuedMeetingNoteYear(edges);
         if (!noted.isEmpty())
             return { noted };
     }

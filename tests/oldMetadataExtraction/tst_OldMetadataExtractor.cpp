@@ -2894,6 +2894,22 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
           << u"Uppsala, Sweden, November 2, 2019."_s << u"2"_s;
     QTest::newRow("an undated title page, its meeting's note below the next page's list")
         << titlePage << noted << QStringList { u"2019"_s };
+    // A preprint's note of the meeting that took it or heard it, carried over to the next
+    // page's foot or head by a full title page.
+    QStringList published(8, u"Body text of the paper that runs on and on in the column."_s);
+    published << u"Corresponding author."_s
+              << u"Published at the International Conference on Learning Systems 2012"_s;
+    QTest::newRow("an undated title page, the meeting's cued note at the next page's foot")
+        << titlePage << published << QStringList { u"2012"_s };
+    QStringList presented(8, u"Body text of the paper that runs on and on in the column."_s);
+    presented.prepend(u"Presented at the Workshop on Trustworthy Data Science,"_s);
+    presented.insert(1, u"1998"_s);
+    QTest::newRow("an undated title page, the meeting's note broken at the next page's head")
+        << titlePage << presented << QStringList { u"1998"_s };
+    published.replace(published.size() - 1,
+        u"[2] Lind, T., Published at the Conference on Meadows 2010, 1\u20139."_s);
+    QTest::newRow("an undated title page, a cited entry's meeting at the next page's foot")
+        << titlePage << published << QStringList {};
     last.replace(last.size() - 2, u"Draft chapter, September 2008. Comments welcome."_s);
     QTest::newRow("an undated title page, the draft's date on the next page")
         << titlePage << last << QStringList { u"2008"_s };
