@@ -2533,6 +2533,23 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         const QVector<QString> second = KeptLinesAsText(2);
         return withPublishedYearsFirst(extractor.Extract(second), second);
     }
+    // A title block that runs over to the second page, the first holding neither an abstract's
+    // heading nor the text's first: the date alone on its line below the last names stands
+    // among the second page's head lines, above its abstract ("June 13, 2024", "September
+    // 2017").
+    if (heading == -1 && introductionLine(texts) == -1 && GetNumberOfPages() > 1) {
+        static const QRegularExpression dateline(
+            u"^(?:\\d{1,2}\\s+)?(?:January|February|March|April|May|June|July|August|September"
+            u"|October|November|December)(?:\\s+\\d{1,2},)?\\s+((?:19|20)\\d\\d)$"_s);
+        const QVector<QString> second = KeptLinesAsText(2);
+        for (qsizetype i = 0; i < qMin<qsizetype>(second.size(), yearHeadLines); ++i) {
+            if (!abstractHeading.isEmpty() && abstractHeading.indexIn(second.at(i)) != -1)
+                break;
+            const QString year = dateline.match(second.at(i).trimmed()).captured(1);
+            if (!year.isEmpty() && PublicationYearExtractor::IsYearCorrect(year.toInt()))
+                return { year };
+        }
+    }
     // The note of the meeting whose proceedings hold the paper may stand at the second page's
     // foot, below its list ("Proceedings of the ... (SocialNLP 2019), Singapore, November 2,
     // 2019.").

@@ -2894,6 +2894,20 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
           << u"Uppsala, Sweden, November 2, 2019."_s << u"2"_s;
     QTest::newRow("an undated title page, its meeting's note below the next page's list")
         << titlePage << noted << QStringList { u"2019"_s };
+    // A title block run over to the next page: its date below the last names there, above
+    // the abstract's text.
+    const QString abstractLine
+        = u"The present work addresses a problem of long standing interest in the field."_s;
+    QStringList runOver { u"Department of Chemistry"_s, u"Seoul National University"_s,
+        u"m.vandenbosch@valmont.fr"_s, u"June 13, 2024"_s };
+    runOver << QStringList(6, abstractLine);
+    QTest::newRow("a title block run over to the next page, its date there")
+        << titlePage << runOver << QStringList { u"2024"_s };
+    runOver.remove(3);
+    runOver[5] = u"The measurements of the survey of 2014 were repeated under controlled "
+                 "conditions."_s;
+    QTest::newRow("a title block run over to the next page, a year in the text below it")
+        << titlePage << runOver << QStringList {};
     // A preprint's note of the meeting that took it or heard it, carried over to the next
     // page's foot or head by a full title page.
     QStringList published(8, u"Body text of the paper that runs on and on in the column."_s);
