@@ -2896,6 +2896,23 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }
         }
+        // A title block that fills the first page, which then holds neither an abstract's
+        // heading nor the text's first, carries the head's line of the meeting with its short
+        // name and year ("Workshop on ... (WRML 2021)") to the second page's head.
+        const QRegExp abstractHeading = GetAbstractHeadingPattern();
+        const bool frontMatterOnly = introductionLine(first) == -1
+            && std::none_of(first.cbegin(), first.cend(), [&abstractHeading](const QString &text) {
+                   return !abstractHeading.isEmpty() && abstractHeading.indexIn(text) != -1;
+               });
+        if (proceedings.isEmpty() && frontMatterOnly && GetNumberOfPages() > 1) {
+            constexpr qsizetype headLines = 2;
+            const QVector<QString> second = GetLinesAsTextForCitation(2);
+            for (qsizetype i = 0; i < qMin(headLines, second.size()) && proceedings.isEmpty();
+                 ++i) {
+                stamp = { second.at(i) };
+                proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+            }
+        }
         // A chapter's own note on its first page names the edited volume it stands in ("In:
         // Editor (ed.), Book, pp. 123-145."), wherever the reading puts the note.
         // A float that fills the first page puts it at the second page's foot.

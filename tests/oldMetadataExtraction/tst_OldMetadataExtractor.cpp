@@ -2295,6 +2295,19 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + QStringList { u"Corresponding author: a.berg@example.org"_s,
                   u"Published at the Conference on Uncertainty in Nature 2012"_s, u"2"_s }
         << u"Conference on Uncertainty in Nature"_s;
+    // Blocks stacked one a line fill the first page with the front matter: the head's line of
+    // the meeting with its short name and year opens the second page.
+    const QStringList blocks { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s,
+        u"Department of Botany"_s, u"Uppsala University"_s, u"a.berg@example.org"_s,
+        u"Tomas Lind"_s, u"Uppsala University"_s, u"t.lind@example.org"_s, u"1"_s };
+    QTest::newRow("a meeting's head line at the second page's head below a full title page")
+        << blocks
+        << QStringList { u"Workshop on Alpine Meadow Science (WAMS 2017)"_s } + blocks.mid(5, 3)
+            + body
+        << u"Workshop on Alpine Meadow Science (WAMS 2017)"_s;
+    QTest::newRow("a meeting's head line at the second page's head below the text's start")
+        << blocks + QStringList { u"1 Introduction"_s } + body
+        << QStringList { u"Workshop on Alpine Meadow Science (WAMS 2017)"_s } + body << QString();
     QTest::newRow("a chapter's note of its edited volume at the second page's foot")
         << QStringList { u"Chapter 8"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s }
             + body
@@ -2438,9 +2451,7 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume()
     const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
-    const QVector<QString> candidates = driver.Extract(u"PublJournal"_s);
-    QVERIFY(!candidates.isEmpty());
-    QCOMPARE(candidates.first(), journal);
+    QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);
 }
 
 // The volume, issue and pages that publishers' heads, feet and citation notes print.
