@@ -509,10 +509,21 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         } else if (box.left() > middle - tolerance) {
             parts.append({ whole, Column::Right });
         } else {
+            // A short line, narrower than a column's, whose blank between words (narrower than
+            // half their height) falls over a narrow gap between the blocks below it stands
+            // across: a centred name ("Sarah" "L. Yoon"). Columns whose gutter closed up part
+            // lines of their width.
+            constexpr double widestBlankHeights = 0.5;
+            const bool shortLine = box.width() < columnLineWidth * (rights.first() - lefts.first());
             qsizetype at = 0;
             for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
-                if (words.at(w - 1).right() <= gutterLeft + tolerance
-                    && words.at(w).left() >= gutterRight - tolerance)
+                const QRectF &before = words.at(w - 1);
+                const QRectF &after = words.at(w);
+                if (before.right() <= gutterLeft + tolerance
+                    && after.left() >= gutterRight - tolerance
+                    && (!shortLine
+                        || after.left() - before.right()
+                            > widestBlankHeights * std::min(before.height(), after.height())))
                     at = w;
             }
             // A left column's line overfull into the gutter ("..., Wellington, New Zealand."),

@@ -800,6 +800,19 @@ void TestPageSegmenter::linesByColumn_data()
     wrappedBlocks += placedLines({ { 'S', 5 } });
     QTest::newRow("names wrapped under their first lines keep their blocks")
         << wrappedBlocks << QVector<LinePart>();
+    // A name centred alone in its row (1) over two blocks side by side (2-4 and 5-7), the
+    // blank between its words right over the narrow gap between the blocks: it stays whole.
+    QVector<QVector<QRectF>> nameOverBlocks { { QRectF(0, 0, 220, 12) } };
+    nameOverBlocks.append({ QRectF(QPointF(80, 15), QPointF(108.5, 27)),
+        QRectF(QPointF(111.5, 15), QPointF(120, 27)), QRectF(QPointF(123, 15), QPointF(140, 27)) });
+    for (const double left : { 30.0, 111.0 }) {
+        for (int row = 2; row <= 4; ++row)
+            nameOverBlocks.append(
+                { QRectF(QPointF(left, row * 15), QPointF(left + 38, row * 15 + 12)),
+                    QRectF(QPointF(left + 41, row * 15), QPointF(left + 79, row * 15 + 12)) });
+    }
+    QTest::newRow("a centred name over the gap between two blocks stays whole")
+        << nameOverBlocks << QVector<LinePart>();
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
