@@ -10316,8 +10316,11 @@ def journal_on_first_pages(path, p):
         return False
     key = re.sub(r"\W+", " ", text).lower()
     # The name in lower case is a phrase of the text, not the name ("machine learning" among the
-    # key words for the journal "Machine Learning"); in its own case or in capitals it is.
+    # key words for the journal "Machine Learning"); in its own case or in capitals it is. A
+    # paper of no journal (a preprint server's page) prints none.
     name = re.sub(r"\W+", " ", p.journal).strip()
+    if not name:
+        return False
     for found in re.finditer(r"(?<!\w)" + re.escape(name) + r"(?!\w)", re.sub(r"\W+", " ", text),
                              re.IGNORECASE):
         if found.group(0) != found.group(0).lower() or name == name.lower():
