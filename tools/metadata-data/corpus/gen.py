@@ -10644,7 +10644,7 @@ def make_one(args):
                 continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
-            journal_printed = journal_on_first_pages(pdf, p)
+            journal_printed = journal_on_first_pages(pdf, p) and not getattr(p, "names_no_journal", False)
             first_pages = first_pages_text(pdf)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         own_citation = not (p.layout.startswith("manuscript") or getattr(p, "preprint", False))
@@ -14504,6 +14504,10 @@ def new32_stamp(p, g):
     foot of page 1; sets the paper's container where a workshop or conference is named."""
     kind = g.choice(["arxiv", "arxiv", "review", "workshop", "venue", "none"])
     year = str(p.year)
+    # A page that names no meeting that took it prints no journal of its own, though a cited
+    # entry may print the drawn journal's name inside a longer one ("Practice" in "... Clinical
+    # Practice").
+    p.names_no_journal = True
     if kind == "arxiv" and p.year < 1992:
         kind = "review"
     if kind == "arxiv":
@@ -14529,6 +14533,7 @@ def new32_stamp(p, g):
         line = g.choice([presented, short, "Accepted at the " + name + ", " + year + "."])
         if line != presented:
             p.journal, p.journal_short = (short if line == short else name), ""
+            p.names_no_journal = False
         # The head of page 1, whose style the title block sets: text before \\maketitle would
         # stand on a page of its own.
         return ("\\fancypagestyle{plain}{\\fancyhf{}\\fancyhead[L]{\\small\\itshape " + tex(line) + "}"
@@ -14536,6 +14541,7 @@ def new32_stamp(p, g):
     if kind == "venue":
         name = g.choice(NEW32_VENUES)
         p.journal, p.journal_short = name, ""
+        p.names_no_journal = False
         return "", tex("Published at the " + name + " " + year), []
     return "", "", []
 
