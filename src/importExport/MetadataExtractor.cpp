@@ -455,6 +455,18 @@ QString withFamilyNameOfTwoWords(const QString &name)
     }
     if (vietnameseFamilyNames.contains(lastLetters.toCaseFolded()))
         return name;
+    // "Tsz Ho Leung", "Ka Wai Chan": so does a family name of Hong Kong's Cantonese spelling
+    // after two given names' syllables, which no list holds ("Ho" is a family name too), but
+    // for the compound family names that open with "Au", "Ow", "Sze" or "Seung" ("Chi-Keung Au
+    // Yeung", "Wai Man Sze To").
+    static const QSet<QString> cantoneseFamilyNames { u"chan"_s, u"wong"_s, u"leung"_s, u"cheung"_s,
+        u"lau"_s, u"ng"_s, u"tsang"_s, u"chow"_s, u"yip"_s, u"tse"_s, u"kwok"_s, u"fung"_s,
+        u"yeung"_s, u"tam"_s, u"siu"_s, u"poon"_s, u"kwan"_s, u"yuen"_s, u"tsui"_s, u"chiu"_s,
+        u"chung"_s, u"cheng"_s, u"hui"_s, u"mak"_s, u"lai"_s };
+    static const QSet<QString> compoundOpenings { u"au"_s, u"ow"_s, u"sze"_s, u"seung"_s };
+    if (words.size() == 3 && cantoneseFamilyNames.contains(lastLetters.toCaseFolded())
+        && !compoundOpenings.contains(words.at(1).toCaseFolded()))
+        return name;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))
         return name;

@@ -777,6 +777,10 @@ void TestMetadataExtractor::authorNames_data()
         << u"Thi Thu H\u00E0"_s << QStringList { u"Thi"_s, u"Thu"_s, u"H\u00E0"_s };
     QTest::newRow("a Vietnamese family name with its circumflex after two given names")
         << u"Quang Huy L\u00E2m"_s << QStringList { u"Quang"_s, u"Huy"_s, u"L\u00E2m"_s };
+    QTest::newRow("a Cantonese family name after two given names, the second a family name too")
+        << u"Tsz Ho Leung"_s << QStringList { u"Tsz"_s, u"Ho"_s, u"Leung"_s };
+    QTest::newRow("a Cantonese compound family name after a given name")
+        << u"Chi-Keung Au Yeung"_s << QStringList { u"Chi-Keung"_s, u"Au Yeung"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names in capitals joined by y after an initial")
