@@ -83,6 +83,106 @@ QString normalizedPages(const QString &pages)
     return text.replace(dash, u"-"_s).trimmed();
 }
 
+// The kinds of difference between a value the import gives and the truth as written that the
+// folds above let pass. Each fold takes away one kind; a value differs in a kind when the two
+// still differ with every fold applied but that one.
+enum class PrintedDifference { Case, Accents, OddCharacter, QuotesDashes, Punctuation, Blanks };
+constexpr PrintedDifference printedDifferences[] = { PrintedDifference::Case,
+    PrintedDifference::Accents, PrintedDifference::OddCharacter, PrintedDifference::QuotesDashes,
+    PrintedDifference::Punctuation, PrintedDifference::Blanks };
+
+const QString initialsWithoutStops = u"initials without full stops"_s;
+
+QString differenceName(PrintedDifference kind)
+{
+    switch (kind) {
+    case PrintedDifference::Case:
+        return u"case"_s;
+    case PrintedDifference::Accents:
+        return u"accents"_s;
+    case PrintedDifference::OddCharacter:
+        return u"ligature or odd character"_s;
+    case PrintedDifference::QuotesDashes:
+        return u"quotes/dashes"_s;
+    case PrintedDifference::Punctuation:
+        return u"other punctuation"_s;
+    case PrintedDifference::Blanks:
+        return u"blanks"_s;
+    }
+    return {};
+}
+
+bool isQuoteOrDash(QChar c)
+{
+    static const QString marks = u"-'\"`\u00B4\u2010\u2011\u2012\u2013\u2014\u2015\u2212"
+                                 "\u2018\u2019\u201A\u201B\u2032\u201C\u201D\u201E\u201F\u2033"_s;
+    return marks.contains(c);
+}
+
+// Ligatures and compatibility forms spelled out (blanks left as they are, for their own fold);
+// soft hyphens, private-use, control and format characters and replacement marks dropped.
+QString withoutOddCharacters(const QString &text)
+{
+    QString out;
+    QString run;
+    auto flush = [&] {
+        out += run.normalized(QString::NormalizationForm_KC);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            out += c;
+            continue;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Format || category == QChar::Other_PrivateUse
+            || category == QChar::Other_Control || category == QChar::Other_Surrogate
+            || c == QChar::ReplacementCharacter)
+            continue;
+        run += c;
+    }
+    flush();
+    return out;
+}
+
+QString foldedFor(const QString &text, PrintedDifference kept)
+{
+    QString value = text;
+    if (kept != PrintedDifference::OddCharacter)
+        value = withoutOddCharacters(value);
+    if (kept != PrintedDifference::QuotesDashes)
+        value.removeIf(isQuoteOrDash);
+    if (kept != PrintedDifference::Punctuation) {
+        value.replace(u'&', u" and "_s);
+        value.removeIf([](QChar c) { return (c.isPunct() || c.isSymbol()) && !isQuoteOrDash(c); });
+    }
+    if (kept != PrintedDifference::Blanks)
+        value.removeIf([](QChar c) { return c.isSpace(); });
+    if (kept != PrintedDifference::Accents) {
+        value = value.normalized(QString::NormalizationForm_D);
+        value.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+        value = value.normalized(QString::NormalizationForm_C);
+    }
+    if (kept != PrintedDifference::Case)
+        value = value.toCaseFolded();
+    return value;
+}
+
+// The kinds in which a value right once folded differs from the truth as written; "other"
+// where none of them alone tells the two apart.
+QStringList printedDifferencesOf(const QString &got, const QString &expected)
+{
+    QStringList kinds;
+    for (const PrintedDifference kind : printedDifferences) {
+        if (foldedFor(got, kind) != foldedFor(expected, kind))
+            kinds.append(differenceName(kind));
+    }
+    if (kinds.isEmpty())
+        kinds.append(u"other"_s);
+    return kinds;
+}
+
 struct Score
 {
     QString name;
@@ -94,6 +194,16 @@ struct Miss
 {
     QString file;
     QString field;
+    QString expected;
+    QString got;
+};
+
+// A value counted right once folded that differs from the truth as written.
+struct PrintedMiss
+{
+    QString file;
+    QString field;
+    QStringList kinds;
     QString expected;
     QString got;
 };
@@ -129,7 +239,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption limitOption(
         u"limit"_s, u"At most this many papers."_s, u"N"_s, u"100000"_s);
     const QCommandLineOption layoutOption(u"by-layout"_s, u"Also score each layout apart."_s);
+    const QCommandLineOption asPrintedOption(u"as-printed"_s,
+        u"Also list the titles, authors' names, journals and keywords that are right once "
+        "folded but differ from the truth as written, with the kind of difference, and count "
+        "them by kind."_s);
     parser.addOption(quietOption);
+    parser.addOption(asPrintedOption);
     parser.addOption(layoutOption);
     parser.addOption(limitOption);
     parser.addPositionalArgument(u"folder"_s,
@@ -184,6 +299,7 @@ int main(int argc, char *argv[])
     QStringList layouts;
     QHash<QString, QVector<Score>> layoutScores;
     QList<Miss> misses;
+    QList<PrintedMiss> printedMisses;
     int titlesRightButForBlanks = 0;
     PdfImportPlugin plugin;
     QElapsedTimer timer;
@@ -222,11 +338,20 @@ int main(int argc, char *argv[])
         auto text = [&](Document::Field field) {
             return document ? document->fieldValue<QString>(field).simplified() : QString();
         };
+        // Only for values already judged right.
+        auto comparePrinted
+            = [&](const QString &field, const QString &expected, const QString &got) {
+                  if (got != expected)
+                      printedMisses.append(
+                          { file, field, printedDifferencesOf(got, expected), expected, got });
+              };
 
         const QString title = truth.value(u"title"_s).toString();
         const bool titleRight
             = normalizedTitle(text(Document::TitleField)) == normalizedTitle(title);
         judge(Title, titleRight, title, text(Document::TitleField));
+        if (titleRight)
+            comparePrinted(u"title"_s, title, text(Document::TitleField));
         if (!titleRight
             && titleWithoutPunctuationBlanks(text(Document::TitleField))
                 == titleWithoutPunctuationBlanks(title)) {
@@ -263,6 +388,35 @@ int main(int argc, char *argv[])
         for (const QJsonValue &author : authors)
             expectedAuthors.append({ author[u"given"_s].toString(), author[u"surname"_s].toString() });
         judge(AllAuthors, gotNames == expectedNames, readable(expectedAuthors), readable(gotAuthors));
+        // Each author right once folded, in the place the truth has them: given name and
+        // surname apart where the line between them is where the truth puts it.
+        for (qsizetype i = 0; i < std::min(gotNames.size(), expectedNames.size()); ++i) {
+            if (gotNames.at(i) != expectedNames.at(i))
+                continue;
+            const QStringList &got = gotAuthors.at(i);
+            const QString gotGiven = got.mid(0, got.size() - 1).join(u' ');
+            const QString gotFamily = got.value(got.size() - 1);
+            const QStringList &expected = expectedAuthors.at(i);
+            if (letterKey(gotGiven) == letterKey(expected.at(0))) {
+                // The name parts hold initials without their full stops: counted apart.
+                static const QRegularExpression initialStop(
+                    u"\\b(\\w)\\."_s, QRegularExpression::UseUnicodePropertiesOption);
+                QString expectedGiven = expected.at(0);
+                expectedGiven.replace(initialStop, u"\\1"_s);
+                if (gotGiven != expected.at(0)) {
+                    QStringList kinds;
+                    if (gotGiven != expectedGiven)
+                        kinds = printedDifferencesOf(gotGiven, expectedGiven);
+                    if (expectedGiven != expected.at(0))
+                        kinds.append(initialsWithoutStops);
+                    printedMisses.append(
+                        { file, u"author's given name"_s, kinds, expected.at(0), gotGiven });
+                }
+                comparePrinted(u"author's surname"_s, expected.at(1), gotFamily);
+            } else {
+                comparePrinted(u"author's name"_s, expected.join(u' '), got.join(u' '));
+            }
+        }
 
         const int year = truth.value(u"year"_s).toInt();
         const int gotYear = document ? document->year() : 0;
@@ -286,7 +440,10 @@ int main(int argc, char *argv[])
         // The truth files of older sets say nothing of it: their papers all print the journal.
         if (truth.value(u"journalPrinted"_s).toBool(true))
             judge(Journal, journalRight, journal, text(Document::PublicationField));
-        else
+        if (journalRight) {
+            comparePrinted(u"journal"_s, gotJournal == journalKey(journal) ? journal : abbreviation,
+                text(Document::PublicationField));
+        } else
             judge(SpuriousJournal, gotJournal.isEmpty() || journalRight, u"-"_s,
                 text(Document::PublicationField));
 
@@ -333,6 +490,14 @@ int main(int argc, char *argv[])
                 }
                 judge(WholeKeywords, missing.isEmpty(), truthKeywords.join(u"; "_s),
                     gotKeywords.join(u"; "_s));
+                for (const QString &keyword : gotKeywords) {
+                    for (const QString &printedKeyword : std::as_const(truthKeywords)) {
+                        if (letterKey(printedKeyword) == letterKey(keyword)) {
+                            comparePrinted(u"keyword"_s, printedKeyword, keyword);
+                            break;
+                        }
+                    }
+                }
             } else {
                 judge(SpuriousKeywords, gotKeywords.isEmpty(), u"-"_s, gotKeywords.join(u"; "_s));
             }
@@ -351,6 +516,15 @@ int main(int argc, char *argv[])
                 miss.file, miss.field, miss.expected, miss.got.isEmpty() ? u"-"_s : miss.got));
         }
         BenchUtils::printLine(QString());
+        if (parser.isSet(asPrintedOption)) {
+            BenchUtils::printLine(
+                u"right once folded, not as written (file | field | kinds | expected | got):"_s);
+            for (const PrintedMiss &miss : std::as_const(printedMisses)) {
+                BenchUtils::printLine(u"  %1 | %2 | %3 | %4 | %5"_s.arg(
+                    miss.file, miss.field, miss.kinds.join(u", "_s), miss.expected, miss.got));
+            }
+            BenchUtils::printLine(QString());
+        }
     }
     BenchUtils::printLine(
         u"%1 papers from %2, %3 imported as documents, %4 ms per paper"_s.arg(papers.size())
@@ -365,6 +539,37 @@ int main(int argc, char *argv[])
     }
     BenchUtils::printLine(u"(%1 further titles are right but for blanks before punctuation)"_s.arg(
         titlesRightButForBlanks));
+    if (parser.isSet(asPrintedOption)) {
+        // Each value counts once for every kind in which it differs.
+        QStringList fields;
+        QHash<QString, QHash<QString, int>> counts;
+        for (const PrintedMiss &miss : std::as_const(printedMisses)) {
+            if (!fields.contains(miss.field))
+                fields.append(miss.field);
+            for (const QString &kind : miss.kinds)
+                ++counts[kind][miss.field];
+        }
+        BenchUtils::printLine(u"%1 values right once folded differ from the truth as written; "
+                              "by kind:"_s.arg(printedMisses.size()));
+        QStringList kinds;
+        for (const PrintedDifference kind : printedDifferences)
+            kinds.append(differenceName(kind));
+        kinds.append(u"other"_s);
+        kinds.append(initialsWithoutStops);
+        for (const QString &kind : std::as_const(kinds)) {
+            const QHash<QString, int> byField = counts.value(kind);
+            int total = 0;
+            QStringList parts;
+            for (const QString &field : std::as_const(fields)) {
+                if (byField.value(field) > 0) {
+                    total += byField.value(field);
+                    parts.append(u"%1 %2"_s.arg(field).arg(byField.value(field)));
+                }
+            }
+            BenchUtils::printLine(u"  %1  %2%3"_s.arg(total, 5).arg(kind).arg(
+                parts.isEmpty() ? QString() : u" ("_s + parts.join(u", "_s) + u')'));
+        }
+    }
     if (parser.isSet(layoutOption)) {
         BenchUtils::printLine(u"by layout: papers, title, surname, all authors, year, DOI, "
                               "no spurious DOI, journal, no spurious journal, no spurious "
