@@ -440,12 +440,13 @@ int main(int argc, char *argv[])
         // The truth files of older sets say nothing of it: their papers all print the journal.
         if (truth.value(u"journalPrinted"_s).toBool(true))
             judge(Journal, journalRight, journal, text(Document::PublicationField));
+        else
+            judge(SpuriousJournal, gotJournal.isEmpty() || journalRight, u"-"_s,
+                text(Document::PublicationField));
         if (journalRight) {
             comparePrinted(u"journal"_s, gotJournal == journalKey(journal) ? journal : abbreviation,
                 text(Document::PublicationField));
-        } else
-            judge(SpuriousJournal, gotJournal.isEmpty() || journalRight, u"-"_s,
-                text(Document::PublicationField));
+        }
 
         // Truth files of older sets say nothing of it: their papers print every field. Where the
         // truth cannot tell that a field is printed, the paper's own value is no spurious one.
