@@ -1740,7 +1740,11 @@ QList<QStringList> MetadataExtractor::convertAuthors(
         // Its particles are in lower case by then ("ANA dos SANTOS"); the rest is in capitals.
         const bool capitals = name == name.toUpper() && name != name.toLower();
         const bool dottedCapitals = name.contains(QChar(0x0130));
-        QString text = withParticlesInSurname(withFamilyNameInCapitalsLast(name));
+        // A hyphen inside a name is never followed by a blank: one there is the line break of
+        // a compound name read across lines ("Vermeulen-" then "Botha").
+        static const QRegularExpression blankAfterHyphen(u"(?<=\\p{L})-\\s+(?=\\p{L})"_s);
+        QString text = withParticlesInSurname(
+            withFamilyNameInCapitalsLast(QString(name).replace(blankAfterHyphen, u"-"_s)));
         if (capitals) {
             QStringList words = text.split(u' ');
             for (QString &word : words) {

@@ -941,6 +941,10 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("given names the lists lack before a patronymic's bin")
         << u"Muhammad Faiz bin Abdullah"_s
         << QStringList { u"Muhammad"_s, u"Faiz"_s, u"bin Abdullah"_s };
+    QTest::newRow("a family name of two read across its line break after the hyphen")
+        << u"Berend Vermeulen- Botha"_s << QStringList { u"Berend"_s, u"Vermeulen-Botha"_s };
+    QTest::newRow("a given name read across its line break after the hyphen")
+        << u"Jae- won Park"_s << QStringList { u"Jae-won"_s, u"Park"_s };
     QTest::newRow("capitals with an accent as a mark of its own")
         << u"E\u0301MILE ZOLA"_s << QStringList { u"E\u0301mile"_s, u"Zola"_s };
 }
