@@ -1670,6 +1670,28 @@ QHash<QString, QString> mixedCaseWords(const QString &text)
     return words;
 }
 
+// The one spelling in its usual case in which the text prints the words, together and in this
+// order, their case aside; none where it prints them in more than one such spelling or in none.
+QString printedSpellingOf(const QStringList &words, const QString &text)
+{
+    QStringList escaped;
+    for (const QString &word : words)
+        escaped.append(QRegularExpression::escape(word));
+    const QRegularExpression phrase(u"(?<![\\p{L}\\p{M}])"_s + escaped.join(u"\\s+"_s)
+            + u"(?![\\p{L}\\p{M}])"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString spelling;
+    for (auto it = phrase.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured().simplified();
+        if (found == found.toUpper() || found == found.toLower())
+            continue;
+        if (!spelling.isEmpty() && spelling != found)
+            return {};
+        spelling = found;
+    }
+    return spelling.split(u' ').size() == words.size() ? spelling : QString();
+}
+
 // One person's name written family name first, "Kessler, Marianne", as "Marianne Kessler": a
 // metadata packet may so give each of its items, which an author line's reading would take for
 // two surnames. Any other text is left as it is: more than one person ("Maria Garcia, John
@@ -1795,6 +1817,14 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                 for (QString &word : words) {
                     if (word.front().isUpper())
                         word = printed.value(spellingKey(word), word);
+                }
+                // A family name of several words that the page prints whole in its usual case,
+                // and only so, takes that case, its particles' too ("DIRK VAN HECKE" and "Dirk
+                // Van Hecke" in the reference line below).
+                if (familyName && words.size() > 1) {
+                    const QString spelling = printedSpellingOf(words, pageText);
+                    if (!spelling.isEmpty())
+                        words = spelling.split(u' ');
                 }
             }
             part = words.join(u' ');

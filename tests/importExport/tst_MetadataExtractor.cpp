@@ -990,6 +990,12 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
     QTest::newRow("a family name printed in capitals only, given in its usual case")
         << u"G\u00F6khan P \u00C7akir"_s << u"LINDQVIST James C. 1 , \u00C7AKIR G\u00F6khan P. 1"_s
         << QStringList { u"G\u00F6khan"_s, u"P"_s, u"\u00C7ak\u0131r"_s };
+    QTest::newRow("a family name with a particle that the page prints whole in its usual case")
+        << u"DIRK VAN HECKE"_s << u"DIRK VAN HECKE, Eindhoven\nDirk Van Hecke and Eva Greco. 2020."_s
+        << QStringList { u"Dirk"_s, u"Van Hecke"_s };
+    QTest::newRow("a family name with a particle printed in two spellings keeps its particle low")
+        << u"DIRK VAN HECKE"_s << u"Dirk Van Hecke, D. van Hecke"_s
+        << QStringList { u"Dirk"_s, u"van Hecke"_s };
     QTest::newRow("a family name the page prints in its usual case stays")
         << u"G\u00F6khan P \u00C7akir"_s << u"G\u00F6khan P. \u00C7akir, \u00C7AKIR LAB"_s
         << QStringList { u"G\u00F6khan"_s, u"P"_s, u"\u00C7akir"_s };
