@@ -443,6 +443,15 @@ void moveMarksOverTheNextLetter(const TextWord *word, QString *text)
     }
 }
 
+// The mark that a comma or a cedilla's sign set under the letter stands for. T1 fonts hold "ş"
+// and "ţ" with their cedillas: a comma under an s or a t is Romanian's comma below ("ș", "ț");
+// under another letter ("ķ", "ņ") Unicode spells it as a cedilla.
+QChar markUnder(QChar letter, QChar sign)
+{
+    const QChar base = letter.toLower();
+    return sign == u',' && (base == u's' || base == u't') ? QChar(u'\u0326') : QChar(u'\u0327');
+}
+
 // TeX sets a dot or a cedilla under a letter ("\d{s}", "\c{k}") as a sign of its own, which
 // poppler reads as a period or a comma inside the word. Each character's box reaches to where
 // the next one starts: a sign set back under the middle of the letter before it leaves that
@@ -453,15 +462,17 @@ bool marksUnderLetters(const TextWord *word, QString *text)
     bool found = false;
     for (int i = 1; i < int(text->size()); ++i) {
         const QChar c = text->at(i);
-        const char16_t mark = c == u'.' ? u'\u0323' : c == u',' || c == u'\u00B8' ? u'\u0327' : 0;
-        if (!mark || !text->at(i - 1).isLetter())
+        const QChar mark = c == u'.' ? QChar(u'\u0323')
+            : c == u',' || c == u'\u00B8' ? markUnder(text->at(i - 1), c)
+                                           : QChar();
+        if (mark.isNull() || !text->at(i - 1).isLetter())
             continue;
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
         double letterXMin = 0, letterXMax = 0;
         word->getCharBBox(i, &xMin, &yMin, &xMax, &yMax);
         word->getCharBBox(i - 1, &letterXMin, &yMin, &letterXMax, &yMax);
         if (xMin >= letterXMin && letterXMax - letterXMin < 0.6 * (xMax - xMin)) {
-            (*text)[i] = QChar(mark);
+            (*text)[i] = mark;
             found = true;
         }
     }
@@ -2042,7 +2053,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     QString &joined = line.words.last().text;
                     const qsizetype at = joined.size() - (previous->getLength() - 1 - underLetter);
                     if (at > 0 && at <= joined.size()) {
-                        joined.insert(at, QChar(u'\u0327'));
+                        const QChar letter(char16_t(*previous->getChar(underLetter)));
+                        joined.insert(at, markUnder(letter, contents.text.front()));
                         PdfTextExtractor::composeAccents(&joined);
                         continue;
                     }

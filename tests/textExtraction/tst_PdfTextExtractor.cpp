@@ -476,7 +476,9 @@ void TestPdfTextExtractor::accentsUnderLettersComposed_data()
         << 1 << u"A, B and N, O. Ja\u1E63a, \u1EA0s."_s;
     QTest::newRow("macron under a letter on a line of its own")
         << 2 << u"\u0145ina \u0105bc \u015Eima \u017Dofia \u1E35ola \u1E34ola \u0151r"_s;
-    QTest::newRow("no line left for the accents") << 3 << QString();
+    QTest::newRow("comma below s and t, cedilla under the other letters")
+        << 3 << u"Lumini\u021Ba \u0218tefan, Ozoli\u0146\u0161 \u0137ir\u0163a"_s;
+    QTest::newRow("no line left for the accents") << 4 << QString();
 }
 
 // TeX builds a letter its font lacks of the letter and an accent set under it: the accent read
