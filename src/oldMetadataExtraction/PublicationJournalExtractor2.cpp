@@ -447,18 +447,22 @@ QString loweredByCharacter(const QString &text)
     return lowered;
 }
 
-// The list keeps many names without their accents ("Revista Mexicana de Fisica"): where the
-// page prints the name with them ("F\u00EDsica"), its letters are the name's, in the list's
-// case. Anything else of the list's form stays (its punctuation, an accent the page lacks).
-QString withPrintedAccents(
+// The list keeps many names without their accents ("Revista Mexicana de Fisica") and some with
+// their words in lower case ("Tijdschrift voor economische en sociale geografie"): where the
+// page prints the name with the accents ("F\u00EDsica"), its letters are the name's, and so are
+// the capitals that open the words of a name the page prints in its usual case. Anything else
+// of the list's form stays (its punctuation, an accent the page lacks, its capitals, its case
+// for a name printed in capitals).
+QString withPrintedSpelling(
     const QString &name, const QString &text, const QVector<QPair<qsizetype, qsizetype>> &spans)
 {
     for (const auto &[start, end] : spans) {
         if (end - start != name.size())
             continue;
         const QStringView printed = QStringView(text).mid(start, end - start);
+        const bool inCapitals = printed.toString() == printed.toString().toUpper();
         QString merged = name;
-        bool accented = false;
+        bool changed = false;
         bool same = true;
         for (qsizetype i = 0; i < name.size() && same; ++i) {
             const QChar known = name.at(i);
@@ -470,12 +474,19 @@ QString withPrintedAccents(
             const QString plainKnown = PublicationJournalExtractor2::WithoutAccents(knownLetter);
             const QString plainShown = PublicationJournalExtractor2::WithoutAccents(shownLetter);
             same = plainKnown == plainShown;
-            if (same && plainKnown == knownLetter && plainShown != shownLetter) {
-                merged[i] = known.isUpper() ? shown.toUpper() : shown.toLower();
-                accented = true;
+            if (!same)
+                break;
+            const bool accentPrinted = plainKnown == knownLetter && plainShown != shownLetter;
+            const bool opensWord = i == 0 || !name.at(i - 1).isLetter();
+            const bool capitalPrinted
+                = !inCapitals && opensWord && known.isLower() && shown.isUpper();
+            if (accentPrinted || (capitalPrinted && knownLetter == shownLetter)) {
+                const bool upper = known.isUpper() || capitalPrinted;
+                merged[i] = upper ? shown.toUpper() : shown.toLower();
+                changed = true;
             }
         }
-        if (same && accented)
+        if (same && changed)
             return merged;
     }
     return name;
@@ -660,7 +671,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     QVector<QString> names;
     names.reserve(valid.size());
     for (const int journal : std::as_const(valid))
-        names.append(withPrintedAccents(
+        names.append(withPrintedSpelling(
             m_pJournals->at(journal).GetName(), text, spans.at(foundAt.value(journal))));
     return names;
 }

@@ -31,6 +31,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Economics, Finance and Trade"_s),
         journal(u"Optics Letters"_s, { u"OL"_s }),
         journal(u"Astronomy and Astrophysics"_s, { u"A&A"_s }),
+        journal(u"Tijdschrift voor economische en sociale geografie"_s),
         journal(u"Mathematics"_s),
         journal(u"Neural Networks"_s),
         journal(u"Networks. An International Journal"_s, { u"Networks"_s }),
@@ -197,6 +198,12 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("the same in capitals: the list's case, the page's accents")
         << u"BULLETIN DE LA SOCI\u00C9T\u00C9 MATH\u00C9MATIQUE DE FRANCE 52 (1992) 964"_s
         << QStringList { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France"_s };
+    QTest::newRow("name printed in its usual case, the list's in another: as printed")
+        << u"Tijdschrift voor Economische en Sociale Geografie 159 (1998) 279"_s
+        << QStringList { u"Tijdschrift voor Economische en Sociale Geografie"_s };
+    QTest::newRow("the same in capitals: the list's case")
+        << u"TIJDSCHRIFT VOOR ECONOMISCHE EN SOCIALE GEOGRAFIE 159 (1998) 279"_s
+        << QStringList { u"Tijdschrift voor economische en sociale geografie"_s };
     QTest::newRow("name printed without the accents the list gives")
         << u"MONATSHEFTE FUR MATHEMATIK 12 (2001)"_s
         << QStringList { u"Monatshefte f\u00FCr Mathematik"_s };
