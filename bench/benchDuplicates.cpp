@@ -3,7 +3,10 @@
 // of the event loop meanwhile), the review model for the planted clusters and one merge. The
 // library file is copied first, so the planted copies never reach it. With --import it times
 // instead the candidates the import's duplicate search finds in the indexed library for 1,000
-// documents brought in, or with --held-out for the entries of a real BibTeX file.
+// documents brought in, or with --held-out for the entries of a real BibTeX file. With
+// --import-file it imports a file into the indexed library as the window does and follows the
+// progress the user sees: the import job's, each duplicate search's and the adding's.
+#include "BenchImport.h"
 #include "BenchUtils.h"
 
 #include <data/duplicates/DeduplicationTreeModel.h>
@@ -19,6 +22,9 @@
 #include <data/store/ProfileDataDir.h>
 #include <importExport/BibtexImportPlugin.h>
 #include <importExport/DuplicateFinderJob.h>
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
+#include <importExport/ImportJobCollection.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
 #include <shared/SqlQuery.h>
 #include <textExtraction/SqliteSearchIndex.h>
@@ -319,6 +325,143 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
     return 0;
 }
 
+// Imports the file into the indexed library through the manager and a collection with the
+// engine's duplicate finder, as the window does, and prints when each job the user follows
+// moved: the import job, its duplicate searches, and the adding of the documents to the
+// library, with the longest time without a report (a bar standing still) and the longest pause
+// of the event loop. With whileIndexing the import starts while the index takes in the library.
+int runImportFile(LocalDataStore *store, const QString &path, bool whileIndexing)
+{
+    store->writeSetting(Settings::ProfileDataDir,
+        u"bench/duplicates-import-file-%1"_s.arg(QCoreApplication::applicationPid()));
+    const ProfileDataDir profile(store);
+    store->disableFsync();
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(profile.filePath(u"bench-cache"_s));
+    engine.setDataStore(store);
+    QElapsedTimer timer;
+    timer.start();
+    if (whileIndexing) {
+        // As after a library's first opening: the index takes in the whole library meanwhile.
+        if (!engine.repairIndex())
+            BenchUtils::printLine(u"could not delete the old indexes"_s);
+        engine.updateIndex();
+        BenchUtils::printLine(u"indexing %1 library documents meanwhile"_s.arg(
+            store->libraryGroup()->documents().size()));
+    } else {
+        if (!BenchUtils::indexFromScratch(engine))
+            BenchUtils::printLine(u"could not delete the old indexes"_s);
+        BenchUtils::printLine(
+            u"indexed %1 library documents in %2 s"_s.arg(store->libraryGroup()->documents().size())
+                .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    }
+
+    // What one followed job told: when it started, its reports, its end.
+    struct Followed
+    {
+        QString name;
+        qint64 start = -1;
+        qint64 first = -1; // the first report that moved the bar
+        qint64 last = -1;
+        qint64 longestGap = 0;
+        qint64 end = -1;
+        int reports = 0;
+        int lastPercent = -1;
+        int percentAtEnd = -1;
+    };
+    std::vector<std::unique_ptr<Followed>> followed;
+    const auto follow = [&](WorkerJob *job, const QString &name) {
+        followed.push_back(std::make_unique<Followed>());
+        Followed *f = followed.back().get();
+        f->name = name;
+        f->start = f->last = timer.elapsed();
+        QObject::connect(job, &WorkerJob::progressChanged, job, [&timer, f](int done, int total) {
+            const int percent = total > 0 ? int(qint64(done) * 100 / total) : 0;
+            if (percent == f->lastPercent)
+                return;
+            const qint64 now = timer.elapsed();
+            f->longestGap = std::max(f->longestGap, now - f->last);
+            f->last = now;
+            if (f->first < 0 && percent > 0)
+                f->first = now;
+            f->lastPercent = percent;
+            ++f->reports;
+        });
+        QObject::connect(job, &WorkerJob::finished, job, [&timer, f] {
+            f->end = timer.elapsed();
+            f->longestGap = std::max(f->longestGap, f->end - f->last);
+            f->percentAtEnd = f->lastPercent;
+        });
+    };
+
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    QElapsedTimer sinceTick;
+    qint64 longestPause = 0;
+    qint64 longestPauseEnd = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const qint64 pause = sinceTick.restart();
+        if (pause > longestPause) {
+            longestPause = pause;
+            longestPauseEnd = timer.elapsed();
+        }
+    });
+    timer.restart();
+    ImportJob *job = manager.importFromFile(path, false);
+    if (!job) {
+        BenchUtils::printLine(u"the manager refused %1"_s.arg(path));
+        return 1;
+    }
+    follow(job, u"import job"_s);
+    ImportJobCollection collection({ job }, store->libraryGroup(), &policy, store);
+    collection.setDuplicateFinder(new SearchEngineDuplicateFinder(&engine, store));
+    int searches = 0;
+    QObject::connect(&collection, &ImportJobCollection::duplicateSearchStarted, &collection,
+        [&](WorkerJob *search) { follow(search, u"duplicate search %1"_s.arg(++searches)); });
+    QEventLoop loop;
+    qsizetype imported = 0;
+    QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
+        [&](const QList<Document::Pointer> &documents) {
+            imported = documents.size();
+            loop.quit();
+        });
+    int alreadyThere = 0;
+    QObject::connect(&collection, &ImportJobCollection::documentsAlreadyInLibrary, &loop,
+        [&](const QStringList &titles) { alreadyThere += int(titles.size()); });
+    sinceTick.start();
+    ticker.start();
+    loop.exec();
+    ticker.stop();
+    const qint64 whole = timer.elapsed();
+    qint64 lastEnd = 0;
+    for (const std::unique_ptr<Followed> &f : followed) {
+        BenchUtils::printLine(u"%1: started at %2 ms, first step at %3 ms, %4 reports, longest "
+                              "without a report %5 ms, ended at %6 ms at %7 %"_s.arg(f->name)
+                                  .arg(f->start)
+                                  .arg(f->first)
+                                  .arg(f->reports)
+                                  .arg(f->longestGap)
+                                  .arg(f->end)
+                                  .arg(f->percentAtEnd));
+        lastEnd = std::max(lastEnd, f->end);
+    }
+    BenchUtils::printLine(u"%1 documents imported (%2 already in the library) in %3 ms; %4 ms "
+                          "after the last followed job ended; longest pause of the event loop "
+                          "%5 ms, ending at %6 ms"_s.arg(imported)
+                              .arg(alreadyThere)
+                              .arg(whole)
+                              .arg(whole - lastEnd)
+                              .arg(longestPause)
+                              .arg(longestPauseEnd));
+    engine.cancel();
+    engine.waitForFinished();
+    engine.setDataStore(nullptr);
+    QDir(profile.dirPath()).removeRecursively();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -358,6 +501,15 @@ int main(int argc, char *argv[])
         u"With --import, time both ways N times over the same index (default 1)."_s, u"N"_s,
         u"1"_s);
     parser.addOption(roundsOption);
+    const QCommandLineOption importFileOption(u"import-file"_s,
+        u"Instead of the check, import FILE into the indexed library as the window does and "
+        "follow the progress of its jobs."_s,
+        u"FILE"_s);
+    parser.addOption(importFileOption);
+    const QCommandLineOption whileIndexingOption(u"while-indexing"_s,
+        u"With --import-file, import while the index takes in the whole library anew, as after "
+        "a library's first opening."_s);
+    parser.addOption(whileIndexingOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -381,6 +533,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(limitOption))
         documents = documents.mid(0, parser.value(limitOption).toInt());
     BenchUtils::printLine(u"opened: %1 documents"_s.arg(documents.size()));
+    if (parser.isSet(importFileOption))
+        return runImportFile(
+            store.get(), parser.value(importFileOption), parser.isSet(whileIndexingOption));
     if (parser.isSet(importOption)) {
         QList<Document::Pointer> heldOut;
         if (parser.isSet(heldOutOption)) {
