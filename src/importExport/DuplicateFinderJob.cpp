@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 DuplicateFinderJob::DuplicateFinderJob(SearchEngine *engine, DataStore *store,
     const QList<Document::Pointer> &documents, QObject *parent)
     : WorkerJob(parent)
@@ -22,6 +24,9 @@ DuplicateFinderJob::DuplicateFinderJob(SearchEngine *engine, DataStore *store,
             m_search->disconnect(this);
         QTimer::singleShot(0, this, &DuplicateFinderJob::finish);
     });
+    if (engine)
+        connect(engine, &SearchEngine::indexingProgressChanged, this,
+            &DuplicateFinderJob::indexingProgressed);
 }
 
 DuplicateFinderJob::~DuplicateFinderJob()
@@ -114,7 +119,28 @@ QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
 void DuplicateFinderJob::addResult(const SearchEngineDuplicateFinder::DuplicateResult &result)
 {
     m_results.append(result);
-    setProgress(int(m_results.size()), int(m_results.size() + m_documents.size()));
+    reportProgress();
+}
+
+void DuplicateFinderJob::indexingProgressed(int completed, int total)
+{
+    // After the first answer the index has what the searches need; what it takes in later
+    // does not hold them up.
+    if (!m_started || m_finished || !m_results.isEmpty())
+        return;
+    if (completed < m_passIndexed)
+        m_indexedBefore += m_passToIndex;
+    m_passIndexed = completed;
+    m_passToIndex = std::max(completed, total);
+    reportProgress();
+}
+
+void DuplicateFinderJob::reportProgress()
+{
+    const int toIndex = m_indexedBefore + m_passToIndex;
+    const int indexed = m_results.isEmpty() ? m_indexedBefore + m_passIndexed : toIndex;
+    const int checked = int(m_results.size());
+    setProgress(indexed + checked, toIndex + checked + int(m_documents.size()));
 }
 
 void DuplicateFinderJob::run() { }

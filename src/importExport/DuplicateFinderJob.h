@@ -13,7 +13,9 @@ class SearchResult;
 // One duplicate search of a SearchEngineDuplicateFinder: one document after another, one
 // engine search at a time. GUI thread: start() returns at once and finished() follows from the
 // event loop, except for an empty list, which finishes inside start(). cancel() ends the job
-// (finished() comes queued) with the results so far.
+// (finished() comes queued) with the results so far. The engine answers a search once the
+// documents queued for its index before it are in: until the first answer, the documents the
+// index takes in count among the job's steps, so that a long wait behind the index shows.
 class DuplicateFinderJob : public WorkerJob
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public Q_SLOTS:
 private:
     friend class SearchEngineDuplicateFinder;
     void candidateSearchFinished(SearchJob *search);
+    void indexingProgressed(int completed, int total);
+    void reportProgress();
     void finish();
 
     QPointer<SearchEngine> m_engine;
@@ -45,6 +49,11 @@ private:
     QList<Document::Pointer> m_documents;
     QVector<SearchEngineDuplicateFinder::DuplicateResult> m_results;
     QPointer<SearchJob> m_search;
+    // The documents the index took in, and was to take in, while the job waited for its first
+    // answer; a pass that ends and another that begins count one after the other.
+    int m_indexedBefore = 0;
+    int m_passIndexed = 0;
+    int m_passToIndex = 0;
     bool m_started = false;
     bool m_finished = false;
 };

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void eachDocumentGetsItsCandidates();
     void aMissingSearchRecordsNoDuplicate();
     void cancelEndsTheJob();
+    void progressMovesWhileTheIndexTakesInTheLibrary();
     void bibtexEntryAlreadyInTheLibraryIsReported();
     void titleLessBibtexEntryImportedAgainIsFound();
 
@@ -285,6 +286,43 @@ void TestSearchEngineDuplicateFinder::cancelEndsTheJob()
     QTest::qWait(50);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(engine.started.load(), 1);
+}
+
+// The engine answers once the documents queued for its index are in: at 100,000 documents
+// that held the bar at 0 % for seconds. The index's work shows, in order, and a second pass
+// that begins after the first one ended counts after it.
+void TestSearchEngineDuplicateFinder::progressMovesWhileTheIndexTakesInTheLibrary()
+{
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    SearchEngineDuplicateFinder finder(&engine, &library.store);
+    engine.closeGate();
+    std::unique_ptr<DuplicateFinderJob> job(finder.findDuplicates(
+        { paper(u"Graph colouring today"_s), paper(u"Sorting networks revisited"_s) }));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QSignalSpy progress(job.get(), &WorkerJob::progressChanged);
+    job->start();
+    QTRY_COMPARE(engine.started.load(), 1);
+    Q_EMIT engine.indexingProgressChanged(0, 1000);
+    Q_EMIT engine.indexingProgressChanged(400, 1000);
+    Q_EMIT engine.indexingProgressChanged(1000, 1000);
+    Q_EMIT engine.indexingProgressChanged(10, 20);
+    QVERIFY(finished.isEmpty());
+    const QList<QList<QVariant>> waiting {
+        { 0, 1002 },
+        { 400, 1002 },
+        { 1000, 1002 },
+        { 1010, 1022 },
+    };
+    QCOMPARE(QList<QList<QVariant>>(progress.cbegin(), progress.cend()), waiting);
+    engine.openGate();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(job->results().size(), 2);
+    QCOMPARE(progress.at(progress.size() - 2), (QList<QVariant> { 1021, 1022 }));
+    QCOMPARE(progress.last(), (QList<QVariant> { 1022, 1022 }));
+    // Once the searches are answered the index's later work is no part of the job's.
+    Q_EMIT engine.indexingProgressChanged(5, 50);
+    QCOMPARE(progress.last(), (QList<QVariant> { 1022, 1022 }));
 }
 
 void TestSearchEngineDuplicateFinder::bibtexEntryAlreadyInTheLibraryIsReported()
