@@ -1,5 +1,6 @@
 #include "ImportJobCollection.h"
 
+#include "AddImportedDocumentsJob.h"
 #include "DuplicateFinderJob.h"
 #include "ImportJob.h"
 #include "SearchEngineDuplicateFinder.h"
@@ -49,6 +50,11 @@ ImportJobCollection::~ImportJobCollection()
         it.key()->disconnect(this);
         it.key()->cancel();
         it.key()->deleteLater();
+    }
+    // The tracker that follows it lets go of it at its end.
+    if (m_addingJob) {
+        m_addingJob->disconnect(this);
+        m_addingJob->finish();
     }
 }
 
@@ -321,6 +327,22 @@ void ImportJobCollection::finishImport(const QList<Document::Pointer> &documents
     const bool waiting = !m_slicesToAdd.isEmpty();
     for (qsizetype at = 0; at < unique.size(); at += AddedSliceDocuments)
         m_slicesToAdd.append(unique.mid(at, AddedSliceDocuments));
+    if (m_slicesToAdd.size() > 1 || m_addingJob) {
+        if (!m_addingJob) {
+            m_addingJob = new AddImportedDocumentsJob(this);
+            m_addingJob->setPriority(-1);
+            m_addingJob->setAutoDelete(true);
+            connect(m_addingJob, &WorkerJob::canceled, this, &ImportJobCollection::cancelAdding);
+            m_documentsToAdd = 0;
+            m_documentsAdded = 0;
+            for (const QList<Document::Pointer> &slice : std::as_const(m_slicesToAdd))
+                m_documentsToAdd += int(slice.size());
+            Q_EMIT addingStarted(m_addingJob);
+        } else {
+            m_documentsToAdd += int(unique.size());
+        }
+        reportAdding();
+    }
     if (!waiting)
         addNextSlice(false);
 }
@@ -331,6 +353,7 @@ void ImportJobCollection::addWaitingDocuments()
         return;
     while (m_slicesToAdd.size() > 1) {
         addToFilter(m_slicesToAdd.constFirst(), nullptr, nullptr);
+        m_documentsAdded += int(m_slicesToAdd.constFirst().size());
         m_slicesToAdd.removeFirst();
     }
     // The last one reports the batch's end; the turn already asked for finds nothing left.
@@ -346,10 +369,53 @@ void ImportJobCollection::addNextSlice(bool deferred)
     addToFilter(slice, nullptr, nullptr);
     timer.update(u"adding %1 documents to database"_s.arg(slice.size()));
     m_slicesToAdd.removeFirst();
+    m_documentsAdded += int(slice.size());
+    reportAdding();
     if (!m_slicesToAdd.isEmpty())
         QTimer::singleShot(0, this, [this] { addNextSlice(true); });
     else if (deferred)
         reportIfFinished(); // added in a turn of its own: nobody else asks
+    // After the batch's end: the window tells the import's outcome once no job is left, and
+    // waits for the documents to be selected first only while they are still coming.
+    endAdding();
+}
+
+void ImportJobCollection::reportAdding()
+{
+    if (!m_addingJob)
+        return;
+    m_addingJob->setProgress(m_documentsAdded, m_documentsToAdd);
+}
+
+void ImportJobCollection::endAdding()
+{
+    if (!m_addingJob || !m_slicesToAdd.isEmpty())
+        return;
+    AddImportedDocumentsJob *job = m_addingJob;
+    m_addingJob = nullptr;
+    job->disconnect(this);
+    job->finish();
+}
+
+void ImportJobCollection::cancelAdding()
+{
+    // What is added stays; the rest was read, not imported. A library document that a
+    // duplicate search put in a new one's place stays where it was.
+    int notAdded = 0;
+    for (const QList<Document::Pointer> &slice : std::as_const(m_slicesToAdd)) {
+        for (const Document::Pointer &document : slice) {
+            if (!document->group())
+                ++notAdded;
+            if (m_documents.contains(document))
+                document->removeObserver(this); // reports documentRemoved back
+            m_documents.remove(document);
+        }
+    }
+    m_slicesToAdd.clear();
+    if (notAdded > 0)
+        Q_EMIT documentsNotImported(notAdded);
+    reportIfFinished();
+    endAdding();
 }
 
 void ImportJobCollection::addToFilter(

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
-
+class AddImportedDocumentsJob;
 class DataStore;
 class DocumentCopyMovePolicy;
 class DuplicateFinderJob;
@@ -79,10 +79,14 @@ public Q_SLOTS:
 Q_SIGNALS:
     void allJobsFinished(QList<Document::Pointer> documents);
     void duplicateSearchStarted(WorkerJob *job);
+    // Documents that take more than one turn to add are added by a job that shows their
+    // progress and answers a cancel; it goes when they are all added, or after the cancel.
+    void addingStarted(WorkerJob *job);
     // Imported documents the library held already took the place of the new ones; the titles
     // of those library documents (the citation key of one without a title), one for each.
     void documentsAlreadyInLibrary(QStringList titles);
-    // A cancelled duplicate search dropped the documents of its file: none of them was added.
+    // Documents read and not added: a cancelled duplicate search dropped those of its file, a
+    // cancelled adding those it had not reached.
     void documentsNotImported(int count);
 
 private Q_SLOTS:
@@ -102,6 +106,11 @@ private:
     // Stores the first of the slices still to be added; the next one follows in a later turn.
     // Deferred, it reports the batch's end after the last slice.
     void addNextSlice(bool deferred);
+    // The adding's progress after a slice; its end once no slice is left.
+    void reportAdding();
+    void endAdding();
+    // Leaves the documents not added yet out of the library and of the batch.
+    void cancelAdding();
 
     QList<ImportJob *> m_jobs;
     QSet<Document::Pointer> m_documents;
@@ -112,5 +121,9 @@ private:
     QHash<DuplicateFinderJob *, ImportTask> m_pendingSearches;
     // Documents of long lists still to be added to the target, a slice each, in order.
     QList<QList<Document::Pointer>> m_slicesToAdd;
+    // While slices wait: the job the user follows, the documents it was given and those added.
+    QPointer<AddImportedDocumentsJob> m_addingJob;
+    int m_documentsToAdd = 0;
+    int m_documentsAdded = 0;
     DataStore *m_store;
 };

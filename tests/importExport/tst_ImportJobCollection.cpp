@@ -36,6 +36,7 @@ private Q_SLOTS:
     void initTestCase() { registerRecordTypes(); }
     void withoutFinderDocumentsArriveAsEachJobCompletes();
     void longListIsStoredASliceATurn();
+    void addingShowsItsProgressAndItsCancelKeepsWhatIsIn();
     void duplicates_data();
     void duplicates();
     void entriesAlreadyThereAreNamed();
@@ -128,6 +129,69 @@ void TestImportJobCollection::longListIsStoredASliceATurn()
     QVERIFY(collection.allTasksFinished());
     QTest::qWait(50);
     QCOMPARE(finished.count(), 2);
+}
+
+// Adding 120,000 documents took the window's turns for 12 s with no bar and no cancel: a list
+// of more than one slice is added by a job that counts the documents added and answers a
+// cancel. What is in stays; the rest is reported as not imported and never added.
+void TestImportJobCollection::addingShowsItsProgressAndItsCancelKeepsWhatIsIn()
+{
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/long.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    QSignalSpy adding(&collection, &ImportJobCollection::addingStarted);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    QSignalSpy notImported(&collection, &ImportJobCollection::documentsNotImported);
+
+    // One slice is added in the turn that brings it: nothing to follow.
+    ImportJob shortJob(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/short.bib"_s));
+    collection.addJobs({ &shortJob });
+    Q_EMIT shortJob.importCompleted({ importedDocument(u"Short"_s, QString(), QUrl()) });
+    Q_EMIT shortJob.finished();
+    QCOMPARE(adding.count(), 0);
+
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 2500; ++i)
+        documents.append(importedDocument(u"Entry %1"_s.arg(i), QString(), QUrl()));
+    Q_EMIT job.importCompleted(documents);
+    Q_EMIT job.finished();
+    QCOMPARE(adding.count(), 1);
+    WorkerJob *addingJob = adding.first().at(0).value<WorkerJob *>();
+    QVERIFY(addingJob);
+    const QPointer<WorkerJob> guard(addingJob);
+    QSignalSpy progress(addingJob, &WorkerJob::progressChanged);
+    QSignalSpy addingFinished(addingJob, &WorkerJob::finished);
+    QCOMPARE(addingJob->totalSteps(), 2500);
+    QCOMPARE(addingJob->completedSteps(), 200);
+    QTRY_COMPARE_GE(addingJob->completedSteps(), 600);
+    QVERIFY(finished.isEmpty());
+    const QList<QVariant> before = progress.constLast();
+    QCOMPARE(before.at(1).toInt(), 2500);
+    QVERIFY(before.at(0).toInt() < 2500);
+
+    addingJob->cancel();
+    QCOMPARE(addingFinished.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    const auto inLibrary = [&documents, &library] {
+        return int(std::count_if(
+            documents.cbegin(), documents.cend(), [&library](const Document::Pointer &document) {
+                return document->group() == library.group;
+            }));
+    };
+    const int added = inLibrary();
+    QCOMPARE(added, before.at(0).toInt());
+    QCOMPARE(notImported.count(), 1);
+    QCOMPARE(notImported.first().at(0).toInt(), 2500 - added);
+    // The batch reports what went in: the short list's document and the slices added.
+    QCOMPARE(reported(finished).size(), added + 1);
+    QVERIFY(reported(finished).contains(documents.constFirst()));
+    QVERIFY(!reported(finished).contains(documents.constLast()));
+    QVERIFY(collection.allTasksFinished());
+    QTest::qWait(50);
+    QCOMPARE(inLibrary(), added);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!guard); // deleted after its end
 }
 
 // Which document ends in the target when the imported one has library duplicates.

@@ -607,6 +607,7 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
     collection->setDuplicateFinder(finder);
     connect(collection, &ImportJobCollection::duplicateSearchStarted, m_jobTracker,
         &JobTracker::addJob);
+    connect(collection, &ImportJobCollection::addingStarted, m_jobTracker, &JobTracker::addJob);
     connect(collection, &ImportJobCollection::documentsAlreadyInLibrary, this,
         [this](const QStringList &titles) { m_titlesAlreadyInLibrary += titles; });
     connect(collection, &ImportJobCollection::documentsNotImported, this,

@@ -60,6 +60,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -253,6 +254,7 @@ private Q_SLOTS:
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
     void everyDocumentOfALongImportIsSelected();
+    void cancelWhileALongListIsAddedKeepsWhatIsIn();
     void documentsOfALongImportAreAllInOnceTheWindowCloses();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void fileOfNoReferencesIsNamedWithoutItsContent_data();
@@ -750,6 +752,27 @@ void TestMainWindowImport::everyDocumentOfALongImportIsSelected()
     // Told once they are all in and selected, over their count.
     QTRY_COMPARE(window->statusBar()->currentMessage(),
         u"%1 documents successfully imported"_s.arg(entries));
+}
+
+// A list longer than a turn's part is added under a job of the tracker, which the user can
+// cancel: what is in stays, the rest is left out, and the message tells both.
+void TestMainWindowImport::cancelWhileALongListIsAddedKeepsWhatIsIn()
+{
+    MainWindow *window = openWindow();
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"adding.bib"_s, longBib(450));
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    // The file's own job is tracked already; the check against the library comes next, then
+    // the adding, whose first part goes in within the turn that starts it.
+    int added = 0;
+    connect(window->jobTracker(), &JobTracker::jobAdded, window->jobTracker(), [&added, window] {
+        if (++added == 2)
+            QTimer::singleShot(0, window->jobTracker(), &JobTracker::cancelJobs);
+    });
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"Import cancelled after 200 documents had been added"_s);
+    QCOMPARE(added, 2);
+    QCOMPARE(libraryDocuments().size(), 200);
 }
 
 // A long list goes into the library a part a turn after its jobs have ended; the user who
