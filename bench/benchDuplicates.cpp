@@ -420,6 +420,9 @@ int runImportFile(LocalDataStore *store, const QString &path, bool whileIndexing
     int searches = 0;
     QObject::connect(&collection, &ImportJobCollection::duplicateSearchStarted, &collection,
         [&](WorkerJob *search) { follow(search, u"duplicate search %1"_s.arg(++searches)); });
+    int addings = 0;
+    QObject::connect(&collection, &ImportJobCollection::addingStarted, &collection,
+        [&](WorkerJob *adding) { follow(adding, u"adding %1"_s.arg(++addings)); });
     QEventLoop loop;
     qsizetype imported = 0;
     QObject::connect(&collection, &ImportJobCollection::allJobsFinished, &loop,
