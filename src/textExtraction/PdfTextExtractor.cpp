@@ -2452,7 +2452,11 @@ void keepFontStreamsDecoded(PDFDoc *document, int pageNumber, DecodedFontStreams
     const Object fonts = resources->lookup("Font");
     if (!fonts.isDict())
         return;
+    // A descendant font is whatever the file's array holds: the engine aborts on a dictionary
+    // look-up in anything else.
     const auto keepDescriptorsFiles = [xref, decoded](const Object &font) {
+        if (!font.isDict())
+            return;
         const Object descriptor = font.dictLookup("FontDescriptor");
         if (!descriptor.isDict())
             return;

@@ -219,6 +219,8 @@ private Q_SLOTS:
     void filteredStreamsReadOnEveryPage();
     void type1ProgramsEncodingRead_data();
     void type1ProgramsEncodingRead();
+    void descendantFontOfAnyKindPassedOver_data();
+    void descendantFontOfAnyKindPassedOver();
     void outputIntentLeavesTextAndFileAlone();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
@@ -1169,6 +1171,45 @@ void TestPdfTextExtractor::type1ProgramsEncodingRead()
     OpenPdf pdf(path);
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)), QStringList({ text }));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(2, -1, 0, false)), QStringList({ text }));
+}
+
+// A composite font whose descendant is no font dictionary: the page is read as the engine reads
+// it (that font's codes by its fallback), and so is the next one, which reads the fonts kept.
+void TestPdfTextExtractor::descendantFontOfAnyKindPassedOver_data()
+{
+    QTest::addColumn<QByteArray>("descendant");
+    QTest::newRow("a number") << "5"_ba;
+    QTest::newRow("a name") << "/Helvetica"_ba;
+    QTest::newRow("null") << "null"_ba;
+    QTest::newRow("a reference to a number") << "8 0 R"_ba;
+    QTest::newRow("a reference to no object") << "99 0 R"_ba;
+    QTest::newRow("an array") << "[7 0 R]"_ba;
+}
+
+void TestPdfTextExtractor::descendantFontOfAnyKindPassedOver()
+{
+    QFETCH(QByteArray, descendant);
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                            "/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> /Contents 6 0 R >>";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir,
+        pdfOfObjects({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            page,
+            page,
+            "<< /Type /Font /Subtype /Type0 /BaseFont /Lost /Encoding /Identity-H "
+            "/DescendantFonts ["
+                + descendant + "] >>",
+            streamObject(
+                {}, "BT /F1 12 Tf 72 700 Td <00410042> Tj ET BT /F2 12 Tf 72 600 Td (Kept) Tj ET"),
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+            "42",
+        }));
+    OpenPdf pdf(path);
+    const QStringList lines { u"AB"_s, u"Kept"_s };
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)), lines);
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(2, -1, 0, false)), lines);
 }
 
 // A PDF/A file's output intent, which the reading leaves out of the document it lays out, takes
