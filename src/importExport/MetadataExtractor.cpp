@@ -202,33 +202,40 @@ QString quotedCaronKey(const QString &word)
     return key;
 }
 
+// The names of both word lists whose case-folded spelling holds what the filter looks for, by
+// their key, where the lists spell a key one way only.
+QHash<QString, QString> namesSpelledOneWay(
+    QString (*keyOf)(const QString &), bool (*holds)(const QString &folded))
+{
+    QHash<QString, QString> byKey;
+    QSet<QString> twice;
+    for (const QString &file : { u"word-lists/first-names.txt"_s, u"word-lists/surnames.txt"_s }) {
+        const QString path = Locations::findReadOnlyDataFile(file);
+        if (path.isEmpty())
+            continue;
+        const QSet<QString> listed = WordListReader::read(path);
+        for (const QString &name : listed) {
+            if (!holds(name.toCaseFolded()))
+                continue;
+            const QString key = keyOf(name);
+            const auto found = byKey.constFind(key);
+            if (found != byKey.cend() && *found != name)
+                twice.insert(key);
+            byKey.insert(key, name);
+        }
+    }
+    for (const QString &key : std::as_const(twice))
+        byKey.remove(key);
+    return byKey;
+}
+
 const QHash<QString, QString> &namesWithQuotedCarons()
 {
-    static const QHash<QString, QString> names = [] {
-        QHash<QString, QString> byKey;
-        QSet<QString> twice;
-        for (const QString &file :
-            { u"word-lists/first-names.txt"_s, u"word-lists/surnames.txt"_s }) {
-            const QString path = Locations::findReadOnlyDataFile(file);
-            if (path.isEmpty())
-                continue;
-            const QSet<QString> listed = WordListReader::read(path);
-            for (const QString &name : listed) {
-                const QString folded = name.toCaseFolded();
-                if (!folded.contains(u'\u013E') && !folded.contains(u'\u0165')
-                    && !folded.contains(u'\u010F'))
-                    continue;
-                const QString key = quotedCaronKey(name);
-                const auto found = byKey.constFind(key);
-                if (found != byKey.cend() && *found != name)
-                    twice.insert(key);
-                byKey.insert(key, name);
-            }
-        }
-        for (const QString &key : std::as_const(twice))
-            byKey.remove(key);
-        return byKey;
-    }();
+    static const QHash<QString, QString> names
+        = namesSpelledOneWay(quotedCaronKey, [](const QString &folded) {
+              return folded.contains(u'\u013E') || folded.contains(u'\u0165')
+                  || folded.contains(u'\u010F');
+          });
     return names;
 }
 
@@ -479,50 +486,29 @@ bool isNumeralSuffix(const QString &word)
     return word == u"II" || word == u"III" || word == u"IV";
 }
 
-// "O'BRIEN-SMITH" as "O'Brien-Smith"; in a family name "MCGREGOR" as "McGregor", where a given
-// name stays "Mcebisi". An accent written as a mark of its
-// own belongs to the letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small
-// letters
-// ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
-// above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
-// "\u039D\u03AF\u03BA\u03BF\u03C2").
 // The names of the word lists that hold a Turkish G with breve or S with cedilla and an i of
 // either kind, by the key their capitals give ("\u015EAHIN" and "\u015Eahin" both
 // "\u015Fahin", "TA\u015EKIN" and "Ta\u015Fk\u0131n" both "ta\u015Fkin"), where the lists
 // spell that key one way only; read once.
 const QHash<QString, QString> &turkishNames()
 {
-    static const QHash<QString, QString> names = [] {
-        QHash<QString, QString> byKey;
-        QSet<QString> twice;
-        for (const QString &file :
-            { u"word-lists/first-names.txt"_s, u"word-lists/surnames.txt"_s }) {
-            const QString path = Locations::findReadOnlyDataFile(file);
-            if (path.isEmpty())
-                continue;
-            const QSet<QString> listed = WordListReader::read(path);
-            for (const QString &name : listed) {
-                const QString folded = name.toCaseFolded();
-                if ((!folded.contains(u'\u015F') && !folded.contains(u'\u011F'))
-                    || (!folded.contains(u'i') && !folded.contains(u'\u0131')))
-                    continue;
-                const QString key = spellingKey(name);
-                const auto found = byKey.constFind(key);
-                if (found != byKey.cend() && *found != name)
-                    twice.insert(key);
-                byKey.insert(key, name);
-            }
-        }
-        for (const QString &key : std::as_const(twice))
-            byKey.remove(key);
-        return byKey;
-    }();
+    static const QHash<QString, QString> names
+        = namesSpelledOneWay(spellingKey, [](const QString &folded) {
+              return (folded.contains(u'\u015F') || folded.contains(u'\u011F'))
+                  && (folded.contains(u'i') || folded.contains(u'\u0131'));
+          });
     return names;
 }
 
-// A word that holds a letter only Turkish capitals print (G with breve, S with cedilla) is
-// Turkish throughout: its plain I is a dotless \u0131, and an i that opens it is the dotted
-// capital ("TA\u015EKIN" as "Ta\u015Fk\u0131n"). Such capitals print a dotted i as I too
+// "O'BRIEN-SMITH" as "O'Brien-Smith"; in a family name "MCGREGOR" as "McGregor", where a given
+// name stays "Mcebisi". An accent written as a mark of its own belongs to the letter before it
+// ("E\u0301MILE"); a dotted capital I is a plain i in small letters ("\u00C7\u0130\u011EDEM" as
+// "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark above); a Greek sigma that
+// ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
+// "\u039D\u03AF\u03BA\u03BF\u03C2"). A word that holds a letter only Turkish capitals print
+// (G with breve, S with cedilla) is Turkish throughout: its plain I is a dotless \u0131, and an i
+// that opens it is the dotted capital ("TA\u015EKIN" as "Ta\u015Fk\u0131n"). Such capitals
+// print a dotted i as I too
 // ("\u015EAHIN" is "\u015Eahin"): a word the lists spell one way is spelled so. Capitals that
 // print the dotted capital I (dottedCapitals: the name holds one) tell the two apart: their
 // plain I is a dotless \u0131 in every word ("\u0130LKER AKIN" as "\u0130lker Ak\u0131n",
