@@ -34,6 +34,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -229,6 +230,7 @@ public:
         };
         hooks.openUrl = [](const QUrl &, int) {};
         m_window->setDialogHooks(std::move(hooks));
+        watchModalDialogs();
         // The whole screen: the window's own default is centred and smaller, and a larger
         // window left there would reach past the screen's edges, out of the screenshots.
         m_window->setGeometry(0, 0, 1280, 800);
@@ -298,10 +300,40 @@ public:
     QStringList warnings;
 
 private:
+    // A modal dialog that no answer of the journey's reaches holds its nested loop for good, and
+    // the test would stand still until the test runner's limit with nothing said: one left open
+    // a minute and a half is told of, with what it shows, and closed, so that the journey fails
+    // on what it waited for.
+    void watchModalDialogs()
+    {
+        m_modalWatch = std::make_unique<QTimer>();
+        m_modalWatch->setInterval(500);
+        QObject::connect(m_modalWatch.get(), &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal != m_modal) {
+                m_modal = modal;
+                m_modalShown.start();
+                return;
+            }
+            if (!modal || m_modalShown.elapsed() < 90000)
+                return;
+            const auto *box = qobject_cast<QMessageBox *>(modal);
+            qWarning() << "a modal" << modal->metaObject()->className() << modal->objectName()
+                       << modal->windowTitle() << (box ? box->text() : QString())
+                       << "was left open 90 s: closed";
+            modal->close();
+            m_modal = nullptr;
+        });
+        m_modalWatch->start();
+    }
+
     std::unique_ptr<StartupManager> m_manager;
     bool m_activate = true;
     QPointer<MainWindow> m_window;
     FileDialogs *m_dialogs = nullptr;
+    std::unique_ptr<QTimer> m_modalWatch;
+    QPointer<QWidget> m_modal;
+    QElapsedTimer m_modalShown;
 };
 
 // Opens a menu of the menu bar with a click on its title.
