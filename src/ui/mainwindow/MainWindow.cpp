@@ -159,6 +159,14 @@ DocumentBatchWriter::Change filingChange(Folder *folder, bool into)
     return change;
 }
 
+// Out of their group's trash.
+DocumentBatchWriter::Change restoreChange()
+{
+    DocumentBatchWriter::Change change;
+    change.fields.append({ Document::DeletionPendingField, false });
+    return change;
+}
+
 // Whether an undo step, or a step inside it, sets fields of one of the documents or merges
 // them.
 bool changesAnyOf(const QUndoCommand *command, const QSet<const Document *> &documents)
@@ -1989,6 +1997,10 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     if (!m_ui->deduplicationView->isVisible())
         m_ui->documentsView->selectionModel()->clear();
     if (sliced) {
+        // A restoring still being written ends first: the deletion then takes the documents the
+        // list showed, with no change of theirs left queued.
+        if (m_documentWriter)
+            m_documentWriter->finish();
         // No step may put back what is being deleted.
         forgetUndoStepsOf(documents);
         if (!m_documentDeleter->deleteDocuments(documents))
@@ -2078,6 +2090,11 @@ void MainWindow::restoreCurrentDocuments()
     const QList<Document::Pointer> documents = selectedDocuments();
     if (documents.isEmpty())
         return;
+    // Written a slice at a time with its undo step, as the other changes of many documents are.
+    if (m_documentWriter) {
+        m_documentWriter->write(documents, restoreChange(), m_undoStack);
+        return;
+    }
     DataStore::Transaction transaction(m_unionDataStore);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);

@@ -11,6 +11,7 @@
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <data/store/DocumentDeleter.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ServiceScheduler.h>
@@ -212,6 +213,8 @@ private Q_SLOTS:
     void deleteKeyActsByEntryAndModifiers_data();
     void deleteKeyActsByEntryAndModifiers();
     void trashedDocumentsComeBackByUndoAndRestore();
+    void restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole();
+    void emptyingTheTrashWhileRestoringDeletesWhatItShowed();
     void emptyTrashAsksAndDeletesEverything();
     void emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn();
     void quitWhileEmptyingTheTrashKeepsTheRestInIt();
@@ -976,6 +979,89 @@ void TestMainWindow::trashedDocumentsComeBackByUndoAndRestore()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 3);
     QVERIFY(m_questions.isEmpty());
+}
+
+void TestMainWindow::restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole()
+{
+    writeLibrary(5);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    auto *undoStack = window->findChild<QUndoStack *>();
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    QVERIFY(undoStack);
+    QVERIFY(writer);
+    writer->setSliceMilliseconds(0);
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    const QList<Document::Pointer> trashed = documents.first(4);
+    for (const Document::Pointer &document : trashed)
+        document->setFieldValue(Document::DeletionPendingField, true);
+    const auto inTrash = [&trashed] {
+        return int(std::count_if(trashed.cbegin(), trashed.cend(), [](const Document::Pointer &d) {
+            return d->fieldValue<bool>(Document::DeletionPendingField);
+        }));
+    };
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 4);
+    const int steps = undoStack->count();
+
+    form->documentsView->selectAll();
+    window->restoreCurrentDocuments();
+    // The first slice at once, the rest in later turns: the window goes on meanwhile.
+    QVERIFY(writer->isWriting());
+    QCOMPARE(inTrash(), 3);
+    QCOMPARE(undoStack->count(), steps + 1);
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(inTrash(), 0);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 5);
+
+    // One step takes them all back into the trash, and puts them all out again.
+    undoStack->undo();
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(inTrash(), 4);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 4);
+    undoStack->redo();
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(inTrash(), 0);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    QVERIFY(!documents.at(4)->fieldValue<bool>(Document::DeletionPendingField));
+}
+
+void TestMainWindow::emptyingTheTrashWhileRestoringDeletesWhatItShowed()
+{
+    writeLibrary(5);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    answerQuestions(window, true);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    auto *deleter = window->findChild<DocumentDeleter *>();
+    QVERIFY(writer);
+    QVERIFY(deleter);
+    writer->setSliceMilliseconds(0);
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents.first(4))
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 4);
+
+    form->documentsView->selectAll();
+    window->restoreCurrentDocuments();
+    QVERIFY(writer->isWriting());
+    const int shown = form->documentsView->model()->rowCount();
+    QVERIFY(shown > 0 && shown < 4);
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+    QTRY_VERIFY(!deleter->isDeleting());
+    QVERIFY(!writer->isWriting());
+
+    // What the Trash showed is gone; the restored documents stay, out of the trash.
+    const QList<Document::Pointer> left = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(left.size(), 5 - shown);
+    for (const Document::Pointer &document : left)
+        QVERIFY(!document->fieldValue<bool>(Document::DeletionPendingField));
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 5 - shown);
 }
 
 void TestMainWindow::emptyTrashAsksAndDeletesEverything()
