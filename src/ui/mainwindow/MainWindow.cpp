@@ -2090,8 +2090,9 @@ void MainWindow::restoreCurrentDocuments()
     const QList<Document::Pointer> documents = selectedDocuments();
     if (documents.isEmpty())
         return;
-    // Written a slice at a time with its undo step, as the other changes of many documents are.
-    if (m_documentWriter) {
+    // Written a slice at a time with its undo step, as the other changes of many documents are;
+    // at once while the Trash is being emptied, whose slices leave out what is restored by then.
+    if (m_documentWriter && !m_documentDeleter->isDeleting()) {
         m_documentWriter->write(documents, restoreChange(), m_undoStack);
         return;
     }

@@ -215,6 +215,7 @@ private Q_SLOTS:
     void trashedDocumentsComeBackByUndoAndRestore();
     void restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole();
     void emptyingTheTrashWhileRestoringDeletesWhatItShowed();
+    void restoringWhileTheTrashIsEmptiedKeepsWhatIsRestored();
     void emptyTrashAsksAndDeletesEverything();
     void emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn();
     void quitWhileEmptyingTheTrashKeepsTheRestInIt();
@@ -1062,6 +1063,36 @@ void TestMainWindow::emptyingTheTrashWhileRestoringDeletesWhatItShowed()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
     selectEntry(form, u"All Documents"_s);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 5 - shown);
+}
+
+// The Trash's documents stay listed while it is emptied: those restored meanwhile stay.
+void TestMainWindow::restoringWhileTheTrashIsEmptiedKeepsWhatIsRestored()
+{
+    writeLibrary(8);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    answerQuestions(window, true);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    auto *deleter = window->findChild<DocumentDeleter *>();
+    QVERIFY(writer);
+    QVERIFY(deleter);
+    writer->setSliceMilliseconds(0);
+    deleter->setSliceMilliseconds(0);
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents.first(6))
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
+
+    // The first slice, one document at this pace, goes within the call; the other five are
+    // restored before their slices come.
+    window->emptyTrash();
+    QVERIFY(deleter->isDeleting());
+    form->documentsView->selectAll();
+    window->restoreCurrentDocuments();
+    QTRY_VERIFY(!deleter->isDeleting());
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 7);
 }
 
 void TestMainWindow::emptyTrashAsksAndDeletesEverything()
