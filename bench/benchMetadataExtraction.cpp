@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +32,9 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +119,51 @@ void timeExtraction(const QStringList &files, int rounds)
     MetadataExtractor::deleteKnowledgeBase();
 }
 
+// The resident set of this process now, in MiB (Linux's count of pages).
+double residentMiB()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    // The second field: the pages resident.
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return double(fields.at(1).toLongLong()) * double(getpagesize()) / (1024.0 * 1024.0);
+}
+
+// What the heap's live allocations hold now, in MiB: jemalloc's count, or glibc's where the
+// build allocates without jemalloc.
+double heapMiB()
+{
+    const double allocated = BenchUtils::heapInUseMiB();
+    if (allocated >= 0)
+        return allocated;
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Reads the same papers again and again in one process, as a long import reads many: what the
+// extraction keeps from paper to paper shows as memory that grows from round to round.
+void watchMemory(const QStringList &files, int rounds)
+{
+    ourExtraction(files.first());
+    BenchUtils::printLine(u"%1 PDF files a round, %2 rounds"_s.arg(files.size()).arg(rounds));
+    QElapsedTimer timer;
+    for (int round = 1; round <= rounds; ++round) {
+        timer.start();
+        for (const QString &file : files)
+            ourExtraction(file);
+        const double perPaper = double(timer.nsecsElapsed()) / 1e6 / double(files.size());
+        BenchUtils::printLine(
+            u"round %1: %2 ms per paper, resident %3 MiB, heap in use %4 MiB"_s.arg(round)
+                .arg(perPaper, 0, 'f', 2)
+                .arg(residentMiB(), 0, 'f', 1)
+                .arg(heapMiB(), 0, 'f', 1));
+    }
+    MetadataExtractor::deleteKnowledgeBase();
+}
+
 int timeFolderImport(const QString &folder, int limit)
 {
     // The truth files beside the papers are scanned too, as other files in a user's folder
@@ -190,7 +239,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption skipImportOption(u"no-import"_s, u"Leave out the folder import."_s);
     parser.addOption(roundsOption);
     parser.addOption(limitOption);
+    const QCommandLineOption memoryOption(u"memory-rounds"_s,
+        u"Instead of the timing, read the papers this many times and print the memory after "
+        "each round."_s,
+        u"N"_s);
     parser.addOption(skipImportOption);
+    parser.addOption(memoryOption);
     parser.addPositionalArgument(
         u"folder"_s, u"Folder of PDF files (default the corpus's test folder)"_s);
     parser.process(application);
@@ -209,6 +263,10 @@ int main(int argc, char *argv[])
     }
     BenchUtils::registerLibraryTypes();
     PdfEngine::initialize();
+    if (parser.isSet(memoryOption)) {
+        watchMemory(files, std::max(1, parser.value(memoryOption).toInt()));
+        return 0;
+    }
     timeExtraction(files, std::max(1, parser.value(roundsOption).toInt()));
     if (parser.isSet(skipImportOption))
         return 0;
