@@ -79,3 +79,12 @@ private:
     QMetaObject::Connection m_autoDeleteConnection;
     QSharedPointer<WorkerJobDestroyMutex> m_destroyMutex;
 };
+
+// Stands in the window's list of long work for work its owner does on the window's thread a
+// slice at a time: there is nothing to run; the owner reports the progress and ends it.
+class SlicedWorkJob final : public WorkerJob
+{
+public:
+    using WorkerJob::WorkerJob;
+    void run() override { }
+};

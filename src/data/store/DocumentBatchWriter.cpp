@@ -152,15 +152,6 @@ private:
     bool m_silent = false;
 };
 
-// Stands for a long run of writing in the window's list of long work; the writer reports its
-// progress and ends it.
-class DocumentBatchWriter::ProgressJob final : public WorkerJob
-{
-public:
-    using WorkerJob::WorkerJob;
-    void run() override { }
-};
-
 void DocumentBatchWriter::Change::applyTo(const Document::Pointer &document) const
 {
     for (const auto &[field, value] : fields)
@@ -488,7 +479,7 @@ void DocumentBatchWriter::reportProgress()
             || runMilliseconds < m_progressAfterMilliseconds)
             return;
         m_progressOffered = true;
-        auto *job = new ProgressJob(this);
+        auto *job = new SlicedWorkJob(this);
         job->setObjectName(u"documentBatchWriterJob"_s);
         m_progressJob = job;
         // After the click that cancels, and only this run.
@@ -511,7 +502,7 @@ void DocumentBatchWriter::endRun()
     m_lastEndNs = 0;
     m_lastChangedNs = 0;
     m_removed.clear();
-    if (ProgressJob *job = m_progressJob.data()) {
+    if (SlicedWorkJob *job = m_progressJob.data()) {
         m_progressJob.clear();
         job->setProgress(int(m_runDocuments), int(m_runDocuments));
         Q_EMIT job->finished();

@@ -2,6 +2,7 @@
 
 #include <data/records/Document.h>
 #include <quillery/ThreadCpuTimer.h>
+#include <shared/WorkerJob.h>
 
 #include <QElapsedTimer>
 #include <QList>
@@ -117,7 +118,6 @@ Q_SIGNALS:
 private:
     struct Job;
     class Command;
-    class ProgressJob;
 
     // Runs work in one store transaction and modification batch, announced as one batch.
     void inOneBatch(const std::function<void()> &work);
@@ -162,7 +162,7 @@ private:
     // The documents of the run's changes and undo steps, and since when it writes.
     qsizetype m_runDocuments = 0;
     QElapsedTimer m_runClock;
-    QPointer<ProgressJob> m_progressJob;
+    QPointer<SlicedWorkJob> m_progressJob;
     // Cancelled, or its job offered: the run offers none again.
     bool m_progressOffered = false;
     QTimer *m_sliceTimer = nullptr;

@@ -21,13 +21,6 @@ constexpr qsizetype LeastSliceDocuments = 8;
 
 } // namespace
 
-class DocumentDeleter::ProgressJob final : public WorkerJob
-{
-public:
-    using WorkerJob::WorkerJob;
-    void run() override { }
-};
-
 DocumentDeleter::DocumentDeleter(DataStore *store, QObject *parent)
     : QObject(parent)
     , m_store(store)
@@ -128,7 +121,7 @@ void DocumentDeleter::reportProgress()
     if (!m_progressJob) {
         if (m_progressAfterMilliseconds < 0 || m_runClock.elapsed() < m_progressAfterMilliseconds)
             return;
-        auto *job = new ProgressJob(this);
+        auto *job = new SlicedWorkJob(this);
         job->setObjectName(u"documentDeleterJob"_s);
         m_progressJob = job;
         connect(
@@ -152,7 +145,7 @@ void DocumentDeleter::end()
     m_running = false;
     m_documents.clear();
     m_inTrash.clear();
-    if (ProgressJob *job = m_progressJob.data()) {
+    if (SlicedWorkJob *job = m_progressJob.data()) {
         m_progressJob.clear();
         job->setProgress(job->totalSteps(), job->totalSteps());
         Q_EMIT job->finished();

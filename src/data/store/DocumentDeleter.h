@@ -1,6 +1,7 @@
 #pragma once
 
 #include <data/records/Document.h>
+#include <shared/WorkerJob.h>
 
 #include <QElapsedTimer>
 #include <QList>
@@ -52,8 +53,6 @@ Q_SIGNALS:
     void finished(const QList<Document::Pointer> &deleted);
 
 private:
-    class ProgressJob;
-
     void deleteSlice();
     void reportProgress();
     void end();
@@ -69,7 +68,7 @@ private:
     int m_sliceMilliseconds = 20;
     int m_progressAfterMilliseconds = 500;
     QElapsedTimer m_runClock;
-    QPointer<ProgressJob> m_progressJob;
+    QPointer<SlicedWorkJob> m_progressJob;
     QTimer *m_sliceTimer = nullptr;
     bool m_running = false;
 };
