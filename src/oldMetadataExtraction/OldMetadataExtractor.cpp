@@ -2835,11 +2835,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // reading of columns puts amid the page's text: a note that opens its line with the
         // name, maybe after "In:", and ends with the paper's pages or the meeting's month and
         // year ("..., Reykjavik, Iceland, March 2016.", the joined lines maybe giving no blank
-        // after the comma), the meeting's days between them ("November 20-28, 1988.").
+        // after the comma), the meeting's days between them ("November 20-28, 1988."). A
+        // series volume's foot names the editors and the meeting's short name first and ends
+        // with the pages and the year ("Lind et al. (Eds.): FMC 1998, Proceedings of ..., LNCS
+        // 11250, pp. 1142-1144, 1998.").
         static const QRegularExpression ownNote(
-            u"^(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
+            u"^(?:[^()]{1,80}\\s\\((?:Eds?|eds?)\\.\\):\\s+(?:\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?"
+            u"['\\x{2019}]?(?:19|20)?\\d\\d,\\s+)?)?"
+            u"(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
         static const QRegularExpression pagesGiven(
-            u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
+            u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}"
+            u"(?:,\\s(?:19|20)\\d\\d)?\\.?"
             u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
             u"|November|December)\\s(?:\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s)?"
             u"(?:19|20)\\d\\d\\.)$"_s);

@@ -2287,6 +2287,15 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"1985), Kampala, Uganda, November 21\u201324, 1985, pp. 474\u2013476."_s,
                   u"475"_s }
         << u"Proceedings of the Nordic Conference on Alpine Meadows (NoCAM 1985)"_s;
+    // A series volume's foot names the editors and the meeting's short name before the
+    // proceedings, and ends with the pages and the year.
+    QTest::newRow("a series volume's foot of editors and proceedings at the second page's foot")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+        << body
+            + QStringList { u"\u00A9 The Author(s) 1998"_s,
+                  u"London et al. (Eds.): FMC 1998, Proceedings of the International Conference on"_s,
+                  u"Formal Methods, LNCS 11250, pp. 1142\u20131144, 1998."_s }
+        << u"Proceedings of the International Conference on Formal Methods"_s;
     // A full first page carries the title's footnote of the meeting that took the preprint
     // over to the second page's foot; the known journal inside its name is a part of it.
     QTest::newRow("preprint's note of its meeting at the second page's foot")
