@@ -188,6 +188,77 @@ QString withListedDotlessI(const QString &familyName)
                        : familyName;
 }
 
+// The keys of the word lists' names that the lists spell both with a dotless \u0131 and with a
+// plain i ("Y\u0131lmaz" and "Yilmaz" both "yilmaz"), which capitals and small capitals print
+// alike; read once.
+const QSet<QString> &namesSpelledWithEitherI()
+{
+    static const QSet<QString> keys = [] {
+        QHash<QString, int> spellings;
+        constexpr int dotless = 1;
+        constexpr int plain = 2;
+        for (const QString &file :
+            { u"word-lists/first-names.txt"_s, u"word-lists/surnames.txt"_s }) {
+            const QString path = Locations::findReadOnlyDataFile(file);
+            if (path.isEmpty())
+                continue;
+            const QSet<QString> listed = WordListReader::read(path);
+            for (const QString &name : listed) {
+                const QString folded = name.toCaseFolded();
+                if (folded.contains(u'\u0131'))
+                    spellings[spellingKey(name)] |= dotless;
+                else if (folded.contains(u'i'))
+                    spellings[spellingKey(name)] |= plain;
+            }
+        }
+        QSet<QString> both;
+        for (auto it = spellings.cbegin(); it != spellings.cend(); ++it) {
+            if (it.value() == (dotless | plain))
+                both.insert(it.key());
+        }
+        return both;
+    }();
+    return keys;
+}
+
+// A family name read with a plain i that the word lists also spell with a dotless \u0131
+// ("Yilmaz"), which capitals and small capitals print alike, as the page spells it where it
+// prints the same person again in its usual case: beside the given name's initial ("W.
+// Y\u0131lmaz", "Y\u0131lmaz, W." in the paper's own entry among the references) or before "et
+// al." in a running head. An e-mail's local part is no such print: it holds no dotless i. Any
+// other name as it is, also where the page prints two dotless spellings so.
+QString withDotlessIPrintedBeside(const QString &familyName, QChar initial, const QString &pageText)
+{
+    if (pageText.isEmpty() || !familyName.contains(u'i') || familyName.contains(u'\u0131')
+        || !namesSpelledWithEitherI().contains(spellingKey(familyName)))
+        return familyName;
+    QString letters;
+    for (const QChar c : familyName)
+        letters += c == u'i' ? u"[i\u0131]"_s : QRegularExpression::escape(QString(c));
+    const QString name = u"("_s + letters + u")"_s;
+    QString pattern = u"(?<![\\p{L}\\p{M}])"_s + name + u"(?=\\s+et\\s+al\\b)"_s;
+    if (!initial.isNull()) {
+        const QString mark = QRegularExpression::escape(QString(initial.toUpper())) + u"\\."_s;
+        pattern += u"|\\b"_s + mark + u"\\s?(?:\\p{Lu}\\.(?:-\\p{Lu}\\.)?\\s?){0,2}"_s + name
+            + u"(?![\\p{L}\\p{M}])|(?<![\\p{L}\\p{M}])"_s + name + u",\\s?"_s + mark;
+    }
+    const QRegularExpression beside(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    QString spelling;
+    for (auto it = beside.globalMatch(pageText); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString found;
+        for (int group = 1; group <= match.lastCapturedIndex() && found.isEmpty(); ++group)
+            found = match.captured(group);
+        // The name's own line may print the plain spelling beside its initials.
+        if (!found.contains(u'\u0131'))
+            continue;
+        if (!spelling.isEmpty() && spelling != found)
+            return familyName;
+        spelling = found;
+    }
+    return spelling.isEmpty() ? familyName : spelling;
+}
+
 // Fonts that build the Slovak \u013D, \u013E, \u0165 and \u010F of their letter and a quote
 // (Times in T1, say) print them as "L\u2019", "l\u2019", "t\u2019" and "d\u2019". The names of
 // the word lists that hold one, by the key such a font's text gives of them (case folded, the
@@ -1793,6 +1864,12 @@ QList<QStringList> MetadataExtractor::convertAuthors(
             }
             for (QString &word : words)
                 word = withListedQuotedCaron(word);
+            if (familyName && !words.isEmpty()) {
+                const QChar initial = parts.size() > 1 && !parts.first().isEmpty()
+                    ? parts.first().front()
+                    : QChar();
+                words.last() = withDotlessIPrintedBeside(words.last(), initial, pageText);
+            }
             if (capitals && !pageText.isEmpty()) {
                 if (!printedRead) {
                     printed = mixedCaseWords(pageText);

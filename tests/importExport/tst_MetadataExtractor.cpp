@@ -999,6 +999,22 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
     QTest::newRow("a family name the page prints in its usual case stays")
         << u"G\u00F6khan P \u00C7akir"_s << u"G\u00F6khan P. \u00C7akir, \u00C7AKIR LAB"_s
         << QStringList { u"G\u00F6khan"_s, u"P"_s, u"\u00C7akir"_s };
+    // Capitals and small capitals print a dotless i as I; the lists hold both spellings.
+    QTest::newRow("small capitals' plain i, the running head printing the dotless one")
+        << u"Wanjiru Yilmaz"_s << u"W. Y\u0131lmaz et al.\nWanjiru Yilmaz 3,2"_s
+        << QStringList { u"Wanjiru"_s, u"Y\u0131lmaz"_s };
+    QTest::newRow("a family name in capitals that the paper's own entry spells with a dotless i")
+        << u"Selin YILDIRIM"_s << u"Selin YILDIRIM 1\n[3] Y\u0131ld\u0131r\u0131m, S., Demir, A."_s
+        << QStringList { u"Selin"_s, u"Y\u0131ld\u0131r\u0131m"_s };
+    QTest::newRow("initials, the name's own line printing the plain i")
+        << u"P. N. Yilmaz"_s << u"P. N. Yilmaz 2,4\nY\u0131lmaz et al."_s
+        << QStringList { u"P"_s, u"N"_s, u"Y\u0131lmaz"_s };
+    QTest::newRow("a dotless spelling beside another person's initial")
+        << u"Selin YILDIRIM"_s << u"[3] Y\u0131ld\u0131r\u0131m, B. Growth."_s
+        << QStringList { u"Selin"_s, u"Yildirim"_s };
+    QTest::newRow("the name in an e-mail's local part only")
+        << u"Wanjiru Yilmaz"_s << u"w.yilmaz@example.org"_s
+        << QStringList { u"Wanjiru"_s, u"Yilmaz"_s };
 }
 
 void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted()
