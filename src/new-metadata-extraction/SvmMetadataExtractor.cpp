@@ -1524,25 +1524,60 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
     return annotated;
 }
 
-// Whether a name's word broken at a hyphen at the line's end holds that hyphen: the piece before
-// it is a name of its own ("Jae-" then "won"), or the word lists know the whole with its
-// hyphen. A break the typesetter made inside a family name leaves a piece that
-// names no one ("Dhomh-" then "naill"). Without the lists every hyphen stays, and so does one
-// in capitals ("SEO-" then "YEON"), whose pieces the lists hold in their usual case only.
-bool SvmMetadataExtractor::holdsNameHyphen(const QString &broken, const QString &rest) const
+namespace {
+
+// Whether a word reads as one syllable of a given name romanised from Korean or Chinese ("jae",
+// "won", "hyun", "yeon", "wei", "keung"): such names hold a hyphen before a syllable in small
+// letters ("Hyun-woo"), which a Western name broken by the typesetter does not ("Wolf-gang").
+bool isEastAsianSyllable(const QString &word)
+{
+    static const QRegularExpression syllable(
+        u"^(?:ch|sh|zh|kk|tt|pp|ss|jj|[bcdfghjklmnpqrstwxyz])?(?:[aeiou]|y[aeiou])[aeiou]{0,2}"
+        u"(?:ng|n|m|k|l|p|t|h)?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return syllable.match(word).hasMatch();
+}
+
+// Whether the text outside the run prints the word as a token of its own.
+bool printedOutside(const TokenLine &run, const QString &word)
+{
+    for (int t = 0; t < run.tokens.size(); ++t) {
+        if ((t < run.first || t > run.last) && run.tokens.at(t).text == word)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Whether a name's word broken at a hyphen at the line's end holds that hyphen. A page that
+// prints the word whole outside the run, in a running head or a correspondence note ("Hartmut"),
+// shows a break the typesetter made. Otherwise the hyphen stays where the piece before it is a
+// name of its own ("Jae-" then "won"), or the word lists know the whole with its hyphen. A break
+// the typesetter made inside a name leaves a piece that names no one ("Dhomh-" then "naill"), or
+// one that does but whose whole the lists know ("Wolf-" then "gang", "Gae-" then "tano"), but
+// for two syllables of a Korean or Chinese given name ("Hyun-" then "woo"), whose rest the lists
+// hold as a name of its own. Without the lists every hyphen stays, and so does one in capitals
+// ("SEO-" then "YEON"), whose pieces the lists hold in their usual case only.
+bool SvmMetadataExtractor::holdsNameHyphen(
+    const QString &broken, const QString &rest, const TokenLine &run) const
 {
     if (!m_wordLists || (broken == broken.toUpper() && rest == rest.toUpper()))
         return true;
+    const QString piece = broken.chopped(1);
+    const QString joined = piece + rest;
+    const QString hyphenated = broken + rest;
+    if (printedOutside(run, joined))
+        return false;
     const auto isName = [this](const QString &word) {
         const int feature = m_wordLists->featureOf(word);
         return feature == FeatureEnum::WordList_FirstName
             || feature == FeatureEnum::WordList_Surname;
     };
-    // A piece that is a name of its own may still be the start of a longer given name the
-    // lists hold whole ("Gae-" then "tano" of "Gaetano"), its rest no name.
-    if (isName(broken.chopped(1) + rest) && !isName(rest) && !isName(broken + rest))
+    if (isName(joined) && !isName(hyphenated)
+        && (!isName(rest) || !isEastAsianSyllable(piece) || !isEastAsianSyllable(rest)))
         return false;
-    return isName(broken.chopped(1)) || isName(broken + rest);
+    return isName(piece) || isName(hyphenated);
 }
 
 // "Jae-" at a line's end then "won" is "Jae-won": a given name may hold the hyphen. A piece
@@ -1563,7 +1598,7 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
         const bool newLine = token.layout & Token::NewLine;
         if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token)) {
             Token &broken = tokens.last();
-            if (!newLine || !holdsNameHyphen(broken.text, token.text))
+            if (!newLine || !holdsNameHyphen(broken.text, token.text, run))
                 broken.text.chop(1);
             broken.text += token.text;
             continue;

@@ -102,8 +102,9 @@ private:
     // and styles; without the tokens of the lines left out.
     AnnotatedLines withBrokenNamesWhole(
         const TokenLine &run, const QList<TokenLine> &leftOut = {}) const;
-    // Whether a name's word broken at a hyphen at the line's end ("Jae-", then "won") keeps it.
-    bool holdsNameHyphen(const QString &broken, const QString &rest) const;
+    // Whether a name's word broken at a hyphen at the line's end ("Jae-", then "won") keeps it;
+    // the run's text outside it may print the word whole.
+    bool holdsNameHyphen(const QString &broken, const QString &rest, const TokenLine &run) const;
     void setupBasicFeatures();
     void setupWordListFeatures();
     void setupLineFeatures();

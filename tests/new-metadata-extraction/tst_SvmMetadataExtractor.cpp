@@ -1395,6 +1395,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Jae-won J\u00F3nsson"_s, u"John Smith"_s };
+    // A given name that the typesetter broke: the lists know the whole, and the rest is a name
+    // of its own too; the syllables of a Korean given name keep their hyphen.
+    QTest::newRow("a given name broken by the typesetter whose rest is a name too")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Wolf-\n"
+           "gang J\u00F3nsson and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Wolfgang J\u00F3nsson"_s, u"John Smith"_s };
+    QTest::newRow("a Korean given name broken at its hyphen whose rest is a name too")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hyun-\n"
+           "woo Park and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Hyun-woo Park"_s, u"John Smith"_s };
+    // The page may print the name again whole, in a correspondence note or a running head
+    // ("Hartmut", which the lists lack, its piece "Hart" a name of its own).
+    QTest::newRow("a given name broken by the typesetter that a note prints whole")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hart-\n"
+           "mut J\u00F3nsson and John Smith\n<size 8>Correspondence: Hartmut J\u00F3nsson"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Hartmut J\u00F3nsson"_s, u"John Smith"_s };
     // The reading may keep a word broken at a line's end on one line, a blank after its hyphen.
     QTest::newRow("a given name broken at its hyphen with a blank after it")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hall- "
