@@ -97,6 +97,7 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/widgets/JobTracker.h>
 #include <shared/widgets/NotificationDialog.h>
+#include <shared/widgets/PaintHold.h>
 #include <shared/widgets/RichTextDelegate.h>
 #include <shared/widgets/SearchField.h>
 #include <shared/widgets/UiUtilities.h>
@@ -141,6 +142,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The longest the window holds its repaints after a library's read: past it a large library's
+// loading turns are drawn as they come, as before the table is filled they always were.
+constexpr int LibraryPaintHoldMs = 100;
 
 // Files the documents into the folder, or takes them out of it and its subfolders, a run of
 // them at a time, as the writer's slices come.
@@ -1122,8 +1127,12 @@ void MainWindow::openRemoteDataStore(const Account &account)
     connect(store, &LocalDataStore::documentsRead, this,
         [this, store](const QList<Document::Pointer> &documents) {
             const int sortColumn = m_searchFilter ? m_searchFilter->sortColumn() : -1;
-            if (store == m_remoteDataStore && sortColumn >= 0)
+            if (store != m_remoteDataStore)
+                return;
+            if (sortColumn >= 0)
                 m_documentsModel->prepareSortKeysAhead(sortColumn, documents);
+            delete m_libraryPaintHold;
+            m_libraryPaintHold = new PaintHold(this, LibraryPaintHoldMs, this);
         });
     connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
 }
@@ -1237,6 +1246,8 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     dataStoreChanged(store);
     restoreSidebarSelection();
     updateViewStatus();
+    delete m_libraryPaintHold;
+    m_libraryPaintHold = nullptr;
     const WebModule *web = WebModule::loadedInstance();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
                  << (web ? web->createdViewCount() : 0)

@@ -61,6 +61,7 @@ class LibraryTabStackController;
 class ImportExportDialogProvider;
 class MainWindowLinkHandler;
 class NoOpEventLog;
+class PaintHold;
 class QAbstractItemView;
 class QItemSelection;
 class QMenu;
@@ -580,6 +581,9 @@ private:
     // Waits for the sort keys of an opened library, or for its rows when nothing sorts them,
     // then for the rows of the entry it is to show.
     QMetaObject::Connection m_sortKeysConnection;
+    // From the end of a library's read until the window shows it: the sidebar's new entries
+    // and the table are drawn together, not each half-filled state between the loading turns.
+    PaintHold *m_libraryPaintHold = nullptr;
     NoOpEventLog *m_noEventLog = nullptr;
     // The journal abbreviations of formatting, exports and the plug-ins; it follows the
     // open library's event log.

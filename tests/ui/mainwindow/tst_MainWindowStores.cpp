@@ -217,6 +217,7 @@ private Q_SLOTS:
     void openingSelectsItsEntryOnce_data();
     void openingSelectsItsEntryOnce();
     void shownLibraryHasItsEntriesAndItsTrash();
+    void libraryIsDrawnOnceItIsShown();
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
     void libraryOfANewerVersionIsReportedAndLeftAlone();
@@ -629,6 +630,36 @@ void TestMainWindowStores::shownLibraryHasItsEntriesAndItsTrash()
     QVERIFY(kept != documents.cend());
     (*kept)->setFieldValue(Document::DeletionPendingField, true);
     QCOMPARE(deleted->count(), 2);
+}
+
+// Between the end of a library's read and its showing, the sidebar takes the library's entries
+// over several turns of the event loop: the window draws none of those half-filled states, only
+// the shown library.
+void TestMainWindowStores::libraryIsDrawnOnceItIsShown()
+{
+    writeLibraryWithFolder();
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    bool read = false;
+    bool shown = false;
+    int drawnWhileLoading = 0;
+    int drawnOnceShown = 0;
+    const EventWatch painted(window->form()->foldersView->viewport(), QEvent::Paint, [&] {
+        if (shown)
+            ++drawnOnceShown;
+        else if (read)
+            ++drawnWhileLoading;
+    });
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    QObject::connect(window, &MainWindow::libraryLoaded, window, [&shown] { shown = true; });
+    window->reloadRemoteDataStore();
+    QObject::connect(window->remoteDataStore(), &LocalDataStore::documentsRead, window,
+        [&read] { read = true; });
+    QVERIFY(loaded.wait(60000));
+    QVERIFY(read);
+    QCOMPARE(drawnWhileLoading, 0);
+    QTRY_VERIFY(drawnOnceShown > 0);
 }
 
 void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening_data()
