@@ -9558,6 +9558,13 @@ def new18_notes(k):
     return ["\\dagger", "\\ddagger", "\\S", "\\P", "\\dagger\\dagger", "\\ddagger\\ddagger"][k % 6]
 
 
+def new18_read_back(name):
+    """A name printed in capitals as it reads back: "YILDIRIM" prints its dotless i as I, which
+    no reader tells from an i; a word whose other letters tell its Turkish spelling ("TAŞKIN",
+    "ÇAKIR") reads back with it."""
+    return " ".join(w if any(c in w.lower() for c in "şğç") else w.replace("ı", "i") for w in name.split(" "))
+
+
 def new18_medical(p):
     """ucalgmthesis as a medical journal's original investigation: the names with their degrees
     parted by semicolons, a trial's investigators now and then, the structured abstract, the
@@ -9742,6 +9749,9 @@ def new18_eng(p):
             m = (m[:-2] + ",*}$") if m else "$^{*}$"
         names.append(tex(shown_name) + m)
     shown = ", ".join(names)
+    # The family names in capitals print a dotless i as I and the page spells them nowhere else:
+    # the names as they read back.
+    p.printed_authors = [{"given": a["given"], "surname": new18_read_back(a["surname"])} for a in p.authors]
     aff = "\\\\ ".join(((str(k + 1) + ". ") if many else "") + tex(affs[x]) + " " + str(g.randint(100000, 999999))
                        for k, x in enumerate(order))
     ca = p.authors[c]
@@ -9788,6 +9798,10 @@ def new18_access(p):
     aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
     c = p.authors[g.randrange(len(p.authors))]
     corr = "Corresponding author: " + tex(p.name(c)) + " (e-mail: \\texttt{" + tex(real_email(p, c)) + "})"
+    # The capitals print a dotless i as I: the names as they read back, but the corresponding
+    # author's, which the page spells in its own case too.
+    p.printed_authors = [a if a is c else {"given": new18_read_back(a["given"]), "surname": new18_read_back(a["surname"])}
+                         for a in p.authors]
     top = head = foot = ""
     if not p.preprint:
         p.journal, p.journal_short = g.choice(ACCESS18_JOURNALS)
