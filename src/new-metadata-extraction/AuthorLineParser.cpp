@@ -1558,16 +1558,33 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
     // organisation's acronym mostly is ("ZWIERZCHOWSKI Bartholom\u00E4us"). A listed family
     // name tells such a line before a given name no list holds too ("GUPTA Eyvindur"), and so
     // does an initial after the given name, which no organisation's name holds ("HRAB\u011A
-    // Thandeka F.").
-    const auto capitalsBeforeGiven = [&features](const TokenLine &c, bool listed) {
+    // Thandeka F."), and a family name of two parts in capitals, which no list holds whole,
+    // before a given name that is no word of the dictionary, a place or an institution's
+    // ("FERREIRA-LUND Bahram").
+    const auto doubleFamilyName = [](const QString &word) {
+        const qsizetype hyphen = word.indexOf(u'-');
+        return hyphen >= 2 && word.size() - hyphen > 2 && word.count(u'-') == 1
+            && isLetterWord(QStringView(word).left(hyphen))
+            && isLetterWord(QStringView(word).mid(hyphen + 1)) && word == word.toUpper();
+    };
+    const auto capitalsBeforeGiven = [&](const TokenLine &c, bool listed) {
         if (c.first >= c.last)
             return false;
         const QString &word = c.tokens.at(c.first).text;
         const QString &next = c.tokens.at(c.first + 1).text;
+        if (next.size() <= 1 || !next.front().isUpper() || next == next.toUpper())
+            return false;
+        if (listed && doubleFamilyName(word)) {
+            const int given = c.first + 1;
+            return features.hasFeature(given, FeatureEnum::WordList_FirstName)
+                || !(features.hasFeature(given, FeatureEnum::WordList_Dictionary)
+                    || features.hasFeature(given, FeatureEnum::WordList_Country)
+                    || features.hasFeature(given, FeatureEnum::WordList_Cue_Insitution)
+                    || features.hasFeature(given, FeatureEnum::WordList_Cue_Publication));
+        }
         const bool initialAfter = c.first + 2 <= c.last
             && features.hasFeature(c.first + 2, FeatureEnum::Char_SingleInitial);
-        return word.size() >= 2 && isLetterWord(word) && word == word.toUpper() && next.size() > 1
-            && next.front().isUpper() && next != next.toUpper()
+        return word.size() >= 2 && isLetterWord(word) && word == word.toUpper()
             && (listed ? features.hasFeature(c.first, FeatureEnum::WordList_Surname)
                        : (features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName)
                            || word.size() >= 6 || initialAfter));
@@ -1760,15 +1777,24 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         }
         // "IMT Mines Albi", "ETH Zurich": a word of three capitals or more that no name list
         // holds, before a word set in upper and lower case, opens an organisation's name. A
-        // family name printed in capitals before the given name ("ZHANG Wei") is in the lists.
+        // family name printed in capitals before the given name ("ZHANG Wei") is in the lists;
+        // one that no list holds before a given name and its initials ("ZELENKO Lumi M.", alone
+        // on the last line of a list) is no organisation's, whose name ends in no initial.
         if (!acronym && firstWord < candidate.last) {
             const QString &word = candidate.tokens.at(firstWord).text;
             const QString &nextWord = candidate.tokens.at(firstWord + 1).text;
+            bool initialsAfter = firstWord + 2 <= candidate.last
+                && features.hasFeature(firstWord + 2, FeatureEnum::Char_SingleInitial);
+            for (int t = firstWord + 3; t <= candidate.last && initialsAfter; ++t) {
+                const QString &text = candidate.tokens.at(t).text;
+                initialsAfter = features.hasFeature(t, FeatureEnum::Char_SingleInitial)
+                    || text == "."_L1 || text.front().isDigit();
+            }
             acronym = word.size() >= 3 && isLetterWord(word) && word == word.toUpper()
                 && !features.hasFeature(firstWord, FeatureEnum::WordList_FirstName)
                 && !features.hasFeature(firstWord, FeatureEnum::WordList_Surname)
                 && nextWord.size() > 1 && nextWord.front().isUpper()
-                && nextWord != nextWord.toUpper()
+                && nextWord != nextWord.toUpper() && !initialsAfter
                 && !(familyNamesFirst && capitalsBeforeGiven(candidate, false));
         }
         // "ASME FOR REVIEW": a function word in capitals, which no name holds, makes a heading

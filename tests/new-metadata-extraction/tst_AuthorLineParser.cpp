@@ -225,6 +225,17 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, IMT Mines Albi, Albi"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a family name in capitals before the given name")
         << u"SILVA Marta, John Smith"_s << QStringList { u"SILVA Marta"_s, u"John Smith"_s };
+    // A family name of two parts in capitals tells a line family name first, as a listed one
+    // does: the long family name no list holds after it is no organisation's acronym.
+    QTest::newRow("a family name of two parts in capitals before a given name no list holds")
+        << u"FERREIRA-LUND Bahram 1,\u2217 , PRZYBYSZEWSKA Anna 1"_s
+        << QStringList { u"FERREIRA-LUND Bahram"_s, u"PRZYBYSZEWSKA Anna"_s };
+    // Alone on a list's last line, a family name in capitals that no list holds before a given
+    // name and its initial: no organisation's name ends in an initial.
+    QTest::newRow("a family name in capitals no list holds before a given name and its initial")
+        << u"ZELENKO Lumi M. 4,2"_s << QStringList { u"ZELENKO Lumi M"_s };
+    QTest::newRow("two acronyms joined by a hyphen before a word of the dictionary")
+        << u"Jane Doe, UMR-CNRS Statistics, IMT Mines Albi"_s << QStringList { u"Jane Doe"_s };
     // The given names' list holds "Inc": a company's legal form is known all the same.
     QTest::newRow("a company after a name's comma is no name")
         << u"Makana R. Harris, Humana Inc."_s << QStringList { u"Makana R Harris"_s };
