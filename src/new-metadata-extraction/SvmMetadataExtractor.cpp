@@ -5661,10 +5661,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             [](const QString &part) { return part.size() == 1 && part.front().isUpper(); });
     };
     // The number of words of a name's family name in capitals before its given names, or 0.
+    // Hyphenated initials ("NDIAYE J.-B.") are the given name's, though in capitals; an "E" or
+    // "Y" between two words in capitals joins two family names ("COSTA E SILVA Ana").
+    const auto joinsFamilyNames = [&](const QStringList &words, qsizetype w) {
+        return w > 0 && w + 1 < words.size() && (words.at(w) == "E"_L1 || words.at(w) == "Y"_L1)
+            && capitalsWord(words.at(w + 1)) && !givenInitial(words.at(w + 1));
+    };
     const auto capitalsFirst = [&](const QString &name) -> qsizetype {
         const QStringList words = name.split(u' ');
         qsizetype family = 0;
-        while (family < words.size() && capitalsWord(words.at(family)))
+        while (family < words.size()
+            && ((capitalsWord(words.at(family)) && !(family > 0 && givenInitial(words.at(family))))
+                || joinsFamilyNames(words, family)))
             ++family;
         const bool given = family > 0 && family < words.size()
             && std::all_of(words.cbegin() + family, words.cend(),
@@ -5691,7 +5699,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 for (QString &part : parts)
                     part = inUsualCase(part);
                 words[w] = parts.join(u'-');
-                if (w + 1 < family && isLowerCaseParticle(words.at(w)))
+                if (w + 1 < family
+                    && (isLowerCaseParticle(words.at(w)) || joinsFamilyNames(words, w)))
                     words[w] = words.at(w).toLower();
             }
             name = (words.mid(family) + words.mid(0, family)).join(u' ');

@@ -4416,12 +4416,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"TAKUMI FUJIWARA"_s, u"HALLD\u00D3RA KOWALCZYK"_s, u"FLORIN VASQUEZ"_s,
                u"SEO-YEON PARK"_s };
+    QTest::newRow("names family name first in capitals, two family names joined by E")
+        << u"<size 18>Deep learning\n<size 12>COSTA E SILVA Ana Lu\u00EDsa 1,2 , "
+           "HRAB\u011A Marie-Claire 3,\u2217 , WR\u00D3BLEWSKA Liesel 2\n"
+           "1. University of Otago, Dunedin, New Zealand 898838"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ana Lu\u00EDsa Costa e Silva"_s, u"Marie-Claire Hrab\u011B"_s,
+               u"Liesel Wr\u00F3blewska"_s };
     QTest::newRow("names family name first in capitals, a particle opening a family name")
         << u"<size 18>Deep learning\n<size 12>PIRINEN Jovana 1,2,\u2217 , "
            "MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED 3,4"_s
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jovana Pirinen"_s, u"Ruair\u00ED Mac Giolla Ph\u00E1draig"_s };
+    // Hyphenated initials in capitals ("NDIAYE J.-B.") are a given name's, not a family name's
+    // word: the list is read given name first all the same.
+    QTest::newRow("names family name first in capitals, one of hyphenated initials")
+        << u"<size 18>Deep learning\n<size 12>VAN \u2019T VEER F. 1,2,\u2217 , GUDMUNDSSON M. 3 , "
+           "GONZ\u00C1LEZ J. 4,1 ,\nVASQUEZ L. F. 4 , KOVALENKO Y. 4,1 , BEN AMMAR Y. N. 4,2 , "
+           "NDIAYE J.-B. 3,1\n"
+           "1. Tohoku University, Sendai, Japan 545132"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"F van \u2019t Veer"_s, u"M Gudmundsson"_s, u"J Gonz\u00E1lez"_s,
+               u"L F Vasquez"_s, u"Y Kovalenko"_s, u"Y N Ben Ammar"_s, u"J-B Ndiaye"_s };
     // A long subtitle's last line below a line that ends in a preposition.
     QTest::newRow("the rest of a phrase broken after a preposition names no one")
         << u"<size 20>Deep learning\n<size 16>Conscience, Casuistry and the Confessional in\n"
