@@ -170,6 +170,18 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // Nor does a count of people or cases, as a study's abstract gives it ("29 hospitals with
+    // 1907 adults", "1998 patients were enrolled"); a year after its preposition stays one ("in
+    // 2005 women were enrolled").
+    static const QRegularExpression count(
+        u"(?<!\\bin\\s)(?<!\\bsince\\s)(?<!\\bduring\\s)(?<!\\buntil\\s)(?<!\\bby\\s)"
+        u"\\b\\d{4}\\s(?:adults|patients|participants|children|women|men|individuals|subjects"
+        u"|respondents|households|students|persons|infants|adolescents|residents|volunteers"
+        u"|cases|controls)\\b"_s);
+    for (auto it = count.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), 4);
+    }
     // Nor does a sheet's number with the count of the paper's pages or its last page after it,
     // as a class's foot prints them ("Page 1931 of 1933").
     static const QRegularExpression sheet(

@@ -135,6 +135,11 @@ void TestPublicationYearExtractor::years_data()
         << Texts {}
         << u"the European Union\u2019s Horizon 2020 research and innovation programme, May 2005"_s
         << Texts { u"2005"_s };
+    QTest::newRow("a count of people or cases")
+        << Texts {}
+        << u"29 hospitals with 1907 adults. Of 1998 patients, 1850 cases and 2004 controls; "
+           "in 2005 women were enrolled. Published 2012"_s
+        << Texts { u"2012"_s, u"2005"_s };
     QTest::newRow("a sheet's number and the last page in a class's foot")
         << Texts {} << u"Page 1931 of 1933\nReceived in May 2005"_s << Texts { u"2005"_s };
     QTest::newRow("an award's number of hyphenated groups after its letter and digits")
