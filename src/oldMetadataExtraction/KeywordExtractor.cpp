@@ -235,6 +235,23 @@ QRegExp runInHeading(const QVector<QString> &markers)
         u"\\.\\s+("_s + TextUtil::JoinEscaped(markers) + u")\\s+and\\s+phrases[.:]?\\s*$"_s);
 }
 
+// Where a sentence run on after the list in its line, as a foot's notes run on, ends the
+// list: after the full stop before it ("..., microstructure. This work was supported by"), also
+// where the line ends with the sentence's first word and the next line goes on with it
+// ("..., time series. This" then "work was supported by ..."); -1 where none does.
+qsizetype runOnSentenceEnd(const QString &line, const QString &below)
+{
+    static const QRegularExpression within(u"(?<=\\w)[.?!](?=\\s+\\p{Lu}\\p{Ll}+\\s+\\p{Ll})"_s);
+    if (const QRegularExpressionMatch sentence = within.match(line); sentence.hasMatch())
+        return sentence.capturedEnd();
+    static const QRegularExpression atEnd(u"(?<=\\w)[.?!](?=\\s+\\p{Lu}\\p{Ll}+$)"_s);
+    static const QRegularExpression sentenceRest(u"^\\p{Ll}+\\s\\p{Ll}+\\s\\p{Ll}+\\b"_s);
+    if (const QRegularExpressionMatch sentence = atEnd.match(line);
+        sentence.hasMatch() && sentenceRest.match(below).hasMatch())
+        return sentence.capturedEnd();
+    return -1;
+}
+
 } // namespace
 
 QString KeywordExtractor::InitializePattern() const
@@ -338,12 +355,10 @@ QString KeywordExtractor::ListText(
     const qsizetype label = classificationLabel(text);
     if (label >= 0)
         text.truncate(label);
-    // A sentence run on after the list in its line, as a foot's notes run on ("...,
-    // microstructure. This work was supported by"), ends the list at its full stop.
-    static const QRegularExpression runOnSentence(
-        u"(?<=\\w)[.?!](?=\\s+\\p{Lu}\\p{Ll}+\\s+\\p{Ll})"_s);
-    if (const QRegularExpressionMatch sentence = runOnSentence.match(text); sentence.hasMatch())
-        text.truncate(sentence.capturedEnd());
+    // A sentence run on after the list in its line ends it at its full stop.
+    const QString below = at + 1 < lines.size() ? lines.at(at + 1).simplified() : QString();
+    if (const qsizetype sentence = runOnSentenceEnd(text, below); sentence >= 0)
+        text.truncate(sentence);
     const bool alone = text.size() <= 3;
     if (alone)
         text.clear();

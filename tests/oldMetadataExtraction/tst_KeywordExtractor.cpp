@@ -276,6 +276,11 @@ void TestKeywordExtractor::keywords_data()
                    u"This work was supported by"_s,
                u"the Irish Research Council (GOIPG/2019/1234)."_s }
         << Texts { u"microstructure"_s, u"network analysis"_s, u"signal processing"_s };
+    QTest::newRow("a sentence run on after the list whose first word ends the line ends it")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Key words and phrases. remote sensing, time series. This"_s,
+               u"work was supported by the Independent Research Fund Denmark (9040-00123B)."_s }
+        << Texts { u"remote sensing"_s, u"time series"_s };
     QTest::newRow("a name's initials inside the list end no sentence")
         << marker << Texts {}
         << Texts { u"Keywords: J. S. Bach, fugues, counterpoint"_s, u"1 Introduction"_s }
