@@ -1429,6 +1429,17 @@ bool isLowerCaseParticle(const QString &word)
     return particles.contains(word.toLower());
 }
 
+// Whether a family name's word w, set in capitals, is given in lower case: a particle, or the
+// article after a particle already so ("DE LA CRUZ" as "de la Cruz", "DE LOS SANTOS").
+bool isLowerCaseParticleAt(const QStringList &words, qsizetype w)
+{
+    if (isLowerCaseParticle(words.at(w)))
+        return true;
+    const QString article = words.at(w).toLower();
+    return w > 0 && (words.at(w - 1) == "de"_L1 || words.at(w - 1) == "del"_L1)
+        && (article == "la"_L1 || article == "las"_L1 || article == "los"_L1);
+}
+
 // Whether a line of a few words is, whole, what the pattern reads: a label or a heading.
 bool shortLineReads(const TokenLine &line, const QRegularExpression &pattern)
 {
@@ -5700,7 +5711,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     part = inUsualCase(part);
                 words[w] = parts.join(u'-');
                 if (w + 1 < family
-                    && (isLowerCaseParticle(words.at(w)) || joinsFamilyNames(words, w)))
+                    && (isLowerCaseParticleAt(words, w) || joinsFamilyNames(words, w)))
                     words[w] = words.at(w).toLower();
             }
             name = (words.mid(family) + words.mid(0, family)).join(u' ');
@@ -5708,7 +5719,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A workshop's list sets the family name in capitals after the given name and its initial
     // ("Luca J. DAL MONTE", "Tuuli P. TAN"): a short one reads as initials run together, so
-    // the words in capitals after the initial are given in their usual case.
+    // the words in capitals after the initial are given in their usual case, the particles
+    // inside the family name in lower case ("Koen D. DE SMET" as "Koen D de Smet").
     for (QString &name : result.authors) {
         QStringList words = name.split(u' ');
         const auto inCapitals = [](const QString &word) {
@@ -5751,7 +5763,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (QString &part : parts)
                 part = inUsualCase(part);
             words[i] = parts.join(u'-');
-            if (afterGivenNames && i + 1 < words.size() && isLowerCaseParticle(words.at(i)))
+            if (i + 1 < words.size() && isLowerCaseParticleAt(words, i))
                 words[i] = words.at(i).toLower();
         }
         name = words.join(u' ');

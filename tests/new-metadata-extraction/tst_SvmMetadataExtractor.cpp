@@ -4430,6 +4430,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jovana Pirinen"_s, u"Ruair\u00ED Mac Giolla Ph\u00E1draig"_s };
+    // The particles of a family name in capitals are given in lower case, and so is the article
+    // after one ("DE LA CRUZ" as "de la Cruz"), family name first or after an initial.
+    QTest::newRow("names family name first in capitals, a particle and its article")
+        << u"<size 18>Deep learning\n<size 12>JOVANOVI\u0106 Makana 1 , DE LA CRUZ Kwame "
+           u"2,1,\u2217 "
+           ", DE LOS SANTOS Mohammed 1\n"
+           "<size 10>1. University of Otago, Dunedin, New Zealand 898838"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Makana Jovanovi\u0107"_s, u"Kwame de la Cruz"_s,
+               u"Mohammed de los Santos"_s };
+    QTest::newRow("a family name in capitals after an initial, its particle")
+        << u"<size 18>Deep learning\n<size 12>Katrin B. BAKKER 1,2 , Koen D. DE SMET 3,\u2217\n"
+           "<size 10>1. University of Otago, Dunedin, New Zealand 898838"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin B Bakker"_s, u"Koen D de Smet"_s };
     // Hyphenated initials in capitals ("NDIAYE J.-B.") are a given name's, not a family name's
     // word: the list is read given name first all the same.
     QTest::newRow("names family name first in capitals, one of hyphenated initials")
