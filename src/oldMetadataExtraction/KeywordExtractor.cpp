@@ -423,6 +423,19 @@ QString KeywordExtractor::ListText(
         for (; next < lines.size() && next < at + m_window + footLines + noteLines; ++next) {
             qsizetype moreLabel = -1;
             QString more = listLine(next, &moreLabel);
+            // A phrase broken at a blank may end the list in the next line's first word, a
+            // foot's note of the work's funding or thanks run on after it ("..., time" then
+            // "series. This work was supported by").
+            static const QRegularExpression lastWordThenSentence(
+                u"^\\p{Ll}[\\p{Ll}\\-]*[.](?=\\s+(?:This\\s(?:work|research|study|project)"
+                u"|The\\sauthors?|We\\s(?:thank|acknowledge|gratefully)"
+                u"|(?:Supported|Funded)\\sby)\\b)"_s);
+            if (!text.isEmpty() && !endsWithListSeparator(text)
+                && previousLength >= m_minLineLength) {
+                if (const QRegularExpressionMatch rest = lastWordThenSentence.match(more);
+                    rest.hasMatch())
+                    more.truncate(rest.capturedEnd());
+            }
             Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
             if (join == Join::None && endsWithListSeparator(text) && opensWithNoteMark(more)
                 && next + 1 < lines.size()) {

@@ -281,6 +281,18 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Key words and phrases. remote sensing, time series. This"_s,
                u"work was supported by the Independent Research Fund Denmark (9040-00123B)."_s }
         << Texts { u"remote sensing"_s, u"time series"_s };
+    QTest::newRow("a sentence run on after the list's last word on the next line ends it")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Key words and phrases. deep learning, uncertainty quantification, network "
+                   u"analysis, time"_s,
+               u"series. This work was supported by the National Research Foundation."_s }
+        << Texts { u"deep learning"_s, u"network analysis"_s, u"time series"_s,
+               u"uncertainty quantification"_s };
+    QTest::newRow("running text of two words and a sentence below the list is none of it")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Key words: machine learning, uncertainty quantification, climate change"_s,
+               u"ther research. The measurements were repeated under"_s }
+        << Texts { u"climate change"_s, u"machine learning"_s, u"uncertainty quantification"_s };
     QTest::newRow("a name's initials inside the list end no sentence")
         << marker << Texts {}
         << Texts { u"Keywords: J. S. Bach, fugues, counterpoint"_s, u"1 Introduction"_s }
