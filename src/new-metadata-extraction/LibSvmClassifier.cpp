@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -29,45 +30,65 @@ constexpr int maximumFeatureIndex = 4096;
 // blocks the compiler turns into vector instructions.
 constexpr int lanes = 4;
 
+// Four sums as one value, for the compiler's vector instructions (two halves without AVX).
+typedef double Fours __attribute__((vector_size(4 * sizeof(double))));
+
+// The kernel's sums of one line, a block of support vectors at a time: each sum takes the
+// products of the line's features in their order, starting from 0 (0 + -0 is 0), and for an RBF
+// kernel (norms given) becomes the squared distance |x|^2 + |sv|^2 - 2 x.sv. A block's sums stay
+// in registers across the features instead of a pass over all sums for each feature. Rounding
+// can leave a distance a hair below 0 where the line lies on a support vector: that is 0.
 // Four sums in one instruction where the processor has AVX. A ThreadSanitizer build keeps the
 // default code only: it would instrument the clones' resolver, which runs while the program is
 // being loaded, before the sanitizer is set up, and the program would crash at start.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx", "default")))
 #endif
-void addProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
+void kernelSums(const double *__restrict values, const double *const *__restrict rows, int terms,
+    double lineNorm, const double *__restrict norms, double *__restrict sums, int stride)
 {
-    for (int s = 0; s < stride; s += lanes) {
-        for (int i = 0; i < lanes; ++i)
-            sums[s + i] += value * row[s + i];
-    }
-}
-
-// The first feature's products, added to sums of 0 as addProducts() adds them (0 + -0 is 0), so
-// that the sums need not be cleared first.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx", "default")))
-#endif
-void firstProducts(double value, const double *__restrict row, double *__restrict sums, int stride)
-{
-    for (int s = 0; s < stride; s += lanes) {
-        for (int i = 0; i < lanes; ++i)
-            sums[s + i] = 0.0 + value * row[s + i];
-    }
-}
-
-// The squared distances |x|^2 + |sv|^2 - 2 x.sv from the dot products in sums, in place.
-// Rounding can leave a hair below 0 where the line lies on a support vector: that is 0.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx", "default")))
-#endif
-void toDistances(double lineNorm, const double *__restrict norms, double *__restrict sums, int stride)
-{
-    for (int s = 0; s < stride; s += lanes) {
-        for (int i = 0; i < lanes; ++i) {
-            const double distance = lineNorm + norms[s + i] - 2 * sums[s + i];
-            sums[s + i] = distance > 0 ? distance : 0;
+    static_assert(lanes == 4);
+    constexpr int blockFours = 4;
+    const auto finish = [&](Fours block, int s) {
+        if (norms) {
+            for (int i = 0; i < lanes; ++i) {
+                const double distance = lineNorm + norms[s + i] - 2 * block[i];
+                sums[s + i] = distance > 0 ? distance : 0;
+            }
+        } else {
+            std::memcpy(sums + s, &block, sizeof block);
         }
+    };
+    // The products of a feature's value and four support vectors' values of its row (loaded
+    // whatever the row's alignment) added to their sums.
+    const auto addProducts = [](Fours &block, const Fours &value, const double *from) {
+        Fours loaded;
+        std::memcpy(&loaded, from, sizeof loaded);
+        block += value * loaded;
+    };
+    int s = 0;
+    for (; s + blockFours * lanes <= stride; s += blockFours * lanes) {
+        Fours block0 = {}, block1 = {}, block2 = {}, block3 = {};
+        for (int t = 0; t < terms; ++t) {
+            const Fours value = { values[t], values[t], values[t], values[t] };
+            const double *row = rows[t] + s;
+            addProducts(block0, value, row);
+            addProducts(block1, value, row + lanes);
+            addProducts(block2, value, row + 2 * lanes);
+            addProducts(block3, value, row + 3 * lanes);
+        }
+        finish(block0, s);
+        finish(block1, s + lanes);
+        finish(block2, s + 2 * lanes);
+        finish(block3, s + 3 * lanes);
+    }
+    for (; s < stride; s += lanes) {
+        Fours block = {};
+        for (int t = 0; t < terms; ++t) {
+            const Fours value = { values[t], values[t], values[t], values[t] };
+            addProducts(block, value, rows[t] + s);
+        }
+        finish(block, s);
     }
 }
 
@@ -301,8 +322,11 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
     const int count = m_dense.vectorCount;
     const int stride = m_dense.stride;
     kernel.resize(stride);
-    double *sums = kernel.data();
-    bool summed = false;
+    // The features of the line that take a pass over the support vectors, in their order.
+    thread_local std::vector<double> values;
+    thread_local std::vector<const double *> rows;
+    values.clear();
+    rows.clear();
     const int dimension = std::max(m_dense.dimension, int(x.size()));
     double lineNorm = 0;
     for (int f = 0; f < dimension; ++f) {
@@ -314,20 +338,15 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
         lineNorm += value * value;
         // No support vector has a feature beyond the model's dimension.
         if (f < m_dense.dimension) {
-            const double *row = m_dense.values.data() + std::size_t(f) * std::size_t(stride);
-            if (summed)
-                addProducts(value, row, sums, stride);
-            else
-                firstProducts(value, row, sums, stride);
-            summed = true;
+            values.push_back(value);
+            rows.push_back(m_dense.values.data() + std::size_t(f) * std::size_t(stride));
         }
     }
-    if (!summed)
-        std::fill(kernel.begin(), kernel.end(), 0.0);
-    if (m_dense.rbf) {
-        toDistances(lineNorm, m_dense.norms.data(), sums, stride);
+    double *sums = kernel.data();
+    kernelSums(values.data(), rows.data(), int(values.size()), lineNorm,
+        m_dense.rbf ? m_dense.norms.data() : nullptr, sums, stride);
+    if (m_dense.rbf)
         exponentiate(m_dense.gamma, sums, count);
-    }
 
     const int classes = m_model->nr_class;
     const std::vector<int> &start = m_dense.starts;
