@@ -963,6 +963,40 @@ int AuthorLineParser::lastBeforeClosingGroup(const TokenLine &line)
 
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
+    // The rules that weigh a paper's lines read many of them for names several times: a line of
+    // the same tokens read with features of the same version gives the names read before. Each
+    // kept read holds a copy of its tokens, so that tokens with the same data have not changed
+    // since (a change would have detached them).
+    struct Read
+    {
+        QVector<Token> tokens;
+        int first = -1;
+        int last = -1;
+        QStringList names;
+    };
+    constexpr std::size_t mostReads = 256;
+    thread_local quint64 readVersion = 0;
+    thread_local std::vector<Read> reads;
+    const quint64 version = features.version();
+    if (version != readVersion || reads.size() >= mostReads) {
+        reads.clear();
+        readVersion = version;
+    }
+    for (const Read &read : reads) {
+        if (read.first == line.first && read.last == line.last
+            && read.tokens.constData() == line.tokens.constData()
+            && read.tokens.size() == line.tokens.size())
+            return read.names;
+    }
+    QStringList names = parseLine(line, features);
+    // A read of the line's parts may have cleared the reads for features of a newer version.
+    if (features.version() == readVersion)
+        reads.push_back(Read { line.tokens, line.first, line.last, names });
+    return names;
+}
+
+QStringList AuthorLineParser::parseLine(const TokenLine &line, const TokenFeatureMap &features) const
+{
     QStringList names;
     // A form's field of the names, numbered or not ("4. AUTHOR(S): Doe, Jane; ...", "Authors:
     // ..."), or a group's label of its members who wrote the paper ("Members of the writing

@@ -121,4 +121,8 @@ public:
         bool nameGoesOnBelow = false);
     // A line of a citation (a journal, its volume, pages and year) rather than of names.
     bool isCitationLine(const TokenLine &line) const;
+
+private:
+    // parse() without the names kept from an earlier read of the same line.
+    QStringList parseLine(const TokenLine &line, const TokenFeatureMap &features) const;
 };

@@ -6,8 +6,41 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <vector>
+
+// A number that no other map and no earlier state of the same map has had, so that what was
+// read from a map may be kept until its version changes. A change of the map's features clears
+// it, and the next look takes a new one; a copy takes a new one too.
+class FeatureMapVersion
+{
+public:
+    FeatureMapVersion() = default;
+    FeatureMapVersion(const FeatureMapVersion &) { }
+    FeatureMapVersion &operator=(const FeatureMapVersion &)
+    {
+        changed();
+        return *this;
+    }
+
+    void changed() { m_value.store(0, std::memory_order_relaxed); }
+    quint64 value() const
+    {
+        quint64 value = m_value.load(std::memory_order_relaxed);
+        if (value == 0) {
+            static std::atomic<quint64> last { 0 };
+            const quint64 fresh = last.fetch_add(1, std::memory_order_relaxed) + 1;
+            value = m_value.compare_exchange_strong(value, fresh, std::memory_order_relaxed)
+                ? fresh
+                : value;
+        }
+        return value;
+    }
+
+private:
+    mutable std::atomic<quint64> m_value { 0 };
+};
 
 // Which entities (token or line indexes) have which features, and the values of valued features.
 // Features and entities are small indexes that the detectors hand out densely, so that the marks
@@ -44,6 +77,7 @@ public:
     // Unmarks a feature added without a value.
     void removeFeature(const Entity &entity, int feature)
     {
+        m_version.changed();
         if (entity < 0 || feature < 0) {
             const auto it = m_otherMarks.find(feature);
             if (it != m_otherMarks.end())
@@ -68,6 +102,9 @@ public:
         const std::vector<bool> &marked = m_marks[std::size_t(feature)];
         return std::size_t(entity) < marked.size() && marked[std::size_t(entity)];
     }
+
+    // Changes with every change of the features (see FeatureMapVersion).
+    quint64 version() const { return m_version.value(); }
 
     QList<int> features(const Entity &entity) const
     {
@@ -144,6 +181,7 @@ public:
 private:
     void mark(const Entity &entity, int feature)
     {
+        m_version.changed();
         if (entity < 0 || feature < 0) {
             m_otherMarks[feature].insert(entity);
             return;
@@ -164,6 +202,7 @@ private:
     std::vector<std::vector<FeatureData>> m_valuesByEntity;
     QHash<int, QSet<Entity>> m_otherMarks;
     QMultiHash<Entity, FeatureData> m_otherValues;
+    FeatureMapVersion m_version;
 };
 
 // Features of tokens, keyed by token index (FeatureEnum::Feature).

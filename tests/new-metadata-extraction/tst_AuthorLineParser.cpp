@@ -58,6 +58,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void eachLineParsedOnItsOwn();
+    void lineReadAgainAfterItsFeaturesChange_data();
+    void lineReadAgainAfterItsFeaturesChange();
     void lineAboveOthers_data();
     void lineAboveOthers();
     void namePart_data();
@@ -783,6 +785,52 @@ void TestAuthorLineParser::eachLineParsedOnItsOwn()
     AuthorLineParser parser;
     QCOMPARE(parser.parse(lines.at(1), features), (QStringList { u"John Smith"_s, u"Jane Doe"_s }));
     QCOMPARE(parser.parse(lines.at(2), features), QStringList {});
+}
+
+// A line's names are kept for a second read only while its tokens and their features stay as
+// they were: a feature added, removed or the map assigned anew reads the line again.
+void TestAuthorLineParser::lineReadAgainAfterItsFeaturesChange_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("token");
+    QTest::addColumn<int>("feature");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("a title's feature removed")
+        << u"Dr Anna Weber"_s << 0 << int(FeatureEnum::WordList_Title) << false
+        << QStringList { u"Anna Weber"_s } << QStringList { u"Dr Anna Weber"_s };
+    QTest::newRow("a country's feature added")
+        << u"John Smith, Jane Doe Sudan"_s << 5 << int(FeatureEnum::WordList_Country) << true
+        << QStringList { u"John Smith"_s, u"Jane Doe Sudan"_s }
+        << QStringList { u"John Smith"_s };
+}
+
+void TestAuthorLineParser::lineReadAgainAfterItsFeaturesChange()
+{
+    QFETCH(QString, line);
+    QFETCH(int, token);
+    QFETCH(int, feature);
+    QFETCH(bool, added);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+
+    Tokenizer tokenizer;
+    const QVector<Token> tokens = tokenizer.tokenize(line, nullptr);
+    TokenFeatureMap features = finder().findFeatures(tokens);
+    const QVector<TokenLine> lines = tokenizer.tokenLines(tokens);
+    QCOMPARE(lines.size(), 1);
+    const AuthorLineParser parser;
+    QCOMPARE(parser.parse(lines.first(), features), before);
+    QCOMPARE(parser.parse(lines.first(), features), before);
+    const TokenFeatureMap unchanged = features;
+    if (added)
+        features.addFeature(token, feature);
+    else
+        features.removeFeature(token, feature);
+    QCOMPARE(parser.parse(lines.first(), features), after);
+    features = unchanged;
+    QCOMPARE(parser.parse(lines.first(), features), before);
 }
 
 void TestAuthorLineParser::namePart_data()
