@@ -48,7 +48,8 @@ void kernelSums(const double *__restrict values, const double *const *__restrict
     double lineNorm, const double *__restrict norms, double *__restrict sums, int stride)
 {
     static_assert(lanes == 4);
-    constexpr int blockFours = 4;
+    // Eight blocks of four: the sums, the feature's value and a product fit the registers.
+    constexpr int blockFours = 8;
     const auto finish = [&](Fours block, int s) {
         if (norms) {
             for (int i = 0; i < lanes; ++i) {
@@ -69,6 +70,7 @@ void kernelSums(const double *__restrict values, const double *const *__restrict
     int s = 0;
     for (; s + blockFours * lanes <= stride; s += blockFours * lanes) {
         Fours block0 = {}, block1 = {}, block2 = {}, block3 = {};
+        Fours block4 = {}, block5 = {}, block6 = {}, block7 = {};
         for (int t = 0; t < terms; ++t) {
             const Fours value = { values[t], values[t], values[t], values[t] };
             const double *row = rows[t] + s;
@@ -76,11 +78,19 @@ void kernelSums(const double *__restrict values, const double *const *__restrict
             addProducts(block1, value, row + lanes);
             addProducts(block2, value, row + 2 * lanes);
             addProducts(block3, value, row + 3 * lanes);
+            addProducts(block4, value, row + 4 * lanes);
+            addProducts(block5, value, row + 5 * lanes);
+            addProducts(block6, value, row + 6 * lanes);
+            addProducts(block7, value, row + 7 * lanes);
         }
         finish(block0, s);
         finish(block1, s + lanes);
         finish(block2, s + 2 * lanes);
         finish(block3, s + 3 * lanes);
+        finish(block4, s + 4 * lanes);
+        finish(block5, s + 5 * lanes);
+        finish(block6, s + 6 * lanes);
+        finish(block7, s + 7 * lanes);
     }
     for (; s < stride; s += lanes) {
         Fours block = {};
