@@ -305,6 +305,14 @@ void LibSvmClassifier::scaledFeatures(
     const QVector<double> &features, std::vector<double> *scaled) const
 {
     scaled->resize(features.size());
+    // Every feature within the scaling table, as a valid model's lines are: scaled directly.
+    if (features.size() < m_scaling.size()) {
+        for (int k = 0; k < features.size(); ++k) {
+            const ScalingData &entry = m_scaling.at(k + 1);
+            (*scaled)[k] = (features.at(k) - entry.centre) * entry.factor;
+        }
+        return;
+    }
     for (int k = 0; k < features.size(); ++k)
         (*scaled)[k] = scale(k + 1, features.at(k));
 }
