@@ -1313,6 +1313,17 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
             && (isLegalForm(line.at(start).text) || line.at(start).text == "Co"_L1);
         if (legalForm && (joint == "and"_L1 || joint == "&"_L1))
             address[i - 1] = address[i] = true;
+        // "Department of Physics and Astronomy King Fahd University": a capitalised word of
+        // the dictionary and of no name's list right after the "and" of an institution's part
+        // goes on with that institution's subjects, and the words after it name the next one.
+        const int first = line.first + start;
+        const QString &word = start < end ? line.at(start).text : QString();
+        if (joint == "and"_L1 && holdsPlaceWord(parts.at(i - 1).first, parts.at(i - 1).second)
+            && isLetterWord(word) && word.front().isUpper()
+            && features.hasFeature(first, FeatureEnum::WordList_Dictionary)
+            && !features.hasFeature(first, FeatureEnum::WordList_FirstName)
+            && !features.hasFeature(first, FeatureEnum::WordList_Surname))
+            address[i] = true;
     }
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);

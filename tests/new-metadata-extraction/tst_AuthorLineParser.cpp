@@ -257,6 +257,10 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Agnieszka G Strydom"_s };
     QTest::newRow("a company joined to its abbreviated legal form")
         << u"Jane Doe, Merck Sharp & Co."_s << QStringList { u"Jane Doe"_s };
+    // "Statistics" is a word of the dictionary and of no name's list.
+    QTest::newRow("a department's second subject after its and, the institution run on")
+        << u"JANE DOE, Department of Soil and Statistics King Fahd University of"_s
+        << QStringList { u"JANE DOE"_s };
     QTest::newRow("two names joined by and stay two")
         << u"Jane Doe, John Smith and Anna Cole"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Cole"_s };
