@@ -1458,9 +1458,25 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
                     TokenLine(segment.tokens, words.at(w), segment.last), features, separated);
         }
     }
+    // The words of the author's role in brackets after the name and its marks ("Jos\u00E9 Luis
+    // Rodr\u00EDguez Zapatero c (Researcher)") are none of the name's: the name's four words
+    // stay one person's. The closing bracket may stand with the comma after it, out of the
+    // segment.
+    const auto inRole = [&segment](int t) {
+        int open = t - 1;
+        while (open > segment.first && segment.tokens.at(open).text != "("_L1 && t - open < 3)
+            --open;
+        int close = t + 1;
+        while (close <= segment.last + 1 && close < segment.tokens.size()
+            && segment.tokens.at(close).text != ")"_L1 && close - t < 3)
+            ++close;
+        return open > segment.first && close < segment.tokens.size()
+            && segment.tokens.at(open).text == "("_L1 && segment.tokens.at(close).text == ")"_L1
+            && isRoleInBrackets(segment.tokens, open, close);
+    };
     QVector<int> parts;
     for (int t = segment.first; t <= segment.last; ++t) {
-        if (countsAsPart(t))
+        if (countsAsPart(t) && !inRole(t))
             parts.append(t);
     }
     if (parts.size() <= 3)

@@ -724,6 +724,11 @@ void TestAuthorLineParser::parse_data()
            u"and "
            "Jane Doe a,e"_s
         << QStringList { u"Anna Baranowski"_s, u"John Zhao"_s, u"Wei L\u00EA"_s, u"Jane Doe"_s };
+    QTest::newRow("a name of four words before its role in brackets")
+        << u"Jane Doe a (Supervisor), Jos\u00E9 Luis Rodr\u00EDguez Zapatero c (Researcher) and "
+           u"Anna Cole d"_s
+        << QStringList { u"Jane Doe"_s, u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s,
+               u"Anna Cole"_s };
     QTest::newRow("the T1 fonts' eth in a name with a d with stroke")
         << u"Nikola J. \u0110or\u00F0evi\u0107, Anna \u00D0or\u00F0e, JOHN "
            u"\u00D0OR\u00D0EVI\u0106, "
