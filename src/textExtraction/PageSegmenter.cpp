@@ -1,5 +1,6 @@
 #include "PageSegmenter.h"
 
+#include <QHash>
 #include <QString>
 
 #include <algorithm>
@@ -2003,6 +2004,91 @@ QVector<LinePart> PageSegmenter::blocksJoinedAtTheirFirstLine(const QVector<QVec
         k = end;
     }
     return cut ? order : QVector<LinePart>();
+}
+
+QVector<qsizetype> PageSegmenter::blockHeadsInOrder(const QVector<QVector<QRectF>> &lines)
+{
+    const qsizetype count = lines.size();
+    const QVector<QRectF> boxes = lineBoxes(lines);
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const QRectF &box : boxes) {
+        if (box.isNull())
+            continue;
+        left = std::min(left, box.left());
+        right = std::max(right, box.right());
+    }
+    const double narrow = (right - left) / 2;
+    constexpr double centring = 3.0;
+    // A name is set in about its affiliation's size, a title or a heading much larger.
+    constexpr double lower = 0.75;
+    constexpr double higher = 1.35;
+    const auto standsOver = [&](qsizetype head, qsizetype under) {
+        const QRectF &a = boxes.at(head);
+        const QRectF &b = boxes.at(under);
+        return !a.isNull() && !b.isNull() && a.width() < narrow && b.width() < narrow
+            && a.height() >= lower * b.height() && a.height() <= higher * b.height()
+            && a.bottom() <= b.top() + centring && b.top() - a.bottom() < a.height()
+            && std::abs(a.center().x() - b.center().x()) <= centring;
+    };
+    // The lines by their tops, for the lines right below a line to be found without a walk over
+    // all of them: a page may hold many thousand lines.
+    QVector<qsizetype> byTop;
+    byTop.reserve(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!boxes.at(k).isNull())
+            byTop.append(k);
+    }
+    std::sort(byTop.begin(), byTop.end(),
+        [&boxes](qsizetype a, qsizetype b) { return boxes.at(a).top() < boxes.at(b).top(); });
+    // Each line that moves -> the line it goes right before.
+    QHash<qsizetype, qsizetype> before;
+    for (qsizetype head = 1; head < count; ++head) {
+        const QRectF &box = boxes.at(head);
+        if (lines.at(head).size() < 2 || box.isNull() || box.width() >= narrow)
+            continue;
+        // The first line given that stands right below it.
+        auto it = std::lower_bound(byTop.cbegin(), byTop.cend(), box.bottom() - centring,
+            [&boxes](qsizetype k, double top) { return boxes.at(k).top() < top; });
+        qsizetype under = head;
+        for (; it != byTop.cend() && boxes.at(*it).top() < box.bottom() + box.height(); ++it) {
+            if (*it < under && standsOver(head, *it))
+                under = *it;
+        }
+        if (under < head) {
+            bool first = true;
+            for (qsizetype k = 0; k < under && first; ++k)
+                first = !standsOver(k, under);
+            // The block goes on below its first line as given; the line that moves opens a
+            // block itself, no line standing right above it (a block's last line given late
+            // stands below that block's other lines, over the next row's block).
+            const bool block = under + 1 < head && standsOver(under, under + 1);
+            bool opens = true;
+            for (qsizetype k = 0; k < count && opens; ++k)
+                opens = k == head || !standsOver(k, head);
+            if (first && block && opens)
+                before.insert(head, under);
+        }
+    }
+    if (before.isEmpty())
+        return {};
+    QHash<qsizetype, QVector<qsizetype>> heads;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        heads[it.value()].append(it.key());
+    QVector<qsizetype> order;
+    order.reserve(count);
+    const std::function<void(qsizetype)> place = [&](qsizetype k) {
+        QVector<qsizetype> over = heads.value(k);
+        std::sort(over.begin(), over.end());
+        for (const qsizetype head : std::as_const(over))
+            place(head);
+        order.append(k);
+    };
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!before.contains(k))
+            place(k);
+    }
+    return order;
 }
 
 QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRectF>> &lines)

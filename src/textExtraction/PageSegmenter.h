@@ -150,6 +150,14 @@ public:
     // every other line stays where it is. Every word of every line is in one part; empty when
     // no line is cut.
     static QVector<LinePart> blocksJoinedAtTheirFirstLine(const QVector<QVector<QRectF>> &lines);
+    // The order of a page's lines (word boxes as for linesByColumn) where the first line of a
+    // block (an author's name over the lines of the affiliation) is given after the block's
+    // other lines, maybe with lines of the text or of other blocks between: a line of two words
+    // or more, as high as the line below it or higher, that stands right above a line given
+    // before it (less than its own height between them), centred over it, both narrower than
+    // half the lines' whole extent, goes right before that line, which no line given before it
+    // stands right above. Empty when no line moves.
+    static QVector<qsizetype> blockHeadsInOrder(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a column in the
     // margin (authors' blocks left of the title and the abstract) is given in parts, the text
     // beside it between them: the column's lines that the layout gave among or after the text's,

@@ -1177,6 +1177,7 @@ void joinSplitLines(
     *shapes = std::move(keptShapes);
 }
 
+// A block's first line that the layout gave after the block's other lines goes before them.
 // A line the layout joined across the gutter of two columns becomes one line in each column,
 // and lines of one column that the layout gave among the other's lines join their own.
 // Then a row of blocks side by side above the text is read block by block, and a column of
@@ -1204,9 +1205,6 @@ void readByColumn(
         *boxes = std::move(keptBoxes);
         *shapes = std::move(keptShapes);
     };
-    cut(PageSegmenter::linesByColumn(*boxes));
-    // Two blocks side by side whose first lines the layout gave as one line.
-    cut(PageSegmenter::blocksJoinedAtTheirFirstLine(*boxes));
     // Whole lines in another order.
     const auto reorder = [&](const QVector<qsizetype> &order) {
         QVector<LinePart> parts;
@@ -1215,6 +1213,11 @@ void readByColumn(
             parts.append({ k, 0, lines->at(k).words.size() });
         cut(parts);
     };
+    // A block's first line (an author's name) may be given after the block's other lines.
+    reorder(PageSegmenter::blockHeadsInOrder(*boxes));
+    cut(PageSegmenter::linesByColumn(*boxes));
+    // Two blocks side by side whose first lines the layout gave as one line.
+    cut(PageSegmenter::blocksJoinedAtTheirFirstLine(*boxes));
     // Blocks side by side above the text may still be given line by line across the row.
     reorder(PageSegmenter::rowsOfBlocksInOrder(*boxes));
     // A column of blocks in the margin may be given in two parts, the text beside it between.

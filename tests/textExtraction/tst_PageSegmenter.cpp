@@ -150,6 +150,8 @@ private Q_SLOTS:
     void rowsOfBlocksInOrder();
     void blocksJoinedAtTheirFirstLine_data();
     void blocksJoinedAtTheirFirstLine();
+    void blockHeadsInOrder_data();
+    void blockHeadsInOrder();
     void marginColumnInOrder_data();
     void marginColumnInOrder();
     void sideColumnInOrder_data();
@@ -997,6 +999,45 @@ QVector<QRectF> flushRightLine(double right, double top, double width)
 {
     return { QRectF(right - width, top, width / 2 - 3, 11),
         QRectF(right - width / 2 + 3, top, width / 2 - 3, 11) };
+}
+
+void TestPageSegmenter::blockHeadsInOrder_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<qsizetype>>("order");
+    // Two blocks side by side (centred at 180 and 420), each a name over two lines of its
+    // address, twelve points apart; the left one's name given after the right block.
+    QTest::newRow("a block's name given after the block goes before its lines")
+        << QVector<QVector<QRectF>> { centredLine(180, 112, 110), centredLine(180, 124, 90),
+               centredLine(420, 100, 120), centredLine(420, 112, 110), centredLine(420, 124, 90),
+               centredLine(180, 100, 120), textLine(200) }
+        << QVector<qsizetype> { 5, 0, 1, 2, 3, 4, 6 };
+    // A line numbers' column in the margin given between them changes nothing.
+    QTest::newRow("a name given after the margin's numbers beside its block")
+        << QVector<QVector<QRectF>> { centredLine(180, 112, 110), centredLine(180, 124, 90),
+               { QRectF(28, 112, 4, 6) }, { QRectF(28, 124, 4, 6) }, centredLine(180, 100, 120),
+               textLine(200) }
+        << QVector<qsizetype> { 4, 0, 1, 2, 3, 5 };
+    // The left block's e-mail given after the next row's name, right above it.
+    QTest::newRow("a block's last line given late over the next row's name keeps its order")
+        << QVector<QVector<QRectF>> { centredLine(180, 100, 120), centredLine(180, 112, 110),
+               centredLine(180, 136, 120), centredLine(180, 148, 110), centredLine(180, 124, 100),
+               textLine(200) }
+        << QVector<qsizetype>();
+    // A title set much larger than the block below it, given after it.
+    QVector<QRectF> title = centredLine(180, 92, 200);
+    for (QRectF &word : title)
+        word.setHeight(19);
+    QTest::newRow("a larger line given after a block keeps its order") << QVector<QVector<QRectF>> {
+        centredLine(180, 112, 110), centredLine(180, 124, 90), title, textLine(200)
+    } << QVector<qsizetype>();
+}
+
+void TestPageSegmenter::blockHeadsInOrder()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<qsizetype>, order);
+    QCOMPARE(PageSegmenter::blockHeadsInOrder(lines), order);
 }
 
 void TestPageSegmenter::marginColumnInOrder_data()
