@@ -1007,7 +1007,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // "Smith, J.", "van der Berg, A.-M.", "d\u2019Aspremont, C.", "J. Smith,", "Smith JP,": the
     // first name of an entry. Names set in Computer Modern may carry their accents as separate
     // marks ("Ferna´ndez"). The article before a short name in capitals is a journal's
-    // head ("The BMJ, Volume 57, ..."), no family name and its initials.
+    // head ("The BMJ, Volume 57, ..."), no family name and its initials; so is an abbreviation
+    // that opens with an initial before the volume ("J. ACM, Vol. 135, No. 9, Article 29.").
     static const QRegularExpression authorStart(
         u"^(?:\\p{Ll}{1,3}\\s(?:\\p{Ll}{1,3}\\s|'t\\s)?|\\p{Ll}['\u2019])?\\p{Lu}[\\p{L}\\p{M}\\p{"
         u"Sk}'\u2019\\-]+"
@@ -1015,7 +1016,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"\\d|$))"
         u"|^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'"
         u"\u2019\\-]+"
-        u"(?:,|\\s(?:and|&)\\s)"
+        u"(?:,(?!\\s?(?:Vol|Volume|No)\\.?\\s?\\d)|\\s(?:and|&)\\s)"
         u"|^(?!The\\s)\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+\\s\\p{Lu}{1,3},\\s"_s);
     // "Attwood, Feona 2006.", "d\u2019Aspremont, Claude, Jacques Cr\u00e9mer, and", "Babiker,
     // Mustafa H., and", "De Gorter, Harry, and": a first name written out, as economics and the

@@ -196,6 +196,8 @@ private Q_SLOTS:
     void authorsNoteBelowAnEmptyList();
     void journalsHeadOpensNoList_data();
     void journalsHeadOpensNoList();
+    void journalsFootBelowItsDoi_data();
+    void journalsFootBelowItsDoi();
     void namesBelowALabelledListAreNoEntries_data();
     void namesBelowALabelledListAreNoEntries();
     void lineReadAgainInAnotherList_data();
@@ -889,6 +891,28 @@ void TestOldMetadataExtractor::journalsHeadOpensNoList()
     const QVector<QString> texts { head, u"How Efficient Are Supply Chains?"_s,
         u"Jane Doe 1,2 , Sanjay Raghunathan 1 , and Vappu Ferreira-Lund 3,1"_s,
         u"1 Trinity College Dublin, Dublin, Ireland"_s, u"Body text of the introduction."_s };
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
+        QVector<bool>(texts.size(), false));
+}
+
+// A journal's foot whose abbreviated name opens with an initial ("J. ACM, Vol. ...") reads as
+// an entry's first name and its initial, but opens no entry: the DOI above it is the paper's
+// own, no cited entry's address.
+void TestOldMetadataExtractor::journalsFootBelowItsDoi_data()
+{
+    QTest::addColumn<QString>("foot");
+    QTest::newRow("volume, number and article")
+        << u"J. ACM, Vol. 135, No. 9, Article 29. Publication date: September 1999."_s;
+    QTest::newRow("volume written out") << u"J. ACM, Volume 12, Issue 3, March 2004."_s;
+}
+
+void TestOldMetadataExtractor::journalsFootBelowItsDoi()
+{
+    QFETCH(QString, foot);
+    const QVector<QString> texts { u"How Efficient Are Supply Chains?"_s,
+        u"JANE DOE, Trinity College Dublin, Ireland"_s, u"Body text of the introduction."_s,
+        u"\u00a9 1999 Copyright held by the owner/author(s)."_s, u"0004-5411/1999/9-ART29"_s,
+        u"https://doi.org/10.1007/s11639-996-6374-7"_s, foot };
     QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
         QVector<bool>(texts.size(), false));
 }
