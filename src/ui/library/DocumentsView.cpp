@@ -561,8 +561,11 @@ void DocumentsView::setHighlightText(const QString &text)
         }
     }
     m_actionDelegate->setHighlightedPhrases(phrases);
+    // Asked of the viewport now rather than through the table's dirty region, which it repaints
+    // a turn later: the window sets a new query's text together with the rows that came, whose
+    // paint in this turn then shows the highlight, instead of a second paint after it.
     if (!dirty.isEmpty())
-        setDirtyRegion(dirty);
+        viewport()->update(dirty);
 }
 
 QString DocumentsView::highlightText() const

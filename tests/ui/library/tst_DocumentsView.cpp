@@ -196,6 +196,7 @@ private Q_SLOTS:
     void layoutIsSavedAfterResize();
     void readOnlyCollectionKeepsTheHiddenColumns();
     void highlightText();
+    void newHighlightPaintedWithTheRows();
     void searchRowsAreMeasuredAsTheyComeIntoView();
     void searchRowsMeasuredInOnePaint();
     void searchRowsGrowingPastTheViewPaintedOnce();
@@ -852,6 +853,34 @@ void TestDocumentsView::highlightText()
     view.setHighlightText(QString());
     QVERIFY(view.highlightText().isEmpty());
     QVERIFY(view.actionDelegate()->highlightedPhrases().isEmpty());
+}
+
+void TestDocumentsView::newHighlightPaintedWithTheRows()
+{
+    Fixture fixture(300);
+    DocumentsView &view = *fixture.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setViewMode(DocumentsView::TableView);
+    QTest::qWait(50);
+    const auto shownTitle = [&view](int row) {
+        return view.model()->index(row, view.fieldColumn(Document::TitleField)).data().toString();
+    };
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+
+    // A new query alone repaints the cells that hold its words.
+    view.setHighlightText(shownTitle(0));
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 1);
+
+    // As the window takes a new query's first rows: the words highlighted, the search's layout
+    // and the rows measured, in one turn: one paint shows it all.
+    counter.paints = 0;
+    view.setHighlightText(shownTitle(1));
+    view.setViewMode(DocumentsView::SearchView);
+    view.resizeRowsToContents();
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 1);
 }
 
 void TestDocumentsView::inlineEditors()
