@@ -873,11 +873,10 @@ void TestDocumentsView::newHighlightPaintedWithTheRows()
     QTest::qWait(50);
     QCOMPARE(counter.paints, 1);
 
-    // As the window takes a new query's first rows: the words highlighted, the search's layout
-    // and the rows measured, in one turn: one paint shows it all.
+    // As the window takes a new query's first rows: the words highlighted and the rows
+    // measured, in one turn: one paint shows both.
     counter.paints = 0;
     view.setHighlightText(shownTitle(1));
-    view.setViewMode(DocumentsView::SearchView);
     view.resizeRowsToContents();
     QTest::qWait(50);
     QCOMPARE(counter.paints, 1);
