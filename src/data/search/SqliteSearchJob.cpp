@@ -492,6 +492,33 @@ void SqliteSearchJob::appendWaiting(
 void SqliteSearchJob::expectMatches(qsizetype count)
 {
     m_expectedMatches = std::max(m_expectedMatches, count);
+    // Told right after the index's MATCH, while the window waits for the first of the rows
+    // read: the room is made then, instead of in a slice of matches that the list waits for
+    // (a third of a millisecond at 10,000 documents, and far longer where the room is memory
+    // the system has to find first).
+    if (!isCanceled())
+        makeRoom(std::max(m_expectedMatches, heldCount()));
+}
+
+void SqliteSearchJob::makeRoom(qsizetype entries)
+{
+    // A table that grows rehashes all its entries in one turn, which for most of a large
+    // library takes long: past a few thousand entries it makes room for all the task said it
+    // would find, or for a large library's where it did not say. Room made is memory written:
+    // a table of a large library's room for a small library's result costs the window more in
+    // fresh pages than its rehashes would.
+    constexpr int ManyEntries = 4096;
+    constexpr int LargeLibrary = 1 << 17;
+    if (entries < ManyEntries)
+        return;
+    const qsizetype expected
+        = std::max(m_expectedMatches > 0 ? m_expectedMatches : LargeLibrary, entries);
+    reserveResult(int(std::min<qsizetype>(expected, INT_MAX / 2)));
+    // So does the part being made, which starts empty after each part published: room for the
+    // entries it takes before it is published, and no more than are to come.
+    if (m_unpublished.count() == 0)
+        reserveUnpublished(int(std::clamp<qsizetype>(expected - heldCount(), ManyEntries,
+            std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
 }
 
 void SqliteSearchJob::dropUnconfirmedEarlyResults()
@@ -539,24 +566,7 @@ void SqliteSearchJob::takeWaitingMatches()
         DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
         const QList<SearchParameters> searchQuery = query();
         const bool checkValues = hasExactValueTerms(searchQuery);
-        // A table that grows rehashes all its entries in one turn, which for most of a large
-        // library takes long: past a few thousand entries it makes room for all the task said
-        // it would find, or for a large library's where it did not say. Room made is memory
-        // written: a table of a large library's room for a small library's result costs the
-        // window more in fresh pages than its rehashes would.
-        constexpr int ManyEntries = 4096;
-        constexpr int LargeLibrary = 1 << 17;
-        const qsizetype entries = heldCount() + m_waitingMatches.size() - m_nextWaitingMatch;
-        if (entries >= ManyEntries) {
-            const qsizetype expected
-                = std::max(m_expectedMatches > 0 ? m_expectedMatches : LargeLibrary, entries);
-            reserveResult(int(std::min<qsizetype>(expected, INT_MAX / 2)));
-            // So does the part being made, which starts empty after each part published: room
-            // for the entries it takes before it is published, and no more than are to come.
-            if (m_unpublished.count() == 0)
-                reserveUnpublished(int(std::clamp<qsizetype>(expected - heldCount(),
-                    ManyEntries, std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
-        }
+        makeRoom(heldCount() + m_waitingMatches.size() - m_nextWaitingMatch);
         // The index names a field by a text the rows read through one connection share: the
         // score of each such text is kept, and found again by the text's address, without a
         // look-up of the name. The matches looked at hold their texts until this call ends.

@@ -94,9 +94,11 @@ private:
     // of the same document when it comes, and taken out of the result when the full query's
     // matches have all come without it.
     void appendWaiting(const QVector<SqliteSearchIndex::DocumentMatch> &matches, bool early);
-    // The task's search gives at most this many document matches: room is made for them when
-    // the entries become many.
+    // The task's search gives at most this many document matches: room is made for them where
+    // they are many.
     void expectMatches(qsizetype count);
+    // Makes room for all the matches expected once the entries to hold are many.
+    void makeRoom(qsizetype entries);
     void dropUnconfirmedEarlyResults();
     // Takes the document matches handed over for a slice of time, and goes on in the next
     // turn: looking up the documents of a delivery of hundreds can take longer than the window
