@@ -514,9 +514,13 @@ void SqliteSearchJob::makeRoom(qsizetype entries)
     const qsizetype expected
         = std::max(m_expectedMatches > 0 ? m_expectedMatches : LargeLibrary, entries);
     reserveResult(int(std::min<qsizetype>(expected, INT_MAX / 2)));
-    // So does the part being made, which starts empty after each part published: room for the
-    // entries it takes before it is published, and no more than are to come.
-    if (m_unpublished.count() == 0)
+    // So does the part being made, before it takes entries: room for those it takes before it
+    // is published, and no more than are to come. A part that lists its entries may hold the
+    // whole word's matches shown ahead in its table already: its list, which would otherwise
+    // grow a few thousand entries long a copy at a time, is still to be made.
+    const bool partBegun
+        = m_runAgain ? m_unpublished.count() > 0 : !m_unpublished.listedEntries().isEmpty();
+    if (!partBegun)
         reserveUnpublished(int(std::clamp<qsizetype>(expected - heldCount(), ManyEntries,
             std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
 }
