@@ -2589,6 +2589,9 @@ QString withoutTitleAfterProceedings(const QString &journal, const QString &titl
     // small words ("... Workshop on" over "Acoustic Signal Enhancement").
     constexpr qsizetype fewestWords = 4;
     static const QRegularExpression smallWordEnd(u"\\s(?:of|on|and|for|the|in|at)$"_s);
+    // The year alone in parentheses that ends the head's line dates the meeting; it is none of
+    // the name.
+    static const QRegularExpression yearAfter(u"\\s+\\((?:19|20)\\d\\d\\)$"_s);
     for (qsizetype k = titleWords.size(); k > 0; --k) {
         const QString opening = titleWords.mid(0, k).join(u' ');
         const QRegularExpression words(u"(?:^|\\n)("_s + QRegularExpression::escape(opening)
@@ -2607,7 +2610,7 @@ QString withoutTitleAfterProceedings(const QString &journal, const QString &titl
             const QString above = text.mid(lineStart, from - lineStart).simplified();
             if (!above.isEmpty() && name.endsWith(above)
                 && words.match(text.mid(from)).hasMatch())
-                return name;
+                return QString(name).remove(yearAfter);
         }
     }
     return journal;

@@ -113,6 +113,9 @@ void TestFrontMatterImport::fields_data()
         // The proceedings on a head's line right over the title, none of the title's words.
         { "proceedings-head-over-title", 2022, {}, {}, u""_s,
             u"Proceedings of the 2022 Symposium on Applied Acoustics"_s },
+        // The same with the meeting's year alone in parentheses after the name, none of it.
+        { "proceedings-head-year-over-title", 2007, {}, {}, u""_s,
+            u"Proceedings of the 11th Workshop on Spatial Data Infrastructures"_s },
         // A name broken after a small word goes on below it, whatever the title's words.
         { "proceedings-head-broken-over-title", 1998, {}, {}, u""_s,
             u"Proceedings of the International Workshop on Acoustic Signal Enhancement (IWASE "
