@@ -5896,6 +5896,18 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
             return paragraphLine(i)
                 || (i > 0 && paragraphLine(i - 1) && !holdsDigit(tokenLineText(annotated.lines.at(i))));
         };
+        // The institution's line below the name: a word of an institution's, or a name that
+        // holds none ("KAIST", "Inria") before its town and country after commas.
+        const auto institutionLine = [&](const TokenLine &line) {
+            if (namesInstitutionFrom(line, line.first, annotated.tokenFeatures))
+                return true;
+            const int last = line.count() - 1;
+            bool comma = false;
+            for (int t = 1; t < last && !comma; ++t)
+                comma = line.at(t).text == ","_L1;
+            return comma && line.at(0).text.front().isUpper()
+                && AuthorLineParser::isCountryName(line.at(last).text);
+        };
         QStringList names;
         for (int i = 1; i + 1 < lineCount && !isBackMatter(i); ++i) {
             if (marksLetterToEditor(annotated.lines.at(i)) || headsReply(annotated.lines.at(i)))
@@ -5903,7 +5915,7 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
             const TokenLine &below = annotated.lines.at(i + 1);
             const QString name = signsName(i);
             if (name.isEmpty() || below.count() == 0 || (names.isEmpty() && !endsSentence(i - 1))
-                || !namesInstitutionFrom(below, below.first, annotated.tokenFeatures)) {
+                || !institutionLine(below)) {
                 if (!names.isEmpty())
                     break;
                 continue;

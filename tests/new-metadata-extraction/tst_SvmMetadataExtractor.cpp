@@ -4799,6 +4799,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + articleSignature
         << QList<int> { -1, 2, -1, -1, -1, -1, -1, -1, -1 } << u"Graph Neural Networks"_s
         << QStringList { u"Mei-Ling Hsu"_s, u"Juha-Pekka J\u00E4rvinen"_s };
+    // The institution's name holds no word of an institution's: its town and country tell.
+    QTest::newRow("an article's name signed over an acronym's institution, town and country")
+        << u"<size 10>History and Theory, 1997, 12(1), 1400\u20131403\n<size 14>Graph Neural "
+           "Networks\n<size 10>Abstract. We describe the data, the method and the experiments.\n"
+           "we describe the data in turn.\n"_s
+            + u"Ana Sof\u00EDa Ito\nKAIST, Daejeon, South Korea\na.ito@valmont.fr\n"_s
+        << QList<int> { -1, 2, -1, -1, -1, -1, -1 } << u"Graph Neural Networks"_s
+        << QStringList { u"Ana Sof\u00EDa Ito"_s };
     // The classifiers' title that takes in the text's last paragraph over the signature is
     // none; the rules elsewhere read the title above the abstract.
     QTest::newRow("the text's last paragraph over the signature, labelled title, is none")
