@@ -415,8 +415,14 @@ QVector<QString> StyledAuthorExtractor3::namesOfBlocks(QVector<QVector<Line>> bl
     // An initial ("Q.") is in neither capitals nor mixed case: the first other word gives the
     // piece's case ("Q. H. PHAM" among "ZIHAN DLAMINI" and "LEILANI HO").
     static const QRegularExpression initial(u"^\\p{Lu}\\.(?:-\\p{L}\\.)?$"_s);
+    // A generational suffix after the family name ("William W. Carter III", "Robert E. Lawson
+    // Jr.") is none of the name's words.
+    static const QSet<QString> suffixes { u"Jr."_s, u"Jr"_s, u"Sr."_s, u"Sr"_s, u"II"_s,
+        u"III"_s, u"IV"_s };
     for (const QVector<Line> &block : std::as_const(blocks)) {
-        for (const Line &piece : block) {
+        for (Line piece : block) {
+            if (piece.words.size() > 2 && suffixes.contains(piece.words.last().text))
+                piece.words.removeLast();
             Style pieceStyle = piece.words.first().style;
             for (const Word &word : piece.words) {
                 if (!initial.match(word.text).hasMatch()) {

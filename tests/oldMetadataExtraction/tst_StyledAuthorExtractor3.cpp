@@ -214,6 +214,12 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { Title, line(u"John Smith and Mary Jones"_s, 12),
                line(u"Funded by the Science and Innovation Fund"_s, 12) }
         << Texts { u"John Smith"_s, u"Mary Jones"_s };
+    // The name is read without its generational suffix, as the other readings give it.
+    QTest::newRow("generational suffixes after the family names")
+        << QVector<Line> { Title,
+               line(u"William W. Carter III, Robert E. Lawson Jr. and Jiwoo Bal\u00E1\u017E"_s,
+                   12) }
+        << Texts { u"William W. Carter"_s, u"Robert E. Lawson"_s, u"Jiwoo Bal\u00E1\u017E"_s };
     QTest::newRow("only a title") << QVector<Line> { Title } << Texts {};
     // Crafted lines of many initials or words that no name pattern can take whole.
     QTest::newRow("long run of initials")
