@@ -314,7 +314,15 @@ void DocumentsModel::endBulkChange()
         }
         previousColumn = column;
     }
-    const std::map<int, std::vector<int>> changed = std::exchange(m_bulkChangedRows, {});
+    std::map<int, std::vector<int>> changed = std::exchange(m_bulkChangedRows, {});
+    for (auto &[column, changedRows] : changed) {
+        changedRows.erase(std::unique(changedRows.begin(), changedRows.end()), changedRows.end());
+        changedRows.erase(
+            std::lower_bound(changedRows.begin(), changedRows.end(), rows), changedRows.end());
+        changedRows.erase(
+            changedRows.begin(), std::lower_bound(changedRows.begin(), changedRows.end(), 0));
+    }
+    ++m_bulkReports;
     // A report that takes rows out of a list costs a pass over the list's rows, and a
     // selection's rows, one run in the list, may be scattered over the table: once the reports
     // have taken long, the rest of a column's runs go in one range. Long in processor time:
@@ -335,8 +343,10 @@ void DocumentsModel::endBulkChange()
         // The rows of the range's first column: a range over several columns has the same
         // rows in each.
         std::vector<int> rows;
+        const std::vector<int> *columnRows = nullptr;
         if (const auto column = changed.find(range.left); column != changed.cend()) {
             const std::vector<int> &all = column->second;
+            columnRows = &all;
             const int bottom = ranges[last].bottom;
             for (auto row = std::lower_bound(all.cbegin(), all.cend(), range.top);
                  row != all.cend() && *row <= bottom; ++row) {
@@ -345,8 +355,10 @@ void DocumentsModel::endBulkChange()
             }
         }
         m_rowsChangedInReport = &rows;
+        m_rowsChangedInColumn = columnRows;
         Q_EMIT dataChanged(index(range.top, range.left), index(ranges[last].bottom, range.right));
         m_rowsChangedInReport = nullptr;
+        m_rowsChangedInColumn = nullptr;
         first = last;
     }
 }

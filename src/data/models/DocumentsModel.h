@@ -69,6 +69,12 @@ public:
     // While endBulkChange() reports a range: the rows in it that changed, ascending (a range
     // joins runs of rows a few rows apart). Null at any other time.
     const std::vector<int> *rowsChangedInReport() const { return m_rowsChangedInReport; }
+    // While endBulkChange() reports a range: every row of the range's first column that the
+    // bulk change changed, over all of that column's ranges, ascending; the same list at each
+    // of them. Null at any other time.
+    const std::vector<int> *rowsChangedInColumnReport() const { return m_rowsChangedInColumn; }
+    // Counts the bulk changes reported: tells one report's ranges from the next one's.
+    quint64 bulkReportNumber() const { return m_bulkReports; }
 
     // Null when no row has this UUID. While a long list is taken in, a document of the store
     // that has no row yet is found too: its row comes within a few turns.
@@ -265,6 +271,8 @@ private:
     std::map<int, std::vector<int>> m_bulkChangedRows;
     int m_bulkChangeDepth = 0;
     const std::vector<int> *m_rowsChangedInReport = nullptr;
+    const std::vector<int> *m_rowsChangedInColumn = nullptr;
+    quint64 m_bulkReports = 0;
 
     QIcon m_starHeaderIcon;
     QIcon m_unreadHeaderIcon;

@@ -417,13 +417,27 @@ void FolderDocumentsFilter::sourceDataChanging(
     QAbstractItemModel *source = sourceModel();
     if (!m_filter || m_answering || !source || topLeft.parent().isValid() || !dynamicSortFilter())
         return;
-    const int top = std::max(topLeft.row(), 0);
-    const int bottom = std::min(bottomRight.row(), source->rowCount() - 1);
+    int top = std::max(topLeft.row(), 0);
+    int bottom = std::min(bottomRight.row(), source->rowCount() - 1);
+    // The table's bulk change names its changed rows: only those are looked at. Its reports
+    // come a run of rows at a time at first, and each row that leaves a long list alone costs
+    // every list above a pass over its rows: the rows of all the column's runs are looked at
+    // in the report's first range, and its later ranges find them taken.
+    const std::vector<int> *named = m_table ? m_table->rowsChangedInReport() : nullptr;
+    if (const std::vector<int> *column = m_table ? m_table->rowsChangedInColumnReport() : nullptr;
+        column && named) {
+        const std::pair<quint64, const std::vector<int> *> report { m_table->bulkReportNumber(),
+            column };
+        if (report == m_reportTaken)
+            return;
+        m_reportTaken = report;
+        named = column;
+        top = 0;
+        bottom = source->rowCount() - 1;
+    }
     const qsizetype rows = bottom - top + 1;
     if (rows <= 0 || (rows < ManyChanges && rows * rowCount() < ManyRowPasses))
         return;
-    // The table's bulk change names its changed rows: only those are looked at.
-    const std::vector<int> *named = m_table ? m_table->rowsChangedInReport() : nullptr;
     if (named && qsizetype(named->size()) < ManyChanges
         && qsizetype(named->size()) * rowCount() < ManyRowPasses)
         return;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <utility>
 #include <vector>
 
 class DocumentsModel;
@@ -113,6 +114,8 @@ private:
     // While a re-filter hands its answers to the base: each source row's answer.
     std::vector<char> m_rowAnswers;
     bool m_answering = false;
+    // The table's bulk report and column whose changed rows were all looked at.
+    std::pair<quint64, const std::vector<int> *> m_reportTaken { 0, nullptr };
 
     struct Preparation
     {

@@ -545,18 +545,23 @@ void TestFolderDocumentsFilter::aFieldOfScatteredRowsChangedTogetherComesInOneLa
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("trashed");
+    // Rows of the table between two of them: the table reports rows far apart in runs of
+    // their own.
+    QTest::addColumn<int>("spacing");
     QTest::addColumn<bool>("oneLayoutChange");
-    QTest::newRow("a few of a short list") << 2000 << 20 << false;
-    QTest::newRow("hundreds of a long list") << 12000 << 600 << true;
+    QTest::newRow("a few of a short list") << 2000 << 20 << 20 << false;
+    QTest::newRow("hundreds of a long list") << 12000 << 600 << 20 << true;
+    QTest::newRow("hundreds far apart in a long list") << 24000 << 600 << 40 << true;
 }
 
-// Documents put into the Trash together, every twentieth, as the window does in one bulk change
-// of the table: their rows leave All Documents, the selection and the current row of the rest
-// stay where they were.
+// Documents put into the Trash together, one every few rows, as the window does in one bulk
+// change of the table: their rows leave All Documents, the selection and the current row of
+// the rest stay where they were.
 void TestFolderDocumentsFilter::aFieldOfScatteredRowsChangedTogetherComesInOneLayoutChange()
 {
     QFETCH(int, rows);
     QFETCH(int, trashed);
+    QFETCH(int, spacing);
     QFETCH(bool, oneLayoutChange);
     Sidebar sidebar(rows);
     sidebar.filter.setFilterObject(sidebar.library.allDocumentsFilter());
@@ -569,13 +574,13 @@ void TestFolderDocumentsFilter::aFieldOfScatteredRowsChangedTogetherComesInOneLa
         return sidebar.filter.mapFromSource(
             sidebar.model->index(sidebar.model->rowOfDocument(document.data()), 0));
     };
-    // Every twentieth row of the table, whose rows follow no fixed order of the documents.
+    // Rows of the table, whose rows follow no fixed order of the documents.
     const auto documentOfRow = [&](int row) {
         return DocumentsModel::document(sidebar.model->index(row, 0));
     };
     DocumentList leaving;
     for (int i = 0; i < trashed; ++i)
-        leaving.append(documentOfRow(i * 20 + 3));
+        leaving.append(documentOfRow(i * spacing + 3));
     const Document::Pointer kept = documentOfRow(rows - 2);
     const Document::Pointer first = documentOfRow(0);
     for (const Document::Pointer &document : { kept, leaving.at(1), first })
