@@ -954,6 +954,7 @@ void ColumnFilter::sourceLayoutAboutToBeChanged(
         return;
     }
     Q_EMIT layoutAboutToBeChanged();
+    noteBottomRows();
     m_savedPersistentIndexes.clear();
     const QModelIndexList persistent = persistentIndexList();
     m_savedPersistentIndexes.reserve(persistent.size());
@@ -1008,8 +1009,18 @@ void ColumnFilter::sourceLayoutChanged(
         Q_EMIT layoutChanged();
         return;
     }
-    // The rows are those the source has now, ordered here from its order where their keys tie.
-    orderAfresh();
+    // Rows that only went leave the others in their order, which a sort of every row again
+    // would make anew (most of the time a change of a hundred thousand rows took).
+    if (std::optional<std::vector<int>> kept = keptOrder()) {
+        m_toSource = std::move(*kept);
+        rebuildRowsOfSource();
+    } else {
+        // The rows are those the source has now, ordered here from its order where their keys
+        // tie.
+        orderAfresh();
+    }
+    m_bottomRows.clear();
+    m_bottom = nullptr;
     QModelIndexList from;
     QModelIndexList to;
     from.reserve(m_savedPersistentIndexes.size());
@@ -1023,6 +1034,112 @@ void ColumnFilter::sourceLayoutChanged(
     m_savedPersistentIndexes.clear();
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged();
+}
+
+std::vector<const QAbstractProxyModel *> ColumnFilter::proxiesBelow() const
+{
+    std::vector<const QAbstractProxyModel *> proxies;
+    for (auto *proxy = qobject_cast<const QAbstractProxyModel *>(sourceModel());
+         proxy && proxy->sourceModel();
+         proxy = qobject_cast<const QAbstractProxyModel *>(proxy->sourceModel()))
+        proxies.push_back(proxy);
+    return proxies;
+}
+
+void ColumnFilter::watchBottom(const QAbstractItemModel *bottom)
+{
+    if (bottom == m_watchedBottom)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_bottomConnections))
+        disconnect(connection);
+    m_bottomConnections.clear();
+    m_watchedBottom = bottom;
+    ++m_bottomChanges;
+    if (!bottom)
+        return;
+    const auto changed = [this] { ++m_bottomChanges; };
+    for (auto signal :
+        { &QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsInserted,
+            &QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved })
+        m_bottomConnections.append(connect(bottom, signal, this, changed));
+    for (auto signal :
+        { &QAbstractItemModel::modelAboutToBeReset, &QAbstractItemModel::modelReset })
+        m_bottomConnections.append(connect(bottom, signal, this, changed));
+    m_bottomConnections.append(
+        connect(bottom, &QAbstractItemModel::layoutAboutToBeChanged, this, changed));
+    m_bottomConnections.append(connect(bottom, &QAbstractItemModel::layoutChanged, this, changed));
+    m_bottomConnections.append(
+        connect(bottom, &QAbstractItemModel::rowsAboutToBeMoved, this, changed));
+    m_bottomConnections.append(connect(bottom, &QAbstractItemModel::rowsMoved, this, changed));
+}
+
+void ColumnFilter::noteBottomRows()
+{
+    m_bottomRows.clear();
+    m_bottom = nullptr;
+    if (!m_ordered || !wantsOrder() || m_orderedColumn != m_sortColumn
+        || m_orderedOrder != m_sortOrder || m_orderedBySource != takesSourcesOrder())
+        return;
+    const std::vector<const QAbstractProxyModel *> proxies = proxiesBelow();
+    if (proxies.empty())
+        return;
+    const QAbstractItemModel *bottom = proxies.back()->sourceModel();
+    // Watched from now on: a change of the bottom's rows that began before is still counted
+    // when it ends.
+    watchBottom(bottom);
+    m_bottomRows.reserve(m_toSource.size());
+    for (const int sourceRow : m_toSource) {
+        QModelIndex index = sourceModel()->index(sourceRow, 0);
+        for (const QAbstractProxyModel *proxy : proxies)
+            index = proxy->mapToSource(index);
+        if (!index.isValid() || index.model() != bottom) {
+            m_bottomRows.clear();
+            return;
+        }
+        m_bottomRows.push_back(index.row());
+    }
+    m_bottom = bottom;
+    m_bottomChangesNoted = m_bottomChanges;
+}
+
+std::optional<std::vector<int>> ColumnFilter::keptOrder()
+{
+    const std::vector<const QAbstractProxyModel *> proxies = proxiesBelow();
+    if (!m_bottom || proxies.empty() || proxies.back()->sourceModel() != m_bottom
+        || m_bottomChanges != m_bottomChangesNoted || !m_ordered || !wantsOrder()
+        || m_orderedBySource != takesSourcesOrder())
+        return std::nullopt;
+    const int sourceRows = sourceModel()->rowCount();
+    std::vector<int> order;
+    order.reserve(size_t(std::max(sourceRows, 0)));
+    std::vector<char> seen(size_t(std::max(sourceRows, 0)), 0);
+    for (const int bottomRow : m_bottomRows) {
+        QModelIndex index = m_bottom->index(bottomRow, 0);
+        for (auto proxy = proxies.crbegin(); proxy != proxies.crend() && index.isValid(); ++proxy)
+            index = (*proxy)->mapFromSource(index);
+        if (!index.isValid())
+            continue;
+        const int sourceRow = index.row();
+        if (sourceRow < 0 || sourceRow >= sourceRows || seen[size_t(sourceRow)])
+            return std::nullopt;
+        seen[size_t(sourceRow)] = 1;
+        order.push_back(sourceRow);
+    }
+    // A row that came in has no place yet.
+    if (qsizetype(order.size()) != sourceRows)
+        return std::nullopt;
+    // A search's own order may have changed with its rows: kept only where its ranks agree.
+    if (m_orderedBySource) {
+        const std::vector<int> ranks = m_ranked->rowRanks(m_sortColumn);
+        int last = -1;
+        for (const int sourceRow : order) {
+            const int rank = size_t(sourceRow) < ranks.size() ? ranks[size_t(sourceRow)] : -1;
+            if (rank <= last)
+                return std::nullopt;
+            last = rank;
+        }
+    }
+    return order;
 }
 
 void ColumnFilter::sourceModelAboutToBeReset()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVector>
 
+#include <optional>
 #include <vector>
 
 class RankedRowsSource;
@@ -156,4 +157,24 @@ private:
     std::vector<int> m_keptRows;
     // A move of source rows taken as a new layout.
     bool m_movingAsLayout = false;
+    // A new layout of the source: each row's row in the model at the bottom of the source's
+    // proxies, in the order shown, and the count of that model's changes then. Empty when the
+    // order cannot be kept through the change.
+    std::vector<int> m_bottomRows;
+    QPointer<const QAbstractItemModel> m_bottom;
+    quint64 m_bottomChangesNoted = 0;
+    // Every change of the bottom model's rows, begun or ended, counts: such a change renumbers
+    // them.
+    QPointer<const QAbstractItemModel> m_watchedBottom;
+    QList<QMetaObject::Connection> m_bottomConnections;
+    quint64 m_bottomChanges = 0;
+
+    // The proxies from the source down, the last one's source the bottom model; empty when
+    // the source is no proxy.
+    std::vector<const QAbstractProxyModel *> proxiesBelow() const;
+    void watchBottom(const QAbstractItemModel *bottom);
+    void noteBottomRows();
+    // The rows shown before a new layout of the source, those gone left out, when no row came
+    // in, the bottom model's rows stood and their order is still the one wanted.
+    std::optional<std::vector<int>> keptOrder();
 };

@@ -1,13 +1,19 @@
 #include <shared/ColumnFilter.h>
 #include <shared/FileDebugLog.h>
+#include <shared/RankedRowsSource.h>
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +53,157 @@ QString cell(const QAbstractItemModel &model, int row, int column)
     return model.index(row, column).data().toString();
 }
 
+// Rows of a name (column 0) and a number key (column 1), which may turn their order around in
+// one new layout.
+class KeyTable final : public QAbstractTableModel
+{
+public:
+    // Named n0, n1 ... in the order of their keys, or from the last.
+    explicit KeyTable(const QList<int> &keys, bool reversed = false)
+    {
+        for (int i = 0; i < keys.size(); ++i)
+            m_rows.append({ u"n%1"_s.arg(i), keys.at(i) });
+        if (reversed)
+            std::reverse(m_rows.begin(), m_rows.end());
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const auto &[name, key] = m_rows.at(index.row());
+        return index.column() == 0 ? QVariant(name) : QVariant(key);
+    }
+    void reverse()
+    {
+        Q_EMIT layoutAboutToBeChanged();
+        std::reverse(m_rows.begin(), m_rows.end());
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        for (const QModelIndex &index : from)
+            to.append(this->index(rowCount() - 1 - index.row(), index.column()));
+        changePersistentIndexList(from, to);
+        Q_EMIT layoutChanged();
+    }
+
+private:
+    QList<std::pair<QString, int>> m_rows;
+};
+
+// Hides the rows of some names, all at once in a new layout.
+class NameFilter final : public QSortFilterProxyModel
+{
+public:
+    void hide(const QSet<QString> &names)
+    {
+        m_hidden = names;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override
+    {
+        return !m_hidden.contains(
+            sourceModel()->index(sourceRow, 0, sourceParent).data().toString());
+    }
+
+private:
+    QSet<QString> m_hidden;
+};
+
+// As the document lists' filters stand under the table: ranks its rows' keys for the proxy above,
+// by the column's numbers, or by a score of each name (a search's own order).
+class RankedProxy final : public QSortFilterProxyModel, public RankedRowsSource
+{
+public:
+    bool ordersRowsItself() const override { return !m_scores.isEmpty(); }
+    bool ranksOwnOrder() const override { return !m_scores.isEmpty(); }
+    void setRowsOrderedAbove(bool above) override { m_above = above; }
+    std::vector<int> rowRanks(int column) override
+    {
+        ++rankings;
+        std::vector<int> rows(static_cast<size_t>(rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(),
+            [this, column](int left, int right) { return rowLessThan(column, left, right); });
+        std::vector<int> ranks(rows.size(), -1);
+        int rank = -1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i == 0 || rowLessThan(column, rows[i - 1], rows[i]))
+                ++rank;
+            ranks[size_t(rows[i])] = rank;
+        }
+        return ranks;
+    }
+    bool rowLessThan(int column, int left, int right) override
+    {
+        if (!m_scores.isEmpty())
+            return scoreOf(left) > scoreOf(right)
+                || (scoreOf(left) == scoreOf(right) && left < right);
+        return index(left, column).data().toInt() < index(right, column).data().toInt();
+    }
+    // Names and their scores: the rows in the order of their scores; none, by the column.
+    void setScores(const QHash<QString, int> &scores)
+    {
+        m_scores = scores;
+        invalidate();
+    }
+
+    int rankings = 0;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        return !m_above && left.data().toInt() < right.data().toInt();
+    }
+
+private:
+    int scoreOf(int row) const { return m_scores.value(index(row, 0).data().toString()); }
+
+    QHash<QString, int> m_scores;
+    bool m_above = false;
+};
+
+// Scores by name.
+using Scores = QHash<QString, int>;
+
+// A table under the filter, the ranked proxy and the columns ordering from its ranks.
+struct RankedList
+{
+    RankedList(const QList<int> &keys, const QHash<QString, int> &scores, Qt::SortOrder order,
+        bool reversed = false)
+        : table(keys, reversed)
+    {
+        filter.setSourceModel(&table);
+        ranked.setDynamicSortFilter(true);
+        ranked.setSourceModel(&filter);
+        ranked.setScores(scores);
+        columns.setOrdersRowsFromRanks(true);
+        columns.setSourceModel(&ranked);
+        columns.setColumns({ 0, 1 });
+        columns.sort(1, order);
+    }
+    QStringList names() const
+    {
+        QStringList shown;
+        for (int row = 0; row < columns.rowCount(); ++row)
+            shown.append(cell(columns, row, 0));
+        return shown;
+    }
+
+    KeyTable table;
+    NameFilter filter;
+    RankedProxy ranked;
+    ColumnFilter columns;
+};
+
 } // namespace
 
 class TestColumnFilter : public QObject
@@ -63,6 +220,8 @@ private Q_SLOTS:
     void forwardsChangesOfShownColumnsOnly();
     void dropOnChildGoesToTopLevelWithColumnMapped();
     void lettingGoOfTheSourceIsNoFailure();
+    void rowsLeavingInANewLayoutKeepTheOrderOfTheRest_data();
+    void rowsLeavingInANewLayoutKeepTheOrderOfTheRest();
 };
 
 void TestColumnFilter::mapsRepeatedAndHiddenColumns()
@@ -333,3 +492,91 @@ void TestColumnFilter::lettingGoOfTheSourceIsNoFailure()
 
 QTEST_GUILESS_MAIN(TestColumnFilter)
 #include "tst_ColumnFilter.moc"
+
+void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest_data()
+{
+    QTest::addColumn<QSet<QString>>("hiddenBefore");
+    QTest::addColumn<QSet<QString>>("hidden");
+    // Scores of the names, as a search's own order; empty orders by the keys.
+    QTest::addColumn<Scores>("scores");
+    QTest::addColumn<Qt::SortOrder>("order");
+    // What happens besides: "reversed" turns the table's own rows around in the new layout,
+    // "rescored" gives the search new scores.
+    QTest::addColumn<QString>("besides");
+    // The rows left are shown without their keys ranked again.
+    QTest::addColumn<bool>("orderKept");
+
+    const QSet<QString> some { u"n1"_s, u"n4"_s, u"n5"_s, u"n9"_s };
+    const QSet<QString> all { u"n0"_s, u"n1"_s, u"n2"_s, u"n3"_s, u"n4"_s, u"n5"_s, u"n6"_s,
+        u"n7"_s, u"n8"_s, u"n9"_s };
+    Scores scores;
+    for (int i = 0; i < 10; ++i)
+        scores.insert(u"n%1"_s.arg(i), (i * 7) % 10);
+    QTest::newRow("by key, some leave")
+        << QSet<QString>() << some << Scores() << Qt::AscendingOrder << QString() << true;
+    QTest::newRow("by key descending, some leave")
+        << QSet<QString>() << some << Scores() << Qt::DescendingOrder << QString() << true;
+    QTest::newRow("by key, all leave")
+        << QSet<QString>() << all << Scores() << Qt::AscendingOrder << QString() << true;
+    QTest::newRow("by key, some leave and others come back")
+        << QSet<QString> { u"n0"_s, u"n3"_s } << some << Scores() << Qt::AscendingOrder << QString()
+        << false;
+    QTest::newRow("by key, the table turned around")
+        << QSet<QString>() << QSet<QString>() << Scores() << Qt::AscendingOrder << u"reversed"_s
+        << false;
+    QTest::newRow("search, some leave")
+        << QSet<QString>() << some << scores << Qt::AscendingOrder << QString() << true;
+    QTest::newRow("search, some leave with new scores")
+        << QSet<QString>() << some << scores << Qt::AscendingOrder << u"rescored"_s << false;
+}
+
+// Rows that leave in a new layout of the source (documents put into the Trash leaving All
+// Documents) leave the rest as a fresh order of the rows left has them, ties too; the selected
+// row stays on its row.
+void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest()
+{
+    QFETCH(QSet<QString>, hiddenBefore);
+    QFETCH(QSet<QString>, hidden);
+    QFETCH(Scores, scores);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, besides);
+    QFETCH(bool, orderKept);
+    const QList<int> keys { 3, 1, 2, 1, 3, 2, 1, 0, 3, 2 };
+    RankedList list(keys, scores, order);
+    list.filter.hide(hiddenBefore);
+    QAbstractItemModelTester tester(
+        &list.columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QPersistentModelIndex selected;
+    for (int row = 0; row < list.columns.rowCount() && !selected.isValid(); ++row) {
+        if (!hidden.contains(cell(list.columns, row, 0)))
+            selected = list.columns.index(row, 1);
+    }
+    const QString selectedName
+        = selected.isValid() ? cell(list.columns, selected.row(), 0) : QString();
+    const int rankings = list.ranked.rankings;
+
+    if (besides == u"reversed") {
+        // The filter passes the table's new layout on as its own.
+        list.table.reverse();
+    } else if (besides == u"rescored") {
+        Scores rescored = scores;
+        for (auto score = rescored.begin(); score != rescored.end(); ++score)
+            score.value() = 10 - score.value();
+        // The search's rows and their scores change in one new layout.
+        list.filter.hide(hidden);
+        list.ranked.setScores(rescored);
+        scores = rescored;
+    } else {
+        list.filter.hide(hidden);
+    }
+
+    RankedList fresh(keys, scores, order, besides == u"reversed");
+    fresh.filter.hide(hidden);
+    QCOMPARE(list.names(), fresh.names());
+    QCOMPARE(list.ranked.rankings == rankings, orderKept && scores.isEmpty());
+    if (!selectedName.isEmpty()) {
+        QVERIFY(selected.isValid());
+        QCOMPARE(cell(list.columns, selected.row(), 0), selectedName);
+        QCOMPARE(selected.column(), 1);
+    }
+}
