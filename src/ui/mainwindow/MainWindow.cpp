@@ -164,12 +164,25 @@ DocumentBatchWriter::Change filingChange(Folder *folder, bool into)
     return change;
 }
 
-// Out of their group's trash.
-DocumentBatchWriter::Change restoreChange()
+// Into their group's trash, or out of it.
+DocumentBatchWriter::Change trashChange(bool into)
 {
     DocumentBatchWriter::Change change;
-    change.fields.append({ Document::DeletionPendingField, false });
+    change.fields.append({ Document::DeletionPendingField, into });
     return change;
+}
+
+// The group whose trash takes what the entry stops accepting, when that is all it does: the
+// entry is the group, or passes its removals up to it.
+Group *trashingGroup(Filter *entry)
+{
+    for (; entry; entry = entry->parentFilter()) {
+        if (auto *group = qobject_cast<Group *>(entry))
+            return group;
+        if (!qobject_cast<NoOpFilter *>(entry))
+            return nullptr;
+    }
+    return nullptr;
 }
 
 // Whether an undo step, or a step inside it, sets fields of one of the documents or merges
@@ -2019,6 +2032,14 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
         updateActionStates();
         return;
     }
+    // Into the Trash a slice at a time with its undo step; at once while the Trash is being
+    // emptied, as the restoring is.
+    if (!forGood && !permanently && !m_ui->deduplicationView->isVisible() && m_documentWriter
+        && !m_documentDeleter->isDeleting() && trashingGroup(target)) {
+        m_documentWriter->write(documents, trashChange(true), m_undoStack);
+        updateActionStates();
+        return;
+    }
     DataStore::Transaction transaction(m_unionDataStore);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
@@ -2104,7 +2125,7 @@ void MainWindow::restoreCurrentDocuments()
     // Written a slice at a time with its undo step, as the other changes of many documents are;
     // at once while the Trash is being emptied, whose slices leave out what is restored by then.
     if (m_documentWriter && !m_documentDeleter->isDeleting()) {
-        m_documentWriter->write(documents, restoreChange(), m_undoStack);
+        m_documentWriter->write(documents, trashChange(false), m_undoStack);
         return;
     }
     DataStore::Transaction transaction(m_unionDataStore);

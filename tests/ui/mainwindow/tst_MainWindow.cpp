@@ -9,6 +9,7 @@
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/DeletedFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
 #include <data/store/DocumentBatchWriter.h>
@@ -213,6 +214,7 @@ private Q_SLOTS:
     void deleteKeyActsByEntryAndModifiers_data();
     void deleteKeyActsByEntryAndModifiers();
     void trashedDocumentsComeBackByUndoAndRestore();
+    void movingToTheTrashIsWrittenInSlicesAndUndoneWhole();
     void restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole();
     void emptyingTheTrashWhileRestoringDeletesWhatItShowed();
     void restoringWhileTheTrashIsEmptiedKeepsWhatIsRestored();
@@ -980,6 +982,61 @@ void TestMainWindow::trashedDocumentsComeBackByUndoAndRestore()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 3);
     QVERIFY(m_questions.isEmpty());
+}
+
+void TestMainWindow::movingToTheTrashIsWrittenInSlicesAndUndoneWhole()
+{
+    writeLibrary(5);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    auto *undoStack = window->findChild<QUndoStack *>();
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    DeletedFilter *trash = window->filtersModel()->deletedFilter();
+    QVERIFY(undoStack);
+    QVERIFY(writer);
+    QVERIFY(trash);
+    writer->setSliceMilliseconds(0);
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 5);
+    QList<int> rows;
+    QList<Document::Pointer> trashed;
+    for (int row = 0; row < 4; ++row) {
+        rows.append(row);
+        trashed.append(DocumentsModel::document(form->documentsView->model()->index(row, 0)));
+    }
+    const auto inTrash = [&trashed] {
+        return int(std::count_if(trashed.cbegin(), trashed.cend(), [](const Document::Pointer &d) {
+            return d->fieldValue<bool>(Document::DeletionPendingField);
+        }));
+    };
+    selectRows(form->documentsView, rows);
+    const int steps = undoStack->count();
+
+    window->removeContextDocument();
+    // The first slice at once, the rest in later turns: the window goes on meanwhile.
+    QVERIFY(m_questions.isEmpty());
+    QVERIFY(writer->isWriting());
+    QCOMPARE(inTrash(), 1);
+    QCOMPARE(undoStack->count(), steps + 1);
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(inTrash(), 4);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+    QTRY_COMPARE(trash->Filter::count(), 4);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 5);
+
+    // One step takes them all out of the trash, and puts them all in again.
+    undoStack->undo();
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(inTrash(), 0);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 5);
+    QTRY_COMPARE(trash->Filter::count(), 0);
+    undoStack->redo();
+    QTRY_VERIFY(!writer->isWriting());
+    QCOMPARE(inTrash(), 4);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+    QTRY_COMPARE(trash->Filter::count(), 4);
+    QCOMPARE(undoStack->count(), steps + 1);
 }
 
 void TestMainWindow::restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole()
