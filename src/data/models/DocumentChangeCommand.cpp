@@ -3,12 +3,39 @@
 #include <data/records/DocumentValueComparison.h>
 #include <shared/DebugLog.h>
 
+#include <quillery/ThreadCpuTimer.h>
+
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
 // No other command class uses this number.
 constexpr int DocumentChangeCommandId = 0x51440001;
+
+// The innermost keeper of this thread, or null.
+thread_local DocumentChangeCommand::ValueKeeper *t_keeper = nullptr;
+
+// The processor time a slice of freeing may take.
+constexpr qint64 FreeSliceNanoseconds = 4000000;
+
+void freeSlice(std::shared_ptr<std::vector<QHash<Document::Field, QVariant>>> values,
+    QPointer<QObject> context)
+{
+    ThreadCpuTimer clock;
+    clock.start();
+    // From the end: the freed values leave the vector without moving the others.
+    while (!values->empty() && clock.nsecsElapsed() < FreeSliceNanoseconds) {
+        for (int i = 0; i < 64 && !values->empty(); ++i)
+            values->pop_back();
+    }
+    if (values->empty() || !context)
+        return;
+    QTimer::singleShot(0, context.data(), [values, context] { freeSlice(values, context); });
+}
 
 } // namespace
 
@@ -24,7 +51,40 @@ DocumentChangeCommand::DocumentChangeCommand(Document::Pointer document,
     adjustText();
 }
 
-DocumentChangeCommand::~DocumentChangeCommand() = default;
+DocumentChangeCommand::ValueKeeper::ValueKeeper()
+    : m_values(std::make_shared<std::vector<QHash<Document::Field, QVariant>>>())
+    , m_outer(t_keeper)
+{
+    t_keeper = this;
+}
+
+DocumentChangeCommand::ValueKeeper::~ValueKeeper()
+{
+    if (m_keeping)
+        t_keeper = m_outer;
+}
+
+void DocumentChangeCommand::ValueKeeper::freeInSlices(QObject *context)
+{
+    LOG_ASSERT(m_keeping && t_keeper == this, return );
+    t_keeper = m_outer;
+    m_keeping = false;
+    if (m_values->empty() || !context)
+        return;
+    auto values = std::exchange(m_values, {});
+    QTimer::singleShot(
+        0, context, [values, context = QPointer<QObject>(context)] { freeSlice(values, context); });
+}
+
+DocumentChangeCommand::~DocumentChangeCommand()
+{
+    if (!t_keeper)
+        return;
+    if (!m_oldValues.isEmpty())
+        t_keeper->m_values->push_back(std::move(m_oldValues));
+    if (!m_newValues.isEmpty())
+        t_keeper->m_values->push_back(std::move(m_newValues));
+}
 
 void DocumentChangeCommand::undo()
 {

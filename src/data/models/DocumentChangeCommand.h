@@ -6,12 +6,39 @@
 #include <QUndoCommand>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 // Undoes and redoes the field changes of one document by setting the old or the new values
 // again. The first redo() after an edit changes nothing. Holds the document strongly while it
 // lives on the undo stack.
 class DocumentChangeCommand : public QUndoCommand
 {
 public:
+    // While one lives, the commands destroyed on its thread leave it the values they hold
+    // instead of freeing them: clearing an undo history of steps over a hundred thousand
+    // documents each freed their values in one turn of a few hundred milliseconds. What it
+    // keeps is freed when it goes, or a slice at a time once it is handed on.
+    class ValueKeeper final
+    {
+    public:
+        ValueKeeper();
+        ~ValueKeeper();
+        ValueKeeper(const ValueKeeper &) = delete;
+        ValueKeeper &operator=(const ValueKeeper &) = delete;
+
+        qsizetype keptCount() const { return m_values ? qsizetype(m_values->size()) : 0; }
+        // Stops keeping, and frees what was kept a few milliseconds a turn of the event loop
+        // of the context's thread; the rest at once if the context goes first.
+        void freeInSlices(QObject *context);
+
+    private:
+        friend class DocumentChangeCommand;
+        std::shared_ptr<std::vector<QHash<Document::Field, QVariant>>> m_values;
+        ValueKeeper *m_outer = nullptr;
+        bool m_keeping = true;
+    };
+
     // Becomes a child of parent when one is given and names it "Document Edit" too.
     DocumentChangeCommand(Document::Pointer document,
         const QHash<Document::Field, QVariant> &oldValues,

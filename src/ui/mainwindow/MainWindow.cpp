@@ -2091,7 +2091,11 @@ void MainWindow::forgetUndoStepsOf(const QList<Document::Pointer> &deleted)
         documents.insert(document.data());
     for (int i = 0; i < m_undoStack->count(); ++i) {
         if (changesAnyOf(m_undoStack->command(i), documents)) {
+            // The steps' values are freed in later turns: steps over a whole large library
+            // took a few hundred milliseconds to free.
+            DocumentChangeCommand::ValueKeeper keeper;
             m_undoStack->clear();
+            keeper.freeInSlices(this);
             return;
         }
     }

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void mergesEditsWithinTheFieldsOfTheFirst();
     void editsOfTwoDocumentsNeverMerge();
     void editThatTakesTheFirstBackIsAStepOfItsOwn();
+    void valuesOfAHistoryClearedUnderAKeeperAreFreedLater_data();
+    void valuesOfAHistoryClearedUnderAKeeperAreFreedLater();
 };
 
 void TestDocumentChangeCommand::initTestCase()
@@ -127,6 +131,56 @@ void TestDocumentChangeCommand::editThatTakesTheFirstBackIsAStepOfItsOwn()
     // Further edits of the field still fold into the one that is on top.
     edit(stack, document, { Document::TitleField }, u"Third"_s);
     QCOMPARE(stack.count(), 2);
+}
+
+void TestDocumentChangeCommand::valuesOfAHistoryClearedUnderAKeeperAreFreedLater_data()
+{
+    // How the keeper ends: "handed on" to be freed in later turns, "gone" without that, or
+    // handed on to a context that goes before the turns come.
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("freedInLaterTurns");
+    QTest::newRow("handed on") << u"handed on"_s << true;
+    QTest::newRow("gone") << u"gone"_s << false;
+    QTest::newRow("context gone") << u"context gone"_s << false;
+}
+
+// An undo history of many steps cleared at once leaves their values to a keeper: the window's
+// turn is not spent freeing them.
+void TestDocumentChangeCommand::valuesOfAHistoryClearedUnderAKeeperAreFreedLater()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, freedInLaterTurns);
+    // Shared with the values of the steps: alone again once they are freed.
+    const QString title = u"On Growth and Form"_s.repeated(2);
+    const QList<Document::Pointer> documents { Document::create(), Document::create(),
+        Document::create() };
+    QUndoStack stack;
+    for (const Document::Pointer &document : documents)
+        edit(stack, document, { Document::TitleField }, title);
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(Document::TitleField, QVariant());
+    QVERIFY(!title.isDetached());
+    auto context = std::make_unique<QObject>();
+    {
+        DocumentChangeCommand::ValueKeeper keeper;
+        stack.clear();
+        QCOMPARE(stack.count(), 0);
+        QCOMPARE(keeper.keptCount(), 6);
+        QVERIFY(!title.isDetached());
+        if (ending != u"gone")
+            keeper.freeInSlices(context.get());
+    }
+    if (ending == u"context gone")
+        context.reset();
+    QCOMPARE(title.isDetached(), !freedInLaterTurns);
+    QTRY_VERIFY(title.isDetached());
+
+    // With no keeper, a command frees its values at once.
+    edit(stack, documents.first(), { Document::TitleField }, title);
+    documents.first()->setFieldValue(Document::TitleField, QVariant());
+    QVERIFY(!title.isDetached());
+    stack.clear();
+    QVERIFY(title.isDetached());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentChangeCommand)
