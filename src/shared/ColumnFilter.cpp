@@ -737,6 +737,7 @@ void ColumnFilter::placeChangedRows(int firstSourceRow, int lastSourceRow)
 
 void ColumnFilter::sourceRowsAboutToBeInserted(const QModelIndex &parent, int start, int end)
 {
+    ++m_bottomChanges;
     if (!parent.isValid() && !m_ordered)
         beginInsertRows(QModelIndex(), start, end);
 }
@@ -823,6 +824,7 @@ void ColumnFilter::insertOrderedRows(int first, int last)
 
 void ColumnFilter::sourceRowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
+    ++m_bottomChanges;
     if (parent.isValid())
         return;
     if (m_ordered)
@@ -891,6 +893,7 @@ void ColumnFilter::sourceRowsRemoved(const QModelIndex &parent, int start, int e
 void ColumnFilter::sourceRowsAboutToBeMoved(const QModelIndex &sourceParent, int start, int end,
     const QModelIndex &destinationParent, int destinationRow)
 {
+    ++m_bottomChanges;
     if (sourceParent.isValid() || destinationParent.isValid())
         return;
     if (m_ordered) {
@@ -1011,9 +1014,15 @@ void ColumnFilter::sourceLayoutChanged(
     }
     // Rows that only went leave the others in their order, which a sort of every row again
     // would make anew (most of the time a change of a hundred thousand rows took).
-    if (std::optional<std::vector<int>> kept = keptOrder()) {
+    std::vector<int> keptBottomRows;
+    if (std::optional<std::vector<int>> kept = keptOrder(keptBottomRows)) {
         m_toSource = std::move(*kept);
         rebuildRowsOfSource();
+        // Still each row's row at the bottom: the next new layout need not find them again.
+        m_knownBottomRows = std::move(keptBottomRows);
+        m_knownFor = m_toSource;
+        m_knownAtChange = m_bottomChanges;
+        m_knownBottom = m_bottom;
     } else {
         // The rows are those the source has now, ordered here from its order where their keys
         // tie.
@@ -1083,10 +1092,26 @@ void ColumnFilter::noteBottomRows()
     const std::vector<const QAbstractProxyModel *> proxies = proxiesBelow();
     if (proxies.empty())
         return;
+    // Watched from now on. A change of the bottom's own rows under way now reaches this only
+    // after the source has told its end, too late to count: the order is kept from the next
+    // new layout on.
     const QAbstractItemModel *bottom = proxies.back()->sourceModel();
-    // Watched from now on: a change of the bottom's rows that began before is still counted
-    // when it ends.
-    watchBottom(bottom);
+    if (bottom != m_watchedBottom) {
+        watchBottom(bottom);
+        return;
+    }
+    // With a rank for every row the rows are ordered afresh in one pass, cheaper than finding
+    // them again through the proxies; rows without one (their keys just changed) are sorted
+    // key by key, which keeping the order spares.
+    const std::vector<int> ranks = m_ranked->rowRanks(m_sortColumn);
+    if (std::none_of(ranks.cbegin(), ranks.cend(), [](int rank) { return rank < 0; }))
+        return;
+    if (m_knownBottom == bottom && m_knownAtChange == m_bottomChanges && m_knownFor == m_toSource) {
+        m_bottomRows = m_knownBottomRows;
+        m_bottom = bottom;
+        m_bottomChangesNoted = m_bottomChanges;
+        return;
+    }
     m_bottomRows.reserve(m_toSource.size());
     for (const int sourceRow : m_toSource) {
         QModelIndex index = sourceModel()->index(sourceRow, 0);
@@ -1102,7 +1127,7 @@ void ColumnFilter::noteBottomRows()
     m_bottomChangesNoted = m_bottomChanges;
 }
 
-std::optional<std::vector<int>> ColumnFilter::keptOrder()
+std::optional<std::vector<int>> ColumnFilter::keptOrder(std::vector<int> &keptBottomRows)
 {
     const std::vector<const QAbstractProxyModel *> proxies = proxiesBelow();
     if (!m_bottom || proxies.empty() || proxies.back()->sourceModel() != m_bottom
@@ -1112,6 +1137,8 @@ std::optional<std::vector<int>> ColumnFilter::keptOrder()
     const int sourceRows = sourceModel()->rowCount();
     std::vector<int> order;
     order.reserve(size_t(std::max(sourceRows, 0)));
+    keptBottomRows.clear();
+    keptBottomRows.reserve(size_t(std::max(sourceRows, 0)));
     std::vector<char> seen(size_t(std::max(sourceRows, 0)), 0);
     for (const int bottomRow : m_bottomRows) {
         QModelIndex index = m_bottom->index(bottomRow, 0);
@@ -1124,6 +1151,7 @@ std::optional<std::vector<int>> ColumnFilter::keptOrder()
             return std::nullopt;
         seen[size_t(sourceRow)] = 1;
         order.push_back(sourceRow);
+        keptBottomRows.push_back(bottomRow);
     }
     // A row that came in has no place yet.
     if (qsizetype(order.size()) != sourceRows)
@@ -1144,6 +1172,7 @@ std::optional<std::vector<int>> ColumnFilter::keptOrder()
 
 void ColumnFilter::sourceModelAboutToBeReset()
 {
+    ++m_bottomChanges;
     beginResetModel();
 }
 

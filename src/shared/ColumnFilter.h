@@ -119,6 +119,14 @@ private:
     void placeChangedRows(int firstSourceRow, int lastSourceRow);
     void insertOrderedRows(int first, int last);
     void removeOrderedRows(int first, int last);
+    // The proxies from the source down, the last one's source the bottom model; empty when
+    // the source is no proxy.
+    std::vector<const QAbstractProxyModel *> proxiesBelow() const;
+    void watchBottom(const QAbstractItemModel *bottom);
+    void noteBottomRows();
+    // The rows shown before a new layout of the source, those gone left out, when no row came
+    // in, the bottom model's rows stood and their order is still the one wanted.
+    std::optional<std::vector<int>> keptOrder(std::vector<int> &keptBottomRows);
 
     QVector<int> m_columns;
     QVector<int> m_sourceToProxy;
@@ -163,18 +171,15 @@ private:
     std::vector<int> m_bottomRows;
     QPointer<const QAbstractItemModel> m_bottom;
     quint64 m_bottomChangesNoted = 0;
-    // Every change of the bottom model's rows, begun or ended, counts: such a change renumbers
-    // them.
+    // Every change of the bottom model's rows, begun or ended, counts, as does each change of
+    // the source's rows: such a change renumbers them.
     QPointer<const QAbstractItemModel> m_watchedBottom;
     QList<QMetaObject::Connection> m_bottomConnections;
     quint64 m_bottomChanges = 0;
-
-    // The proxies from the source down, the last one's source the bottom model; empty when
-    // the source is no proxy.
-    std::vector<const QAbstractProxyModel *> proxiesBelow() const;
-    void watchBottom(const QAbstractItemModel *bottom);
-    void noteBottomRows();
-    // The rows shown before a new layout of the source, those gone left out, when no row came
-    // in, the bottom model's rows stood and their order is still the one wanted.
-    std::optional<std::vector<int>> keptOrder();
+    // The rows at the bottom of the rows in this order, as the last order kept left them;
+    // good while no row changed since.
+    std::vector<int> m_knownBottomRows;
+    std::vector<int> m_knownFor;
+    quint64 m_knownAtChange = 0;
+    QPointer<const QAbstractItemModel> m_knownBottom;
 };

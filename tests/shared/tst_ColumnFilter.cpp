@@ -128,15 +128,16 @@ public:
     void setRowsOrderedAbove(bool above) override { m_above = above; }
     std::vector<int> rowRanks(int column) override
     {
-        ++rankings;
+        if (unranked && m_scores.isEmpty())
+            return std::vector<int>(static_cast<size_t>(rowCount()), -1);
         std::vector<int> rows(static_cast<size_t>(rowCount()));
         std::iota(rows.begin(), rows.end(), 0);
         std::stable_sort(rows.begin(), rows.end(),
-            [this, column](int left, int right) { return rowLessThan(column, left, right); });
+            [this, column](int left, int right) { return before(column, left, right); });
         std::vector<int> ranks(rows.size(), -1);
         int rank = -1;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (i == 0 || rowLessThan(column, rows[i - 1], rows[i]))
+            if (i == 0 || before(column, rows[i - 1], rows[i]))
                 ++rank;
             ranks[size_t(rows[i])] = rank;
         }
@@ -144,10 +145,8 @@ public:
     }
     bool rowLessThan(int column, int left, int right) override
     {
-        if (!m_scores.isEmpty())
-            return scoreOf(left) > scoreOf(right)
-                || (scoreOf(left) == scoreOf(right) && left < right);
-        return index(left, column).data().toInt() < index(right, column).data().toInt();
+        ++comparisons;
+        return before(column, left, right);
     }
     // Names and their scores: the rows in the order of their scores; none, by the column.
     void setScores(const QHash<QString, int> &scores)
@@ -156,7 +155,10 @@ public:
         invalidate();
     }
 
-    int rankings = 0;
+    // No row's key has a rank, as when every row's key has just changed: rows are compared.
+    // A search's own order is always ranked.
+    bool unranked = false;
+    int comparisons = 0;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
@@ -166,6 +168,13 @@ protected:
 
 private:
     int scoreOf(int row) const { return m_scores.value(index(row, 0).data().toString()); }
+    bool before(int column, int left, int right) const
+    {
+        if (!m_scores.isEmpty())
+            return scoreOf(left) > scoreOf(right)
+                || (scoreOf(left) == scoreOf(right) && left < right);
+        return index(left, column).data().toInt() < index(right, column).data().toInt();
+    }
 
     QHash<QString, int> m_scores;
     bool m_above = false;
@@ -501,10 +510,11 @@ void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest_data()
     QTest::addColumn<Scores>("scores");
     QTest::addColumn<Qt::SortOrder>("order");
     // What happens besides: "reversed" turns the table's own rows around in the new layout,
-    // "rescored" gives the search new scores.
+    // "two steps" takes half the rows out first, "rescored" gives the search new scores.
     QTest::addColumn<QString>("besides");
-    // The rows left are shown without their keys ranked again.
-    QTest::addColumn<bool>("orderKept");
+    // The rows left are compared key by key to be ordered afresh, rather than kept in their
+    // order.
+    QTest::addColumn<bool>("compared");
 
     const QSet<QString> some { u"n1"_s, u"n4"_s, u"n5"_s, u"n9"_s };
     const QSet<QString> all { u"n0"_s, u"n1"_s, u"n2"_s, u"n3"_s, u"n4"_s, u"n5"_s, u"n6"_s,
@@ -513,19 +523,21 @@ void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest_data()
     for (int i = 0; i < 10; ++i)
         scores.insert(u"n%1"_s.arg(i), (i * 7) % 10);
     QTest::newRow("by key, some leave")
-        << QSet<QString>() << some << Scores() << Qt::AscendingOrder << QString() << true;
+        << QSet<QString>() << some << Scores() << Qt::AscendingOrder << QString() << false;
     QTest::newRow("by key descending, some leave")
-        << QSet<QString>() << some << Scores() << Qt::DescendingOrder << QString() << true;
+        << QSet<QString>() << some << Scores() << Qt::DescendingOrder << QString() << false;
+    QTest::newRow("by key, some leave in two new layouts")
+        << QSet<QString>() << some << Scores() << Qt::AscendingOrder << u"two steps"_s << false;
     QTest::newRow("by key, all leave")
-        << QSet<QString>() << all << Scores() << Qt::AscendingOrder << QString() << true;
+        << QSet<QString>() << all << Scores() << Qt::AscendingOrder << QString() << false;
     QTest::newRow("by key, some leave and others come back")
         << QSet<QString> { u"n0"_s, u"n3"_s } << some << Scores() << Qt::AscendingOrder << QString()
-        << false;
+        << true;
     QTest::newRow("by key, the table turned around")
         << QSet<QString>() << QSet<QString>() << Scores() << Qt::AscendingOrder << u"reversed"_s
-        << false;
+        << true;
     QTest::newRow("search, some leave")
-        << QSet<QString>() << some << scores << Qt::AscendingOrder << QString() << true;
+        << QSet<QString>() << some << scores << Qt::AscendingOrder << QString() << false;
     QTest::newRow("search, some leave with new scores")
         << QSet<QString>() << some << scores << Qt::AscendingOrder << u"rescored"_s << false;
 }
@@ -540,7 +552,7 @@ void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest()
     QFETCH(Scores, scores);
     QFETCH(Qt::SortOrder, order);
     QFETCH(QString, besides);
-    QFETCH(bool, orderKept);
+    QFETCH(bool, compared);
     const QList<int> keys { 3, 1, 2, 1, 3, 2, 1, 0, 3, 2 };
     RankedList list(keys, scores, order);
     list.filter.hide(hiddenBefore);
@@ -553,11 +565,22 @@ void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest()
     }
     const QString selectedName
         = selected.isValid() ? cell(list.columns, selected.row(), 0) : QString();
-    const int rankings = list.ranked.rankings;
+    // The keys of every row changed just before, their ranks not made again yet.
+    list.ranked.unranked = true;
+    list.ranked.comparisons = 0;
 
     if (besides == u"reversed") {
         // The filter passes the table's new layout on as its own.
         list.table.reverse();
+    } else if (besides == u"two steps") {
+        // The rows kept the first time are found again from what that left.
+        QSet<QString> first;
+        for (const QString &name : std::as_const(hidden)) {
+            if (first.size() * 2 < hidden.size())
+                first.insert(name);
+        }
+        list.filter.hide(first);
+        list.filter.hide(hidden);
     } else if (besides == u"rescored") {
         Scores rescored = scores;
         for (auto score = rescored.begin(); score != rescored.end(); ++score)
@@ -573,7 +596,8 @@ void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest()
     RankedList fresh(keys, scores, order, besides == u"reversed");
     fresh.filter.hide(hidden);
     QCOMPARE(list.names(), fresh.names());
-    QCOMPARE(list.ranked.rankings == rankings, orderKept && scores.isEmpty());
+    list.ranked.unranked = false;
+    QCOMPARE(list.ranked.comparisons > 0, compared);
     if (!selectedName.isEmpty()) {
         QVERIFY(selected.isValid());
         QCOMPARE(cell(list.columns, selected.row(), 0), selectedName);
