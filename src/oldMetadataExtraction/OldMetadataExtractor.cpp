@@ -2265,18 +2265,30 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
                                    });
                        });
             };
-            const bool shortTail = i + 1 < lines.size()
-                && std::all_of(lines.cbegin() + i + 1, lines.cend(), [&](const Line &line) {
-                       return line.words.size() >= 2
-                           && (line.words.size() <= coverLineMaxWords || namesOnly(line))
-                           && sizeOf(line) == sizeOf(lines.at(i));
-                   });
+            // Addresses name the country as the list does or by its usual short form.
+            const auto namesCountry = [&](QString text) {
+                if (text.endsWith(u'.'))
+                    text.chop(1);
+                return text == "USA"_L1 || text == "UK"_L1
+                    || knowledgeBase->GetCountriesNames().contains(text);
+            };
+            // An address too long for the block's width breaks before its country, which
+            // stands alone on the last line ("..., Woods Hole, MA," over "USA").
+            const auto countryOnly = [&](qsizetype k) {
+                return k == lines.size() - 1 && lines.at(k).words.size() == 1
+                    && lines.at(k - 1).GetText().trimmed().endsWith(u',')
+                    && namesCountry(lines.at(k).GetText().trimmed());
+            };
+            bool shortTail = i + 1 < lines.size();
+            for (qsizetype k = i + 1; shortTail && k < lines.size(); ++k) {
+                const Line &line = lines.at(k);
+                shortTail = (line.words.size() >= 2 || countryOnly(k))
+                    && (line.words.size() <= coverLineMaxWords || namesOnly(line))
+                    && sizeOf(line) == sizeOf(lines.at(i));
+            }
             bool coverEnd = shortTail && i + 2 == lines.size();
             for (qsizetype k = i + 1; shortTail && k < lines.size() && !coverEnd; ++k) {
-                QString last = lines.at(k).GetText().section(u',', -1).trimmed();
-                if (last.endsWith(u'.'))
-                    last.chop(1);
-                coverEnd = knowledgeBase->GetCountriesNames().contains(last);
+                coverEnd = namesCountry(lines.at(k).GetText().section(u',', -1).trimmed());
             }
             return coverEnd ? lines : lines.mid(0, i + 1);
         }

@@ -2743,6 +2743,20 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
         << QStringList {}
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
                u"Stockholms universitet, Stockholm, Sweden"_s };
+    // A centred block breaks a long address before its country, which stands alone on its line.
+    QTest::newRow("no abstract: a cover page's last name and address broken before its country "
+                  "are kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Stockholms universitet, Frescati Campus, Stockholm,"_s, u"Sweden"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Stockholms universitet, Frescati Campus, Stockholm,"_s, u"Sweden"_s };
+    QTest::newRow("no abstract: a cover page's last name and address broken before USA are kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Oceanographic Institution, Woods Hole, MA,"_s, u"USA"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Oceanographic Institution, Woods Hole, MA,"_s, u"USA"_s };
     QTest::newRow("no abstract: a cover page's last line of three names, its address in its "
                   "country, are kept")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
