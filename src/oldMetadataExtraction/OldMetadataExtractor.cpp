@@ -2269,28 +2269,48 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
             const auto namesCountry = [&](QString text) {
                 if (text.endsWith(u'.'))
                     text.chop(1);
-                return text == "USA"_L1 || text == "UK"_L1
+                return text == "USA"_L1 || text == "UK"_L1 || text == "Republic of Korea"_L1
                     || knowledgeBase->GetCountriesNames().contains(text);
             };
+            const auto endsInCountry = [&](const Line &line) {
+                return namesCountry(line.GetText().section(u',', -1).trimmed());
+            };
             // An address too long for the block's width breaks before its country, which
-            // stands alone on the last line ("..., Woods Hole, MA," over "USA").
-            const auto countryOnly = [&](qsizetype k) {
-                return k == lines.size() - 1 && lines.at(k).words.size() == 1
-                    && lines.at(k - 1).GetText().trimmed().endsWith(u',')
-                    && namesCountry(lines.at(k).GetText().trimmed());
+            // stands alone on its line ("..., Woods Hole, MA," over "USA").
+            const auto countryOnly = [&](const QVector<Line> &block, qsizetype k) {
+                return k > 0 && block.at(k).words.size() == 1
+                    && block.at(k - 1).GetText().trimmed().endsWith(u',')
+                    && endsInCountry(block.at(k));
+            };
+            // Lines of a cover's names and addresses in the size of the given one.
+            const auto coverLine = [&](const QVector<Line> &block, qsizetype k, const Line &sized) {
+                const Line &line = block.at(k);
+                return (line.words.size() >= 2 || countryOnly(block, k))
+                    && (line.words.size() <= coverLineMaxWords || namesOnly(line))
+                    && sizeOf(line) == sizeOf(sized);
             };
             bool shortTail = i + 1 < lines.size();
-            for (qsizetype k = i + 1; shortTail && k < lines.size(); ++k) {
-                const Line &line = lines.at(k);
-                shortTail = (line.words.size() >= 2 || countryOnly(k))
-                    && (line.words.size() <= coverLineMaxWords || namesOnly(line))
-                    && sizeOf(line) == sizeOf(lines.at(i));
-            }
+            for (qsizetype k = i + 1; shortTail && k < lines.size(); ++k)
+                shortTail = coverLine(lines, k, lines.at(i));
             bool coverEnd = shortTail && i + 2 == lines.size();
-            for (qsizetype k = i + 1; shortTail && k < lines.size() && !coverEnd; ++k) {
-                coverEnd = namesCountry(lines.at(k).GetText().section(u',', -1).trimmed());
+            for (qsizetype k = i + 1; shortTail && k < lines.size() && !coverEnd; ++k)
+                coverEnd = endsInCountry(lines.at(k));
+            // A cover whose groups of names and addresses fill it, ending in an address in its
+            // country, goes on at the top of the next page in their size, up to an address in
+            // its country, before the running head or the text below them.
+            if (!coverEnd && (i + 1 < lines.size() || !endsInCountry(lines.at(i))))
+                return lines.mid(0, i + 1);
+            if (GetNumberOfPages() > 1) {
+                const QVector<Line> next = GetLines(2, authorTitleMaxLines, true);
+                qsizetype run = 0;
+                while (run < next.size() && coverLine(next, run, lines.last()))
+                    ++run;
+                while (run > 0 && !endsInCountry(next.at(run - 1)))
+                    --run;
+                if (run >= 2)
+                    lines += next.mid(0, run);
             }
-            return coverEnd ? lines : lines.mid(0, i + 1);
+            return lines;
         }
     }
     return lines;

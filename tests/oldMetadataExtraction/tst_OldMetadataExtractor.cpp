@@ -2757,6 +2757,12 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
         << QStringList {}
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
                u"Oceanographic Institution, Woods Hole, MA,"_s, u"USA"_s };
+    QTest::newRow("no abstract: a cover page's last name and address in Korea are kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Hanbat Campus, Daejeon, Republic of Korea"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Hanbat Campus, Daejeon, Republic of Korea"_s };
     QTest::newRow("no abstract: a cover page's last line of three names, its address in its "
                   "country, are kept")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
@@ -2766,6 +2772,21 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
                u"Thi Thu Pham, Van Long Hoang and Khalid Al-Mansouri"_s,
                u"Stockholms universitet, Stockholm, Sweden"_s };
+    // A report's cover whose groups of names fill it: the last groups stand atop the next page.
+    QTest::newRow("no abstract: a cover's names and addresses go on atop the next page")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s }
+        << QStringList { u"Tomas Lind and Eva Holm"_s, u"Stockholms universitet, Stockholm,"_s,
+               u"Sweden"_s, u"Title 2"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
+               u"Tomas Lind and Eva Holm"_s, u"Stockholms universitet, Stockholm,"_s, u"Sweden"_s };
+    QTest::newRow("no abstract: names atop the next page without an address in its country stay")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s }
+        << QStringList { u"Reviewed by Tomas Lind"_s, u"Approved by Eva Holm"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s };
+    QTest::newRow("no abstract: names atop the next page below a cover's other end stay")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s }
+        << QStringList { u"Tomas Lind"_s, u"Stockholms universitet, Stockholm, Sweden"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
     QTest::newRow("no abstract: a long line of no names above an address in its country is cut")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
                u"We thank the referees for their comments on the first draft"_s,
