@@ -37,6 +37,20 @@ void TaskThread::enqueue(Task::Pointer task)
         start();
 }
 
+bool TaskThread::takeQueued(const Task::Pointer &task)
+{
+    QMutexLocker locker(&m_lock);
+    const qsizetype index = m_queue.indexOf(task);
+    // Every queued task added one count. None left means the worker holds the count of the last
+    // queued task and takes it next: without it the worker would find the queue empty and end.
+    if (index < 0 || !m_counter.tryAcquire())
+        return false;
+    m_queue.removeAt(index);
+    if (m_queue.isEmpty() && !m_currentTask)
+        m_doneCondition.wakeAll();
+    return true;
+}
+
 void TaskThread::enqueueLater(Task::Pointer task)
 {
     m_deferred.append(task);

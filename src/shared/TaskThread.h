@@ -22,6 +22,9 @@ public:
     // When on, enqueue() starts the worker if it is not running.
     void setAutoStart(bool autoStart);
     void enqueue(Task::Pointer task);
+    // Takes a queued task out before the worker reaches it: it is then neither run, canceled nor
+    // finished. False when the task is not queued, or is the one the worker is about to take.
+    [[nodiscard]] bool takeQueued(const Task::Pointer &task);
     // Queues the task on the next pass of the owning thread's event loop.
     void enqueueLater(Task::Pointer task);
     // Completes the running task and every queued and deferred one through Task::cancel();

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void cancelReleasesPausedWorker();
     void destroyingPausedThreadCancelsQueuedTasks();
     void waitForDoneWithoutWorkerRunsQueue();
+    void takenTaskIsLeftAloneAndTheRestRun();
 };
 
 void TestTaskThread::ordersByPriority_data()
@@ -309,6 +310,37 @@ void TestTaskThread::waitForDoneWithoutWorkerRunsQueue()
     thread.enqueue(makeTask(u"b"_s, 1, &log));
     thread.waitForDone();
     QCOMPARE(log.events(), (QStringList { u"b:run"_s, u"b:finish"_s, u"a:run"_s, u"a:finish"_s }));
+}
+
+void TestTaskThread::takenTaskIsLeftAloneAndTheRestRun()
+{
+    EventLog log;
+    QSemaphore started;
+    QSemaphore gate;
+    TaskThread thread;
+    thread.setAutoStart(true);
+    auto running = QSharedPointer<RecordingTask>::create(u"running"_s, 0, &log);
+    running->holdInRun(&started, &gate);
+    thread.enqueue(running);
+    started.acquire();
+    const Task::Pointer a = makeTask(u"a"_s, 0, &log);
+    const Task::Pointer b = makeTask(u"b"_s, 0, &log);
+    const Task::Pointer c = makeTask(u"c"_s, 0, &log);
+    for (const Task::Pointer &task : { a, b, c })
+        thread.enqueue(task);
+
+    QVERIFY(!thread.takeQueued(running));
+    QVERIFY(thread.takeQueued(b));
+    QVERIFY(!thread.takeQueued(b));
+    gate.release();
+    thread.waitForDone();
+    QTRY_COMPARE(c->state(), Task::Done);
+    QCOMPARE(runEvents(log.events()), (QStringList { u"running"_s, u"a"_s, u"c"_s }));
+    QVERIFY(!log.events().join(u' ').contains(u"b:"_s));
+    // The worker still takes what comes after.
+    const Task::Pointer d = makeTask(u"d"_s, 0, &log);
+    thread.enqueue(d);
+    QTRY_COMPARE(d->state(), Task::Done);
 }
 
 QTEST_GUILESS_MAIN(TestTaskThread)

@@ -229,6 +229,10 @@ SqliteSearchJob::~SqliteSearchJob()
     if (!m_searchTask)
         return;
     m_searchTask->cancel();
+    // A task still queued is taken out: it would call this job once the worker reached it,
+    // which can be long behind a pass of the index or other searches.
+    if (m_engine && m_engine->taskThread()->takeQueued(m_searchTask))
+        return;
     // The task calls this job until its finish() has been sent; a stopped thread has completed
     // every task it held.
     auto *task = static_cast<SqliteSearchEngine::SearchTask *>(m_searchTask.data());

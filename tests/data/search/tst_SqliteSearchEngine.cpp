@@ -236,6 +236,7 @@ private Q_SLOTS:
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
     void waitIsForItsOwnJobOnly();
+    void deletingAQueuedSearchDoesNotWaitForTheTaskAhead();
     void closingWaitsForRunningJobsWithoutAnEventLoop();
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
@@ -1003,6 +1004,24 @@ void TestSqliteSearchEngine::waitIsForItsOwnJobOnly()
     behind->gate.release();
     m_engine->waitForFinished();
     QTRY_VERIFY(behind->done);
+}
+
+void TestSqliteSearchEngine::deletingAQueuedSearchDoesNotWaitForTheTaskAhead()
+{
+    // As the duplicate searches of a cancelled import are deleted while the index's pass runs.
+    const QSharedPointer<HoldingTask> ahead(new HoldingTask(0)); // shared with the thread
+    m_engine->taskThread()->enqueue(ahead);
+    QVERIFY(ahead->started.tryAcquire(1, 5000));
+    std::unique_ptr<SearchJob> job(m_engine->asyncSearch(
+        DocumentSearchParser().parse(u"kernels"_s), SearchEngine::SearchDocuments));
+    QVERIFY(job);
+    job->start();
+    job->cancel();
+    job.reset();
+    QVERIFY(!ahead->done);
+    ahead->gate.release();
+    m_engine->waitForFinished();
+    QTRY_VERIFY(ahead->done);
 }
 
 void TestSqliteSearchEngine::closingWaitsForRunningJobsWithoutAnEventLoop()
