@@ -148,6 +148,10 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
                 : QObject::tr("Quillery was not able to extract the full text or document "
                               "metadata from the PDF, because it is protected by a "
                               "password. The file was added as it is."));
+    } else if (job->isCanceled()) {
+        // The cancel stopped the reading before any text came: that says nothing of the file.
+        LOG_STANDARD << "import cancelled while reading the text of" << QFileInfo(path).fileName()
+                     << job->contentHash();
     } else {
         LOG_STANDARD << "no text in PDF, imported without metadata:" << QFileInfo(path).fileName()
                      << job->contentHash();

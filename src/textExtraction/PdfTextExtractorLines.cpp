@@ -91,8 +91,9 @@ bool PdfTextExtractor::readDocument()
     for (int page = 1; page <= lastPage && lines < 2; ++page)
         lines += GetLines(page, -1, 0, false).size();
     if (lines < 2) {
-        LOG_STANDARD << "Could not extract text from image PDF"
-                     << qobject_cast<QFile *>(device())->fileName();
+        if (!isCanceled())
+            LOG_STANDARD << "Could not extract text from image PDF"
+                         << qobject_cast<QFile *>(device())->fileName();
         return false;
     }
     return true;

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void failingExtractionKeepsTheFile();
     void skipMetadataGivesIdentifiersOnly();
     void cancellingStopsTheRun();
+    void cancelWhileReadingTheTextWarnsOfNothing();
     void identifierPagesFollowTheLength_data();
     void identifierPagesFollowTheLength();
     void adapterServesPageSlices_data();
@@ -520,6 +521,20 @@ void TestPdfImportPlugin::cancellingStopsTheRun()
     QVERIFY(extractor.processText(&text, &xmp, &other));
     QCOMPARE(steps.size(), 15);
     QCOMPARE(extractor.extractedDocuments().size(), 1);
+}
+
+void TestPdfImportPlugin::cancelWhileReadingTheTextWarnsOfNothing()
+{
+    // A cancelled import stops the text's reading at its first page: the paper has text all the
+    // same, and no warning may call it empty or scanned.
+    const QString path = pdf(u"preprint"_s);
+    PdfImportPlugin plugin;
+    auto *file = new QFile(path); // owned by the job
+    QVERIFY(file->open(QIODevice::ReadOnly));
+    ImportJob job(&plugin, file, QUrl::fromLocalFile(path));
+    job.cancel();
+    QVERIFY(plugin.importDocuments(&job, file).isEmpty());
+    QCOMPARE(job.warnings(), QStringList());
 }
 
 void TestPdfImportPlugin::identifierPagesFollowTheLength_data()
