@@ -2,7 +2,9 @@
 // into the editor, from the key to the suggestions shown for it, beside the same MATCH run
 // directly on the documents index. Besides the whole list, it times the first screen of rows:
 // from the key until the list's first rows are those of the whole result, in its order, and
-// stay so.
+// stay so. With --trash-back N it then leaves a common word's search in the editor, hidden as a
+// finished citation leaves it, moves N documents to the Trash as the window does and times the
+// undo that brings them back one by one.
 
 #include "BenchUtils.h"
 
@@ -15,6 +17,7 @@
 #include <data/search/DocumentSearchUtils.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/store/LocalDataStore.h>
+#include <data/store/MassDocumentUndoObserver.h>
 #include <data/store/ProfileDataDir.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
@@ -30,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <memory>
@@ -137,7 +141,12 @@ int main(int argc, char *argv[])
         u"no-ahead"_s, u"Finds no rows ahead of the search engine, for comparison."_s);
     parser.addOption(namesOption);
     parser.addOption(fromOption);
+    const QCommandLineOption trashBackOption(u"trash-back"_s,
+        u"Documents moved to the Trash and brought back by an undo under a search left in the "
+        "editor (default 0, none)."_s,
+        u"N"_s, u"0"_s);
     parser.addOption(noAheadOption);
+    parser.addOption(trashBackOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -319,5 +328,49 @@ int main(int argc, char *argv[])
             .arg(percentile(directTimes, 0.99), 0, 'f', 2));
     if (lost > 0)
         BenchUtils::printLine(u"  %1 keystrokes got no suggestions within 10 s"_s.arg(lost));
+
+    const int trashBack = parser.value(trashBackOption).toInt();
+    if (trashBack <= 0)
+        return 0;
+    // A word most documents hold, as a search typed before the citation was chosen.
+    const QString word = u"the"_s;
+    editor.launchEditor(CitationCluster::emptyCluster(Account()), QString(), 0);
+    edit->insert(word);
+    if (!waitFor([&] { return filter->searchText() == word && !filter->searchInProgress(); },
+            600000))
+        return 1;
+    const int found = filter->rowCount();
+    editor.cancelEditor();
+    QList<Document::Pointer> documents;
+    for (int row = 0; row < model.rowCount() && documents.size() < trashBack; row += 7) {
+        const Document::Pointer document = DocumentsModel::document(model.index(row, 0));
+        if (document && !document->fieldValue<bool>(Document::DeletionPendingField))
+            documents.append(document);
+    }
+    QUndoStack stack;
+    {
+        MassDocumentUndoObserver observer(documents);
+        for (const Document::Pointer &document : std::as_const(documents))
+            document->setFieldValue(Document::DeletionPendingField, true);
+        stack.push(observer.createUndoCommand()); // the stack owns it
+    }
+    waitFor([] { return false; }, 500);
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = BenchUtils::threadCpuMs();
+    stack.undo();
+    const double undoMs = double(timer.nsecsElapsed()) / 1e6;
+    const double undoCpuMs = BenchUtils::threadCpuMs() - cpuBefore;
+    int back = 0;
+    for (const Document::Pointer &document : std::as_const(documents))
+        back += document->fieldValue<bool>(Document::DeletionPendingField) ? 0 : 1;
+    BenchUtils::printLine(u"undo bringing %1 documents back from the Trash under the editor's "
+                          "search for \"%2\" (%3 rows): %4 ms in one turn (goal 100 ms), "
+                          "%5 ms processor time; %6 back"_s.arg(documents.size())
+                              .arg(word)
+                              .arg(found)
+                              .arg(undoMs, 0, 'f', 0)
+                              .arg(undoCpuMs, 0, 'f', 0)
+                              .arg(back));
     return 0;
 }

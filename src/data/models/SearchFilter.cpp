@@ -191,7 +191,12 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
         const auto forget = [this] { forgetRows(); };
         m_sourceConnections = {
             connect(sourceModel, &QAbstractItemModel::rowsAboutToBeInserted, this, forget),
-            connect(sourceModel, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(sourceModel, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    forgetRows();
+                    if (!parent.isValid())
+                        m_rowsInsertedSinceForget = last - first + 1;
+                }),
             connect(sourceModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget),
             connect(sourceModel, &QAbstractItemModel::rowsRemoved, this, forget),
             connect(sourceModel, &QAbstractItemModel::rowsAboutToBeMoved, this, forget),
@@ -1100,6 +1105,7 @@ void SearchFilter::forgetRows() const
     m_rowMatches.clear();
     m_rowRevisions.clear();
     m_rowMatchesWhole = false;
+    m_rowsInsertedSinceForget = 0;
     forgetRowsByKey();
 }
 
@@ -1377,8 +1383,16 @@ bool SearchFilter::matchRowsByKey() const
 
 int SearchFilter::rowMatch(int sourceRow) const
 {
-    if (m_rowMatches.empty() && sourceRow < sourceModel()->rowCount())
-        matchRowsByKey();
+    if (m_rowMatches.empty() && sourceRow < sourceModel()->rowCount()) {
+        // Rows put in a few at a time (documents back from the Trash one by one, as an undo
+        // brings them) are looked up alone: a pass over the whole result for each of them held
+        // the window for most of a minute when a thousand came back under a search of 90,000.
+        if (m_rowsInsertedSinceForget > 0
+            && qsizetype(m_rowsInsertedSinceForget) * 8 < m_result->count())
+            m_rowMatches.assign(size_t(sourceModel()->rowCount()), UnknownMatch);
+        else
+            matchRowsByKey();
+    }
     if (size_t(sourceRow) >= m_rowMatches.size()) {
         m_rowMatchesWhole = false;
         m_rowMatches.resize(

@@ -274,6 +274,9 @@ private:
     mutable std::vector<quint64> m_rowRevisions;
     // m_rowMatches and m_rowRevisions hold every row, matched by key; dropped with any row.
     mutable bool m_rowMatchesWhole = false;
+    // The rows the source put in since the rows were last forgotten, when that was their only
+    // change: their matches are looked up row by row.
+    mutable int m_rowsInsertedSinceForget = 0;
     // The rows were filtered and ordered by m_result, and nothing since changed what selects
     // them but the source's rows.
     bool m_rowsFollowResult = false;
