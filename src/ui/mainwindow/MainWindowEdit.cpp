@@ -20,6 +20,8 @@
 
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/models/DocumentsModel.h>
+#include <data/records/Filter.h>
+#include <data/store/DataStore.h>
 #include <data/store/DocumentBatchWriter.h>
 
 #include <QAction>
@@ -107,10 +109,23 @@ void MainWindow::stepUndoStack(bool forward)
                 papers.append({ document, viewer });
         }
     }
-    if (forward)
-        m_undoStack->redo();
-    else
-        m_undoStack->undo();
+    {
+        // A step of many documents (a move of a thousand to the Trash taken back) is written in
+        // one transaction and reaches the lists as one batch, as the change itself did: a
+        // commit and a list update for each document held the window for a minute at 100,000.
+        DataStore::Transaction transaction(m_unionDataStore);
+        if (m_documentsModel)
+            m_documentsModel->startBulkChange();
+        {
+            const Filter::CountBatch counts;
+            if (forward)
+                m_undoStack->redo();
+            else
+                m_undoStack->undo();
+        }
+        if (m_documentsModel)
+            m_documentsModel->endBulkChange();
+    }
     for (const auto &[document, viewer] : std::as_const(papers)) {
         const bool gone = forward ? document->fieldValue<bool>(Document::DeletionPendingField)
                                   : !document->group();

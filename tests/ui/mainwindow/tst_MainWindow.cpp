@@ -215,6 +215,7 @@ private Q_SLOTS:
     void deleteKeyActsByEntryAndModifiers();
     void trashedDocumentsComeBackByUndoAndRestore();
     void movingToTheTrashIsWrittenInSlicesAndUndoneWhole();
+    void undoOfAMoveToTheTrashReachesTheListAsOneBatch();
     void restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole();
     void emptyingTheTrashWhileRestoringDeletesWhatItShowed();
     void restoringWhileTheTrashIsEmptiedKeepsWhatIsRestored();
@@ -1037,6 +1038,31 @@ void TestMainWindow::movingToTheTrashIsWrittenInSlicesAndUndoneWhole()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
     QTRY_COMPARE(trash->Filter::count(), 4);
     QCOMPARE(undoStack->count(), steps + 1);
+}
+
+void TestMainWindow::undoOfAMoveToTheTrashReachesTheListAsOneBatch()
+{
+    // A row coming back one at a time costs each list above a pass over its rows: a thousand
+    // documents brought back under a search held the window for a minute.
+    writeLibrary(5);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    answerQuestions(window, false);
+    selectEntry(form, u"All Documents"_s);
+    QAbstractItemModel *list = form->documentsView->model();
+    QTRY_COMPARE(list->rowCount(), 5);
+    form->documentsView->selectAll();
+    window->action(ActionFactory::RemoveDocument)->trigger();
+    QTRY_COMPARE(list->rowCount(), 0);
+
+    QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
+    window->undo();
+    QTRY_COMPARE(list->rowCount(), 5);
+    QCOMPARE(inserted.count(), 1);
+    QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+    window->redo();
+    QTRY_COMPARE(list->rowCount(), 0);
+    QCOMPARE(removed.count(), 1);
 }
 
 void TestMainWindow::restoringFromTheTrashIsWrittenInSlicesAndUndoneWhole()
