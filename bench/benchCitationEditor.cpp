@@ -336,8 +336,8 @@ int main(int argc, char *argv[])
     const QString word = u"the"_s;
     editor.launchEditor(CitationCluster::emptyCluster(Account()), QString(), 0);
     edit->insert(word);
-    if (!waitFor([&] { return filter->searchText() == word && !filter->searchInProgress(); },
-            600000))
+    if (!waitFor(
+            [&] { return filter->searchText() == word && !filter->searchInProgress(); }, 600000))
         return 1;
     const int found = filter->rowCount();
     editor.cancelEditor();
