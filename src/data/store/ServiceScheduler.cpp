@@ -350,16 +350,19 @@ void ServiceScheduler::serviceSettingsUpdated(DataStoreService *service)
 void ServiceScheduler::updateDocument(QString uuid, Document::Field field, QVariant newValue)
 {
     std::optional<QVariant> base;
-    const auto earlier = std::find_if(m_pendingUpdates.crbegin(), m_pendingUpdates.crend(),
-        [&uuid, field](
-            const PendingUpdate &update) { return update.field == field && update.uuid == uuid; });
-    if (earlier != m_pendingUpdates.crend()) {
-        if (earlier->baseValue)
-            base = earlier->newValue;
+    // Found by key: a service that edits every document of a large library (the BibTeX sync
+    // giving each its citation key) sent more edits than a search of the list could bear.
+    const std::pair<QString, int> key { uuid, int(field) };
+    const auto earlier = m_lastPendingUpdate.constFind(key);
+    if (earlier != m_lastPendingUpdate.cend()) {
+        const PendingUpdate &update = m_pendingUpdates.at(*earlier);
+        if (update.baseValue)
+            base = update.newValue;
     } else if (m_dataStore) {
         if (const Document::Pointer document = m_dataStore->documentFromUuid(uuid))
             base = document->fieldValue<QVariant>(field);
     }
+    m_lastPendingUpdate.insert(key, m_pendingUpdates.size());
     m_pendingUpdates.append({ uuid, field, newValue, base });
     m_updateTimer->scheduleUpdate();
 }
@@ -464,6 +467,7 @@ void ServiceScheduler::commitPendingUpdates()
     DataStore::Transaction transaction(store);
     store->startModificationBatch();
     const QVector<PendingUpdate> updates = std::exchange(m_pendingUpdates, {});
+    m_lastPendingUpdate.clear();
     for (const PendingUpdate &update : updates) {
         const Document::Pointer document = store->documentFromUuid(update.uuid);
         if (!document)

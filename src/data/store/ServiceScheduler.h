@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AbbreviationsStore;
 class DataStore;
@@ -136,6 +137,8 @@ private:
     QThread *m_thread;
     QHash<DataStoreService *, int> m_pendingCounts;
     QVector<PendingUpdate> m_pendingUpdates;
+    // The place in m_pendingUpdates of the last pending edit of each document's field.
+    QHash<std::pair<QString, int>, qsizetype> m_lastPendingUpdate;
     UpdateTimer *m_updateTimer;
     AbbreviationsStore *m_abbreviationsStore = nullptr;
     int m_shutdownTimeout = 10000;
