@@ -1,6 +1,7 @@
 // Times a store service that edits every document of a library, as the BibTeX sync gives each
 // document its citation key the first time it runs: the edits sent from the service's thread,
-// each answered by the scheduler on the GUI thread, and then the coalesced edits written.
+// each answered by the scheduler on the GUI thread, and then the coalesced edits written, a
+// slice in each of the update timer's turns.
 
 #include "BenchUtils.h"
 
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -90,13 +92,25 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 sentMs = sending.elapsed();
 
+    // The timer's turns, one after another, until none is due.
     QElapsedTimer writing;
     writing.start();
-    timer->emitPendingUpdate();
+    qint64 longestTurn = 0;
+    int turns = 0;
+    do {
+        QElapsedTimer turn;
+        turn.start();
+        timer->emitPendingUpdate();
+        longestTurn = std::max(longestTurn, turn.elapsed());
+        ++turns;
+    } while (timer->isUpdatePending());
     BenchUtils::printLine(
-        u"%1 citation keys: sent in %2 ms (%3 µs an edit), written in %4 ms"_s.arg(uuids.size())
+        u"%1 citation keys: sent in %2 ms (%3 µs an edit); written in %4 ms, "
+        "%5 turns of the GUI thread, the longest %6 ms (goal 100 ms)"_s.arg(uuids.size())
             .arg(sentMs)
             .arg(double(sentMs) * 1000.0 / double(std::max<qsizetype>(1, uuids.size())), 0, 'f', 1)
-            .arg(writing.elapsed()));
+            .arg(writing.elapsed())
+            .arg(turns)
+            .arg(longestTurn));
     return 0;
 }

@@ -187,7 +187,7 @@ void ServiceScheduler::waitForIdle()
 {
     while (!isIdle()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        m_updateTimer->emitPendingUpdate();
+        writeAllPendingUpdates();
         if (!isIdle())
             QThread::msleep(1); // the services' flags change on their thread, without an event
     }
@@ -211,7 +211,7 @@ void ServiceScheduler::cancelAll()
 
 void ServiceScheduler::poll()
 {
-    m_updateTimer->emitPendingUpdate();
+    writeAllPendingUpdates();
 
     if (m_cancelStage == CancelStage::WaitingForServices
         && (isIdle() || m_cancelDeadline.hasExpired())) {
@@ -264,7 +264,7 @@ void ServiceScheduler::stopBeforeDestruction()
         service->setCanceled(true);
     const auto serve = [this] {
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        m_updateTimer->emitPendingUpdate();
+        writeAllPendingUpdates();
     };
     const QDeadlineTimer servicesDeadline(m_shutdownTimeout);
     serve();
@@ -354,15 +354,16 @@ void ServiceScheduler::updateDocument(QString uuid, Document::Field field, QVari
     // giving each its citation key) sent more edits than a search of the list could bear.
     const std::pair<QString, int> key { uuid, int(field) };
     const auto earlier = m_lastPendingUpdate.constFind(key);
-    if (earlier != m_lastPendingUpdate.cend()) {
-        const PendingUpdate &update = m_pendingUpdates.at(*earlier);
+    // An edit written since is in the document, and the document answers for it.
+    if (earlier != m_lastPendingUpdate.cend() && *earlier >= m_writtenUpdates) {
+        const PendingUpdate &update = m_pendingUpdates.at(*earlier - m_writtenUpdates);
         if (update.baseValue)
             base = update.newValue;
     } else if (m_dataStore) {
         if (const Document::Pointer document = m_dataStore->documentFromUuid(uuid))
             base = document->fieldValue<QVariant>(field);
     }
-    m_lastPendingUpdate.insert(key, m_pendingUpdates.size());
+    m_lastPendingUpdate.insert(key, m_writtenUpdates + m_pendingUpdates.size());
     m_pendingUpdates.append({ uuid, field, newValue, base });
     m_updateTimer->scheduleUpdate();
 }
@@ -455,7 +456,33 @@ void ServiceScheduler::fetchPublicationAbbreviations(
     }
 }
 
+namespace {
+// About 40 ms of writing a turn, where a field's edit costs some 20 µs.
+int s_mostEditsWrittenAtOnce = 2000;
+} // namespace
+
+int ServiceScheduler::setMostEditsWrittenAtOnce(int count)
+{
+    return std::exchange(s_mostEditsWrittenAtOnce, std::max(count, 1));
+}
+
 void ServiceScheduler::commitPendingUpdates()
+{
+    // A long burst (a citation key for each document of a large library) is written a slice a
+    // turn: 100,000 edits in one transaction held the window for two seconds.
+    writePendingUpdates(s_mostEditsWrittenAtOnce);
+    if (m_dataStore && !m_pendingUpdates.isEmpty())
+        m_updateTimer->scheduleUpdate();
+}
+
+void ServiceScheduler::writeAllPendingUpdates()
+{
+    writePendingUpdates(-1);
+    // Nothing is left for the timer's turn that was due.
+    m_updateTimer->emitPendingUpdate();
+}
+
+void ServiceScheduler::writePendingUpdates(qsizetype most)
 {
     if (!m_dataStore) {
         // Kept until a store is set: they name documents of the store to come.
@@ -463,11 +490,21 @@ void ServiceScheduler::commitPendingUpdates()
             LOG_STANDARD << m_pendingUpdates.size() << "service edits wait for a store";
         return;
     }
+    const qsizetype count
+        = most < 0 ? m_pendingUpdates.size() : std::min(most, m_pendingUpdates.size());
+    if (count <= 0)
+        return;
+    // Taken off the list first: writing may bring new edits, which go after these.
+    const QVector<PendingUpdate> updates = m_pendingUpdates.first(count);
+    m_pendingUpdates.remove(0, count);
+    m_writtenUpdates += count;
+    if (m_pendingUpdates.isEmpty()) {
+        m_lastPendingUpdate.clear();
+        m_writtenUpdates = 0;
+    }
     DataStore *store = m_dataStore.data();
     DataStore::Transaction transaction(store);
     store->startModificationBatch();
-    const QVector<PendingUpdate> updates = std::exchange(m_pendingUpdates, {});
-    m_lastPendingUpdate.clear();
     for (const PendingUpdate &update : updates) {
         const Document::Pointer document = store->documentFromUuid(update.uuid);
         if (!document)

@@ -89,6 +89,8 @@ public:
     // How long cancelAll (and destruction) waits for the services, and then again for the
     // thread; 10 s unless set.
     void setShutdownTimeout(int milliseconds);
+    // The most pending edits the update timer's turn writes; returns the number before.
+    static int setMostEditsWrittenAtOnce(int count);
 
 Q_SIGNALS:
     void becameIdle();
@@ -131,14 +133,20 @@ private:
     void poll();
     void finishCancel(bool threadStopped);
     void stopBeforeDestruction();
+    // Writes the oldest pending edits, at most this many (all when negative), in one
+    // transaction and modification batch.
+    void writePendingUpdates(qsizetype most);
+    void writeAllPendingUpdates();
 
     QList<DataStoreService *> m_services;
     QPointer<DataStore> m_dataStore;
     QThread *m_thread;
     QHash<DataStoreService *, int> m_pendingCounts;
     QVector<PendingUpdate> m_pendingUpdates;
-    // The place in m_pendingUpdates of the last pending edit of each document's field.
+    // The place of the last pending edit of each document's field, counted from the first
+    // edit since the list was last empty: m_pendingUpdates starts m_writtenUpdates later.
     QHash<std::pair<QString, int>, qsizetype> m_lastPendingUpdate;
+    qsizetype m_writtenUpdates = 0;
     UpdateTimer *m_updateTimer;
     AbbreviationsStore *m_abbreviationsStore = nullptr;
     int m_shutdownTimeout = 10000;

@@ -12,10 +12,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -159,6 +161,7 @@ private Q_SLOTS:
     void initTestCase();
     void storeChangesReachEnabledServicesOnTheirThread();
     void editsAreWrittenTogetherWhenTheTimerFires();
+    void longBurstIsWrittenASliceATurn();
     void waitForIdleServesTheServicesAndWritesTheirEdits();
     void editYieldsToAChangeMadeMeanwhile();
     void requestsAreAnsweredFromTheStore();
@@ -254,6 +257,53 @@ void TestServiceScheduler::editsAreWrittenTogetherWhenTheTimerFires()
             u"endBatch fake"_s, u"end fake"_s }));
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Second"_s);
     document->removeObserver(&observer);
+}
+
+// A citation key for each document of a large library, written all in one turn, held the
+// window for seconds: the timer's turn writes a slice and comes again for the rest.
+void TestServiceScheduler::longBurstIsWrittenASliceATurn()
+{
+    auto *timer = new UpdateTimer; // adopted by the scheduler
+    ServiceScheduler scheduler(timer, nullptr);
+    timer->setMinimumDelay(3600 * 1000);
+    timer->setMaximumDelay(3600 * 1000);
+    const int most = ServiceScheduler::setMostEditsWrittenAtOnce(2);
+    const auto restore = qScopeGuard([most] { ServiceScheduler::setMostEditsWrittenAtOnce(most); });
+    FakeDataStore store;
+    Group group(u"G"_s, nullptr, &store);
+    store.setGroups({ &group });
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 5; ++i)
+        documents.append(Document::create());
+    group.addDocuments(documents);
+    scheduler.setDataStore(&store);
+    RecordingService *service = addService(scheduler, true);
+    const auto written = [&documents] {
+        return int(std::count_if(documents.cbegin(), documents.cend(), [](const auto &document) {
+            return !document->template fieldValue<QString>(Document::CitationKeyField).isEmpty();
+        }));
+    };
+    const auto send = [&](int first, int last, const QString &key) {
+        return runOnService(service, [&, first, last, key] {
+            for (int i = first; i <= last; ++i)
+                Q_EMIT service->updateDocument(
+                    documents.at(i)->uuid(), Document::CitationKeyField, key + QString::number(i));
+        });
+    };
+
+    QVERIFY(send(0, 4, u"a"_s));
+    timer->emitPendingUpdate();
+    QCOMPARE(written(), 2);
+    QVERIFY(timer->isUpdatePending());
+    // An edit of a document whose earlier edit is written already is made against the document.
+    QVERIFY(send(0, 0, u"b"_s));
+    timer->emitPendingUpdate();
+    QCOMPARE(written(), 4);
+    timer->emitPendingUpdate();
+    QCOMPARE(written(), 5);
+    QVERIFY(!timer->isUpdatePending());
+    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::CitationKeyField), u"b0"_s);
+    QCOMPARE(documents.at(4)->fieldValue<QString>(Document::CitationKeyField), u"a4"_s);
 }
 
 void TestServiceScheduler::waitForIdleServesTheServicesAndWritesTheirEdits()
