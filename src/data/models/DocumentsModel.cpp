@@ -843,7 +843,8 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
     }
 }
 
-namespace {
+// Named rather than anonymous: the sort keys' batch, a member type of the model, holds them.
+namespace DocumentsModelSlots {
 
 // Room for a number of values, each made in place once by whoever fills its slot: a batch of
 // 300,000 rows sized as a vector touched 20 MiB of new memory on the window's thread at once.
@@ -883,7 +884,9 @@ private:
     size_t m_made = 0;
 };
 
-} // namespace
+} // namespace DocumentsModelSlots
+
+using DocumentsModelSlots::Slots;
 
 // One column's missing keys, made on the pool from copies of the documents' field lists:
 // the documents themselves stay with this thread, which may change them meanwhile.
