@@ -1,5 +1,7 @@
 #include "ArxivIdExtractor.h"
 
+#include <quillery/CheckedSubjects.h>
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -39,7 +41,8 @@ QString ArxivIdExtractor::findArxivId(const QString &text)
     if (!stamped.isEmpty())
         return stamped;
     for (const QRegularExpression *pattern : { &newStyle, &oldStyle }) {
-        const QRegularExpressionMatch match = pattern->match(text);
+        const QRegularExpressionMatch match = pattern->match(
+            text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
         if (match.hasMatch())
             return match.captured(1);
     }
@@ -54,7 +57,8 @@ QString ArxivIdExtractor::findStampedId(const QString &text)
     static const QRegularExpression stamp(label
         + u"((?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7})(?!\\d)(?:v\\d+)?)"
           "[ \\t]*(?:\\[[^\\]\\n]{1,20}\\][ \\t]*)?\\d{1,2}[ \\t]+[A-Z][a-z]{2}[ \\t]+(?:19|20)\\d\\d\\b"_s);
-    const QRegularExpressionMatch stamped = stamp.match(text);
+    const QRegularExpressionMatch stamped = stamp.match(
+        text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
     return stamped.hasMatch() ? stamped.captured(1) : QString();
 }
 

@@ -1,5 +1,7 @@
 #include "IsbnExtractor.h"
 
+#include <quillery/CheckedSubjects.h>
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -50,7 +52,8 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
                               .replace(u'\u2011', u'-')
                               .replace(brokenAfterHyphen, QString());
     for (const QRegularExpression *pattern : { &isbn13, &isbn10 }) {
-        QRegularExpressionMatchIterator matches = pattern->globalMatch(plain);
+        QRegularExpressionMatchIterator matches = pattern->globalMatch(
+            plain, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(plain));
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             QString candidate = match.captured(0);

@@ -14,6 +14,7 @@
 #include <oldMetadataExtraction/PublicationJournalExtractor2.h>
 #include <oldMetadataExtraction/PublicationYearExtractor.h>
 #include <oldMetadataExtraction/TextUtil.h>
+#include <quillery/CheckedSubjects.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 #include <shared/NameParser.h>
@@ -1983,7 +1984,8 @@ QString MetadataExtractor::findDoi(const QString &text)
     // A link whose breaking points the text shows as blanks ("https:// doi.org/ 10.29800/
     // 7595-3775( 1987)101:185"): its DOI goes on after a blank within the line.
     static const QRegularExpression spacedLink(u"doi\\.org/[ \\t]+$"_s);
-    QRegularExpressionMatchIterator matches = prefix.globalMatch(text);
+    QRegularExpressionMatchIterator matches = prefix.globalMatch(
+        text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         QString doi = match.captured(0);
@@ -2106,7 +2108,9 @@ std::pair<QStringList, QStringList> MetadataExtractor::placeholderCitationNumber
     QStringList volumes;
     QStringList issues;
     for (const QRegularExpression *pattern : { &templateHead, &emptyArticle }) {
-        for (auto it = pattern->globalMatch(text); it.hasNext();) {
+        for (auto it = pattern->globalMatch(
+                 text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
+             it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             volumes.append(match.captured(1));
             issues.append(match.captured(2));
@@ -2414,7 +2418,9 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
         institution, QRegularExpression::CaseInsensitiveOption);
     QVector<qsizetype> wordEnds;
     QHash<qsizetype, qsizetype> institutionEnds;
-    for (auto it = institutionWord.globalMatch(text); it.hasNext();) {
+    for (auto it = institutionWord.globalMatch(
+             text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const qsizetype start = match.capturedStart();
         qsizetype end = start;
@@ -2544,7 +2550,10 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         static const QRegularExpression stamp(
             u"\\barXiv:\\s?(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]{2})?/\\d{7})(?:v\\d+)?\\s?"
             "(?:\\[[^\\]]{1,20}\\]\\s?)?\\d{1,2}\\s[A-Za-z]{3,9}\\.?\\s((?:1[89]|20)\\d\\d)\\b"_s);
-        const QString stamped = stamp.match(text).captured(1);
+        const QString stamped = stamp
+                                    .match(text, 0, QRegularExpression::NormalMatch,
+                                        CheckedSubjects::matchOptions(text))
+                                    .captured(1);
         if (!stamped.isEmpty()
             && (years.isEmpty()
                 || !PublicationYearExtractor::PublishedYears(text).contains(years.first())))
@@ -2557,7 +2566,8 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         u"?"
         "\\s*no\\.?\\s*\\d+\\s*,?\\s*[a-z]+\\.?\\s+((?:19|20)\\d\\d)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch head = templateHead.match(text);
+    const QRegularExpressionMatch head = templateHead.match(
+        text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
     if (head.hasMatch()) {
         QString rest = text;
         rest.remove(templateHead);

@@ -1,5 +1,6 @@
 #include "Tokenizer.h"
 
+#include <quillery/CheckedSubjects.h>
 #include <textExtraction/FormatStream.h>
 
 #include <QHash>
@@ -32,8 +33,9 @@ const SpecialTokenPatterns &patterns()
 
 int anchoredMatchEnd(const QRegularExpression &pattern, const QString &text, int position)
 {
-    const QRegularExpressionMatch match = pattern.match(text, position,
-        QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match
+        = pattern.match(text, position, QRegularExpression::NormalMatch,
+            QRegularExpression::AnchorAtOffsetMatchOption | CheckedSubjects::matchOptions(text));
     return match.hasMatch() ? int(match.capturedEnd()) : -1;
 }
 

@@ -26,6 +26,7 @@
 #include "VolumeNumberExtractor.h"
 
 #include <quillery/AsciiCaseBlind.h>
+#include <quillery/CheckedSubjects.h>
 
 #include <QHash>
 #include <QRegularExpression>
@@ -419,8 +420,11 @@ QVector<QString> withoutDateLines(const QVector<QString> &texts)
             ends.append(joined.size());
             joined += u'\n';
         }
+        // Valid lines joined by line breaks are valid: the search skips the check of the text.
         qsizetype line = 0;
-        for (auto it = note.globalMatch(joined); it.hasNext();) {
+        for (auto it = note.globalMatch(joined, 0, QRegularExpression::NormalMatch,
+                 QRegularExpression::DontCheckSubjectStringMatchOption);
+             it.hasNext();) {
             const qsizetype start = it.next().capturedStart();
             while (ends.at(line) < start)
                 ++line;
@@ -3333,7 +3337,9 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
             const QString text = JoinTextLines(GetLinesAsTextForCitation(page));
             const auto firstIssue = [&text](const QRegularExpression &pattern) {
-                for (auto it = pattern.globalMatch(text); it.hasNext();) {
+                for (auto it = pattern.globalMatch(text, 0, QRegularExpression::NormalMatch,
+                         CheckedSubjects::matchOptions(text));
+                     it.hasNext();) {
                     const QString issue = it.next().captured(1);
                     if (!year.match(issue).hasMatch())
                         return issue;
