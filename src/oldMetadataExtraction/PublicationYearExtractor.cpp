@@ -3,6 +3,7 @@
 #include "TextUtil.h"
 
 #include <quillery/AsciiCaseBlind.h>
+#include <quillery/CheckedSubjects.h>
 
 #include <QDate>
 #include <QRegExp>
@@ -36,12 +37,16 @@ QString withoutCitations(const QString &text)
     static const QRegularExpression narrative(u"\\bet\\s*al\\.?,?\\s*\\(?\\d{4}[a-z]?\\)?"_s);
     static const QRegularExpression anyYear(u"\\b\\d{4}[a-z]?\\b"_s);
 
+    // Blanks replace whole matches, which never part a surrogate pair: the cleaned text is
+    // valid UTF-16 where the text is, and its searches skip the check.
+    const QRegularExpression::MatchOptions options = CheckedSubjects::matchOptions(text);
     QString cleaned = text;
     auto blank = [&cleaned](qsizetype from, qsizetype length) {
         for (qsizetype i = from; i < from + length; ++i)
             cleaned[i] = u' ';
     };
-    for (auto it = parenthesised.globalMatch(text); it.hasNext();) {
+    for (auto it = parenthesised.globalMatch(text, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch group = it.next();
         const QString inner = group.captured();
         if (!anyYear.match(inner).hasMatch())
@@ -58,7 +63,8 @@ QString withoutCitations(const QString &text)
         if (citation)
             blank(group.capturedStart(), group.capturedLength());
     }
-    for (auto it = narrative.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = narrative.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
@@ -77,7 +83,9 @@ QString withoutCitations(const QString &text)
     // the text holds it (case ignored where the pattern ignores it): most texts hold none.
     const bool classified = AsciiCaseBlind::holds(cleaned, "classification"_L1)
         || AsciiCaseBlind::holds(cleaned, "msc"_L1);
-    for (auto it = classified ? classification.globalMatch(cleaned) : QRegularExpressionMatchIterator();
+    for (auto it = classified
+             ? classification.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
@@ -86,7 +94,8 @@ QString withoutCitations(const QString &text)
     static const QRegularExpression orcid(
         u"\\b\\d{4}(?:\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{4}){2}"
         u"\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{3}[\\dX]\\b"_s);
-    for (auto it = orcid.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = orcid.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
@@ -101,7 +110,8 @@ QString withoutCitations(const QString &text)
         u"|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"
         u"|\\b\\p{Lu}[\\p{Lu}\\d]*\\d[\\p{Lu}\\d]*(?:-\\d+){2,}\\b"
         u"|(?<![\\d.\\-])\\d+(?:-\\d+)*-\\d{3,}-\\d+\\b"_s);
-    for (auto it = numbered.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = numbered.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
@@ -115,7 +125,8 @@ QString withoutCitations(const QString &text)
         u"|\\b\\d+\\.\\d+-(?:1[89]|20)\\d\\d\\.\\d+\\b"
         u"|\\b(?:1[89]|20)\\d\\d-\\d{5,}\\b"_s);
     static const QRegularExpression doiPrefix(u"\\b10\\.\\d{4,}/"_s);
-    for (auto it = grant.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = grant.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype token = match.capturedStart();
         while (token > 0 && !cleaned.at(token - 1).isSpace())
@@ -129,7 +140,9 @@ QString withoutCitations(const QString &text)
         u"[\\x{2014}\\x{2015}]\\s?\\p{Lu}[^,()\\d\\x{2014}\\x{2015}]{1,60},\\s\\p{Lu}"
         u"[^()\\d\\x{2014}\\x{2015}]{0,100}\\((?:1[89]|20)\\d\\d\\)"_s);
     const bool dashed = cleaned.contains(QChar(0x2014)) || cleaned.contains(QChar(0x2015));
-    for (auto it = dashed ? attribution.globalMatch(cleaned) : QRegularExpressionMatchIterator();
+    for (auto it = dashed
+             ? attribution.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
@@ -137,12 +150,14 @@ QString withoutCitations(const QString &text)
     // Nor does the page that a law review's head prints after its volume and a colon ("[Vol.
     // 30:1874"), there or wherever else the page prints it (its number above, "Rev. 1874").
     static const QRegularExpression volumePage(u"\\bVol\\.?\\s?\\d{1,4}:(\\d{4})\\b"_s);
-    for (auto it = cleaned.contains(u"Vol"_s) ? volumePage.globalMatch(cleaned)
-                                              : QRegularExpressionMatchIterator();
+    for (auto it = cleaned.contains(u"Vol"_s)
+             ? volumePage.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QString page = it.next().captured(1);
         const QRegularExpression samePage(u"(?<![\\d.])"_s + page + u"(?![\\d.]\\d)"_s);
-        for (auto same = samePage.globalMatch(cleaned); same.hasNext();) {
+        for (auto same = samePage.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+             same.hasNext();) {
             const QRegularExpressionMatch match = same.next();
             blank(match.capturedStart(), match.capturedLength());
         }
@@ -156,7 +171,9 @@ QString withoutCitations(const QString &text)
     const bool imprinted = cleaned.contains(u"pp."_s) || cleaned.contains(u"Pp."_s)
         || cleaned.contains(u"ISBN"_s) || cleaned.contains(u"(cloth)"_s)
         || cleaned.contains(u"(paper"_s) || cleaned.contains(u"(hard"_s);
-    for (auto it = imprinted ? imprint.globalMatch(cleaned) : QRegularExpressionMatchIterator();
+    for (auto it = imprinted
+             ? imprint.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
@@ -164,8 +181,9 @@ QString withoutCitations(const QString &text)
     // Nor does a funding programme that a year names ("the European Union's Horizon 2020
     // research and innovation programme").
     static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);
-    for (auto it = cleaned.contains(u"Horizon"_s) ? programme.globalMatch(cleaned)
-                                                  : QRegularExpressionMatchIterator();
+    for (auto it = cleaned.contains(u"Horizon"_s)
+             ? programme.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
@@ -178,7 +196,8 @@ QString withoutCitations(const QString &text)
         u"\\b\\d{4}\\s(?:adults|patients|participants|children|women|men|individuals|subjects"
         u"|respondents|households|students|persons|infants|adolescents|residents|volunteers"
         u"|cases|controls)\\b"_s);
-    for (auto it = count.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = count.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), 4);
     }
@@ -186,8 +205,9 @@ QString withoutCitations(const QString &text)
     // as a class's foot prints them ("Page 1931 of 1933").
     static const QRegularExpression sheet(
         u"\\bPage\\s\\d{1,5}\\sof\\s\\d{1,5}\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    for (auto it = AsciiCaseBlind::holds(cleaned, "page"_L1) ? sheet.globalMatch(cleaned)
-                                                             : QRegularExpressionMatchIterator();
+    for (auto it = AsciiCaseBlind::holds(cleaned, "page"_L1)
+             ? sheet.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
@@ -196,7 +216,8 @@ QString withoutCitations(const QString &text)
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
         u"(?<![\\d.])\\d{3,5}\\s?[-\u2013\u2014]\\s?\\d{3,5}\\b"_s);
-    for (auto it = range.globalMatch(cleaned); it.hasNext();) {
+    for (auto it = range.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }

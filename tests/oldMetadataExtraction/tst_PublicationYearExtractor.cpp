@@ -93,6 +93,17 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("narrative citation")
         << Texts {} << u"2001. Lee et al. (2005) and Ng et al. 2006 showed"_s
         << Texts { u"2001"_s };
+    // The text's searches skip PCRE2's check of it where it is valid UTF-16: the citations are
+    // blanked beside a letter beyond the first plane as anywhere else. A lone surrogate keeps the
+    // check, which refuses the text: no citation is blanked, as it never was.
+    QTest::newRow("citations beside a letter beyond the first plane")
+        << Texts {}
+        << u"\U0001D400 Vol 3 (2009). As shown (Sch\u00e4fer et al., 2015), Lee et al. (2005)"_s
+        << Texts { u"2009"_s };
+    QTest::newRow("citations beside a lone surrogate")
+        << Texts {}
+        << u"\xD835 Vol 3 (2009). As shown (Sch\u00e4fer et al., 2015), Lee et al. (2005)"_s
+        << Texts { u"2015"_s, u"2009"_s, u"2005"_s };
     QTest::newRow("a meeting's acronym and year after its name")
         << Texts {}
         << u"Presented at the Symposium on Software Engineering for Adaptive and Self-Managing "
