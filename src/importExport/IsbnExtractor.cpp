@@ -75,7 +75,8 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
         u"[ \\t\u00A0\u2009\u202F\u2012-\u2015\u2212-]?[0-9X])"
         u"(?![0-9A-Za-z]|[ \\t\u00A0\u2009\u202F\u2012-\u2015\u2212-][0-9])"_s);
     for (const int length : { 13, 10 }) {
-        QRegularExpressionMatchIterator matches = labelled.globalMatch(plain);
+        QRegularExpressionMatchIterator matches = labelled.globalMatch(
+            plain, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(plain));
         while (matches.hasNext()) {
             QString candidate = matches.next().captured(1);
             candidate.remove(blank);

@@ -2157,11 +2157,15 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
         "\\bcorrespond(ing author|ence)\\b"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     int cues = 0;
-    QRegularExpressionMatchIterator matches = cue.globalMatch(firstPage);
+    QRegularExpressionMatchIterator matches = cue.globalMatch(
+        firstPage, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(firstPage));
     QSet<QString> seen;
     while (matches.hasNext())
         seen.insert(matches.next().captured(1).toLower());
-    if (ownFirstPage.match(firstPage).hasMatch())
+    if (ownFirstPage
+            .match(firstPage, 0, QRegularExpression::NormalMatch,
+                CheckedSubjects::matchOptions(firstPage))
+            .hasMatch())
         seen.remove(u"please cite"_s);
     cues = int(seen.size());
     // A paper's own dateline says "Published online" too, and its front matter "Please cite

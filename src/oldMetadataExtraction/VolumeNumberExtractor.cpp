@@ -2,6 +2,8 @@
 
 #include "TextUtil.h"
 
+#include <quillery/CheckedSubjects.h>
+
 #include <QRegExp>
 #include <QRegularExpression>
 
@@ -88,7 +90,9 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
     static const QRegularExpression issueWord(
         u"\\b(?:issue|iss\\.|no\\.|number|nr\\.|heft|ausgabe)\\s?$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    for (auto it = citation.globalMatch(text); it.hasNext();) {
+    for (auto it = citation.globalMatch(
+             text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
             if (match.capturedLength(group) > 0) {
@@ -113,7 +117,9 @@ void collectVolumesAfterAYear(const QString &text, QVector<QString> &result)
         u"\\b(?:Vol\\.?|Volume)\\s?\\W?\\s?(?:1[89]|20)\\d\\d\\s(\\d{1,4})\\s?"
         u"(?:[\u00b7|,;]|Issue\\b|No\\b|Number\\b)"_s,
         QRegularExpression::CaseInsensitiveOption);
-    for (auto it = split.globalMatch(text); it.hasNext();)
+    for (auto it = split.globalMatch(
+             text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
+         it.hasNext();)
         result.append(it.next().captured(1));
 }
 
@@ -182,7 +188,9 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         u"^(?:table|tab|figure|fig|page|p|pp|version|section|sec|chapter|eq|equation|step|phase"
         u"|grant|no|number|issue|part|appendix|note|ref|box|scheme|algorithm)$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    for (auto it = beforeParenthesis.globalMatch(text); it.hasNext();) {
+    for (auto it = beforeParenthesis.globalMatch(
+             text, 0, QRegularExpression::NormalMatch, CheckedSubjects::matchOptions(text));
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (!furniture.match(match.captured(1)).hasMatch())
             result.append(match.captured(2));
