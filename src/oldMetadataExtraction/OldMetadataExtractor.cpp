@@ -1219,38 +1219,30 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
     // (a letter's names and addresses after its list), no entry of the list.
     const auto readsAsEntryStart = [](const QString &text, bool afterHeading, bool labelled) {
-        // The line is checked for valid UTF-16 once, not by PCRE2 before each pattern; its parts
-        // cut at a match's ends or after a bracket are valid where it is.
-        const QRegularExpression::MatchOptions options = text.isValidUtf16()
-            ? QRegularExpression::DontCheckSubjectStringMatchOption
-            : QRegularExpression::NoMatchOption;
-        const auto match = [options](const QRegularExpression &pattern, const QString &subject,
-                               qsizetype from = 0) {
-            return pattern.match(subject, from, QRegularExpression::NormalMatch, options);
-        };
         // Both label patterns need a bracket, the address pattern an at sign: a line without
         // one need not run them.
         const bool bracketed = text.contains(u'[');
-        if (bracketed && match(bracketLabel, text).hasMatch())
+        if (bracketed && bracketLabel.match(text).hasMatch())
             return true;
-        if (const QRegularExpressionMatch number
-            = bracketed ? match(pageNumberBeforeLabel, text) : QRegularExpressionMatch();
+        if (const QRegularExpressionMatch number = bracketed
+                ? pageNumberBeforeLabel.match(text)
+                : QRegularExpressionMatch();
             number.hasMatch()) {
             const QString named = text.mid(text.indexOf(u']', number.capturedEnd()) + 1).trimmed();
-            if (match(authorStart, named).hasMatch() || match(fullNameStart, named).hasMatch())
+            if (authorStart.match(named).hasMatch() || fullNameStart.match(named).hasMatch())
                 return true;
         }
         // A cited address, then the next entry, as two columns read as rows give them ("http://
         // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
         if (!text.isEmpty() && QStringView(u"dDhHwW").contains(text.front())
-            && match(opensWithAddress, text).hasMatch() && match(secondLabel, text).hasMatch())
+            && opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
             return true;
         // So does an entry's last line that ran over into the other column ("Systems 105
         // (1992) 572-574. doi:10.1/x [13] Ccahuana, N., ...").
-        if (const QRegularExpressionMatch second = match(secondLabel, text); second.hasMatch()) {
+        if (const QRegularExpressionMatch second = secondLabel.match(text); second.hasMatch()) {
             const QString before = text.left(second.capturedStart());
-            if (match(sourceAndAddress, before).hasMatch()
-                || match(pagesAndAddress, before).hasMatch())
+            if (sourceAndAddress.match(before).hasMatch()
+                || pagesAndAddress.match(before).hasMatch())
                 return true;
         }
         // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
@@ -1259,42 +1251,42 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             return false;
         // Nor does any give its author's e-mail address, as a note on the authors does
         // ("Ankara, Turkey (e-mail: a.berg@uu.se)."), below the heading where the list is empty.
-        if (text.contains(u'@') && match(mailAddress, text).hasMatch())
+        if (text.contains(u'@') && mailAddress.match(text).hasMatch())
             return false;
-        if (afterHeading && match(sameAuthors, text).hasMatch())
+        if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;
         if (afterHeading) {
-            const QRegularExpressionMatch key = match(entryKey, text);
+            const QRegularExpressionMatch key = entryKey.match(text);
             const QString named = key.hasMatch() ? text.mid(key.capturedEnd()) : text;
-            if ((match(givenNameStart, named).hasMatch() && !labelled)
+            if ((givenNameStart.match(named).hasMatch() && !labelled)
                 || (key.hasMatch()
-                    && (match(authorStart, named).hasMatch()
-                        || match(fullNameStart, named).hasMatch())))
+                    && (authorStart.match(named).hasMatch()
+                        || fullNameStart.match(named).hasMatch())))
                 return true;
         }
-        const QRegularExpressionMatch number = match(numberLabel, text);
+        const QRegularExpressionMatch number = numberLabel.match(text);
         const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
         // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital
         // and a comma soon after, where a numbered heading ("2. Methods") has none.
-        if (match(entryNumber, text).hasMatch() && !rest.isEmpty() && rest.front().isUpper()
+        if (entryNumber.match(text).hasMatch() && !rest.isEmpty() && rest.front().isUpper()
             && rest.left(40).contains(u',')
-            && (afterHeading || match(citedYear, text).hasMatch()
-                || match(yearInParentheses, text).hasMatch()))
+            && (afterHeading || citedYear.match(text).hasMatch()
+                || yearInParentheses.match(text).hasMatch()))
             return true;
         // Nor, in a list of labelled entries, with a first name written out and no label: a
         // letter's address broken before its country ("Malaysia, Penang, Malaysia") reads so.
-        const QRegularExpressionMatch fullName = match(fullNameStart, rest);
-        if (!match(authorStart, rest).hasMatch()
+        const QRegularExpressionMatch fullName = fullNameStart.match(rest);
+        if (!authorStart.match(rest).hasMatch()
             && (!fullName.hasMatch() || (labelled && !number.hasMatch())))
             return false;
         // A journal's name of words parted by a comma and "&" before its volume ("Psychology,
         // Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)") heads its own paper;
         // the word after an entry's "&" is its next author's name.
-        if (!afterHeading && !match(authorStart, rest).hasMatch()
-            && match(journalAfterNames, rest, fullName.capturedEnd()).hasMatch())
+        if (!afterHeading && !authorStart.match(rest).hasMatch()
+            && journalAfterNames.match(rest, fullName.capturedEnd()).hasMatch())
             return false;
         // After a heading a name opens an entry; elsewhere an entry also names its year.
-        return afterHeading || number.hasMatch() || match(citedYear, text).hasMatch();
+        return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();
     };
     // The passes over a paper's text, its pages and their kept lines ask about the same lines
     // again and again, and the answer depends on the text and the two flags alone: it is kept
