@@ -71,19 +71,73 @@ bool isPeopleField(Document::Field field)
     return FieldDescriptor::fieldDataType(field) == FieldDescriptor::PeopleData;
 }
 
+// Note markup holds an alignment, bold, italic and underline below "m:note". Markup nested far
+// deeper than that is no note's: the toolkit writes a DOM out by recursion, one level a call,
+// and such markup (a few ten thousand levels, from an answer) would overflow the stack there.
+constexpr int DeepestNoteMarkup = 64;
+
+// Visits the nodes below element in document order, without recursion, until visit returns
+// false; visit is given a node and how many levels below element it lies (its children: 1).
+template <typename Visit> void visitNodesBelow(const QDomElement &element, Visit visit)
+{
+    int depth = 1;
+    QDomNode node = element.firstChild();
+    while (!node.isNull() && node != element) {
+        if (!visit(node, depth))
+            return;
+        if (node.hasChildNodes()) {
+            ++depth;
+            node = node.firstChild();
+            continue;
+        }
+        while (node != element && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            --depth;
+        }
+        if (node != element)
+            node = node.nextSibling();
+    }
+}
+
+bool nestedDeeperThan(const QDomElement &element, int levels)
+{
+    bool deeper = false;
+    visitNodesBelow(element, [&](const QDomNode &node, int depth) {
+        deeper = node.isElement() && depth > levels;
+        return !deeper;
+    });
+    return deeper;
+}
+
+// The text of the nodes below element, as QDomElement::text() gives it (which recurses).
+QString textBelow(const QDomElement &element)
+{
+    QString text;
+    visitNodesBelow(element, [&](const QDomNode &node, int) {
+        if (node.isText() || node.isCDATASection())
+            text += node.nodeValue();
+        return true;
+    });
+    return text;
+}
+
 // The "m:note" element of a note's markup, built in the given document; null unless the markup
-// is one well-formed "m:note" element. Unlike QDomDocument::setContent this keeps text of blanks
-// alone: the blank between two runs ("<m:bold>x</m:bold> <m:italic>y</m:italic>") is a word's end.
+// is one well-formed "m:note" element nested no deeper than note markup is. Unlike
+// QDomDocument::setContent this keeps text of blanks alone: the blank between two runs
+// ("<m:bold>x</m:bold> <m:italic>y</m:italic>") is a word's end.
 QDomElement noteElementFromMarkup(QDomDocument document, const QString &markup)
 {
     QXmlStreamReader reader(markup);
     reader.setNamespaceProcessing(false);
     QDomElement root;
     QDomNode current;
+    int depth = -1; // of an element below "m:note"; the note itself 0
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (root.isNull() && reader.qualifiedName() != u"m:note"_s)
+                return QDomElement();
+            if (++depth > DeepestNoteMarkup)
                 return QDomElement();
             QDomElement element = document.createElement(reader.qualifiedName().toString());
             for (const QXmlStreamAttribute &attribute : reader.attributes())
@@ -98,6 +152,7 @@ QDomElement noteElementFromMarkup(QDomDocument document, const QString &markup)
         }
         case QXmlStreamReader::EndElement:
             current = current.parentNode();
+            --depth;
             break;
         case QXmlStreamReader::Characters:
             if (!current.isNull())
@@ -900,8 +955,11 @@ RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &elemen
             break;
         }
         case Document::NoteField: {
+            // A note nested deeper than note markup keeps its words, as plain text.
             QString text;
-            if (!child.isNull()) {
+            if (nestedDeeperThan(child, DeepestNoteMarkup)) {
+                text = textBelow(child);
+            } else if (!child.isNull()) {
                 QTextStream stream(&text);
                 child.save(stream, 0);
             }

@@ -160,6 +160,8 @@ private Q_SLOTS:
     void fieldTagTable();
     void noteComesBackAsSent_data();
     void noteComesBackAsSent();
+    void deepNoteKeepsItsWords_data();
+    void deepNoteKeepsItsWords();
 };
 
 void TestRemoteDocumentXmlParser::writerGoldens_data()
@@ -601,6 +603,42 @@ void TestRemoteDocumentXmlParser::noteComesBackAsSent()
     record.remoteId = 5;
     const RemoteDocument read = streamRead(answer(QString::fromUtf8(written(record, Flags(7)))));
     QCOMPARE(read.document->fieldValue<QString>(Document::NoteField), note);
+}
+
+void TestRemoteDocumentXmlParser::deepNoteKeepsItsWords_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<int>("levels");
+    QTest::newRow("answer read as a DOM") << false << 20000;
+    QTest::newRow("note sent") << true << 20000;
+    QTest::newRow("answer read as a DOM, as deep as note markup goes") << false << 64;
+    QTest::newRow("note sent, as deep as note markup goes") << true << 64;
+}
+
+void TestRemoteDocumentXmlParser::deepNoteKeepsItsWords()
+{
+    // Markup nested tens of thousands of levels deep, as a broken or hostile answer may hand
+    // over: the toolkit's DOM writer recursed once a level and overflowed the stack.
+    QFETCH(bool, sent);
+    QFETCH(int, levels);
+    const QString note = u"<m:note>"_s + u"<m:bold>"_s.repeated(levels) + u"deep words"_s
+        + u"</m:bold>"_s.repeated(levels) + u"</m:note>"_s;
+    QString read;
+    if (sent) {
+        RemoteDocument record(Document::create(uuid));
+        record.document->setFields({ { Document::NoteField, note } });
+        record.remoteId = 5;
+        read = streamRead(answer(QString::fromUtf8(written(record, Flags(7)))))
+                   .document->fieldValue<QString>(Document::NoteField);
+    } else {
+        const QString xml = answer(
+            u"<m:documents><m:document><m:id>5</m:id>"_s + note + u"</m:document></m:documents>"_s);
+        read = domRead(xml).document->fieldValue<QString>(Document::NoteField);
+    }
+    QVERIFY2(read.contains(u"deep words"_s), qPrintable(read.left(200)));
+    // Markup no deeper than a note's stays as it came.
+    if (levels <= 64)
+        QCOMPARE(read.count(u"<m:bold>"_s), levels);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentXmlParser)
