@@ -121,7 +121,7 @@ T['fuzzMetadataLines'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzMet
 # remote
 rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
 rem = [r for r in rem if b'<' in r]
-T['fuzzRemoteDocuments'] = [bytes([k]) + r for r in rem for k in range(6)]
+T['fuzzRemoteDocuments'] = [bytes([k]) + r for r in rem for k in range(6)] + [open(f,'rb').read() for f in files('fuzz/seeds/fuzzRemoteDocuments/*')]
 T['fuzzRemoteAnswers'] = [bytes([k]) + r for r in rem for k in range(5)] + [open(f,'rb').read() for f in files('fuzz/seeds/fuzzRemoteAnswers/**/*') if os.path.isfile(f)]
 js = [l for l in lits(['tests/openapi/*.cpp']) if l.lstrip()[:1] in (b'{', b'[')] + [open(f,'rb').read() for f in files('tests/openapi/**/*.json')]
 T['fuzzApiRecords'] = [bytes([k]) + j for j in js for k in range(34)]
