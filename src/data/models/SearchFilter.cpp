@@ -152,6 +152,9 @@ SearchFilter::SearchFilter(QObject *parent)
     setEmptyKeysSortLast(true);
     m_pendingResultTimer.setSingleShot(true);
     m_pendingResultTimer.setInterval(0);
+    m_valuesTimer.setSingleShot(true);
+    m_valuesTimer.setInterval(0);
+    connect(&m_valuesTimer, &QTimer::timeout, this, &SearchFilter::findValues);
     m_rowsByKeyTimer.setSingleShot(true);
     connect(&m_rowsByKeyTimer, &QTimer::timeout, this, [this] {
         readRowsByKey(RowsByKeySliceMs);
@@ -209,6 +212,21 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
                 qOverload<const QModelIndex &, const QModelIndex &, const QList<int> &>(
                     &SearchFilter::forgetRows)),
         };
+        // Rows that came, went or moved while those holding a query's values are found: the
+        // rows read so far are no longer where they were, and the finding begins again.
+        const auto findValuesAgain = [this] {
+            if (m_nextRowByValue < 0)
+                return;
+            m_nextRowByValue = 0;
+            m_foundByValue = SearchResult();
+        };
+        m_sourceConnections += {
+            connect(sourceModel, &QAbstractItemModel::rowsInserted, this, findValuesAgain),
+            connect(sourceModel, &QAbstractItemModel::rowsRemoved, this, findValuesAgain),
+            connect(sourceModel, &QAbstractItemModel::rowsMoved, this, findValuesAgain),
+            connect(sourceModel, &QAbstractItemModel::layoutChanged, this, findValuesAgain),
+            connect(sourceModel, &QAbstractItemModel::modelReset, this, findValuesAgain),
+        };
     }
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
     scheduleReadingRowsByKey();
@@ -265,15 +283,25 @@ void SearchFilter::setFilterFixedString(const QString &text)
     // The search this text replaces ends here, canceled: whoever waits for it hears of it.
     // Sent once the new search is set up, so that a receiver sees the filter's new state.
     const bool replacing = searchInProgress();
+    stopFindingValues();
+    const bool byValues = m_onlyResultRows && m_enabled && sourceModel()
+        && SqliteSearchJob::asksOnlyWholeValues(m_searchParameters);
     // Rows found ahead show until the whole result comes: the job sends no early part.
     QString word;
     bool prefix = false;
-    startSearch(wordToFindAhead(&word, &prefix) ? m_searchFlags | SearchEngine::NoEarlyMatches
-                                                : m_searchFlags);
+    startSearch(byValues || wordToFindAhead(&word, &prefix)
+            ? m_searchFlags | SearchEngine::NoEarlyMatches
+            : m_searchFlags);
     // The rows stay until the first result arrives, although no longer those of the result.
     setResult(emptyResult());
     m_rowsFollowResult = false;
     startFindingAhead();
+    if (m_onlyResultRows && m_enabled && !m_searchParameters.isEmpty()) {
+        // None of the rows shown need be the new query's.
+        filterAgain();
+        if (byValues)
+            startFindingValues();
+    }
     if (replacing) {
         // With no new search, nothing else will tell the status line that none runs.
         if (!searchInProgress())
@@ -353,6 +381,60 @@ bool SearchFilter::findAhead(int count)
     showResult(result);
     m_resultIsJobs = false;
     return true;
+}
+
+void SearchFilter::startFindingValues()
+{
+    m_nextRowByValue = 0;
+    m_foundByValue = SearchResult();
+    // The engine's result, when it comes first, waits for its whole like rows found ahead:
+    // a part of it would show fewer rows than the documents hold.
+    m_showingRowsFoundAhead = true;
+    m_nextRowAhead = std::numeric_limits<int>::max(); // nothing to fetch
+    m_valuesTimer.start();
+}
+
+void SearchFilter::stopFindingValues()
+{
+    m_valuesTimer.stop();
+    m_nextRowByValue = -1;
+    m_foundByValue = SearchResult();
+}
+
+void SearchFilter::findValues()
+{
+    // The engine's whole result came first (the job ended and stopped finding ahead).
+    if (m_nextRowByValue < 0 || !m_showingRowsFoundAhead || !sourceModel()) {
+        stopFindingValues();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int rows = sourceModel()->rowCount();
+    while (m_nextRowByValue < rows && clock.elapsed() < FindAheadMs) {
+        const int row = m_nextRowByValue++;
+        if (rowKey(row).state != RowKey::Read)
+            continue;
+        const Document::Pointer document = DocumentsModel::document(sourceModel()->index(row, 0));
+        if (!SqliteSearchJob::holdsWholeValues(m_searchParameters, document))
+            continue;
+        QList<SearchResult::FieldMatch> matches;
+        int score = 0;
+        for (const Document::Field field : m_searchParameters.first().mustContainFields()) {
+            matches.append(SearchResult::FieldMatch(field, QString()));
+            score += SqliteSearchJob::fieldScore(field);
+        }
+        m_foundByValue.addResult(rowKey(row).key, matches, score);
+    }
+    if (m_nextRowByValue < rows) {
+        m_valuesTimer.start();
+        return;
+    }
+    const SearchResult found = std::exchange(m_foundByValue, SearchResult());
+    m_nextRowByValue = -1;
+    showResult(found);
+    m_resultIsJobs = false;
+    Q_EMIT updated();
 }
 
 bool SearchFilter::canFetchMore(const QModelIndex &parent) const

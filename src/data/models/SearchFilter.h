@@ -54,6 +54,12 @@ public:
         scheduleReadingRowsByKey();
     }
     bool isEnabled() const { return m_enabled; }
+    // A new query never shows the rows of the one before: until its result comes the filter
+    // shows no row, and where the query asks only for whole tag or keyword values (the
+    // sidebar's value list) it finds their rows from the source's documents itself, a slice a
+    // turn, without waiting for the engine, whose first pass over a large library takes
+    // seconds. Off by default: a query being typed keeps its rows until its result comes.
+    void setShowsOnlyResultRows(bool only) { m_onlyResultRows = only; }
 
     void cancelSearch();
     QString searchText() const { return m_searchText; }
@@ -210,6 +216,12 @@ private:
     // the time is up or the rows end. True when it found any.
     bool findAhead(int count);
     void stopFindingAhead();
+    // Starts finding the rows of a query of whole values from the documents
+    // (setShowsOnlyResultRows()); findValues() reads a slice of rows and shows them all once
+    // read, unless the engine's result came first.
+    void startFindingValues();
+    void findValues();
+    void stopFindingValues();
 
     QPointer<SearchEngine> m_searchEngine;
     QPointer<SearchJob> m_currentJob;
@@ -328,6 +340,12 @@ private:
     QString m_wordAhead;
     bool m_wordAheadIsPrefix = false;
     int m_nextRowAhead = 0;
+    bool m_onlyResultRows = false;
+    // While the rows of a query of whole values are found: the next source row to read (-1
+    // when none is being found) and the rows found so far.
+    int m_nextRowByValue = -1;
+    SearchResult m_foundByValue;
+    QTimer m_valuesTimer;
 };
 
 // The field matches worth a line under the head line: not title or year, best two first.

@@ -253,6 +253,38 @@ int SqliteSearchJob::setMostEntriesPublishedAtOnce(int count)
     return std::exchange(s_mostEntriesPublishedAtOnce, std::max(count, 1));
 }
 
+bool SqliteSearchJob::asksOnlyWholeValues(const QList<SearchParameters> &query)
+{
+    if (query.isEmpty())
+        return false;
+    for (const SearchParameters &parameters : query) {
+        const QList<Document::Field> fields = parameters.mustContainFields();
+        if (fields.isEmpty() || !parameters.mustNotContainFields().isEmpty())
+            return false;
+        for (const Document::Field field : fields) {
+            if (field != Document::KeywordsField && field != Document::TagsField)
+                return false;
+            const QStringList terms = parameters.mustContain(field);
+            for (QString term : terms) {
+                if (!term.startsWith(u'"'))
+                    return false;
+                term.remove(u'"');
+                term.remove(u'*');
+                // A phrase without a word is left to the index, which finds nothing for it.
+                if (SqliteSearchIndex::searchWords(term).isEmpty())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SqliteSearchJob::holdsWholeValues(
+    const QList<SearchParameters> &query, const Document::Pointer &document)
+{
+    return document && fieldMatchOrTerm(query, document);
+}
+
 int SqliteSearchJob::fieldScore(Document::Field field)
 {
     switch (field) {

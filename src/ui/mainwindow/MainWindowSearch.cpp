@@ -30,6 +30,9 @@ void MainWindow::setupSearchFilters()
     m_fieldFilter = new SearchFilter(this);
     m_fieldFilter->setObjectName(QStringLiteral("fieldSearchFilter"));
     m_fieldFilter->setSearchFlags(SearchEngine::SearchFlags(0x05));
+    // A value chosen in the sidebar's list shows its rows, or none while they are looked for,
+    // never the rows of the choice before under the new choice's notification.
+    m_fieldFilter->setShowsOnlyResultRows(true);
     m_fieldFilter->setSourceModel(m_documentsFilter);
 
     m_searchFilter = new SearchFilter(this);

@@ -391,6 +391,8 @@ private Q_SLOTS:
     void newTextWhileAResultIsTakenInEndsItsSearch();
     void firstRowsFoundAhead_data();
     void firstRowsFoundAhead();
+    void onlyResultRowsBeforeTheEngine_data();
+    void onlyResultRowsBeforeTheEngine();
     void headLine_data();
     void headLine();
     void snippetLines_data();
@@ -1759,6 +1761,69 @@ void TestSearchFilter::firstRowsFoundAhead()
     QVERIFY(finished.wait());
     QVERIFY(!library.filter.canFetchMore({}));
     QCOMPARE(library.titles().mid(0, found.size()), inLibraryOrder(found));
+}
+
+void TestSearchFilter::onlyResultRowsBeforeTheEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    // The rows shown while the engine has not answered, and the engine's answer: this one
+    // finds the documents whose title holds the query's words, every one where it has none.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("answered");
+
+    QTest::newRow("tag, whole values in any letter case")
+        << u"tag:\"reading\""_s << QStringList { u"Plant growth"_s, u"Stones"_s } << 5;
+    QTest::newRow("keyword") << u"keyword:\"optics\""_s << QStringList { u"Rocks"_s } << 5;
+    QTest::newRow("either of two tags")
+        << u"tag:\"reading\" OR tag:\"reading list\""_s
+        << QStringList { u"Animal growth"_s, u"Plant growth"_s, u"Stones"_s } << 5;
+    // What only the index can match shows no row until it answers.
+    QTest::newRow("author") << u"author:\"Ann Lee\""_s << QStringList() << 5;
+    QTest::newRow("tag and a word") << u"tag:\"reading\" growth"_s << QStringList() << 2;
+}
+
+// With only the result's rows to show, a new query shows none of the rows before it while the
+// engine searches, and a query of whole tag or keyword values finds its rows from the
+// documents' own values; the engine's answer takes their place when it comes.
+void TestSearchFilter::onlyResultRowsBeforeTheEngine()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    QFETCH(int, answered);
+
+    Library library(
+        { u"Plant growth"_s, u"Animal growth"_s, u"Rocks"_s, u"Stones"_s, u"Sand"_s });
+    const QList<QStringList> tags { { u"green"_s, u"reading"_s }, { u"reading list"_s }, {},
+        { u"READING"_s }, {} };
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        library.documents.at(i)->setTags(tags.at(i));
+    library.documents.at(2)->setFieldValue(Document::KeywordsField, QStringList { u"optics"_s });
+    library.documents.at(4)->setFieldValue(
+        Document::KeywordsField, QStringList { u"optics of glass"_s });
+    library.filter.setSearchFlags(SearchEngine::SearchDocuments);
+    library.filter.setShowsOnlyResultRows(true);
+    QCOMPARE(library.filter.rowCount(), 5);
+    library.engine->closeGate();
+    const auto openGate = qScopeGuard([&library] { library.engine->openGate(); });
+
+    library.filter.setFilterFixedString(text);
+    QVERIFY(library.filter.searchInProgress());
+    const QStringList atOnce = library.titles();
+    QVERIFY2(std::all_of(atOnce.cbegin(), atOnce.cend(),
+                 [&](const QString &title) { return shown.contains(title); }),
+        qPrintable(atOnce.join(u", "_s)));
+    const auto sortedTitles = [&library] {
+        QStringList titles = library.titles();
+        titles.sort();
+        return titles;
+    };
+    QTRY_COMPARE(sortedTitles(), shown);
+    QVERIFY(library.filter.searchInProgress());
+
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    library.engine->openGate();
+    QVERIFY(finished.wait());
+    QCOMPARE(library.filter.rowCount(), answered);
 }
 
 void TestSearchFilter::headLine_data()

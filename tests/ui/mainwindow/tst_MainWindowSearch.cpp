@@ -32,11 +32,13 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void filterFallsBackWhenItsValueGoes_data();
     void filterFallsBackWhenItsValueGoes();
     void escapeClearsTheSearchAndTheValueFilter();
+    void chosenValueShowsOnlyItsRowsBeforeTheIndexAnswers_data();
+    void chosenValueShowsOnlyItsRowsBeforeTheIndexAnswers();
     void renamingAValueReachesTheWholeLibrary();
 
 private:
@@ -454,6 +458,56 @@ void TestMainWindowSearch::escapeClearsTheSearchAndTheValueFilter()
     QVERIFY(search->text().isEmpty());
     QTRY_COMPARE(shownTitles(view).size(), 3);
     QCOMPARE(list->currentIndex().row(), 0);
+}
+
+void TestMainWindowSearch::chosenValueShowsOnlyItsRowsBeforeTheIndexAnswers_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("shown");
+    // A tag is a whole value the documents themselves tell.
+    QTest::newRow("tag, its documents") << int(Document::TagsField) << u"green"_s
+                                        << QStringList { libraryTitles.at(0) };
+    // An author's name the index alone matches: no row until it answers.
+    QTest::newRow("author, no row") << int(Document::AuthorsField) << u"Adams, Ann"_s
+                                    << QStringList();
+}
+
+// A value chosen in the sidebar's list while the search index has not answered yet (on a first
+// start it first reads the whole library, which takes seconds at 100,000 documents): the table
+// at once shows no row the value's notification does not describe, and a tag's documents
+// without waiting for the index.
+void TestMainWindowSearch::chosenValueShowsOnlyItsRowsBeforeTheIndexAnswers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, shown);
+
+    TitleSearchEngine engine;
+    MainWindow *window = openSearchableWindow(&engine);
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 3);
+    engine.closeGate();
+    const auto guard = qScopeGuard([&] {
+        engine.openGate();
+        window->setSearchEngine(nullptr);
+    });
+    QComboBox *fields = window->fieldsComboBox();
+    fields->setCurrentIndex(fields->findData(field));
+    FieldsTreeView *list = window->fieldsView();
+    QModelIndex valueRow;
+    QTRY_VERIFY((valueRow = list->model()
+                     ->match(list->model()->index(0, 0), Qt::DisplayRole, value, 1,
+                         Qt::MatchExactly)
+                     .value(0))
+                    .isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(valueRow).center());
+    const QStringList atOnce = shownTitles(view);
+    QVERIFY2(std::all_of(atOnce.cbegin(), atOnce.cend(),
+                 [&](const QString &title) { return shown.contains(title); }),
+        qPrintable(atOnce.join(u", "_s)));
+    QTRY_COMPARE(shownTitles(view), shown);
+    QVERIFY(window->findChild<SearchFilter *>(u"fieldSearchFilter"_s)->searchInProgress());
 }
 
 // The list shows the tags of the folder's one paper; dropping one tag onto another renames it
