@@ -551,10 +551,96 @@ void watchFurther(TimingApplication *app, qint64 ms)
     }
 }
 
+// The first filter by a tag after the opening, as a click in the sidebar's tag list makes it:
+// the tag the most documents hold chosen, timed until the table shows exactly its documents,
+// with the most rows shown meanwhile that lack it (a table under the tag's banner that it does
+// not describe), the longest stand-still and the costliest turn; then the list back to "All".
+void timeFirstTagFilter(MainWindow *window, TimingApplication *app)
+{
+    auto *list = window->fieldsView();
+    const auto *values = qobject_cast<const FieldsModel *>(list->model());
+    const QAbstractItemModel *rows = window->form()->documentsView->model();
+    if (!values)
+        return;
+    // The user picks a tag the list shows, in the whole library.
+    watchUntil(app, [&] { return rows->rowCount() > 0 && !values->needsUpdate(); });
+    const int allRows = rows->rowCount();
+    QHash<QString, int> holders;
+    for (int row = 0; row < allRows; ++row) {
+        if (const Document::Pointer document = DocumentsModel::document(rows->index(row, 0))) {
+            for (const QString &tag : document->tags())
+                ++holders[tag];
+        }
+    }
+    QString tag;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value() > holders.value(tag))
+            tag = it.key();
+    }
+    QModelIndex tagRow;
+    for (int row = 0; row < values->rowCount() && !tagRow.isValid(); ++row) {
+        if (values->index(row, 0).data(Qt::DisplayRole).toString() == tag)
+            tagRow = values->index(row, 0);
+    }
+    if (!tagRow.isValid()) {
+        BenchUtils::printLine(u"the first tag filter: no tag in the list"_s);
+        return;
+    }
+    const int documents = holders.value(tag);
+    int wrongRowsShown = 0;
+    const auto untaggedRows = [&] {
+        int untagged = 0;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const Document::Pointer document = DocumentsModel::document(rows->index(row, 0));
+            if (!document || !document->tags().contains(tag))
+                ++untagged;
+        }
+        return untagged;
+    };
+    const auto *fieldFilter = window->findChild<const SearchFilter *>(u"fieldSearchFilter"_s);
+    BenchUtils::StillnessMeter still;
+    still.start();
+    list->selectionModel()->setCurrentIndex(tagRow, QItemSelectionModel::ClearAndSelect);
+    const qint64 applied = watchUntil(app, [&] {
+        // Looking at every row costs a few ms a turn at 100,000, the same in every build.
+        const int untagged = untaggedRows();
+        wrongRowsShown = std::max(wrongRowsShown, untagged);
+        return untagged == 0 && rows->rowCount() == documents;
+    });
+    watchFurther(app, 300);
+    BenchUtils::printLine(
+        u"the first filter by a tag (\"%1\", %2 documents) after the opening: the table showed "
+        "them after %3 ms, %4 rows without the tag at most meanwhile; still for %5 ms at most, "
+        "the costliest turn %6 ms of processor time (%7)"_s.arg(tag)
+            .arg(documents)
+            .arg(applied)
+            .arg(wrongRowsShown)
+            .arg(still.longest())
+            .arg(app->mostCpu, 0, 'f', 0)
+            .arg(app->mostName));
+    // The search index's answer, which on a first start follows its pass over the library.
+    const qint64 answered = watchUntil(
+        app, [&] { return !fieldFilter || !fieldFilter->searchInProgress(); }, 60000);
+    watchFurther(app, 300);
+    BenchUtils::printLine(
+        u"  the index's answer %1 ms after the rows, %2 rows without the tag then, %3 rows; "
+        "still for %4 ms at most from the choice on, the costliest turn %5 ms of processor "
+        "time (%6)"_s.arg(answered)
+            .arg(untaggedRows())
+            .arg(rows->rowCount())
+            .arg(still.stop())
+            .arg(app->mostCpu, 0, 'f', 0)
+            .arg(app->mostName));
+    list->selectionModel()->setCurrentIndex(
+        values->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    watchUntil(app, [&] { return rows->rowCount() == allRows; });
+}
+
 // The sidebar's value list after a tag added to one document, then after a switch to the
 // authors' list (read then, at once or over the next turns).
 void timeFieldLists(MainWindow *window, TimingApplication *app)
 {
+    timeFirstTagFilter(window, app);
     auto *list = window->fieldsView();
     const auto shownList = [list] { return qobject_cast<const FieldsModel *>(list->model()); };
     DocumentsView *view = window->form()->documentsView;
@@ -1177,8 +1263,9 @@ int main(int argc, char *argv[])
         u"Times only the opening of the window with its library, then closes it."_s);
     parser.addOption(openingOnly);
     const QCommandLineOption fieldLists(u"field-lists"_s,
-        u"After the opening, times the sidebar's value list following a tag added to one "
-        "document and a switch to the authors' list, then closes the window."_s);
+        u"After the opening, times the first filter by the commonest tag chosen in the "
+        "sidebar's value list, then the list following a tag added to one document and a switch "
+        "to the authors' list, then closes the window."_s);
     parser.addOption(fieldLists);
     const QCommandLineOption authorTyping(u"author-typing"_s,
         u"After the opening, times typing an author in the details pane's author editor, which "
