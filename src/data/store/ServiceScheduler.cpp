@@ -193,6 +193,11 @@ void ServiceScheduler::waitForIdle()
     }
 }
 
+void ServiceScheduler::writePendingEdits()
+{
+    writeAllPendingUpdates();
+}
+
 void ServiceScheduler::setShutdownTimeout(int milliseconds)
 {
     m_shutdownTimeout = milliseconds;
@@ -505,10 +510,13 @@ void ServiceScheduler::writePendingUpdates(qsizetype most)
     DataStore *store = m_dataStore.data();
     DataStore::Transaction transaction(store);
     store->startModificationBatch();
+    qsizetype unknown = 0;
     for (const PendingUpdate &update : updates) {
         const Document::Pointer document = store->documentFromUuid(update.uuid);
-        if (!document)
+        if (!document) {
+            ++unknown;
             continue;
+        }
         if (update.baseValue
             && !Quillery::valueEquals(
                 document->fieldValue<QVariant>(update.field), *update.baseValue)) {
@@ -519,6 +527,8 @@ void ServiceScheduler::writePendingUpdates(qsizetype most)
         document->setFieldValue(update.field, update.newValue);
     }
     store->endModificationBatch();
+    if (unknown > 0)
+        LOG_STANDARD << unknown << "service edits dropped: their documents are not in the store";
 }
 
 QString ServiceScheduler::filterName(Filter *filter)

@@ -79,6 +79,9 @@ public:
     // services' requests are served; collected edits are written at once. Returns at once when
     // nothing is pending.
     void waitForIdle();
+    // Writes every collected edit now, without waiting for the update timer's turns: for an
+    // owner about to take away the store the edits name.
+    void writePendingEdits();
     // Cancels the services' work and stops the worker thread; returns at once, and the
     // services' requests are served from the event loop meanwhile. allCanceled() follows once
     // the thread has stopped, cancelFailed() when the services or then the thread outlast the

@@ -1382,6 +1382,11 @@ QString MainWindow::unloadRemoteDataStore()
         model->finishMerges();
     m_documentWriter->finish();
     m_documentDeleter->cancel();
+    // So do the background services' edits still waiting for their turn: a citation key for
+    // each document of a large library is written a slice a turn, for seconds after the sync
+    // wrote its file.
+    if (m_serviceScheduler)
+        m_serviceScheduler->writePendingEdits();
     releaseStoreServices();
     const QString key = store->key();
     if (m_unionDataStore)

@@ -206,6 +206,7 @@ private Q_SLOTS:
     void cleanup();
     void showsTheLibraryInItsViews();
     void automaticBibtexFileIsWrittenOnceTheLibraryIsRead();
+    void citationKeysOfTheFirstSyncOutliveAQuit();
     void selectingSidebarEntriesFiltersTheTable();
     void recentlyAddedSortsAndSelectionOutlivesTheWindow();
     void recentlyAddedFollowsItsDuration();
@@ -394,6 +395,53 @@ void TestMainWindow::automaticBibtexFileIsWrittenOnceTheLibraryIsRead()
     };
     QTRY_VERIFY_WITH_TIMEOUT(written().contains(u"{kept1,"_s), 10000);
     QVERIFY(written().contains(u"{kept0,"_s));
+}
+
+// The sync's first run gives every document a citation key and the library keeps them: a quit
+// as soon as the file was written, while the keys were still being written a slice a turn,
+// kept only the slices written by then.
+void TestMainWindow::citationKeysOfTheFirstSyncOutliveAQuit()
+{
+    constexpr int count = 40;
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        QList<Document::Pointer> documents = titledDocuments(count);
+        for (const Document::Pointer &document : std::as_const(documents))
+            document->setFieldValue(Document::ConfirmedField, true);
+        store.libraryGroup()->addDocuments(documents);
+        store.commitAutoTransaction();
+    }
+    const int most = ServiceScheduler::setMostEditsWrittenAtOnce(2);
+    const auto restore = qScopeGuard([most] { ServiceScheduler::setMostEditsWrittenAtOnce(most); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::BibtexSync_Path, folder.path(), Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_SyncMode, u"SingleFile"_s, Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_Enabled, true, Settings::SessionOnly);
+    const auto off = qScopeGuard([settings] {
+        settings->setValue(Settings::BibtexSync_Enabled, false, Settings::SessionOnly);
+    });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    const QString path = folder.filePath(u"library.bib"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
+    MainWindowTestSupport::closeWindow(m_window);
+
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    const QList<Document::Pointer> documents = store.libraryGroup()->documents();
+    QCOMPARE(documents.size(), count);
+    QSet<QString> keys;
+    for (const Document::Pointer &document : documents)
+        keys.insert(document->fieldValue<QString>(Document::CitationKeyField));
+    keys.remove(QString());
+    QCOMPARE(keys.size(), count);
 }
 
 // Recently Added sorts the table by date added; the selected entry is there again after a
