@@ -1250,5 +1250,5 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     for (const Document::Pointer &document : std::as_const(removed))
         document->notifyRemoved();
     m_filesMayBeUnused = true;
-    QTimer::singleShot(2000, this, &LocalDataStore::removeUnusedFiles);
+    QTimer::singleShot(2000, this, &LocalDataStore::lookUpUnusedFiles);
 }

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -290,8 +291,23 @@ protected:
 private Q_SLOTS:
     void senderGroupRenamed();
     void removeUnusedFiles();
+    // The same on a worker's connection; only the removal of the rows found is done here.
+    void lookUpUnusedFiles();
 
 private:
+    struct UnusedFile
+    {
+        QString hash;
+        QUrl localUrl;
+        // Another row that a document uses names the same file: its contents changed and it
+        // was attached again. The row goes, but the file is not reported removed.
+        bool pathInUse = false;
+    };
+    // The rows no document uses, read through the connection; nothing when a read failed.
+    static std::optional<QList<UnusedFile>> findUnusedFiles(SqliteDatabase *database);
+    // Removes the rows found, each only while still no document uses it.
+    void removeFoundFiles(const QList<UnusedFile> &unused);
+    void unusedFilesFound();
     // Loads the database of the key on this thread: 0, or the open error. needsCleaning tells
     // whether an upgrade or repair must run before the library is read.
     int openDatabase(const QString &dataDirectory, const QString &key,
@@ -393,6 +409,12 @@ private:
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.
     bool m_filesMayBeUnused = false;
+    // The look-up of unused files on a worker, and the state of the library as it began.
+    QFuture<std::optional<QList<UnusedFile>>> m_unusedLookup;
+    SqliteDatabase::ChangeMark m_unusedLookupMark;
+    bool m_unusedLookupAgain = false;
+    int m_unusedLookupSerial = 0;
+    int m_staleUnusedLookups = 0;
     DocumentMapper *m_documentMapper = nullptr;
     // The store's own statements, prepared once for the connection: saving a document's files
     // runs for each document a commit changes.

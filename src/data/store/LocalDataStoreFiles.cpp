@@ -10,11 +10,13 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/logging.h>
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 #include <QPair>
+#include <QSet>
+#include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
 
@@ -165,68 +167,140 @@ void LocalDataStore::removeAnnotationLinksTo(const QList<int> &documentIds)
         m_annotationService->documentRemoved(documentId);
 }
 
-void LocalDataStore::removeUnusedFiles()
+std::optional<QList<LocalDataStore::UnusedFile>> LocalDataStore::findUnusedFiles(
+    SqliteDatabase *database)
 {
-    SqlTransaction transaction(m_database);
-    struct Unused
-    {
-        QString hash;
-        QUrl localUrl;
-        // Another row that a document uses names the same file: its contents changed and it
-        // was attached again. The row goes, but the file is not reported removed.
-        bool pathInUse = false;
-        QString storedUrl;
-    };
-    QList<Unused> unused;
-    // The paths of the unused rows, as stored.
+    QList<UnusedFile> unused;
+    // The stored paths of the unused rows, beside them.
+    QStringList storedUrls;
     QJsonArray paths;
     {
-        SqlQuery select(m_database);
+        SqlQuery select(database);
         if (!select.exec(u"SELECT hash, localUrl FROM Files WHERE NOT EXISTS (SELECT 1 FROM "
                          "DocumentFiles WHERE DocumentFiles.hash = Files.hash)"_s))
-            return;
+            return std::nullopt;
         while (select.next()) {
             const QString path = select.value(1).toString();
-            unused.append({ select.value(0).toString(), QUrl::fromEncoded(path.toUtf8()), false,
-                path });
+            unused.append({ select.value(0).toString(), QUrl::fromEncoded(path.toUtf8()), false });
+            storedUrls.append(path);
             if (!path.isEmpty())
                 paths.append(path);
         }
         if (select.hadError())
-            return;
+            return std::nullopt;
     }
     if (!paths.isEmpty()) {
         // Only the unused rows' paths are looked for among the used rows: the paths of every
         // used row, gathered once, took a quarter of a second in a library of 100,000 files.
-        SqlQuery select(m_database);
+        SqlQuery select(database);
         if (!select.prepare(u"SELECT localUrl FROM Files WHERE localUrl IN (SELECT value FROM "
                             "json_each(:paths)) AND EXISTS (SELECT 1 FROM DocumentFiles WHERE "
                             "DocumentFiles.hash = Files.hash)"_s))
-            return;
-        select.bindValue(":paths",
-            QString::fromUtf8(QJsonDocument(paths).toJson(QJsonDocument::Compact)));
+            return std::nullopt;
+        select.bindValue(
+            ":paths", QString::fromUtf8(QJsonDocument(paths).toJson(QJsonDocument::Compact)));
         if (!select.exec())
-            return;
+            return std::nullopt;
         QSet<QString> inUse;
         while (select.next())
             inUse.insert(select.value(0).toString());
         if (select.hadError())
-            return;
-        for (Unused &file : unused)
-            file.pathInUse = !file.storedUrl.isEmpty() && inUse.contains(file.storedUrl);
+            return std::nullopt;
+        for (qsizetype i = 0; i < unused.size(); ++i)
+            unused[i].pathInUse = !storedUrls.at(i).isEmpty() && inUse.contains(storedUrls.at(i));
     }
+    return unused;
+}
+
+void LocalDataStore::removeFoundFiles(const QList<UnusedFile> &unused)
+{
+    SqlTransaction transaction(m_database);
+    // A row found unused may have been attached again since: it stays.
     SqlQuery remove(m_database, this);
-    remove.prepare(u"DELETE FROM Files WHERE hash = :hash"_s);
+    remove.prepare(u"DELETE FROM Files WHERE hash = :hash AND NOT EXISTS (SELECT 1 FROM "
+                   "DocumentFiles WHERE DocumentFiles.hash = :hash)"_s);
     bool allRemoved = true;
-    for (const Unused &file : std::as_const(unused)) {
+    for (const UnusedFile &file : unused) {
         remove.bindValue(":hash", file.hash);
         if (!remove.exec())
             allRemoved = false;
-        else if (!file.pathInUse)
+        else if (m_database->lastQueryRowsModified() > 0 && !file.pathInUse)
             Q_EMIT fileRemoved(file.hash, file.localUrl);
     }
     // A row that could not go now is tried again later, at the latest when the library closes.
     m_filesMayBeUnused = !allRemoved;
+}
+
+void LocalDataStore::removeUnusedFiles()
+{
+    // A look-up on a worker still running ends first: its connection must not outlive the
+    // store's, and its rows would be found again here.
+    if (m_unusedLookup.isValid())
+        m_unusedLookup.waitForFinished();
+    m_unusedLookup = {};
+    m_unusedLookupAgain = false;
+    SqlTransaction transaction(m_database);
+    const std::optional<QList<UnusedFile>> unused = findUnusedFiles(m_database);
+    if (unused)
+        removeFoundFiles(*unused);
+}
+
+void LocalDataStore::lookUpUnusedFiles()
+{
+    if (!m_opened || !m_filesMayBeUnused)
+        return;
+    if (m_unusedLookup.isValid() && !m_unusedLookup.isFinished()) {
+        m_unusedLookupAgain = true;
+        return;
+    }
+    // A worker's connection sees only what is committed, and an in-memory library not at all:
+    // such a look-up is done here, as it always was.
+    if (m_filePath.isEmpty() || m_keptAsFound || m_database->hasActiveTransaction()
+        || m_staleUnusedLookups >= 3) {
+        m_staleUnusedLookups = 0;
+        removeUnusedFiles();
+        return;
+    }
+    m_unusedLookupAgain = false;
+    m_unusedLookupMark = m_database->changeMark();
+    auto *watcher = new QFutureWatcher<std::optional<QList<UnusedFile>>>(this);
+    const int serial = ++m_unusedLookupSerial;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
+        watcher->deleteLater();
+        // A look-up waited for by the store itself, or followed by another, is done with.
+        if (serial == m_unusedLookupSerial)
+            unusedFilesFound();
+    });
+    m_unusedLookup = QtConcurrent::run([path = m_filePath]() -> std::optional<QList<UnusedFile>> {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadOnly))
+            return std::nullopt;
+        SqlTransaction snapshot(&database);
+        return findUnusedFiles(&database);
+    });
+    watcher->setFuture(m_unusedLookup);
+}
+
+void LocalDataStore::unusedFilesFound()
+{
+    if (!m_unusedLookup.isValid())
+        return;
+    const std::optional<QList<UnusedFile>> unused = m_unusedLookup.result();
+    m_unusedLookup = {};
+    if (!m_opened || !m_filesMayBeUnused)
+        return;
+    // A failed read leaves the rows to the next look-up, at the latest when the library closes.
+    if (!unused)
+        return;
+    // The library changed while the worker read it: which rows are unused and which paths the
+    // others name may have changed too, so it is read again (here after a few such reads).
+    if (m_database->changeMark() != m_unusedLookupMark || m_unusedLookupAgain) {
+        ++m_staleUnusedLookups;
+        QMetaObject::invokeMethod(this, &LocalDataStore::lookUpUnusedFiles, Qt::QueuedConnection);
+        return;
+    }
+    m_staleUnusedLookups = 0;
+    removeFoundFiles(*unused);
 }
 
 QSet<QString> LocalDataStore::listKnownFiles(bool *ok)

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void unusedFilesAreForgotten();
     void aPathStillInUseUnderNewContentsIsNotReportedRemoved();
     void aFailedReadOfTheFilesInUseIsTold();
+    void unusedFilesLookedUpOnAWorker_data();
+    void unusedFilesLookedUpOnAWorker();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
     void filesFieldChangeIsWritten();
@@ -201,6 +203,61 @@ void TestLocalDataStoreFiles::aPathStillInUseUnderNewContentsIsNotReportedRemove
     QCOMPARE(store->contentHashesInStore({ HashA, HashB }), QSet<QString> { HashB });
     QCOMPARE(removed.count(), 0);
     QCOMPARE(store->listKnownFiles(), QSet<QString> { path });
+}
+
+void TestLocalDataStoreFiles::unusedFilesLookedUpOnAWorker_data()
+{
+    QTest::addColumn<bool>("attachMeanwhile");
+    QTest::addColumn<bool>("closeMeanwhile");
+    QTest::newRow("left alone") << false << false;
+    QTest::newRow("attached again while looked up") << true << false;
+    QTest::newRow("closed while looked up") << false << true;
+}
+
+// The look-up after a removal reads on a worker; a file attached again before its rows are
+// removed stays, and a library closed meanwhile still ends with no unused row.
+void TestLocalDataStoreFiles::unusedFilesLookedUpOnAWorker()
+{
+    QFETCH(bool, attachMeanwhile);
+    QFETCH(bool, closeMeanwhile);
+    auto store = openLibraryStore(*m_dir);
+    const QString pathA = m_dir->path() + u"/a.pdf"_s;
+    const QString pathB = m_dir->path() + u"/b.pdf"_s;
+    const Document::Pointer one = Document::create();
+    one->setFiles({ localFile(HashA, pathA) });
+    const Document::Pointer two = Document::create();
+    two->setFiles({ localFile(HashB, pathB) });
+    store->libraryGroup()->addDocuments({ one, two });
+    store->removeDocument(one);
+    store->removeDocument(two);
+    QSignalSpy removed(store.get(), &DataStore::fileRemoved);
+
+    QVERIFY(QMetaObject::invokeMethod(store.get(), "lookUpUnusedFiles"));
+    // Nothing is removed before the worker's rows come back through the event loop.
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
+    if (attachMeanwhile) {
+        const Document::Pointer again = Document::create();
+        again->setFiles({ localFile(HashA, pathA) });
+        store->libraryGroup()->addDocuments({ again });
+    }
+    if (closeMeanwhile) {
+        store.reset();
+        store = openLibraryStore(*m_dir);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
+        return;
+    }
+    QTRY_COMPARE(removed.count(), attachMeanwhile ? 1 : 2);
+    QStringList reported;
+    for (const QList<QVariant> &arguments : std::as_const(removed))
+        reported.append(arguments.at(0).toString());
+    reported.sort();
+    const QStringList expected
+        = attachMeanwhile ? QStringList { HashB } : QStringList { HashA, HashB };
+    QCOMPARE(reported, expected);
+    const QSet<QString> kept = attachMeanwhile ? QSet<QString> { pathA } : QSet<QString>();
+    QCOMPARE(store->listKnownFiles(), kept);
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), attachMeanwhile ? 1 : 0);
 }
 
 void TestLocalDataStoreFiles::linksRemovedJustBeforeClosingLeaveNoUnusedFile_data()
