@@ -289,9 +289,11 @@ void LocalDataStore::unusedFilesFound()
     m_unusedLookup = {};
     if (!m_opened || !m_filesMayBeUnused)
         return;
-    // A failed read leaves the rows to the next look-up, at the latest when the library closes.
-    if (!unused)
+    // The worker could not read the library: looked up here, as before.
+    if (!unused) {
+        removeUnusedFiles();
         return;
+    }
     // The library changed while the worker read it: which rows are unused and which paths the
     // others name may have changed too, so it is read again (here after a few such reads).
     if (m_database->changeMark() != m_unusedLookupMark || m_unusedLookupAgain) {
