@@ -42,21 +42,26 @@ bool DataStoreService::isCanceled()
     return m_canceled.loadAcquire() != 0;
 }
 
+// A notice that was queued before the cancel is only acknowledged: see
+// ServiceScheduler::cancelAll.
 void DataStoreService::storeDocumentsChanged(ServiceScheduler *, QStringList documentIds)
 {
-    storeDocumentsChanged(documentIds);
+    if (!isCanceled())
+        storeDocumentsChanged(documentIds);
     Q_EMIT notificationProcessed(DocumentsChangedNotification, QPrivateSignal());
 }
 
 void DataStoreService::storeDocumentsRemoved(ServiceScheduler *, QStringList documentIds)
 {
-    storeDocumentsRemoved(documentIds);
+    if (!isCanceled())
+        storeDocumentsRemoved(documentIds);
     Q_EMIT notificationProcessed(DocumentsRemovedNotification, QPrivateSignal());
 }
 
 void DataStoreService::storeFolderChanged(ServiceScheduler *, Quillery::Uuid id)
 {
-    storeFolderChanged(id);
+    if (!isCanceled())
+        storeFolderChanged(id);
     Q_EMIT notificationProcessed(FolderChangedNotification, QPrivateSignal());
 }
 

@@ -319,7 +319,10 @@ void ServiceScheduler::notifyEnabledServices(
     const std::function<void(DataStoreService *)> &notification)
 {
     for (DataStoreService *service : std::as_const(m_services)) {
-        if (!service->isEnabled())
+        // A canceled service is about to stop, and its next start reads the whole library
+        // anyway: the citation keys written at a quit would otherwise bring it one notice, and
+        // one request for the documents, per document.
+        if (!service->isEnabled() || service->isCanceled())
             continue;
         ++m_pendingCounts[service];
         QMetaObject::invokeMethod(

@@ -86,7 +86,9 @@ public:
     // services' requests are served from the event loop meanwhile. allCanceled() follows once
     // the thread has stopped, cancelFailed() when the services or then the thread outlast the
     // shutdown timeout; either way the services are no longer marked canceled by then. A call
-    // while a cancel is under way is ignored.
+    // while a cancel is under way is ignored. The store's changes meanwhile are not passed on,
+    // and those still queued are only acknowledged: a service started again hears only of the
+    // changes after that.
     void cancelAll();
 
     // How long cancelAll (and destruction) waits for the services, and then again for the

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void requestsAreAnsweredFromTheStore();
     void cancelAllServesWaitingRequestsAndStopsTheThread();
     void cancelAllLeavesTheEventLoopTurning();
+    void canceledServiceHearsNoMoreStoreChanges_data();
+    void canceledServiceHearsNoMoreStoreChanges();
     void destructionServesWaitingRequests();
     void stuckServiceDoesNotHoldShutdown();
     void serviceAddedTwiceIsDeletedOnce();
@@ -512,6 +514,66 @@ void TestServiceScheduler::cancelAllLeavesTheEventLoopTurning()
     QVERIFY(failed.isEmpty());
     QCOMPARE(answered, QStringList({ document->uuid() }));
     QVERIFY(!service->thread()->isRunning());
+}
+
+void TestServiceScheduler::canceledServiceHearsNoMoreStoreChanges_data()
+{
+    QTest::addColumn<bool>("queuedBeforeTheCancel");
+    QTest::newRow("posted during the cancel") << false;
+    QTest::newRow("queued before the cancel") << true;
+}
+
+// Writing the sync's citation keys at a quit changes every document, one notice each; a canceled
+// service that still answered each (asking the store for the documents every time) held the
+// quit for about 2 ms a notice, over 20 s at 100,000 documents. It gets none of them.
+void TestServiceScheduler::canceledServiceHearsNoMoreStoreChanges()
+{
+    QFETCH(bool, queuedBeforeTheCancel);
+    ServiceScheduler scheduler;
+    OneDocumentLibrary library;
+    FakeDataStore &store = library.store;
+    const Document::Pointer document = library.document;
+    scheduler.setDataStore(&store);
+    RecordingService *service = addService(scheduler, true);
+    std::atomic<bool> working = false;
+    std::atomic<bool> released = false;
+    // Holds the service's thread, so that the notices below wait in its queue.
+    service->onChange = [&](RecordingService *self) {
+        self->setIdle(false);
+        working = true;
+        while (!released)
+            QThread::yieldCurrentThread();
+        self->setIdle(true);
+        self->onChange = nullptr;
+    };
+    Q_EMIT store.documentsChanged({});
+    QTRY_VERIFY(working);
+
+    constexpr int notices = 50;
+    const auto post = [&] {
+        for (int i = 0; i < notices; ++i) {
+            Q_EMIT store.documentsChanged({ document });
+            Q_EMIT store.documentsRemoved({ document });
+        }
+    };
+    QSignalSpy canceled(&scheduler, &ServiceScheduler::allCanceled);
+    if (queuedBeforeTheCancel)
+        post();
+    scheduler.cancelAll();
+    if (!queuedBeforeTheCancel)
+        post();
+    released = true;
+    QVERIFY(canceled.wait());
+    QCOMPARE(scheduler.pendingChangeCount(), 0);
+    QCOMPARE(service->calls(), QStringList({ u"changed "_s }));
+
+    // Started again, it hears of changes as before.
+    scheduler.start();
+    Q_EMIT store.documentsChanged({ document });
+    QSignalSpy idle(&scheduler, &ServiceScheduler::becameIdle);
+    scheduler.notifyWhenIdle();
+    QVERIFY(idle.wait());
+    QCOMPARE(service->calls().constLast(), u"changed "_s + document->uuid());
 }
 
 void TestServiceScheduler::destructionServesWaitingRequests()
