@@ -224,6 +224,7 @@ void BibtexSyncService::removeDocumentKey(const QString &documentId)
         return;
     m_citationKeyCounts.erase(count);
     m_citationKeys.remove(key);
+    BibtexCitationKeys::releaseKey(&m_nextSuffixes, key);
     m_releasedKeys.insert(key);
 }
 
@@ -250,9 +251,13 @@ void BibtexSyncService::populateCitationKeySet()
 
 QString BibtexSyncService::generateCitationKey(Document::Pointer document)
 {
-    m_exportPlugin->generateCitationKeys(&m_citationKeys, { document });
     const QString id = document->fieldValue<QString>(Document::UuidField);
     QString key = document->fieldValue<QString>(Document::CitationKeyField);
+    if (key.isEmpty()) {
+        // As the export plugin makes them, with the suffixes kept per base.
+        key = BibtexCitationKeys::generateCitationKey(&m_citationKeys, document, &m_nextSuffixes);
+        document->setFieldValue(Document::CitationKeyField, QVariant(key));
+    }
     if (key.isEmpty()) {
         // No author or editor to name it after, as with many reports, standards and web pages:
         // the key is made as for a person of an unknown name, or the document would be left
@@ -261,7 +266,8 @@ QString BibtexSyncService::generateCitationKey(Document::Pointer document)
         const QString base = BibtexCitationKeys::sanitiseKeyName(QString())
             + (year != 0 ? QString::number(year) : QString());
         key = BibtexCitationKeys::uniqueKey(
-            base, [this](const QString &taken) { return m_citationKeys.contains(taken); });
+            base, [this](const QString &taken) { return m_citationKeys.contains(taken); },
+            &m_nextSuffixes);
         m_citationKeys.insert(key);
         document->setFieldValue(Document::CitationKeyField, key);
     }

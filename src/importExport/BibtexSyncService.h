@@ -91,6 +91,8 @@ private:
     // holds it any more, so the documents' keys and their counts are kept too.
     QSet<QString> m_citationKeys;
     QHash<QString, int> m_citationKeyCounts;
+    // For each base the first suffix that may be free in m_citationKeys.
+    QHash<QString, int> m_nextSuffixes;
     QHash<QString, QString> m_documentKeys;
     bool m_citationKeysLoaded = false;
     // A pass without a folder says so in the log once, not at every change.

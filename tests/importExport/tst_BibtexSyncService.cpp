@@ -159,6 +159,7 @@ private Q_SLOTS:
     void folderFilesFollowTheirNames();
     void filePerDocumentKeepsKeysInsideTheFolder();
     void keysInUseAreNotReused();
+    void keysOfOneBaseTakeTheFirstFreeSuffix();
     void confirmedDocumentWithoutPersonsIsWritten();
     void settingsSelectTheMode();
     void folderOfTheSetting_data();
@@ -528,6 +529,38 @@ void TestBibtexSyncService::keysInUseAreNotReused()
     service.storeDocumentsChanged({ again->uuid() });
     QVERIFY(passDone(service));
     QCOMPARE(again->fieldValue<QString>(Document::CitationKeyField), u"Smith2000"_s);
+}
+
+// Documents without persons share the base "Unknown" and the year: each takes the first suffix
+// free, past a key set by hand and into the place of a removed document's key.
+void TestBibtexSyncService::keysOfOneBaseTakeTheFirstFreeSuffix()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    FakeLibrary library(&service);
+    library.add(u"Unknown1998b"_s);
+    QList<Document::Pointer> made;
+    for (int i = 0; i < 3; ++i)
+        made.append(library.add(QString(), QString(), 1998));
+    service.storeDocumentsChanged({ made.at(0)->uuid(), made.at(1)->uuid(), made.at(2)->uuid() });
+    QVERIFY(passDone(service));
+    const auto keyOf = [](const Document::Pointer &d) {
+        return d->fieldValue<QString>(Document::CitationKeyField);
+    };
+    QCOMPARE(keyOf(made.at(0)), u"Unknown1998"_s);
+    QCOMPARE(keyOf(made.at(1)), u"Unknown1998a"_s);
+    QCOMPARE(keyOf(made.at(2)), u"Unknown1998c"_s);
+
+    library.documents.removeOne(made.at(1));
+    service.storeDocumentsRemoved({ made.at(1)->uuid() });
+    QVERIFY(passDone(service));
+    const Document::Pointer first = library.add(QString(), QString(), 1998);
+    const Document::Pointer second = library.add(QString(), QString(), 1998);
+    service.storeDocumentsChanged({ first->uuid(), second->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keyOf(first), u"Unknown1998a"_s);
+    QCOMPARE(keyOf(second), u"Unknown1998d"_s);
 }
 
 void TestBibtexSyncService::settingsSelectTheMode()

@@ -48,7 +48,8 @@ QString BibtexCitationKeys::sanitiseKeyName(const QString &name)
     return key;
 }
 
-QString BibtexCitationKeys::generateCitationKey(QSet<QString> *usedKeys, Document::Pointer document)
+QString BibtexCitationKeys::generateCitationKey(
+    QSet<QString> *usedKeys, Document::Pointer document, QHash<QString, int> *nextSuffixes)
 {
     LOG_ASSERT(usedKeys, return QString());
     LOG_ASSERT(document, return QString());
@@ -70,17 +71,44 @@ QString BibtexCitationKeys::generateCitationKey(QSet<QString> *usedKeys, Documen
         key += QString::number(year);
     key = sanitiseKeyName(key);
 
-    const QString candidate
-        = uniqueKey(key, [usedKeys](const QString &taken) { return usedKeys->contains(taken); });
+    const QString candidate = uniqueKey(
+        key, [usedKeys](const QString &taken) { return usedKeys->contains(taken); }, nextSuffixes);
     usedKeys->insert(candidate);
     return candidate;
 }
 
-QString BibtexCitationKeys::uniqueKey(
-    const QString &key, const std::function<bool(const QString &)> &taken)
+QString BibtexCitationKeys::uniqueKey(const QString &key,
+    const std::function<bool(const QString &)> &taken, QHash<QString, int> *nextSuffixes)
 {
-    QString candidate = key;
-    for (int counter = 0; taken(candidate); ++counter)
-        candidate = key + suffix(counter);
+    if (!taken(key))
+        return key;
+    int counter = nextSuffixes ? nextSuffixes->value(key, 0) : 0;
+    QString candidate = key + suffix(counter);
+    while (taken(candidate))
+        candidate = key + suffix(++counter);
+    if (nextSuffixes)
+        nextSuffixes->insert(key, counter);
     return candidate;
+}
+
+void BibtexCitationKeys::releaseKey(QHash<QString, int> *nextSuffixes, const QString &key)
+{
+    if (!nextSuffixes || nextSuffixes->isEmpty())
+        return;
+    // A suffix is lower-case letters, never led by "a" unless it is "a" itself. Beyond six
+    // letters it numbers more keys than any set holds.
+    qsizetype start = key.size();
+    while (start > 0 && key.size() - start < 6 && key.at(start - 1) >= u'a'
+        && key.at(start - 1) <= u'z')
+        --start;
+    for (qsizetype at = start; at < key.size(); ++at) {
+        if (key.at(at) == u'a' && at + 1 < key.size())
+            continue;
+        int counter = 0;
+        for (qsizetype i = at; i < key.size(); ++i)
+            counter = counter * 26 + (key.at(i).unicode() - u'a');
+        const auto next = nextSuffixes->find(key.left(at));
+        if (next != nextSuffixes->end() && counter < next.value())
+            next.value() = counter;
+    }
 }

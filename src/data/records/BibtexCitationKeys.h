@@ -2,6 +2,7 @@
 
 #include "Document.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -24,9 +25,20 @@ public:
     // not 0, cleaned, and a suffix a, b, ... z, ba, bb ... when that key is taken; added to
     // usedKeys. A null string when there is no usable person, an empty one when the last name
     // is empty; usedKeys is left alone then.
-    static QString generateCitationKey(QSet<QString> *usedKeys, Document::Pointer document);
+    static QString generateCitationKey(QSet<QString> *usedKeys, Document::Pointer document,
+        QHash<QString, int> *nextSuffixes = nullptr);
 
     // The key itself when taken(key) is false, else the key with the first of the suffixes a,
     // b, ... z, ba, bb ... for which taken() is false.
-    static QString uniqueKey(const QString &key, const std::function<bool(const QString &)> &taken);
+    //
+    // nextSuffixes, for a caller that makes many keys against one set: for each base, the number
+    // of the first suffix that may be free (all before it are taken), so that a key costs the
+    // same however many keys share its base. It holds only while a key that leaves the set is
+    // passed to releaseKey().
+    static QString uniqueKey(const QString &key, const std::function<bool(const QString &)> &taken,
+        QHash<QString, int> *nextSuffixes = nullptr);
+
+    // A key left the set: every base it may be made of with a suffix may have that suffix free
+    // again.
+    static void releaseKey(QHash<QString, int> *nextSuffixes, const QString &key);
 };

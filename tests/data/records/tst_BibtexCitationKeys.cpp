@@ -31,6 +31,8 @@ private Q_SLOTS:
     void generateCitationKey_data();
     void generateCitationKey();
     void duplicatesGetLetterSuffixes();
+    void keptSuffixesGiveTheSameKeys_data();
+    void keptSuffixesGiveTheSameKeys();
 };
 
 void TestBibtexCitationKeys::sanitiseKeyName_data()
@@ -134,6 +136,71 @@ void TestBibtexCitationKeys::duplicatesGetLetterSuffixes()
         expected.append(u"Muller1999"_s + QChar(letter));
     expected.append(u"Muller1999ba"_s);
     QCOMPARE(keys, expected);
+}
+
+// Each step makes a key of a base, or with "+" sets a key by hand, or with "-" removes one.
+// The keys made with the suffixes kept per base are the ones made by trying every suffix.
+void TestBibtexCitationKeys::keptSuffixesGiveTheSameKeys_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("made");
+
+    QStringList many(60, u"Unknown1998"_s);
+    QStringList manyMade { u"Unknown1998"_s };
+    for (int i = 0; i < 59; ++i) {
+        const QChar last(u'a' + i % 26);
+        manyMade.append(
+            u"Unknown1998"_s + (i < 26 ? QString(last) : QString(QChar(u'a' + i / 26)) + last));
+    }
+    QTest::newRow("many of one base") << many << manyMade;
+    QTest::newRow("a key set by hand takes the next suffix") << QStringList {
+        u"Unknown1998"_s, u"Unknown1998"_s, u"+Unknown1998b"_s, u"+Unknown1998c"_s, u"Unknown1998"_s
+    } << QStringList { u"Unknown1998"_s, u"Unknown1998a"_s, u"Unknown1998d"_s };
+    QTest::newRow("a key removed between two")
+        << QStringList { u"Unknown1998"_s, u"Unknown1998"_s, u"Unknown1998"_s, u"Unknown1998"_s,
+               u"-Unknown1998b"_s, u"Unknown1998"_s, u"Unknown1998"_s }
+        << QStringList { u"Unknown1998"_s, u"Unknown1998a"_s, u"Unknown1998b"_s, u"Unknown1998c"_s,
+               u"Unknown1998b"_s, u"Unknown1998d"_s };
+    QTest::newRow("the base itself removed")
+        << QStringList { u"Unknown"_s, u"Unknown"_s, u"-Unknown"_s, u"Unknown"_s, u"Unknown"_s }
+        << QStringList { u"Unknown"_s, u"Unknown"_s + u'a', u"Unknown"_s, u"Unknown"_s + u'b' };
+    QStringList twoLetters(30, u"Smith2000"_s);
+    twoLetters << u"-Smith2000ba"_s << u"-Smith2000a"_s << u"Smith2000"_s << u"Smith2000"_s;
+    QTest::newRow("two-letter suffix removed")
+        << twoLetters
+        << (QStringList(manyMade.mid(0, 30)).replaceInStrings(u"Unknown1998"_s, u"Smith2000"_s)
+               << u"Smith2000a"_s << u"Smith2000ba"_s);
+    // "Smitha" is a key of the base "Smith" and the base "Smitha" itself.
+    QTest::newRow("bases ending in letters")
+        << QStringList { u"Smith"_s, u"Smith"_s, u"Smith"_s, u"Smitha"_s, u"-Smitha"_s, u"Smith"_s,
+               u"Smitha"_s, u"-Smithaa"_s, u"Smitha"_s }
+        << QStringList { u"Smith"_s, u"Smitha"_s, u"Smithb"_s, u"Smithaa"_s, u"Smitha"_s,
+               u"Smithab"_s, u"Smithaa"_s };
+}
+
+void TestBibtexCitationKeys::keptSuffixesGiveTheSameKeys()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, made);
+
+    QSet<QString> used;
+    QHash<QString, int> nextSuffixes;
+    const auto taken = [&used](const QString &key) { return used.contains(key); };
+    QStringList keys;
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(u'+')) {
+            used.insert(step.mid(1));
+        } else if (step.startsWith(u'-')) {
+            QVERIFY2(used.remove(step.mid(1)), qPrintable(step));
+            BibtexCitationKeys::releaseKey(&nextSuffixes, step.mid(1));
+        } else {
+            const QString key = BibtexCitationKeys::uniqueKey(step, taken, &nextSuffixes);
+            QCOMPARE(key, BibtexCitationKeys::uniqueKey(step, taken));
+            used.insert(key);
+            keys.append(key);
+        }
+    }
+    QCOMPARE(keys, made);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexCitationKeys)
