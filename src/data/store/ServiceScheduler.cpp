@@ -187,15 +187,10 @@ void ServiceScheduler::waitForIdle()
 {
     while (!isIdle()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        writeAllPendingUpdates();
+        writePendingEdits();
         if (!isIdle())
             QThread::msleep(1); // the services' flags change on their thread, without an event
     }
-}
-
-void ServiceScheduler::writePendingEdits()
-{
-    writeAllPendingUpdates();
 }
 
 void ServiceScheduler::setShutdownTimeout(int milliseconds)
@@ -216,7 +211,7 @@ void ServiceScheduler::cancelAll()
 
 void ServiceScheduler::poll()
 {
-    writeAllPendingUpdates();
+    writePendingEdits();
 
     if (m_cancelStage == CancelStage::WaitingForServices
         && (isIdle() || m_cancelDeadline.hasExpired())) {
@@ -269,7 +264,7 @@ void ServiceScheduler::stopBeforeDestruction()
         service->setCanceled(true);
     const auto serve = [this] {
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        writeAllPendingUpdates();
+        writePendingEdits();
     };
     const QDeadlineTimer servicesDeadline(m_shutdownTimeout);
     serve();
@@ -483,7 +478,7 @@ void ServiceScheduler::commitPendingUpdates()
         m_updateTimer->scheduleUpdate();
 }
 
-void ServiceScheduler::writeAllPendingUpdates()
+void ServiceScheduler::writePendingEdits()
 {
     writePendingUpdates(-1);
     // Nothing is left for the timer's turn that was due.

@@ -141,7 +141,6 @@ private:
     // Writes the oldest pending edits, at most this many (all when negative), in one
     // transaction and modification batch.
     void writePendingUpdates(qsizetype most);
-    void writeAllPendingUpdates();
 
     QList<DataStoreService *> m_services;
     QPointer<DataStore> m_dataStore;
