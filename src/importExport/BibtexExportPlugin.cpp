@@ -39,10 +39,13 @@ bool BibtexExportPlugin::requiresCitationKeys() const
 void BibtexExportPlugin::generateCitationKeys(
     QSet<QString> *usedKeys, const QList<Document::Pointer> &documents) const
 {
+    // usedKeys only grows here, as the kept suffixes ask.
+    QHash<QString, int> nextSuffixes;
     for (const Document::Pointer &document : documents) {
         if (!document->fieldValue<QString>(Document::CitationKeyField).isEmpty())
             continue;
-        const QString key = BibtexCitationKeys::generateCitationKey(usedKeys, document);
+        const QString key
+            = BibtexCitationKeys::generateCitationKey(usedKeys, document, &nextSuffixes);
         document->setFieldValue(Document::CitationKeyField, QVariant(key));
     }
 }
@@ -90,10 +93,11 @@ static QString doiText(const QString &doi)
 }
 
 void BibtexExportPlugin::entryFor(const Document::Pointer &document,
-    const BibtexGenerator &generator, QSet<QString> *usedKeys,
+    const BibtexGenerator &generator, KeysInUse *used,
     const QHash<QString, QString> &publicationAbbreviations, QString *type, QString *key,
     QHash<QString, QString> *fields) const
 {
+    QSet<QString> *usedKeys = &used->keys;
     const Document &doc = *document;
     const int importer = doc.fields().value(Document::ImporterField).toInt();
     if (importer == Document::BibTeXImporter && !doc.sourceType().isEmpty())
@@ -103,14 +107,19 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
 
     *key = doc.fieldValue<QString>(Document::CitationKeyField);
     if (key->isEmpty())
-        *key = BibtexCitationKeys::generateCitationKey(usedKeys, document);
+        *key = BibtexCitationKeys::generateCitationKey(usedKeys, document, &used->nextSuffixes);
     if (key->isEmpty()) {
         // No person to name the key after: still one key per entry, or bibtex stops at the
         // repeated one.
         const QString base = BibtexCitationKeys::sanitiseKeyName(QString());
         *key = base;
-        for (int n = 2; usedKeys->contains(*key); ++n)
+        if (usedKeys->contains(*key)) {
+            int n = used->nextNumber;
+            while (usedKeys->contains(base + QString::number(n)))
+                ++n;
             *key = base + QString::number(n);
+            used->nextNumber = n;
+        }
         usedKeys->insert(*key);
     }
 
@@ -241,7 +250,8 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
             *stream << u'\n';
     }
     // Keys already given are taken, so that no generated key repeats one of them.
-    QSet<QString> usedKeys;
+    KeysInUse used;
+    QSet<QString> &usedKeys = used.keys;
     // bibtex and biber drop an entry whose key came before in any letter case, as a repeated
     // entry. A key that two documents hold (one work imported twice) stays with the first of
     // them; the others get a suffix, as a generated key that is taken does.
@@ -255,6 +265,8 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
             firstHolders.insert(folded, i);
     }
     QSet<QString> writtenKeys;
+    // Per base, as uniqueKey() keeps them for taken(), which only ever takes more keys.
+    QHash<QString, int> nextFreeSuffixes;
     const auto taken = [&writtenKeys, &firstHolders](const QString &key) {
         const QString folded = key.toCaseFolded();
         return writtenKeys.contains(folded) || firstHolders.contains(folded);
@@ -265,13 +277,12 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
         QString type;
         QString key;
         QHash<QString, QString> fields;
-        entryFor(
-            documents.at(i), generator, &usedKeys, publicationAbbreviations, &type, &key, &fields);
+        entryFor(documents.at(i), generator, &used, publicationAbbreviations, &type, &key, &fields);
         if (m_keysReadableByBiber)
             key.remove(u'\'');
         const QString folded = key.toCaseFolded();
         if (writtenKeys.contains(folded) || firstHolders.value(folded, i) != i) {
-            key = BibtexCitationKeys::uniqueKey(key, taken);
+            key = BibtexCitationKeys::uniqueKey(key, taken, &nextFreeSuffixes);
             usedKeys.insert(key);
         }
         writtenKeys.insert(key.toCaseFolded());

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class BibtexGenerator;
@@ -34,10 +35,22 @@ public:
     QString jabRefStyleFilePath(const QString &path) const;
 
 private:
-    // usedKeys gives a key to a document without one; the key is not stored in the document.
+    // The keys of one export's entries. A key is only ever added, so that what is kept of a
+    // base holds to the export's end: a key of a base many documents share costs the same as
+    // any other.
+    struct KeysInUse
+    {
+        QSet<QString> keys;
+        // For BibtexCitationKeys::generateCitationKey().
+        QHash<QString, int> nextSuffixes;
+        // "Unknown2", "Unknown3" ... before it are all in keys.
+        int nextNumber = 2;
+    };
+
+    // used gives a key to a document without one; the key is not stored in the document.
     void entryFor(const Document::Pointer &document, const BibtexGenerator &generator,
-        QSet<QString> *usedKeys, const QHash<QString, QString> &publicationAbbreviations,
-        QString *type, QString *key, QHash<QString, QString> *fields) const;
+        KeysInUse *used, const QHash<QString, QString> &publicationAbbreviations, QString *type,
+        QString *key, QHash<QString, QString> *fields) const;
 
     QString m_header;
     bool m_keysReadableByBiber = false;

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void keysAreUniqueAndValid();
     void repeatedKeysAreWrittenOnce();
     void generateCitationKeysStoresKeys();
+    void keysOfOneBaseTakeTheFirstFreeSuffix_data();
+    void keysOfOneBaseTakeTheFirstFreeSuffix();
     void cancelledJobKeepsWrittenEntries();
     void writeErrorIsReported();
     void publicationAbbreviationsFollowTheSetting();
@@ -587,6 +589,90 @@ void TestBibtexExportPlugin::generateCitationKeysStoresKeys()
     QCOMPARE(first->fieldValue<QString>(Document::CitationKeyField), u"Lee2010a"_s);
     QCOMPARE(second->fieldValue<QString>(Document::CitationKeyField), u"Lee2010b"_s);
     QVERIFY(!used.contains(u"given"_s));
+}
+
+// Each export is a list of documents: "Smith" by A. Smith of 1998, "-" without a person, "=K"
+// holding the key K; "|" starts another export, of documents of their own. A key is the first
+// the search from "a" (or from 2 for a document without a person) finds free among the keys
+// the library's documents hold and those made before it, in one export as in the next, whether
+// the keys are made first as File › Export and Copy As make them or by the writer itself.
+void TestBibtexExportPlugin::keysOfOneBaseTakeTheFirstFreeSuffix_data()
+{
+    QTest::addColumn<bool>("keysMadeFirst");
+    QTest::addColumn<QStringList>("documents");
+    QTest::addColumn<QStringList>("keys");
+
+    QStringList many(30, u"Smith"_s);
+    QStringList manyKeys { u"Smith1998"_s };
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter)
+        manyKeys.append(u"Smith1998"_s + QChar(letter));
+    manyKeys << u"Smith1998ba"_s << u"Smith1998bb"_s << u"Smith1998bc"_s;
+    struct Row
+    {
+        const char *name;
+        QStringList documents;
+        QStringList keys;
+    };
+    const QList<Row> rows {
+        { "suffixes past z", many, manyKeys },
+        { "keys the library holds skipped",
+            { u"=Smith1998"_s, u"Smith"_s, u"=Smith1998b"_s, u"Smith"_s, u"Smith"_s },
+            { u"Smith1998"_s, u"Smith1998a"_s, u"Smith1998b"_s, u"Smith1998c"_s,
+                u"Smith1998d"_s } },
+        { "documents without a person numbered",
+            { u"-"_s, u"-"_s, u"=Unknown3"_s, u"-"_s, u"-"_s, u"Smith"_s },
+            { u"Unknown"_s, u"Unknown2"_s, u"Unknown3"_s, u"Unknown4"_s, u"Unknown5"_s,
+                u"Smith1998"_s } },
+        { "a key held three times", { u"=Lee"_s, u"=Lee"_s, u"=lee"_s, u"=Leea"_s, u"=Lee"_s },
+            { u"Lee"_s, u"Leeb"_s, u"leec"_s, u"Leea"_s, u"Leed"_s } },
+        { "a held key's suffix beside the made ones",
+            { u"=Smith1998a"_s, u"=Smith1998a"_s, u"Smith"_s, u"Smith"_s },
+            { u"Smith1998a"_s, u"Smith1998aa"_s, u"Smith1998"_s, u"Smith1998b"_s } },
+        { "a key freed between two exports",
+            { u"=Smith1998"_s, u"=Smith1998a"_s, u"Smith"_s, u"-"_s, u"-"_s, u"|"_s,
+                u"=Smith1998"_s, u"Smith"_s, u"-"_s },
+            { u"Smith1998"_s, u"Smith1998a"_s, u"Smith1998b"_s, u"Unknown"_s, u"Unknown2"_s, u"|"_s,
+                u"Smith1998"_s, u"Smith1998a"_s, u"Unknown"_s } },
+    };
+    for (const bool keysMadeFirst : { true, false }) {
+        for (const Row &row : rows) {
+            QTest::addRow(
+                "%s, %s", keysMadeFirst ? "keys made first" : "keys made by the writer", row.name)
+                << keysMadeFirst << row.documents << row.keys;
+        }
+    }
+}
+
+void TestBibtexExportPlugin::keysOfOneBaseTakeTheFirstFreeSuffix()
+{
+    QFETCH(bool, keysMadeFirst);
+    QFETCH(QStringList, documents);
+    QFETCH(QStringList, keys);
+
+    QStringList written;
+    for (const QString &exported : documents.join(u'\n').split(u"\n|\n"_s)) {
+        QList<Document::Pointer> batch;
+        for (const QString &spec : exported.split(u'\n')) {
+            Document::Pointer document = Document::create();
+            if (spec.startsWith(u'='))
+                document->setFieldValue(Document::CitationKeyField, spec.mid(1));
+            if (spec == u"Smith"_s) {
+                document->setFieldValue(
+                    Document::AuthorsField, QVariant::fromValue(Persons { { u"A."_s, spec } }));
+            }
+            document->setFieldValue(Document::YearField, 1998);
+            batch.append(document);
+        }
+        BibtexExportPlugin plugin;
+        if (keysMadeFirst) {
+            QSet<QString> used = ImportExportManager::citationKeysOf(batch);
+            plugin.generateCitationKeys(&used, batch);
+        }
+        if (!written.isEmpty())
+            written.append(u"|"_s);
+        written += writtenKeys(exportText(batch));
+    }
+    QCOMPARE(written, keys);
 }
 
 void TestBibtexExportPlugin::cancelledJobKeepsWrittenEntries()
