@@ -34,6 +34,8 @@ private Q_SLOTS:
     void eachFormReachesTheClipboard_data();
     void eachFormReachesTheClipboard();
     void generatedBibtexKeysStayApartFromTheSelectionsKeys();
+    void bibtexKeysOfOneBaseTakeTheFirstFreeSuffix_data();
+    void bibtexKeysOfOneBaseTakeTheFirstFreeSuffix();
     void laterCopyReplacesAFormattedCopyUnderWay_data();
     void laterCopyReplacesAFormattedCopyUnderWay();
     void cancelledFormattedCopyCopiesNothing();
@@ -255,6 +257,61 @@ void TestCopyDocumentAsMenu::generatedBibtexKeysStayApartFromTheSelectionsKeys()
     QVERIFY(given != u"Jones2011"_s);
     QCOMPARE(text.count(u"{Jones2011,"_s), 1);
     QCOMPARE(text.count(u"{%1,"_s.arg(given)), 1);
+}
+
+// Each copy is a selection: "Smith" by A. Smith of 1998 without a key, "-" without a person,
+// "=K" holding the key K; "|" starts another copy. A key is the first the search from "a" (from
+// 2 without a person) finds free among the selection's keys and those made before it.
+void TestCopyDocumentAsMenu::bibtexKeysOfOneBaseTakeTheFirstFreeSuffix_data()
+{
+    QTest::addColumn<QStringList>("selections");
+    QTest::addColumn<QStringList>("keys");
+
+    QStringList many(30, u"Smith"_s);
+    QStringList manyKeys { u"Smith1998"_s };
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter)
+        manyKeys.append(u"Smith1998"_s + QChar(letter));
+    manyKeys << u"Smith1998ba"_s << u"Smith1998bb"_s << u"Smith1998bc"_s;
+    QTest::newRow("suffixes past z") << many << manyKeys;
+    QTest::newRow("keys the selection holds skipped")
+        << QStringList { u"=Smith1998"_s, u"Smith"_s, u"=Smith1998b"_s, u"Smith"_s, u"-"_s,
+               u"=Unknown2"_s, u"-"_s, u"-"_s }
+        << QStringList { u"Smith1998"_s, u"Smith1998a"_s, u"Smith1998b"_s, u"Smith1998c"_s,
+               u"Unknown"_s, u"Unknown2"_s, u"Unknown3"_s, u"Unknown4"_s };
+    QTest::newRow("a key freed between two copies")
+        << QStringList { u"=Smith1998"_s, u"=Smith1998a"_s, u"Smith"_s, u"|"_s, u"=Smith1998"_s,
+               u"Smith"_s }
+        << QStringList { u"Smith1998"_s, u"Smith1998a"_s, u"Smith1998b"_s, u"|"_s, u"Smith1998"_s,
+               u"Smith1998a"_s };
+}
+
+void TestCopyDocumentAsMenu::bibtexKeysOfOneBaseTakeTheFirstFreeSuffix()
+{
+    QFETCH(QStringList, selections);
+    QFETCH(QStringList, keys);
+
+    QStringList written;
+    for (const QString &selection : selections.join(u'\n').split(u"\n|\n"_s)) {
+        QList<Document::Pointer> documents;
+        for (const QString &spec : selection.split(u'\n')) {
+            Document::Pointer document = Document::create();
+            document->setType(Document::Report);
+            document->setYear(1998);
+            if (spec.startsWith(u'='))
+                document->setFieldValue(Document::CitationKeyField, spec.mid(1));
+            if (spec == u"Smith"_s)
+                document->setAuthors({ { u"A."_s, spec } });
+            documents.append(document);
+        }
+        if (!written.isEmpty())
+            written.append(u"|"_s);
+        const QString text = CopyDocumentAsMenu::bibtex(documents, nullptr);
+        for (const QString &line : text.split(u'\n')) {
+            if (line.startsWith(u'@'))
+                written.append(line.mid(line.indexOf(u'{') + 1).remove(u','));
+        }
+    }
+    QCOMPARE(written, keys);
 }
 
 void TestCopyDocumentAsMenu::eachFormReachesTheClipboard()
