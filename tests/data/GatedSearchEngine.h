@@ -53,6 +53,8 @@ public:
         m_running.append(search);
     }
     void closeGate() { m_closed = true; }
+    // One search waiting at the closed gate, or the next to come, goes on.
+    void letOneThrough() { m_gate.release(1); }
     void openGate()
     {
         m_closed = false;

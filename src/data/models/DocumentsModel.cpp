@@ -456,12 +456,21 @@ struct DocumentsModel::LatexCitationRun
     QStringList keys;
 };
 
+// The candidates one key's search found taken. They only ever grow, so the first suffix of
+// their base that may still be free is kept: each candidate costs the same however many came
+// before it.
+struct DocumentsModel::CitationKeySearch
+{
+    QSet<QString> tried;
+    QHash<QString, int> nextSuffixes;
+};
+
 void DocumentsModel::generateCitationKey(Document::Pointer document)
 {
     const auto answer
         = [this, document](const QString &key) { Q_EMIT citationKeyResult(document, key); };
     const std::optional<QString> key
-        = findCitationKey(document, std::make_shared<QSet<QString>>(), answer);
+        = findCitationKey(document, std::make_shared<CitationKeySearch>(), answer);
     if (key) {
         QMetaObject::invokeMethod(
             this, [answer, key = *key] { answer(key); }, Qt::QueuedConnection);
@@ -469,9 +478,10 @@ void DocumentsModel::generateCitationKey(Document::Pointer document)
 }
 
 std::optional<QString> DocumentsModel::findCitationKey(const Document::Pointer &document,
-    const std::shared_ptr<QSet<QString>> &tried, const CitationKeyCallback &done)
+    const std::shared_ptr<CitationKeySearch> &search, const CitationKeyCallback &done)
 {
-    const QString key = BibtexCitationKeys::generateCitationKey(tried.get(), document);
+    const QString key
+        = BibtexCitationKeys::generateCitationKey(&search->tried, document, &search->nextSuffixes);
     // An empty key is not added to the tried keys: asking again would never end.
     if (!m_searchEngine || key.isEmpty())
         return key;
@@ -482,12 +492,12 @@ std::optional<QString> DocumentsModel::findCitationKey(const Document::Pointer &
     if (!job)
         return key;
     job->setAutoDelete(true);
-    connect(job, &WorkerJob::finished, this, [this, job, key, document, tried, done] {
+    connect(job, &WorkerJob::finished, this, [this, job, key, document, search, done] {
         if (job->result().count() == 0) {
             done(key);
             return;
         }
-        if (const std::optional<QString> next = findCitationKey(document, tried, done))
+        if (const std::optional<QString> next = findCitationKey(document, search, done))
             done(*next);
     });
     job->start();
@@ -525,11 +535,12 @@ void DocumentsModel::continueLatexCitation(const std::shared_ptr<LatexCitationRu
             store(document, QString());
             continue;
         }
-        const std::optional<QString> key = findCitationKey(document,
-            std::make_shared<QSet<QString>>(), [this, run, document, store](const QString &found) {
-                store(document, found);
-                continueLatexCitation(run);
-            });
+        const std::optional<QString> key
+            = findCitationKey(document, std::make_shared<CitationKeySearch>(),
+                [this, run, document, store](const QString &found) {
+                    store(document, found);
+                    continueLatexCitation(run);
+                });
         if (!key)
             return;
         store(document, *key);

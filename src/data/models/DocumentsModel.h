@@ -237,9 +237,10 @@ private:
     void sortKeysReadyFor(int column);
 
     using CitationKeyCallback = std::function<void(const QString &key)>;
+    struct CitationKeySearch;
     // The key at once when no search is needed; otherwise null, and done gets it later.
     std::optional<QString> findCitationKey(const Document::Pointer &document,
-        const std::shared_ptr<QSet<QString>> &tried, const CitationKeyCallback &done);
+        const std::shared_ptr<CitationKeySearch> &search, const CitationKeyCallback &done);
     struct LatexCitationRun;
     void continueLatexCitation(const std::shared_ptr<LatexCitationRun> &run);
 

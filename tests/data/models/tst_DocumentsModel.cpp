@@ -198,6 +198,8 @@ private Q_SLOTS:
     void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
     void citationKeyInUseIsReplaced();
+    void citationKeySearchTakesTheFirstFreeSuffix_data();
+    void citationKeySearchTakesTheFirstFreeSuffix();
     void citationKeySearchLeavesTheEventLoopTurning();
     void modelGoneWhileItsKeySearchRuns();
     void sortingFollowsChangedValues();
@@ -1015,6 +1017,58 @@ void TestDocumentsModel::citationKeyInUseIsReplaced()
     QCOMPARE(result.size(), 1);
     QVERIFY(result.wait());
     QCOMPARE(result.at(1).at(1).toString(), u"Doe1999"_s);
+}
+
+void TestDocumentsModel::citationKeySearchTakesTheFirstFreeSuffix_data()
+{
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QString>("freedDuringTheSecondSearch");
+    QTest::addColumn<QString>("key");
+
+    QStringList all { u"Doe1999"_s };
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter)
+        all.append(u"Doe1999"_s + QChar(letter));
+    const QStringList three { u"Doe1999"_s, u"Doe1999a"_s, u"Doe1999b"_s };
+    QTest::newRow("keys the library holds skipped")
+        << QStringList { u"Doe1999"_s, u"Doe1999a"_s, u"Doe1999c"_s } << QString() << u"Doe1999b"_s;
+    QTest::newRow("suffixes past z") << all << QString() << u"Doe1999ba"_s;
+    // Each candidate is searched for once, in turn.
+    QTest::newRow("a key freed before its turn") << three << u"Doe1999b"_s << u"Doe1999b"_s;
+    QTest::newRow("a key freed after its turn") << three << u"Doe1999"_s << u"Doe1999c"_s;
+}
+
+void TestDocumentsModel::citationKeySearchTakesTheFirstFreeSuffix()
+{
+    QFETCH(QStringList, held);
+    QFETCH(QString, freedDuringTheSecondSearch);
+    QFETCH(QString, key);
+
+    Library library(0);
+    DocumentList holders;
+    for (const QString &heldKey : std::as_const(held)) {
+        holders.append(makeDocument(heldKey));
+        holders.last()->setFieldValue(Document::CitationKeyField, heldKey);
+    }
+    DocumentsModel model(&library.store, nullptr);
+    KeyLookupEngine engine(holders);
+    model.setSearchEngine(&engine);
+    QSignalSpy result(&model, &DocumentsModel::citationKeyResult);
+    const Document::Pointer document = makeDocument(u"b"_s, 1999);
+    document->setAuthors({ { u"John"_s, u"Doe"_s } });
+
+    if (!freedDuringTheSecondSearch.isEmpty())
+        engine.closeGate();
+    model.generateCitationKey(document);
+    if (!freedDuringTheSecondSearch.isEmpty()) {
+        QTRY_COMPARE(engine.started.load(), 1);
+        engine.letOneThrough();
+        QTRY_COMPARE(engine.started.load(), 2);
+        holders.at(held.indexOf(freedDuringTheSecondSearch))
+            ->setFieldValue(Document::CitationKeyField, u"Other"_s);
+        engine.openGate();
+    }
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(1).toString(), key);
 }
 
 void TestDocumentsModel::citationKeySearchLeavesTheEventLoopTurning()
