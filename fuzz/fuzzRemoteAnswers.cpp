@@ -8,6 +8,7 @@
 #include "RoundTripCheck.h"
 
 #include <localData/Annotation.h>
+#include <remote/DomAnswerReader.h>
 #include <remote/RemoteAnnotationsProxy.h>
 #include <remote/RemoteFile.h>
 #include <remote/RemotePolicyLimits.h>
@@ -33,9 +34,9 @@ namespace {
 
 QDomDocument parsed(const QByteArray &body)
 {
-    // As the proxies' worker reads an answer: without namespace processing.
+    // As the proxies' worker reads an answer.
     QDomDocument document;
-    if (!document.setContent(body, false))
+    if (!DomAnswerReader::read(body, &document))
         return QDomDocument();
     return document;
 }

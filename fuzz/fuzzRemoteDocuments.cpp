@@ -7,6 +7,7 @@
 #include "RoundTripCheck.h"
 
 #include <remote/DocumentsAnswerReader.h>
+#include <remote/DomAnswerReader.h>
 #include <remote/RemoteDocumentXmlParser.h>
 #include <shared/XmlStreamReader.h>
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The files proxy reads its answers as a DOM: every document element of the answer through
     // the DOM reader, written back as an update and read again, keeps its remote id.
     QDomDocument dom;
-    if (dom.setContent(answer(method, inner), false)) {
+    if (DomAnswerReader::read(answer(method, inner), &dom)) {
         const QDomNodeList elements = dom.elementsByTagName(u"m:document"_s);
         for (int i = 0; i < elements.size(); ++i) {
             const RemoteDocument fromDom

@@ -1,5 +1,7 @@
 #include "ProxyWorker.h"
 
+#include "DomAnswerReader.h"
+
 #include <network/NetworkAccess.h>
 #include <network/NetworkError.h>
 #include <network/NetworkReply.h>
@@ -375,7 +377,7 @@ void ProxyWorker::parseResponse(NetworkReply *reply)
                 QString message;
                 int line = 0;
                 int column = 0;
-                if (document.setContent(body, false, &message, &line, &column)) {
+                if (DomAnswerReader::read(body, &document, &message, &line, &column)) {
                     Q_EMIT methodCallResult(urlString, document, userData);
                 } else {
                     failed = true;

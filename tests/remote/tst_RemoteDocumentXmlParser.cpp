@@ -3,6 +3,7 @@
 #include "RemoteDocumentFixture.h"
 
 #include <data/records/DocumentFile.h>
+#include <remote/DomAnswerReader.h>
 #include <shared/NoteFormatter.h>
 #include <shared/XmlStreamReader.h>
 #include <xmlapi/DomUtils.h>
@@ -60,8 +61,10 @@ RemoteDocument streamRead(const QString &xml)
 
 RemoteDocument domRead(const QString &xml)
 {
+    // As the proxies' worker reads the answers its callers take as a DOM; a broken one leaves
+    // the document empty, its element null.
     QDomDocument document;
-    document.setContent(xml);
+    static_cast<void>(DomAnswerReader::read(xml.toUtf8(), &document));
     QDomElement element = document.documentElement().firstChildElement();
     if (element.tagName() == u"m:documents"_s)
         element = element.firstChildElement();
@@ -610,6 +613,7 @@ void TestRemoteDocumentXmlParser::deepNoteKeepsItsWords_data()
     QTest::addColumn<bool>("sent");
     QTest::addColumn<int>("levels");
     QTest::newRow("answer read as a DOM") << false << 20000;
+    QTest::newRow("answer read as a DOM, fifty thousand levels") << false << 50000;
     QTest::newRow("note sent") << true << 20000;
     QTest::newRow("answer read as a DOM, as deep as note markup goes") << false << 64;
     QTest::newRow("note sent, as deep as note markup goes") << true << 64;
