@@ -454,6 +454,9 @@ struct DocumentsModel::LatexCitationRun
     QList<Document::Pointer> documents;
     qsizetype next = 0;
     QStringList keys;
+    // The keys of the run's documents so far. The index may not hold a key given a moment ago,
+    // so each later search counts them as taken itself.
+    QSet<QString> given;
 };
 
 // The candidates one key's search found taken. They only ever grow, so the first suffix of
@@ -521,8 +524,10 @@ void DocumentsModel::continueLatexCitation(const std::shared_ptr<LatexCitationRu
             key = found;
             document->setFieldValue(Document::CitationKeyField, key);
         }
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
             run->keys.append(key);
+            run->given.insert(key);
+        }
         ++run->next;
     };
     while (run->next < run->documents.size()) {
@@ -535,12 +540,13 @@ void DocumentsModel::continueLatexCitation(const std::shared_ptr<LatexCitationRu
             store(document, QString());
             continue;
         }
+        auto search = std::make_shared<CitationKeySearch>();
+        search->tried = run->given;
         const std::optional<QString> key
-            = findCitationKey(document, std::make_shared<CitationKeySearch>(),
-                [this, run, document, store](const QString &found) {
-                    store(document, found);
-                    continueLatexCitation(run);
-                });
+            = findCitationKey(document, search, [this, run, document, store](const QString &found) {
+                  store(document, found);
+                  continueLatexCitation(run);
+              });
         if (!key)
             return;
         store(document, *key);

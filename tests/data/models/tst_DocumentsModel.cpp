@@ -197,6 +197,7 @@ private Q_SLOTS:
     void uuidChangeMovesTheLookup();
     void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
+    void latexCitationGivesEachDocumentOfOneBaseItsOwnKey();
     void citationKeyInUseIsReplaced();
     void citationKeySearchTakesTheFirstFreeSuffix_data();
     void citationKeySearchTakesTheFirstFreeSuffix();
@@ -991,6 +992,30 @@ void TestDocumentsModel::latexCitationGeneratesMissingKeys()
     QCOMPARE(result.at(0).at(1).toString(), citation);
     QCOMPARE(withoutKey->fieldValue<QString>(Document::CitationKeyField), stored);
     QVERIFY(nobody->fieldValue<QString>(Document::CitationKeyField).isEmpty());
+}
+
+// The index learns of a key only once the store has written it: the run's own keys count as
+// taken without it.
+void TestDocumentsModel::latexCitationGivesEachDocumentOfOneBaseItsOwnKey()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const Document::Pointer holder = makeDocument(u"holder"_s);
+    holder->setFieldValue(Document::CitationKeyField, u"Doe1999"_s);
+    KeyLookupEngine engine({ holder });
+    model.setSearchEngine(&engine);
+    DocumentList documents;
+    for (int i = 0; i < 3; ++i) {
+        const Document::Pointer document = makeDocument(u"t%1"_s.arg(i), 1999);
+        document->setAuthors({ { u"John"_s, u"Doe"_s } });
+        documents.append(document);
+    }
+
+    QSignalSpy result(&model, &DocumentsModel::latexCitationResult);
+    model.createLatexCitation(documents);
+    QVERIFY(result.wait());
+    QCOMPARE(result.at(0).at(1).toString(), u"\\cite{Doe1999a,Doe1999b,Doe1999c}"_s);
+    QCOMPARE(documents.at(2)->fieldValue<QString>(Document::CitationKeyField), u"Doe1999c"_s);
 }
 
 void TestDocumentsModel::citationKeyInUseIsReplaced()
