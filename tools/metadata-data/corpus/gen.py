@@ -7520,7 +7520,7 @@ MEETINGS = [("International Symposium on Molecular Spectroscopy", "ISMS"),
             ("International Conference on Soft Matter", "ICSM"),
             ("Nordic Conference on Plasma Physics", "NCPP"),
             ("International Workshop on Computational Linguistics", "IWCL")]
-COMMENT_JOURNALS = [("Proceedings of the National Academy of Sciences", "PNAS"),
+COMMENT_JOURNALS = [("Proceedings of the National Academy of Sciences of the United States of America", "PNAS"),
                     ("Journal of Fluid Mechanics", "J. Fluid Mech."), ("American Journal of Physics", "Am. J. Phys."),
                     ("Journal of Applied Physics", "J. Appl. Phys."), ("Journal of Hydrology", "J. Hydrol."),
                     ("Physics of Fluids", "Phys. Fluids")]
