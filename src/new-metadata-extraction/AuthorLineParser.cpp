@@ -187,14 +187,19 @@ bool isRoleField(const QString &text)
 bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &features)
 {
     // Or the position before its field ("Lecturer in Law", "Reader in Intellectual History",
-    // "Professor of History"): no name holds "in" or "of" after its first word.
-    if (candidate.count() > 2) {
-        const QString first = candidate.tokens.at(candidate.first).text.toCaseFolded();
-        const QString &second = candidate.tokens.at(candidate.first + 1).text;
-        if ((positionWords().contains(first) || first == "reader"_L1)
-            && (second == "in"_L1 || second == "of"_L1))
-            return true;
+    // "Senior Lecturer in Legal Theory", "Associate Professor of Law"): no name holds "in" or
+    // "of" after words that are all positions' words.
+    int field = candidate.first;
+    while (field < candidate.last) {
+        const QString word = candidate.tokens.at(field).text.toCaseFolded();
+        if (word == "and"_L1 || (!positionWords().contains(word) && word != "reader"_L1))
+            break;
+        ++field;
     }
+    if (field > candidate.first && field < candidate.last
+        && (candidate.tokens.at(field).text == "in"_L1
+            || candidate.tokens.at(field).text == "of"_L1))
+        return true;
     int last = candidate.last;
     while (last >= candidate.first && !candidate.tokens.at(last).text.front().isLetter())
         --last;
@@ -1701,7 +1706,12 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && (positionWords().contains(candidate.tokens.at(role).text.toCaseFolded())
                 || (role == candidate.first && isRoleField(candidate.tokens.at(role).text))))
             ++role;
-        if (role - candidate.first >= 2 && candidate.last - role >= 1)
+        // A role before "in" or "of" is a position before its field ("Senior Lecturer in Legal
+        // Theory"), which no name follows.
+        const bool beforeField = role <= candidate.last
+            && (candidate.tokens.at(role).text == "in"_L1
+                || candidate.tokens.at(role).text == "of"_L1);
+        if (role - candidate.first >= 2 && candidate.last - role >= 1 && !beforeField)
             candidate.first = role;
         int accepted = 0;
         int nameParts = 0;

@@ -205,6 +205,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a position's title before its institution is no name")
         << u"Reader in Intellectual History, National University of Ireland Galway. LL.M., Uni-"_s
         << QStringList {};
+    QTest::newRow("a position's title of two words before its institution is no name")
+        << u"Senior Lecturer in Legal Theory, Universidad de la Rep\u00FAblica."_s
+        << QStringList {};
     QTest::newRow("a position's title after the name in a note")
         << u"\u2217 Jo\u00e3o Tupa is Lecturer in Intellectual History at Instituto de "
            "Astrof\u00edsica de Canarias, La Laguna,"_s
