@@ -541,6 +541,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "of Korea\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Volcanic ash plumes"_s
         << QStringList { u"S Tran"_s, u"N Takahashi"_s };
+    // A note's address whose start the layout gives after its end: the country in its own
+    // spelling tells the rest of an institution's name.
+    QTest::newRow("an institution's last words before the country's own spelling are no name")
+        << u"Volcanic ash plumes\nJane Doe and John Smith\nAut\u00F3noma de M\u00E9xico.\n"
+           "Ph.D., Universidad Nacional\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Volcanic ash plumes"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     // A report's cover: the names one a line, the affiliations below them set smaller.
     QTest::newRow("the last of the names one a line over the smaller affiliations")
         << u"<size 17>Deep learning\n<size 10>Authors\nJane Doe\nWei Zhang\nTariku Esposito\n"
