@@ -954,12 +954,20 @@ bool readsAsNames(const TokenLine &whole, const TokenFeatureMap &features)
     const TokenLine line(
         whole.tokens, whole.first, AuthorLineParser::lastBeforeClosingGroup(whole));
     bool lowerCase = false;
+    // A journal's name in its head ("Philosophy & Public Affairs") holds words of the dictionary
+    // alone, none of them a name's.
+    bool onlyPlainWords = true;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
         lowerCase = lowerCase
             || std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
+        if (text.front().isLetter() && text != "and"_L1)
+            onlyPlainWords = onlyPlainWords
+                && features.hasFeature(line.first + i, FeatureEnum::WordList_Dictionary)
+                && !features.hasFeature(line.first + i, FeatureEnum::WordList_FirstName)
+                && !features.hasFeature(line.first + i, FeatureEnum::WordList_Surname);
     }
-    return lowerCase && holdsOnlyNameWords(line, features)
+    return lowerCase && !onlyPlainWords && holdsOnlyNameWords(line, features)
         && !AuthorLineParser().parse(line, features).isEmpty();
 }
 

@@ -541,6 +541,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "of Korea\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Volcanic ash plumes"_s
         << QStringList { u"S Tran"_s, u"N Takahashi"_s };
+    // A journal's head above the title that the classifiers took for the title's, set in the
+    // names' size: its words are the dictionary's, none a name's.
+    QTest::newRow("a journal's name of plain words in the head above the title names no one")
+        << u"<size 9>Philosophy & Public Affairs\nVol. 150, No. 10 (August 1988), pp. 1192\n"
+           "<size 14>Assessment and Reconstruction of Supply Chains\n<size 9>Jane Doe and John "
+           "Smith\n<size 10>body text of the paper that runs on\n"_s
+        << QList<int> { 2, -1, 2, 1, -1 } << u"Assessment and Reconstruction of Supply Chains"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     // A note's address whose start the layout gives after its end: the country in its own
     // spelling tells the rest of an institution's name.
     QTest::newRow("an institution's last words before the country's own spelling are no name")
