@@ -541,6 +541,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "of Korea\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Volcanic ash plumes"_s
         << QStringList { u"S Tran"_s, u"N Takahashi"_s };
+    // An Italian family name's particle ("Dal Molin") is no word of its own: a given name alone
+    // at a line's end goes on with the given name and family name below it.
+    QTest::newRow("a given name alone before a given name and a family name with its particle")
+        << u"Volcanic ash plumes\nJane Doe 1 , John Smith 2 , Pier\nPaolo Dal Molin 3 , Anna "
+           "Cole 1\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Volcanic ash plumes"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Pier Paolo Dal Molin"_s,
+               u"Anna Cole"_s };
     // A journal's head above the title that the classifiers took for the title's, set in the
     // names' size: its words are the dictionary's, none a name's.
     QTest::newRow("a journal's name of plain words in the head above the title names no one")
