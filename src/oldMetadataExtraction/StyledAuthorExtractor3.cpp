@@ -256,9 +256,18 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
                 continue;
             // A family name broken at its hyphen ("..., Mehmet Vermeulen-" then "Botha and
             // ...") goes on with the next line's first word, the hyphen kept.
+            // An institution's name broken so ("..., Victoria University of Welling-", its
+            // rest gone with the address below) breaks no name.
             static const QRegularExpression brokenAtHyphen(u"^\\p{Lu}\\p{Ll}+-$"_s);
             static const QRegularExpression nameWord(u"^\\p{Lu}\\p{Ll}+"_s);
-            if (line.words.size() >= 2 && brokenAtHyphen.match(line.words.last().text).hasMatch()
+            qsizetype pieceStart = line.words.size() - 1;
+            while (pieceStart > 0 && !separates(line.words.at(pieceStart - 1).text))
+                --pieceStart;
+            bool inInstitution = false;
+            for (qsizetype w = pieceStart; w + 1 < line.words.size() && !inInstitution; ++w)
+                inInstitution = isInstitutionWord(line.words.at(w).text);
+            if (line.words.size() >= 2 && !inInstitution
+                && brokenAtHyphen.match(line.words.last().text).hasMatch()
                 && nameWord.match(next.words.first().text).hasMatch()) {
                 line.words.last().text += next.words.takeFirst().text;
                 continue;

@@ -95,6 +95,12 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Botha and Vikram Gunnlaugsson"_s, 12) }
         << Texts { u"Lucien K\u00e4\u00e4ri\u00e4inen"_s, u"Mehmet Vermeulen-Botha"_s,
                u"Vikram Gunnlaugsson"_s };
+    QTest::newRow("an institution's word broken at its hyphen joins no name below")
+        << QVector<Line> { Title,
+               line(u"Hamish J. Okonkwo-Bright, Victoria University of Welling-"_s, 12),
+               line(u"ton, Wellington, Norway"_s, 12),
+               line(u"Bartholom\u00e4us H. de la Cruz"_s, 12) }
+        << Texts { u"Hamish J. Okonkwo-Bright"_s, u"Bartholom\u00e4us H. de la Cruz"_s };
     QTest::newRow("a whole name at a line's end stays over the address below")
         << QVector<Line> { Title, line(u"Jane Doe, John Smith"_s, 12),
                line(u"Amherst, MA, USA"_s, 12) }
