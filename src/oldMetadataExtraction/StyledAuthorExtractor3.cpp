@@ -117,14 +117,16 @@ QVector<QVector<Line>> splitBlocks(const QVector<QVector<Line>> &blocks, const Q
 }
 
 // Whether a word names an institution or a part of one ("University", "Universidade",
-// "Department", "Institution").
+// "Uniwersytet", "Department", "Institution").
 bool isInstitutionWord(const QString &word)
 {
     static const QSet<QString> words { u"Department"_s, u"Dept."_s, u"Institute"_s,
         u"Institution"_s, u"Institut"_s, u"Instituto"_s, u"Istituto"_s, u"School"_s,
         u"Faculty"_s, u"Faculdade"_s, u"Facultad"_s, u"College"_s, u"Laboratory"_s,
-        u"Laboratoire"_s, u"Laboratorio"_s, u"Centre"_s, u"Center"_s, u"Division"_s };
-    return words.contains(word) || word.startsWith(u"Univers"_s);
+        u"Laboratories"_s, u"Laboratoire"_s, u"Laboratorio"_s, u"Centre"_s, u"Center"_s,
+        u"Division"_s };
+    return words.contains(word) || word.startsWith(u"Univers"_s)
+        || word.startsWith(u"Uniwersyt"_s);
 }
 
 bool endsPiece(const QString &text)

@@ -101,6 +101,14 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"ton, Wellington, Norway"_s, 12),
                line(u"Bartholom\u00e4us H. de la Cruz"_s, 12) }
         << Texts { u"Hamish J. Okonkwo-Bright"_s, u"Bartholom\u00e4us H. de la Cruz"_s };
+    QTest::newRow("a country after a Polish university or laboratories opens no name below")
+        << QVector<Line> { Title,
+               line(u"Nia \u0160im\u016Fnek, Uniwersytet w Bia\u0142ymstoku, Bia\u0142ystok, "
+                    "Norway"_s,
+                   12),
+               line(u"Ingvild Rousseau, Laboratories of the Pacific, Albuquerque, Mexico"_s, 12),
+               line(u"Tariku Singh, University of Cape Town"_s, 12) }
+        << Texts { u"Nia \u0160im\u016Fnek"_s, u"Ingvild Rousseau"_s, u"Tariku Singh"_s };
     QTest::newRow("a whole name at a line's end stays over the address below")
         << QVector<Line> { Title, line(u"Jane Doe, John Smith"_s, 12),
                line(u"Amherst, MA, USA"_s, 12) }
