@@ -1215,6 +1215,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     static const QRegularExpression mailAddress(
         u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
+    // A name with its initials first and a comma after it ("K. ter Meulen, ").
+    static const QRegularExpression initialsFirstName(
+        u"^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"_s);
     // A list whose entries carry their labels ("[2]", "2.") opens none with a name written out
     // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
     // (a letter's names and addresses after its list), no entry of the list.
@@ -1245,6 +1249,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 || pagesAndAddress.match(before).hasMatch())
                 return true;
         }
+        // A name with its initials first and no label opens no entry of a labelled list
+        // either: "K. ter Meulen, Institute of ..." below its last entry is a letter's name and
+        // address.
+        if (labelled && !text.isEmpty() && text.front().isUpper()
+            && initialsFirstName.match(text).hasMatch())
+            return false;
         // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
         // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
         if (text.count(u'\u00b7') >= 2)

@@ -928,6 +928,15 @@ void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
     };
     QTest::newRow("in brackets") << u"[1]"_s << oneName;
     QTest::newRow("numbered") << u"1."_s << oneName;
+    // The first name's initial before its family name with a particle, as a cited author's
+    // reads.
+    QTest::newRow("initials first, then names written out")
+        << u"[1]"_s
+        << QVector<QString> {
+               u"K. ter Meulen, Institute of Applied Mechanics, Universidade Federal de Minas"_s,
+               u"Gerais, Belo Horizonte, Brazil"_s,
+               u"Kazimiera R. Mart\u00ednez, Universidad Nacional Aut\u00f3noma de M\u00e9xico"_s
+           };
     // Each name's address broken before its country: the address's rest reads as a family
     // name and a given name written out ("Malaysia, Penang,").
     QTest::newRow("addresses broken before their countries")
