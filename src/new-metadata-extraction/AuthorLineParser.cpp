@@ -934,8 +934,8 @@ bool namesCompany(const TokenLine &line)
 
 // A course's code before its colon, and the label of an instructor, a supervisor or an examiner
 // (also "Co-supervisor", "Supervisors", a doctorate's "Promotor" and "Copromotor"), of a
-// sponsor's officer ("Program Officer", "Technical Monitor") or of an addressee ("Attn:"), open
-// a line of no authors.
+// thesis' committee, of a sponsor's officer ("Program Officer", "Technical Monitor") or of an
+// addressee ("Attn:"), open a line of no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
     if (AuthorLineParser::namesCourse(line))
@@ -954,6 +954,12 @@ bool opensCourseOrTeacher(const TokenLine &line)
     };
     if (line.count() > 2 && role(line.at(0).text, teachers) && line.at(1).text.startsWith(u':'))
         return true;
+    // A thesis' committee, maybe after its kind ("Committee:", "Examining committee:").
+    static const QSet<QString> committees { u"committee"_s };
+    for (int t = 0; t < std::min(2, line.count() - 2); ++t) {
+        if (role(line.at(t).text, committees) && line.at(t + 1).text.startsWith(u':'))
+            return true;
+    }
     return line.count() > 3 && line.at(0).text.front().isUpper()
         && role(line.at(1).text, officers) && line.at(2).text.startsWith(u':');
 }

@@ -197,6 +197,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("the examiners' label")
         << u"Examiners: Professor Jane Doe (Universidad de Granada), Professor John Smith"_s
         << QStringList {};
+    QTest::newRow("an examining committee's label")
+        << u"Examining committee: Professor Jane Doe (Universit\u00e4t Heidelberg), Dr"_s
+        << QStringList {};
+    QTest::newRow("a committee's label")
+        << u"Committee: Professor Jane Doe and Dr. John Smith"_s << QStringList {};
     QTest::newRow("a sponsor's officer's label")
         << u"Program Officer: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("a sponsor's monitor's label")
