@@ -1215,6 +1215,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     static const QRegularExpression mailAddress(
         u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
+    // A family name before a comma and a capital ("Tran, A.", "de Arce, J.", "Attwood, Feona").
+    static const QRegularExpression familyNameFirst(
+        u"^(?:\\p{Ll}{1,3}\\s(?:\\p{Ll}{1,3}\\s)?|\\p{Ll}['\u2019])?"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s\\p{Lu}"_s);
     // A name with its initials first and a comma after it ("K. ter Meulen, ").
     static const QRegularExpression initialsFirstName(
         u"^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*"
@@ -1323,6 +1327,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // A page that goes on with the list of the page before is read as below its heading.
     bool afterHeading = continuesEntry;
     bool labelled = false; // the list's entries open with their labels
+    // The list's entries that opened with a family name before a comma ("Tran, A.,"), and
+    // those that opened otherwise.
+    int familyFirstEntries = 0;
+    int otherEntries = 0;
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds its DOI or address
     int addresses = 0; // the addresses the last entry holds
@@ -1599,6 +1607,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (isHeading(text)) {
             afterHeading = true;
             labelled = false;
+            familyFirstEntries = 0;
+            otherEntries = 0;
             open = false;
             previousInList = false;
             headingLast = true;
@@ -1659,6 +1669,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             inList = false;
         if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
             labelled = true;
+        // Below entries that all opened with the family name first, a given name before its
+        // initials and family name ("Yevhen G. Ferrari, Pohang University ...") opens none: it
+        // is a letter's name and address after the list.
+        if (inList && !labelled) {
+            const bool familyFirst = familyNameFirst.match(start).hasMatch();
+            if (!familyFirst && familyFirstEntries > 0 && otherEntries == 0
+                && givenNameStart.match(start).hasMatch())
+                inList = false;
+            else
+                ++(familyFirst ? familyFirstEntries : otherEntries);
+        }
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.

@@ -198,8 +198,8 @@ private Q_SLOTS:
     void journalsHeadOpensNoList();
     void journalsFootBelowItsDoi_data();
     void journalsFootBelowItsDoi();
-    void namesBelowALabelledListAreNoEntries_data();
-    void namesBelowALabelledListAreNoEntries();
+    void namesBelowTheListAreNoEntries_data();
+    void namesBelowTheListAreNoEntries();
     void lineReadAgainInAnotherList_data();
     void lineReadAgainInAnotherList();
     void citationInsideAnExcerpt_data();
@@ -918,7 +918,7 @@ void TestOldMetadataExtractor::journalsFootBelowItsDoi()
 }
 
 // A letter sets its authors' names and addresses below its list, at the page's foot.
-void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
+void TestOldMetadataExtractor::namesBelowTheListAreNoEntries_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QVector<QString>>("names");
@@ -927,6 +927,14 @@ void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
         u"Universidad de los Andes, Bogot\u00e1, Colombia"_s
     };
     QTest::newRow("in brackets") << u"[1]"_s << oneName;
+    // Below entries without labels that open with the family name, a given name first.
+    QTest::newRow("no labels, the entries family name first")
+        << QString()
+        << QVector<QString> {
+               u"Yevhen G. Ferrari, Pohang University of Science and Technology, Pohang, "
+               "Republic"_s,
+               u"of Korea"_s, u"Liesel E. Tupa, Universitetet i Bergen, Bergen, Norway"_s
+           };
     QTest::newRow("numbered") << u"1."_s << oneName;
     // The first name's initial before its family name with a particle, as a cited author's
     // reads.
@@ -951,7 +959,7 @@ void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
            };
 }
 
-void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries()
+void TestOldMetadataExtractor::namesBelowTheListAreNoEntries()
 {
     QFETCH(QString, label);
     QFETCH(QVector<QString>, names);
