@@ -262,11 +262,11 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             // rest gone with the address below) breaks no name.
             static const QRegularExpression brokenAtHyphen(u"^\\p{Lu}\\p{Ll}+-$"_s);
             static const QRegularExpression nameWord(u"^\\p{Lu}\\p{Ll}+"_s);
-            qsizetype pieceStart = line.words.size() - 1;
-            while (pieceStart > 0 && !separates(line.words.at(pieceStart - 1).text))
-                --pieceStart;
+            qsizetype itemStart = line.words.size() - 1;
+            while (itemStart > 0 && !separates(line.words.at(itemStart - 1).text))
+                --itemStart;
             bool inInstitution = false;
-            for (qsizetype w = pieceStart; w + 1 < line.words.size() && !inInstitution; ++w)
+            for (qsizetype w = itemStart; w + 1 < line.words.size() && !inInstitution; ++w)
                 inInstitution = isInstitutionWord(line.words.at(w).text);
             if (line.words.size() >= 2 && !inInstitution
                 && brokenAtHyphen.match(line.words.last().text).hasMatch()
