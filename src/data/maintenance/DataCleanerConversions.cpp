@@ -6,6 +6,7 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/FieldDescriptor.h>
 #include <shared/DebugLog.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 #include <shared/StatusMessage.h>
 #include <shared/XmlUtils.h>
