@@ -1822,6 +1822,17 @@ QStringList SqliteSearchIndex::searchWords(const QString &text)
     return foldedWords(text);
 }
 
+SqliteSearchIndex::FieldTermCheck SqliteSearchIndex::fieldTermCheck(const QString &termValue)
+{
+    const TermCheck check = termCheck(SearchParser::FieldQuery { {}, termValue, true });
+    return FieldTermCheck { check.words, check.prefix };
+}
+
+bool SqliteSearchIndex::fieldTextHolds(const QString &fieldText, const FieldTermCheck &check)
+{
+    return wordsMatch(fieldText, check.words, check.prefix);
+}
+
 SqliteSearchIndex::DocumentContent SqliteSearchIndex::rowContent(const IndexDocument &document)
 {
     QString fieldNames;

@@ -220,6 +220,19 @@ public:
     // The words of a text as the full-text engine sees them: runs of letters and digits,
     // their case and diacritics folded away.
     static QStringList searchWords(const QString &text);
+    // An included field term as the check of a row sees it, its words folded once for the
+    // texts of many documents' fields.
+    struct FieldTermCheck
+    {
+        QStringList words;
+        bool prefix = false;
+    };
+    static SqliteSearchIndex::FieldTermCheck fieldTermCheck(const QString &termValue);
+    // Whether a field's text, as a row holds it, passes the check of the term that a search
+    // makes of the field's stretch of the row: the term's words one after the other, the last
+    // one begun where it is a prefix. False for a term without a word.
+    static bool fieldTextHolds(
+        const QString &fieldText, const SqliteSearchIndex::FieldTermCheck &check);
     // The row a document would be stored as.
     static SqliteSearchIndex::DocumentContent rowContent(
         const SqliteSearchIndex::IndexDocument &document);

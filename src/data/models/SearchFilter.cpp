@@ -6,6 +6,8 @@
 #include <data/search/DocumentSearchParser.h>
 #include <data/search/SearchJob.h>
 #include <data/search/SqliteSearchJob.h>
+#include <data/search/ValueQueryCheck.h>
+#include <shared/DebugLog.h>
 #include <shared/ItemDataRoles.h>
 #include <shared/NameParser.h>
 
@@ -284,8 +286,13 @@ void SearchFilter::setFilterFixedString(const QString &text)
     // Sent once the new search is set up, so that a receiver sees the filter's new state.
     const bool replacing = searchInProgress();
     stopFindingValues();
-    const bool byValues = m_onlyResultRows && m_enabled && sourceModel()
-        && SqliteSearchJob::asksOnlyWholeValues(m_searchParameters);
+    std::unique_ptr<ValueQueryCheck> valueCheck;
+    if (m_onlyResultRows && m_enabled && sourceModel() && !m_searchParameters.isEmpty()) {
+        valueCheck = std::make_unique<ValueQueryCheck>(m_searchParameters);
+        if (!valueCheck->isValid())
+            valueCheck.reset();
+    }
+    const bool byValues = valueCheck != nullptr;
     // Rows found ahead show until the whole result comes: the job sends no early part.
     QString word;
     bool prefix = false;
@@ -300,7 +307,7 @@ void SearchFilter::setFilterFixedString(const QString &text)
         // None of the rows shown need be the new query's.
         filterAgain();
         if (byValues)
-            startFindingValues();
+            startFindingValues(std::move(valueCheck));
     }
     if (replacing) {
         // With no new search, nothing else will tell the status line that none runs.
@@ -383,8 +390,9 @@ bool SearchFilter::findAhead(int count)
     return true;
 }
 
-void SearchFilter::startFindingValues()
+void SearchFilter::startFindingValues(std::unique_ptr<ValueQueryCheck> check)
 {
+    m_valueCheck = std::move(check);
     m_nextRowByValue = 0;
     m_foundByValue = SearchResult();
     // The engine's result, when it comes first, waits for its whole like rows found ahead:
@@ -399,12 +407,13 @@ void SearchFilter::stopFindingValues()
     m_valuesTimer.stop();
     m_nextRowByValue = -1;
     m_foundByValue = SearchResult();
+    m_valueCheck.reset();
 }
 
 void SearchFilter::findValues()
 {
     // The engine's whole result came first (the job ended and stopped finding ahead).
-    if (m_nextRowByValue < 0 || !m_showingRowsFoundAhead || !sourceModel()) {
+    if (m_nextRowByValue < 0 || !m_showingRowsFoundAhead || !sourceModel() || !m_valueCheck) {
         stopFindingValues();
         return;
     }
@@ -416,7 +425,17 @@ void SearchFilter::findValues()
         if (rowKey(row).state != RowKey::Read)
             continue;
         const Document::Pointer document = DocumentsModel::document(sourceModel()->index(row, 0));
-        if (!SqliteSearchJob::holdsWholeValues(m_searchParameters, document))
+        if (!document)
+            continue;
+        const ValueQueryCheck::Answer answer = m_valueCheck->check(*document);
+        if (answer == ValueQueryCheck::Answer::Unsure) {
+            // Only the index tells whether it finds this document: its answer shows alone.
+            LOG_VERBOSE << "the rows of a value wait for the index, from document"
+                        << rowKey(row).key;
+            stopFindingValues();
+            return;
+        }
+        if (answer != ValueQueryCheck::Answer::Holds)
             continue;
         QList<SearchResult::FieldMatch> matches;
         int score = 0;

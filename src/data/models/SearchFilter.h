@@ -22,6 +22,7 @@
 
 class DocumentsModel;
 class QAbstractProxyModel;
+class ValueQueryCheck;
 
 // Narrows a document list to the documents that match the typed query, orders them by score
 // and renders each as an HTML summary with the snippets the search found. The search runs in
@@ -55,10 +56,12 @@ public:
     }
     bool isEnabled() const { return m_enabled; }
     // A new query never shows the rows of the one before: until its result comes the filter
-    // shows no row, and where the query asks only for whole tag or keyword values (the
-    // sidebar's value list) it finds their rows from the source's documents itself, a slice a
-    // turn, without waiting for the engine, whose first pass over a large library takes
-    // seconds. Off by default: a query being typed keeps its rows until its result comes.
+    // shows no row, and where the query asks only for the values of the sidebar's value list
+    // (whole tags or keywords, an author's name, a publication) it finds their rows from the
+    // source's documents itself, a slice a turn, as the index finds them, without waiting for
+    // the engine, whose first pass over a large library takes seconds. A document whose words
+    // the index may read otherwise leaves the query's rows to the engine. Off by default: a
+    // query being typed keeps its rows until its result comes.
     void setShowsOnlyResultRows(bool only) { m_onlyResultRows = only; }
 
     void cancelSearch();
@@ -216,10 +219,10 @@ private:
     // the time is up or the rows end. True when it found any.
     bool findAhead(int count);
     void stopFindingAhead();
-    // Starts finding the rows of a query of whole values from the documents
+    // Starts finding the rows of a query of values from the documents
     // (setShowsOnlyResultRows()); findValues() reads a slice of rows and shows them all once
     // read, unless the engine's result came first.
-    void startFindingValues();
+    void startFindingValues(std::unique_ptr<ValueQueryCheck> check);
     void findValues();
     void stopFindingValues();
 
@@ -345,6 +348,7 @@ private:
     // when none is being found) and the rows found so far.
     int m_nextRowByValue = -1;
     SearchResult m_foundByValue;
+    std::unique_ptr<ValueQueryCheck> m_valueCheck;
     QTimer m_valuesTimer;
 };
 

@@ -96,6 +96,24 @@ QString noteText(const QString &note)
     return decoded.trimmed();
 }
 
+bool isIndexField(Document::Field field)
+{
+    return field != Document::AddedField && field != Document::ModifiedField
+        && field >= firstIndexField && field <= lastIndexField;
+}
+
+// The searchable text of a field's value, before the index makes it a row's.
+QString indexText(Document::Field field, const QVariant &value)
+{
+    QString text = field == Document::NoteField
+        ? noteText(value.toString())
+        : serializeFieldValue(FieldDescriptor::fieldDataType(field), value);
+    // A soft hyphen is invisible inside its word; the tokenizer would part the word there.
+    if (text.contains(QChar(0xAD)))
+        text.remove(QChar(0xAD));
+    return text;
+}
+
 } // namespace
 
 QString DocumentSearchUtils::indexFieldName(Document::Field field)
@@ -158,18 +176,21 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
     std::sort(order.begin(), order.end());
     for (const Document::Field field : std::as_const(order)) {
         const QVariant value = fields.value(field);
-        if (value.isNull() || field == Document::AddedField || field == Document::ModifiedField
-            || field < firstIndexField || field > lastIndexField)
+        if (value.isNull() || !isIndexField(field))
             continue;
-        QString text = field == Document::NoteField
-            ? noteText(value.toString())
-            : serializeFieldValue(FieldDescriptor::fieldDataType(field), value);
-        // A soft hyphen is invisible inside its word; the tokenizer would part the word there.
-        if (text.contains(QChar(0xAD)))
-            text.remove(QChar(0xAD));
-        result.append({ indexFieldName(field), text });
+        result.append({ indexFieldName(field), indexText(field, value) });
     }
     return result;
+}
+
+QString DocumentSearchUtils::indexFieldText(const Document &document, Document::Field field)
+{
+    if (!isIndexField(field))
+        return {};
+    const QVariant value = document.fieldValue<QVariant>(field);
+    if (value.isNull())
+        return {};
+    return SqliteFtsUtils::indexableText(indexText(field, value));
 }
 
 void DocumentSearchUtils::addFields(

@@ -33,6 +33,9 @@ public:
         SqliteSearchIndex::IndexDocument *document, const QHash<Document::Field, QVariant> &fields);
     // Empty id when the document has no UUID.
     static SqliteSearchIndex::IndexDocument createIndexDocument(const Document::Pointer &document);
+    // The text of one field as the document's row of the documents index holds it; empty where
+    // the row holds none.
+    static QString indexFieldText(const Document &document, Document::Field field);
 
     static SearchParser::FieldQuery sqliteSearchFieldTerm(
         Document::Field field, const QString &term, bool include);

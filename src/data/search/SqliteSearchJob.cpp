@@ -43,11 +43,11 @@ bool holdsWholeValue(const QStringList &termWords, const QStringList &values, bo
 // also inside longer values. One that ends in "*" (a phrase left open at the end of the query,
 // whose last word is still being typed) must begin a whole value.
 bool fieldMatchFieldTerm(
-    const SearchParameters &parameters, Document::Field field, const Document::Pointer &document)
+    const SearchParameters &parameters, Document::Field field, const Document &document)
 {
     if (field != Document::KeywordsField && field != Document::TagsField)
         return true;
-    const QStringList values = document->fieldValue<QStringList>(field);
+    const QStringList values = document.fieldValue<QStringList>(field);
     const QStringList terms = parameters.mustContain(field);
     for (const QString &term : terms) {
         if (!term.startsWith(u'"'))
@@ -70,7 +70,7 @@ bool fieldMatchAndTerm(const SearchParameters &parameters, const Document::Point
     const QList<Document::Field> fields
         = parameters.mustContainFields() + parameters.mustNotContainFields();
     for (const Document::Field field : fields) {
-        if (!fieldMatchFieldTerm(parameters, field, document))
+        if (!fieldMatchFieldTerm(parameters, field, *document))
             return false;
     }
     return true;
@@ -253,36 +253,12 @@ int SqliteSearchJob::setMostEntriesPublishedAtOnce(int count)
     return std::exchange(s_mostEntriesPublishedAtOnce, std::max(count, 1));
 }
 
-bool SqliteSearchJob::asksOnlyWholeValues(const QList<SearchParameters> &query)
+bool SqliteSearchJob::holdsWholeValues(const SearchParameters &parameters, const Document &document)
 {
-    if (query.isEmpty())
-        return false;
-    for (const SearchParameters &parameters : query) {
-        const QList<Document::Field> fields = parameters.mustContainFields();
-        if (fields.isEmpty() || !parameters.mustNotContainFields().isEmpty())
-            return false;
-        for (const Document::Field field : fields) {
-            if (field != Document::KeywordsField && field != Document::TagsField)
-                return false;
-            const QStringList terms = parameters.mustContain(field);
-            for (QString term : terms) {
-                if (!term.startsWith(u'"'))
-                    return false;
-                term.remove(u'"');
-                term.remove(u'*');
-                // A phrase without a word is left to the index, which finds nothing for it.
-                if (SqliteSearchIndex::searchWords(term).isEmpty())
-                    return false;
-            }
-        }
-    }
-    return true;
-}
-
-bool SqliteSearchJob::holdsWholeValues(
-    const QList<SearchParameters> &query, const Document::Pointer &document)
-{
-    return document && fieldMatchOrTerm(query, document);
+    const QList<Document::Field> fields
+        = parameters.mustContainFields() + parameters.mustNotContainFields();
+    return std::all_of(fields.cbegin(), fields.cend(),
+        [&](Document::Field field) { return fieldMatchFieldTerm(parameters, field, document); });
 }
 
 int SqliteSearchJob::fieldScore(Document::Field field)

@@ -43,12 +43,10 @@ public:
     void wait() override;
 
     static int fieldScore(Document::Field field);
-    // Whether every alternative of the query asks only for whole tag or keyword values (quoted
-    // terms, as the sidebar's value list makes them): the documents' own values then answer it
-    // as the index does, through holdsWholeValues().
-    static bool asksOnlyWholeValues(const QList<SearchParameters> &query);
-    static bool holdsWholeValues(
-        const QList<SearchParameters> &query, const Document::Pointer &document);
+    // Whether the document holds the whole tag and keyword values that the alternative's quoted
+    // terms of those fields ask for, as the job checks the index's matches; true where it asks
+    // for none.
+    static bool holdsWholeValues(const SearchParameters &parameters, const Document &document);
     // The most entries one part that the job publishes holds; tests set fewer. Returns the
     // number before.
     static int setMostEntriesPublishedAtOnce(int count);

@@ -1777,14 +1777,19 @@ void TestSearchFilter::onlyResultRowsBeforeTheEngine_data()
     QTest::newRow("either of two tags")
         << u"tag:\"reading\" OR tag:\"reading list\""_s
         << QStringList { u"Animal growth"_s, u"Plant growth"_s, u"Stones"_s } << 5;
+    // An author's name and a publication as a phrase of their field, as the index finds them.
+    QTest::newRow("author, also inside a longer name")
+        << u"author:\"Ann Lee\""_s << QStringList { u"Plant growth"_s, u"Stones"_s } << 5;
+    QTest::newRow("publication") << u"publication:\"Journal of Optics\""_s
+                                 << QStringList { u"Animal growth"_s } << 5;
     // What only the index can match shows no row until it answers.
-    QTest::newRow("author") << u"author:\"Ann Lee\""_s << QStringList() << 5;
     QTest::newRow("tag and a word") << u"tag:\"reading\" growth"_s << QStringList() << 2;
 }
 
 // With only the result's rows to show, a new query shows none of the rows before it while the
-// engine searches, and a query of whole tag or keyword values finds its rows from the
-// documents' own values; the engine's answer takes their place when it comes.
+// engine searches, and a query of the sidebar's values (whole tags or keywords, an author, a
+// publication) finds its rows from the documents' own values; the engine's answer takes their
+// place when it comes.
 void TestSearchFilter::onlyResultRowsBeforeTheEngine()
 {
     QFETCH(QString, text);
@@ -1800,6 +1805,12 @@ void TestSearchFilter::onlyResultRowsBeforeTheEngine()
     library.documents.at(2)->setFieldValue(Document::KeywordsField, QStringList { u"optics"_s });
     library.documents.at(4)->setFieldValue(
         Document::KeywordsField, QStringList { u"optics of glass"_s });
+    library.documents.at(0)->setAuthors({ { u"Ann"_s, u"Lee"_s } });
+    library.documents.at(3)->setAuthors({ { u"Jo"_s, u"Ann"_s, u"Lee"_s } });
+    library.documents.at(4)->setAuthors({ { u"Ann"_s, u"Leeds"_s } });
+    library.documents.at(1)->setFieldValue(Document::PublicationField, u"Journal of Optics"_s);
+    library.documents.at(2)->setFieldValue(
+        Document::PublicationField, u"Journal of Applied Optics"_s);
     library.filter.setSearchFlags(SearchEngine::SearchDocuments);
     library.filter.setShowsOnlyResultRows(true);
     QCOMPARE(library.filter.rowCount(), 5);

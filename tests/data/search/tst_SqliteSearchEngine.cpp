@@ -10,6 +10,7 @@
 #include <data/search/SearchJob.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/search/SqliteSearchJob.h>
+#include <data/search/ValueQueryCheck.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ProfileDataDir.h>
@@ -252,6 +253,8 @@ private Q_SLOTS:
     void shortPrefixShowsWholeWordMatchesFirst();
     void largePartIsPublishedInPartsOfBoundedSize();
     void pageMatchOfAFieldMatchComesInAPartAfterIt();
+    void valueQueryAgreesWithTheIndex_data();
+    void valueQueryAgreesWithTheIndex();
 
 private:
     SearchResult runSearch(const QString &text, int flags = everywhere);
@@ -261,6 +264,9 @@ private:
     QString pageIndexPath() const;
 
     QTemporaryDir m_dir;
+    // A library of names and publications of its own, made by the first test that needs it.
+    std::unique_ptr<LocalDataStore> m_valueStore;
+    std::unique_ptr<SqliteSearchEngine> m_valueEngine;
     std::unique_ptr<LocalDataStore> m_store;
     ForgettingStore *m_forgettingStore = nullptr; // m_store
     std::unique_ptr<SqliteSearchEngine> m_engine;
@@ -327,11 +333,15 @@ void TestSqliteSearchEngine::initTestCase()
 
 void TestSqliteSearchEngine::cleanupTestCase()
 {
-    const QString profileDir = ProfileDataDir(m_store.get()).dirPath();
+    for (LocalDataStore *store : { m_store.get(), m_valueStore.get() }) {
+        const QString profileDir = store ? ProfileDataDir(store).dirPath() : QString();
+        if (!profileDir.isEmpty())
+            QDir(profileDir).removeRecursively();
+    }
+    m_valueEngine.reset();
+    m_valueStore.reset();
     m_engine.reset();
     m_store.reset();
-    if (!profileDir.isEmpty())
-        QDir(profileDir).removeRecursively();
 }
 
 bool TestSqliteSearchEngine::indexed()
@@ -1574,4 +1584,186 @@ void TestSqliteSearchEngine::pageMatchOfAFieldMatchComesInAPartAfterIt()
 }
 
 QTEST_MAIN(TestSqliteSearchEngine)
+void TestSqliteSearchEngine::valueQueryAgreesWithTheIndex_data()
+{
+    QTest::addColumn<QString>("text");
+    // The titles the index finds: what "holds this author" or "this publication" means there.
+    QTest::addColumn<QStringList>("titles");
+    // Whether the documents' own values can answer the query.
+    QTest::addColumn<bool>("answered");
+    // The documents whose words the check can not read as the index's tokenizer does: the
+    // filter leaves the query to the index when it meets one.
+    QTest::addColumn<QStringList>("deferred");
+
+    // The sidebar's value list asks for an author as the name's words, given names first, in
+    // a phrase of the authors field, and for a publication as a phrase of its own field.
+    QTest::newRow("author, also inside a longer name and across two names")
+        << u"author:\"Ann Lee\""_s
+        << QStringList { u"across two names"_s, u"middle name"_s, u"plain"_s } << true
+        << QStringList();
+    QTest::newRow("author, accents aside")
+        << u"author:\"Jos\u00e9 Garc\u00eda M\u00e1rquez\""_s
+        << QStringList { u"accented"_s, u"decomposed accents"_s, u"unaccented"_s } << true
+        << QStringList();
+    QTest::newRow("author without accents finds the accented")
+        << u"author:\"Jose Garcia Marquez\""_s
+        << QStringList { u"accented"_s, u"decomposed accents"_s, u"unaccented"_s } << true
+        << QStringList();
+    QTest::newRow("author, letter case aside")
+        << u"author:\"ANN LEEDS\""_s << QStringList { u"longer last name"_s } << true
+        << QStringList();
+    QTest::newRow("author with a particle")
+        << u"author:\"Ludwig van Beethoven\""_s << QStringList { u"particle"_s } << true
+        << QStringList();
+    QTest::newRow("author of initials only")
+        << u"author:\"J. R. Tolkien\""_s << QStringList { u"initials only"_s } << true
+        << QStringList();
+    QTest::newRow("corporate author") << u"author:\"World Health Organization\""_s
+                                      << QStringList { u"corporate"_s } << true << QStringList();
+    QTest::newRow("author in another script, in capitals")
+        << u"author:\"\u0386\u039d\u039d\u0391 \u03a0\u0391\u03a0\u0391\u0394\u0386\u039a\u0397\""_s
+        << QStringList { u"Greek"_s } << true << QStringList();
+    QTest::newRow("two authors of one document")
+        << u"author:\"Ann Lee\" author:\"Bob Stone\""_s << QStringList { u"plain"_s } << true
+        << QStringList();
+    QTest::newRow("publication, also inside a longer one")
+        << u"publication:\"Journal of Optics\""_s << QStringList { u"middle name"_s, u"plain"_s }
+        << true << QStringList();
+    QTest::newRow("publication with accents and an apostrophe")
+        << u"publication:\"Revue d\u2019\u00c9conomie Politique\""_s
+        << QStringList { u"accented"_s, u"unaccented"_s } << true << QStringList();
+    QTest::newRow("publication with punctuation")
+        << u"publication:\"Proc. IEEE/ACM Int'l Conf. (ICSE '09)\""_s
+        << QStringList { u"initials only"_s } << true << QStringList();
+    QTest::newRow("author and publication")
+        << u"author:\"Ann Lee\" publication:\"Journal of Optics\""_s
+        << QStringList { u"middle name"_s, u"plain"_s } << true << QStringList();
+    QTest::newRow("either of two authors")
+        << u"author:\"Ludwig van Beethoven\" OR author:\"World Health Organization\""_s
+        << QStringList { u"corporate"_s, u"particle"_s } << true << QStringList();
+    QTest::newRow("final sigma, in capitals")
+        << u"author:\"\u039d\u038a\u039a\u039f\u03a3 \u03a0\u0391\u03a0\u0391\u0394\u0386\u039a\u0397\u03a3\""_s
+        << QStringList { u"final sigma"_s } << true << QStringList();
+    // A private-use character ends a word for the check of a row, not for the tokenizer.
+    QTest::newRow("name beside a character the tokenizer reads into its word")
+        << u"author:\"Eve Moss\""_s << QStringList() << true
+        << QStringList { u"private-use character"_s };
+    // Anything else is the index's alone.
+    QTest::newRow("author not quoted") << u"author:lee"_s
+                                       << QStringList { u"across two names"_s,
+                                              u"longer last name"_s, u"middle name"_s, u"plain"_s }
+                                       << false << QStringList();
+    QTest::newRow("author and a word")
+        << u"author:\"Ann Lee\" optics"_s << QStringList { u"middle name"_s, u"plain"_s } << false
+        << QStringList();
+    QTest::newRow("title") << u"title:\"plain\""_s << QStringList { u"plain"_s } << false
+                           << QStringList();
+}
+
+// A query of the sidebar's values answered from the documents' own values finds exactly the
+// documents the index finds, or says it can not tell.
+void TestSqliteSearchEngine::valueQueryAgreesWithTheIndex()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, answered);
+    QFETCH(QStringList, deferred);
+
+    if (!m_valueStore) {
+        auto store = std::make_unique<LocalDataStore>();
+        QSignalSpy opened(store.get(), &LocalDataStore::opened);
+        store->open(m_dir.filePath(u"values"_s), u"values"_s);
+        QVERIFY(opened.wait(60000));
+        struct Entry
+        {
+            QString title;
+            QList<QStringList> authors;
+            QString publication;
+        };
+        const QList<Entry> entries {
+            { u"plain"_s, { { u"Ann"_s, u"Lee"_s }, { u"Bob"_s, u"Stone"_s } },
+                u"Journal of Optics"_s },
+            { u"middle name"_s, { { u"Jo"_s, u"Ann"_s, u"Lee"_s } },
+                u"The Journal of Optics, Series B"_s },
+            { u"longer last name"_s, { { u"Ann"_s, u"Leeds"_s } }, u"Journal of Applied Optics"_s },
+            { u"across two names"_s, { { u"Mary"_s, u"Ann"_s }, { u"Lee"_s, u"Stone"_s } }, {} },
+            { u"accented"_s, { { u"Jos\u00e9"_s, u"Garc\u00eda M\u00e1rquez"_s } },
+                u"Revue d\u2019\u00c9conomie Politique"_s },
+            { u"unaccented"_s, { { u"Jose"_s, u"Garcia Marquez"_s } },
+                u"Revue d'Economie Politique"_s },
+            { u"decomposed accents"_s, { { u"Jose\u0301"_s, u"Garci\u0301a Ma\u0301rquez"_s } },
+                {} },
+            { u"particle"_s, { { u"Ludwig"_s, u"van Beethoven"_s } }, {} },
+            { u"initials only"_s, { { u"J."_s, u"R."_s, u"Tolkien"_s } },
+                u"Proc. IEEE/ACM Int'l Conf. (ICSE '09)"_s },
+            { u"corporate"_s, { { u"World Health Organization"_s } }, {} },
+            { u"Greek"_s,
+                { { u"\u0386\u03bd\u03bd\u03b1"_s,
+                    u"\u03a0\u03b1\u03c0\u03b1\u03b4\u03ac\u03ba\u03b7"_s } },
+                {} },
+            { u"final sigma"_s,
+                { { u"\u039d\u03af\u03ba\u03bf\u03c2"_s,
+                    u"\u03a0\u03b1\u03c0\u03b1\u03b4\u03ac\u03ba\u03b7\u03c2"_s } },
+                {} },
+            { u"private-use character"_s, { { u"Eve"_s, u"Moss\ue000"_s } }, {} },
+        };
+        QList<Document::Pointer> documents;
+        for (const Entry &entry : entries) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, entry.title);
+            document->setAuthors(entry.authors);
+            document->setFieldValue(Document::PublicationField, entry.publication);
+            documents.append(document);
+        }
+        store->libraryGroup()->addDocuments(documents);
+        m_valueStore = std::move(store);
+        m_valueEngine = std::make_unique<SqliteSearchEngine>();
+        m_valueEngine->setCacheDirectory(m_dir.filePath(u"values-cache"_s));
+        m_valueEngine->setDataStore(m_valueStore.get());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (m_valueEngine->updateIndex(), !m_valueEngine->isIndexing()), 30000);
+    }
+
+    DocumentSearchParser parser;
+    m_valueEngine->setupQueryParser(&parser);
+    const QList<SearchParameters> query = parser.parse(text);
+    QVERIFY(!query.isEmpty());
+    // The field filter's flags.
+    std::unique_ptr<SearchJob> job(
+        m_valueEngine->asyncSearch(query, SearchEngine::SearchFlags::fromInt(0x05)));
+    QVERIFY(job);
+    job->start();
+    job->wait();
+    const SearchResult result = job->result();
+    m_valueEngine->waitForFinished();
+    const auto titleOf = [](const Document::Pointer &document) {
+        return document->fieldValue<QString>(Document::TitleField);
+    };
+    QStringList found;
+    for (const QString &key : result.sortedResults())
+        found.append(titleOf(m_valueStore->documentFromUuid(key)));
+    found.sort();
+    QCOMPARE(found, titles);
+
+    ValueQueryCheck check(query);
+    QCOMPARE(check.isValid(), answered);
+    if (!answered)
+        return;
+    QStringList held;
+    QStringList unsure;
+    for (const Document::Pointer &document : m_valueStore->libraryGroup()->documents()) {
+        const ValueQueryCheck::Answer answer = check.check(*document);
+        if (answer == ValueQueryCheck::Answer::Holds)
+            held.append(titleOf(document));
+        else if (answer == ValueQueryCheck::Answer::Unsure)
+            unsure.append(titleOf(document));
+    }
+    held.sort();
+    unsure.sort();
+    QCOMPARE(unsure, deferred);
+    // Where it can tell, it tells what the index finds.
+    if (unsure.isEmpty())
+        QCOMPARE(held, titles);
+}
+
 #include "tst_SqliteSearchEngine.moc"

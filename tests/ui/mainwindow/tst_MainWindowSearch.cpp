@@ -468,15 +468,15 @@ void TestMainWindowSearch::chosenValueShowsOnlyItsRowsBeforeTheIndexAnswers_data
     // A tag is a whole value the documents themselves tell.
     QTest::newRow("tag, its documents") << int(Document::TagsField) << u"green"_s
                                         << QStringList { libraryTitles.at(0) };
-    // An author's name the index alone matches: no row until it answers.
-    QTest::newRow("author, no row") << int(Document::AuthorsField) << u"Adams, Ann"_s
-                                    << QStringList();
+    // So is an author's name, which the index matches as a phrase of the names.
+    QTest::newRow("author, its documents")
+        << int(Document::AuthorsField) << u"Adams, Ann"_s << QStringList { libraryTitles.at(1) };
 }
 
 // A value chosen in the sidebar's list while the search index has not answered yet (on a first
 // start it first reads the whole library, which takes seconds at 100,000 documents): the table
-// at once shows no row the value's notification does not describe, and a tag's documents
-// without waiting for the index.
+// at once shows no row the value's notification does not describe, and a tag's or an author's
+// documents without waiting for the index.
 void TestMainWindowSearch::chosenValueShowsOnlyItsRowsBeforeTheIndexAnswers()
 {
     QFETCH(int, field);
