@@ -551,96 +551,158 @@ void watchFurther(TimingApplication *app, qint64 ms)
     }
 }
 
-// The first filter by a tag after the opening, as a click in the sidebar's tag list makes it:
-// the tag the most documents hold chosen, timed until the table shows exactly its documents,
-// with the most rows shown meanwhile that lack it (a table under the tag's banner that it does
-// not describe), the longest stand-still and the costliest turn; then the list back to "All".
-void timeFirstTagFilter(MainWindow *window, TimingApplication *app)
+// The values of a document for the sidebar's value list of the field, as the list shows them.
+QStringList listedValues(const Document &document, Document::Field field)
+{
+    switch (field) {
+    case Document::AuthorsField: {
+        QStringList names;
+        for (const QStringList &person : document.authors())
+            names.append(NameParser::formatName(person, NameParser::LastNameFirstOutput));
+        return names;
+    }
+    case Document::PublicationField: {
+        const QString publication = document.fieldValue<QString>(Document::PublicationField);
+        return publication.isEmpty() ? QStringList() : QStringList { publication };
+    }
+    default:
+        return document.tags();
+    }
+}
+
+// The first filter by a value after the opening, as a click in the sidebar's value list of the
+// field (tags, authors or publications) makes it: the value the most documents hold chosen,
+// timed until the table shows exactly the rows the search index's answer shows in the end (and
+// keeps showing them), with the most rows shown meanwhile that the answer lacks (a table under
+// the value's banner that it does not describe), the longest stand-still and the costliest
+// turn; then the list back to "All" and to the field it showed.
+void timeFirstValueFilter(MainWindow *window, TimingApplication *app, Document::Field field)
 {
     auto *list = window->fieldsView();
-    const auto *values = qobject_cast<const FieldsModel *>(list->model());
     const QAbstractItemModel *rows = window->form()->documentsView->model();
+    QComboBox *fields = window->fieldsComboBox();
+    const int fieldAtStart = fields->currentIndex();
+    fields->setCurrentIndex(fields->findData(int(field)));
+    const auto *values = qobject_cast<const FieldsModel *>(list->model());
     if (!values)
         return;
-    // The user picks a tag the list shows, in the whole library.
+    // The user picks a value the list shows, in the whole library.
     watchUntil(app, [&] { return rows->rowCount() > 0 && !values->needsUpdate(); });
     const int allRows = rows->rowCount();
     QHash<QString, int> holders;
     for (int row = 0; row < allRows; ++row) {
         if (const Document::Pointer document = DocumentsModel::document(rows->index(row, 0))) {
-            for (const QString &tag : document->tags())
-                ++holders[tag];
+            for (const QString &value : listedValues(*document, field))
+                ++holders[value];
         }
     }
-    QString tag;
+    QString value;
     for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
-        if (it.value() > holders.value(tag))
-            tag = it.key();
+        if (it.value() > holders.value(value))
+            value = it.key();
     }
-    QModelIndex tagRow;
-    for (int row = 0; row < values->rowCount() && !tagRow.isValid(); ++row) {
-        if (values->index(row, 0).data(Qt::DisplayRole).toString() == tag)
-            tagRow = values->index(row, 0);
+    QModelIndex valueRow;
+    for (int row = 0; row < values->rowCount() && !valueRow.isValid(); ++row) {
+        if (values->index(row, 0).data(Qt::DisplayRole).toString() == value)
+            valueRow = values->index(row, 0);
     }
-    if (!tagRow.isValid()) {
-        BenchUtils::printLine(u"the first tag filter: no tag in the list"_s);
+    const QString fieldName = field == Document::AuthorsField ? u"an author"_s
+        : field == Document::PublicationField                 ? u"a publication"_s
+                                                              : u"a tag"_s;
+    if (!valueRow.isValid()) {
+        BenchUtils::printLine(u"the first filter by %1: no value in the list"_s.arg(fieldName));
         return;
     }
-    const int documents = holders.value(tag);
-    int wrongRowsShown = 0;
-    const auto untaggedRows = [&] {
-        int untagged = 0;
-        for (int row = 0; row < rows->rowCount(); ++row) {
-            const Document::Pointer document = DocumentsModel::document(rows->index(row, 0));
-            if (!document || !document->tags().contains(tag))
-                ++untagged;
-        }
-        return untagged;
+    // The rows shown after each change, with what the watch had seen by then.
+    struct Shown
+    {
+        qint64 at = 0;
+        QSet<const Document *> rows;
+        double mostCpu = 0;
+        QString mostName;
+        qint64 still = 0;
+    };
+    QList<Shown> shown;
+    bool changed = true;
+    const auto change = [&changed] { changed = true; };
+    const QList<QMetaObject::Connection> watched {
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, change),
+        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, change),
+        QObject::connect(rows, &QAbstractItemModel::layoutChanged, change),
+        QObject::connect(rows, &QAbstractItemModel::modelReset, change),
     };
     const auto *fieldFilter = window->findChild<const SearchFilter *>(u"fieldSearchFilter"_s);
     BenchUtils::StillnessMeter still;
+    QElapsedTimer clock;
     still.start();
-    list->selectionModel()->setCurrentIndex(tagRow, QItemSelectionModel::ClearAndSelect);
-    const qint64 applied = watchUntil(app, [&] {
-        // Looking at every row costs a few ms a turn at 100,000, the same in every build.
-        const int untagged = untaggedRows();
-        wrongRowsShown = std::max(wrongRowsShown, untagged);
-        return untagged == 0 && rows->rowCount() == documents;
-    });
-    watchFurther(app, 300);
-    BenchUtils::printLine(
-        u"the first filter by a tag (\"%1\", %2 documents) after the opening: the table showed "
-        "them after %3 ms, %4 rows without the tag at most meanwhile; still for %5 ms at most, "
-        "the costliest turn %6 ms of processor time (%7)"_s.arg(tag)
-            .arg(documents)
-            .arg(applied)
-            .arg(wrongRowsShown)
-            .arg(still.longest())
-            .arg(app->mostCpu, 0, 'f', 0)
-            .arg(app->mostName));
+    clock.start();
+    list->selectionModel()->setCurrentIndex(valueRow, QItemSelectionModel::ClearAndSelect);
+    const auto takeRows = [&] {
+        if (!std::exchange(changed, false))
+            return;
+        Shown now { clock.elapsed(), {}, app->mostCpu, app->mostName, still.longest() };
+        now.rows.reserve(rows->rowCount());
+        for (int row = 0; row < rows->rowCount(); ++row)
+            now.rows.insert(DocumentsModel::document(rows->index(row, 0)).data());
+        shown.append(now);
+    };
     // The search index's answer, which on a first start follows its pass over the library.
     const qint64 answered = watchUntil(
-        app, [&] { return !fieldFilter || !fieldFilter->searchInProgress(); }, 60000);
+        app,
+        [&] {
+            takeRows();
+            return !fieldFilter || !fieldFilter->searchInProgress();
+        },
+        60000);
     watchFurther(app, 300);
+    takeRows();
+    for (const QMetaObject::Connection &connection : watched)
+        QObject::disconnect(connection);
+    const QSet<const Document *> &answer = shown.last().rows;
+    qsizetype settled = shown.size() - 1;
+    while (settled > 0 && shown.at(settled - 1).rows == answer)
+        --settled;
+    qsizetype wrongRows = 0;
+    for (const Shown &rowsShown : std::as_const(shown))
+        wrongRows
+            = std::max(wrongRows, QSet<const Document *>(rowsShown.rows).subtract(answer).size());
+    const Shown &first = shown.at(settled);
     BenchUtils::printLine(
-        u"  the index's answer %1 ms after the rows, %2 rows without the tag then, %3 rows; "
-        "still for %4 ms at most from the choice on, the costliest turn %5 ms of processor "
-        "time (%6)"_s.arg(answered)
-            .arg(untaggedRows())
-            .arg(rows->rowCount())
+        u"the first filter by %1 (\"%2\", %3 documents hold it) after the opening: the table "
+        "showed the index's rows (%4) after %5 ms, %6 rows the index's answer lacks at most "
+        "meanwhile; still for %7 ms at most, the costliest turn %8 ms of processor time (%9)"_s
+            .arg(fieldName, value)
+            .arg(holders.value(value))
+            .arg(answer.size())
+            .arg(first.at)
+            .arg(wrongRows)
+            .arg(first.still)
+            .arg(first.mostCpu, 0, 'f', 0)
+            .arg(first.mostName));
+    BenchUtils::printLine(
+        u"  the index's answer %1 ms after the choice, the rows changed %2 times after they "
+        "were shown; still for %3 ms at most from the choice on, the costliest turn %4 ms of "
+        "processor time (%5)"_s.arg(answered)
+            .arg(shown.size() - 1 - settled)
             .arg(still.stop())
             .arg(app->mostCpu, 0, 'f', 0)
             .arg(app->mostName));
     list->selectionModel()->setCurrentIndex(
         values->index(0, 0), QItemSelectionModel::ClearAndSelect);
     watchUntil(app, [&] { return rows->rowCount() == allRows; });
+    fields->setCurrentIndex(fieldAtStart);
+    watchUntil(app, [&] {
+        const auto *shownValues = qobject_cast<const FieldsModel *>(list->model());
+        return !shownValues || !shownValues->needsUpdate();
+    });
 }
 
-// The sidebar's value list after a tag added to one document, then after a switch to the
-// authors' list (read then, at once or over the next turns).
-void timeFieldLists(MainWindow *window, TimingApplication *app)
+// The first filter by a value of the field after the opening; then the sidebar's value list after
+// a tag added to one document, then after a switch to the authors' list (read then, at once or
+// over the next turns).
+void timeFieldLists(MainWindow *window, TimingApplication *app, Document::Field firstFilter)
 {
-    timeFirstTagFilter(window, app);
+    timeFirstValueFilter(window, app, firstFilter);
     auto *list = window->fieldsView();
     const auto shownList = [list] { return qobject_cast<const FieldsModel *>(list->model()); };
     DocumentsView *view = window->form()->documentsView;
@@ -1263,10 +1325,15 @@ int main(int argc, char *argv[])
         u"Times only the opening of the window with its library, then closes it."_s);
     parser.addOption(openingOnly);
     const QCommandLineOption fieldLists(u"field-lists"_s,
-        u"After the opening, times the first filter by the commonest tag chosen in the "
-        "sidebar's value list, then the list following a tag added to one document and a switch "
-        "to the authors' list, then closes the window."_s);
+        u"After the opening, times the first filter by the commonest tag (or the value of "
+        "--first-filter) chosen in the sidebar's value list, then the list following a tag added "
+        "to one document and a switch to the authors' list, then closes the window."_s);
     parser.addOption(fieldLists);
+    const QCommandLineOption firstFilter(u"first-filter"_s,
+        u"With --field-lists, the field whose commonest value is chosen first: tag (default), "
+        "author or publication."_s,
+        u"field"_s, u"tag"_s);
+    parser.addOption(firstFilter);
     const QCommandLineOption authorTyping(u"author-typing"_s,
         u"After the opening, times typing an author in the details pane's author editor, which "
         "completes from the whole library's authors, after one document's authors changed, then "
@@ -1363,7 +1430,11 @@ int main(int argc, char *argv[])
         switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
     if (parser.isSet(fieldLists)) {
         app.listing = parser.isSet(costlyEvents);
-        timeFieldLists(window, &app);
+        const QString first = parser.value(firstFilter);
+        timeFieldLists(window, &app,
+            first == u"author"_s            ? Document::AuthorsField
+                : first == u"publication"_s ? Document::PublicationField
+                                            : Document::TagsField);
         app.listing = false;
     }
     if (parser.isSet(authorTyping)) {

@@ -4,6 +4,9 @@
 // documents index. With --reindex, every document is then indexed again over the full index;
 // with --passes N, N passes of a few hundred documents the index holds are made as the store's
 // changes are, one pass after the other (with --by-itself, as passes the engine starts itself).
+// With --values N, the authors and publications of N documents are each asked for as the
+// sidebar's value list asks, and the documents the index finds are compared with those the
+// documents' own values give (ValueQueryCheck), instead of the timed searches.
 
 #include "BenchUtils.h"
 
@@ -13,6 +16,8 @@
 #include <data/search/IndexingQueue.h>
 #include <data/search/SearchJob.h>
 #include <data/search/SqliteSearchEngine.h>
+#include <data/search/ValueQueryCheck.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ProfileDataDir.h>
 #include <shared/SqliteDatabase.h>
@@ -118,6 +123,151 @@ void pickTerms(LocalDataStore *store, int count, QStringList *titleWords, QStrin
     }
 }
 
+// Documents of the names and publications a generated library lacks: accents (composed and
+// not), particles, initials only, corporate names, other scripts, punctuation. Each holds one
+// of them besides names of the library, so that its phrases meet the library's own.
+QList<Document::Pointer> unusualValueDocuments()
+{
+    const QList<QList<QStringList>> people {
+        { { u"Jos\u00e9"_s, u"Garc\u00eda M\u00e1rquez"_s }, { u"John"_s, u"Smith"_s } },
+        { { u"Jose\u0301"_s, u"Garci\u0301a Ma\u0301rquez"_s } },
+        { { u"Jose"_s, u"Garcia Marquez"_s }, { u"Ann"_s, u"Lee"_s } },
+        { { u"Ludwig"_s, u"van Beethoven"_s }, { u"Charles"_s, u"de la Vall\u00e9e Poussin"_s } },
+        { { u"J."_s, u"R."_s, u"Tolkien"_s }, { u"A."_s, u"Smith"_s } },
+        { { u"World Health Organization"_s }, { u"The LaTeX3 Project Team"_s } },
+        { { u"Bj\u00f6rk"_s, u"Gu\u00f0mundsd\u00f3ttir"_s },
+            { u"Zo\u00eb"_s, u"M\u00fcller-L\u00fcdenscheidt"_s } },
+        { { u"\u039d\u03af\u03ba\u03bf\u03c2"_s,
+            u"\u03a0\u03b1\u03c0\u03b1\u03b4\u03ac\u03ba\u03b7\u03c2"_s } },
+        { { u"\u5c71\u7530"_s, u"\u592a\u90ce"_s } },
+        { { u"Se\u00e1n"_s, u"O'Brien"_s }, { u"Anna"_s, u"Wei\u00df"_s },
+            { u"Anna"_s, u"Weiss"_s } },
+    };
+    const QStringList publications { u"Revue d\u2019\u00c9conomie Politique"_s,
+        u"Proc. IEEE/ACM Int'l Conf. (ICSE '09)"_s, u"J. Phys. A: Math. Gen."_s,
+        u"Zeitschrift f\u00fcr Naturforschung A"_s, u"C. R. Acad. Sci. Paris, S\u00e9r. I"_s,
+        u"Journal of Optics"_s, u"\u7269\u7406\u5b66\u5831"_s, u"ACM SIGPLAN Notices 44(6)"_s,
+        u"Bull. Amer. Math. Soc. (N.S.)"_s, u"Physical Review Letters"_s };
+    QList<Document::Pointer> documents;
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"Unusual values %1"_s.arg(i + 1));
+        document->setAuthors(people.at(i));
+        document->setFieldValue(Document::PublicationField, publications.at(i));
+        documents.append(document);
+    }
+    return documents;
+}
+
+// The query of one value as the sidebar's value list makes it: a double quote becomes a blank.
+QString valueTerm(Document::Field field, QString text)
+{
+    text.replace(u'"', u' ');
+    return (field == Document::AuthorsField ? u"author:\"%1\""_s : u"publication:\"%1\""_s)
+        .arg(text);
+}
+
+// The values of the sample of documents, each asked of the index with the field filter's flags
+// and answered from every document's own values; prints each disagreement and a summary.
+// False when any value's rows differ.
+bool compareValueQueries(SqliteSearchEngine *engine, LocalDataStore *store, int count,
+    const QList<Document::Pointer> &added)
+{
+    const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    const int step = std::max(1, int(documents.size()) / std::max(1, count));
+    QList<const Document *> sample;
+    for (int i = 0; i < documents.size() && i / step < count; i += step)
+        sample.append(documents.at(i).data());
+    for (const Document::Pointer &document : added)
+        sample.append(document.data());
+    QStringList terms;
+    QSet<QString> seen;
+    for (const Document *sampled : std::as_const(sample)) {
+        const Document &document = *sampled;
+        QStringList values;
+        for (const QStringList &person : document.authors()) {
+            if (!person.join(u' ').trimmed().isEmpty())
+                values.append(valueTerm(Document::AuthorsField, person.join(u' ')));
+        }
+        const QString publication = document.fieldValue<QString>(Document::PublicationField);
+        if (!publication.trimmed().isEmpty())
+            values.append(valueTerm(Document::PublicationField, publication));
+        for (const QString &term : std::as_const(values)) {
+            if (!seen.contains(term)) {
+                seen.insert(term);
+                terms.append(term);
+            }
+        }
+    }
+    DocumentSearchParser parser;
+    engine->setupQueryParser(&parser);
+    int answered = 0;
+    int deferred = 0;
+    int differing = 0;
+    qsizetype rows = 0;
+    Timings checks;
+    for (const QString &term : std::as_const(terms)) {
+        const QList<SearchParameters> query = parser.parse(term);
+        std::unique_ptr<SearchJob> job(
+            engine->asyncSearch(query, SearchEngine::SearchFlags::fromInt(0x05)));
+        if (!job)
+            return false;
+        job->start();
+        job->wait();
+        const QStringList keys = job->result().sortedResults();
+        engine->waitForFinished();
+        const QSet<QString> indexed(keys.cbegin(), keys.cend());
+
+        QElapsedTimer clock;
+        clock.start();
+        ValueQueryCheck check(query);
+        if (!check.isValid()) {
+            BenchUtils::printLine(u"not answered from the documents: %1"_s.arg(term));
+            continue;
+        }
+        QSet<QString> held;
+        bool unsure = false;
+        for (const Document::Pointer &document : documents) {
+            const ValueQueryCheck::Answer answer = check.check(*document);
+            if (answer == ValueQueryCheck::Answer::Unsure) {
+                unsure = true;
+                break;
+            }
+            if (answer == ValueQueryCheck::Answer::Holds)
+                held.insert(document->uuid());
+        }
+        checks.milliseconds.append(double(clock.nsecsElapsed()) / 1e6);
+        if (unsure) {
+            ++deferred;
+            BenchUtils::printLine(u"left to the index: %1 (%2 rows)"_s.arg(term).arg(keys.size()));
+            continue;
+        }
+        ++answered;
+        rows += indexed.size();
+        if (held != indexed) {
+            ++differing;
+            BenchUtils::printLine(
+                u"differs: %1: the index %2 rows, the documents %3, %4 in both"_s.arg(term)
+                    .arg(indexed.size())
+                    .arg(held.size())
+                    .arg(QSet<QString>(held).intersect(indexed).size()));
+        }
+    }
+    BenchUtils::printLine(u"%1 values of %2 documents (%3 documents in the library): %4 answered "
+                          "from the documents' own values (%5 rows in all), %6 differing from "
+                          "the index's rows, %7 left to the index; the check of every document "
+                          "%8 ms median, %9 ms at most"_s.arg(terms.size())
+                              .arg(sample.size())
+                              .arg(documents.size())
+                              .arg(answered)
+                              .arg(rows)
+                              .arg(differing)
+                              .arg(deferred)
+                              .arg(checks.percentile(0.5), 0, 'f', 1)
+                              .arg(checks.percentile(1.0), 0, 'f', 1));
+    return differing == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -155,7 +305,18 @@ int main(int argc, char *argv[])
     parser.addOption(eachOption);
     parser.addOption(reindexOption);
     parser.addOption(passesOption);
+    const QCommandLineOption valuesOption(u"values"_s,
+        u"Instead of the timed searches, ask for the authors and the publication of N documents "
+        "as the sidebar's value list does, and compare the documents the index finds with those "
+        "the documents' own values give."_s,
+        u"N"_s, u"0"_s);
+    const QCommandLineOption unusualOption(u"unusual-values"_s,
+        u"With --values, first add documents of names and publications a generated library "
+        "lacks (accents, particles, initials only, corporate names, punctuation) and ask for "
+        "theirs too. Writes into the library: run it on a copy."_s);
     parser.addOption(slicedOption);
+    parser.addOption(valuesOption);
+    parser.addOption(unusualOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -257,6 +418,18 @@ int main(int argc, char *argv[])
                                   .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
         again.cancel();
         again.waitForFinished();
+    }
+
+    if (const int values = parser.value(valuesOption).toInt(); values > 0) {
+        QList<Document::Pointer> added;
+        if (parser.isSet(unusualOption)) {
+            added = unusualValueDocuments();
+            store->libraryGroup()->addDocuments(added);
+            store->commitAutoTransaction();
+            engine.updateIndex();
+            waitUntilIndexed(engine);
+        }
+        return compareValueQueries(&engine, store.get(), values, added) ? 0 : 1;
     }
 
     QStringList titleWords;
