@@ -173,7 +173,12 @@ QString valueTerm(Document::Field field, QString text)
 bool compareValueQueries(SqliteSearchEngine *engine, LocalDataStore *store, int count,
     const QList<Document::Pointer> &added)
 {
-    const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    // In the order of their keys: the same sample from run to run.
+    QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    std::sort(documents.begin(), documents.end(),
+        [](const Document::Pointer &a, const Document::Pointer &b) {
+            return a->uuid() < b->uuid();
+        });
     const int step = std::max(1, int(documents.size()) / std::max(1, count));
     QList<const Document *> sample;
     for (int i = 0; i < documents.size() && i / step < count; i += step)

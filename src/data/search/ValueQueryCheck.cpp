@@ -15,13 +15,33 @@ namespace {
 
 bool isAscii(const QString &text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return QtPrivate::isAscii(QStringView(text));
 }
 
 bool isValueField(Document::Field field)
 {
     return field == Document::KeywordsField || field == Document::TagsField
         || field == Document::AuthorsField || field == Document::PublicationField;
+}
+
+// False where the field's values are ASCII and none holds the word in any letter case: the
+// index's text of the field then holds no word that is the word, and it is not made. The word
+// is one of a check's, folded: ASCII in lower case.
+bool mayHoldWord(const Document &document, Document::Field field, const QString &word)
+{
+    const auto lacks = [&word](const QString &text) {
+        return isAscii(text) && !text.contains(word, Qt::CaseInsensitive);
+    };
+    if (field == Document::PublicationField)
+        return !lacks(document.fieldValue<QString>(field));
+    if (field != Document::AuthorsField)
+        return true;
+    const QList<QStringList> people = document.fieldValue<QList<QStringList>>(field);
+    for (const QStringList &person : people) {
+        if (!std::all_of(person.cbegin(), person.cend(), lacks))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -34,7 +54,7 @@ ValueQueryCheck::ValueQueryCheck(const QList<SearchParameters> &query)
         const QList<Document::Field> fields = parameters.mustContainFields();
         if (fields.isEmpty() || !parameters.mustNotContainFields().isEmpty())
             return;
-        Clause clause { parameters, {} };
+        Clause clause { parameters, {}, false };
         for (const Document::Field field : fields) {
             if (!isValueField(field))
                 return;
@@ -47,8 +67,10 @@ ValueQueryCheck::ValueQueryCheck(const QList<SearchParameters> &query)
                         .isEmpty())
                     return;
                 // Whole tag and keyword values are checked as the search job checks them.
-                if (field == Document::KeywordsField || field == Document::TagsField)
+                if (field == Document::KeywordsField || field == Document::TagsField) {
+                    clause.wholeValues = true;
                     continue;
+                }
                 clause.phrases.append(PhraseTerm { field, term,
                     SqliteSearchIndex::fieldTermCheck(term), isAscii(term), {}, false });
             }
@@ -76,11 +98,15 @@ ValueQueryCheck::Answer ValueQueryCheck::check(const Document &document)
     };
     bool unsure = false;
     for (Clause &clause : m_clauses) {
-        if (!SqliteSearchJob::holdsWholeValues(clause.parameters, document))
+        if (clause.wholeValues && !SqliteSearchJob::holdsWholeValues(clause.parameters, document))
             continue;
         bool holds = true;
         bool clauseUnsure = false;
         for (PhraseTerm &term : clause.phrases) {
+            if (term.ascii && !mayHoldWord(document, term.field, term.check.words.first())) {
+                holds = false;
+                break;
+            }
             const QString &text = fieldText(term.field);
             if (!SqliteSearchIndex::fieldTextHolds(text, term.check)) {
                 holds = false;

@@ -49,6 +49,8 @@ private:
     {
         SearchParameters parameters;
         QList<PhraseTerm> phrases;
+        // Whether it asks for whole tag or keyword values too.
+        bool wholeValues = false;
     };
 
     // Whether the index's tokenizer finds the phrase in the text; unset where it could not
