@@ -113,7 +113,7 @@ ValueQueryCheck::Answer ValueQueryCheck::check(const Document &document)
                 break;
             }
             // In ASCII both read the same words; beyond it the index's tokenizer may fold or
-            // part a word otherwise than the check of its rows.
+            // split a word otherwise than the check of its rows.
             if (term.ascii && isAscii(text))
                 continue;
             if (tokensHold(text, &term) != std::optional<bool>(true))
