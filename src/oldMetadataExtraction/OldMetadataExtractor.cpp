@@ -2143,6 +2143,37 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForCitation(int page) const
     return texts;
 }
 
+QString OldMetadataExtractor::FootRowText(int page) const
+{
+    if (page < 1 || page > GetNumberOfPages())
+        return {};
+    KeptLinesAsText(page);
+    const QVector<Line> lines = keptPageLines.value(page);
+    const Line *lowest = nullptr;
+    for (const Line &line : lines) {
+        if (!line.box.isNull() && (!lowest || line.box.bottom() > lowest->box.bottom()))
+            lowest = &line;
+    }
+    if (!lowest)
+        return {};
+    const QRectF foot = lowest->box;
+    QVector<const Line *> row;
+    for (const Line &line : lines) {
+        const qreal middle = line.box.center().y();
+        if (!line.box.isNull() && middle > foot.top() && middle < foot.bottom()
+            && !citedEntryLines.contains(line.GetText()))
+            row.append(&line);
+    }
+    if (row.size() < 2)
+        return {};
+    std::sort(row.begin(), row.end(),
+        [](const Line *a, const Line *b) { return a->box.left() < b->box.left(); });
+    QStringList texts;
+    for (const Line *line : std::as_const(row))
+        texts.append(line->GetText());
+    return texts.join(u' ');
+}
+
 QVector<QString> OldMetadataExtractor::HangingEntryLines(int page) const
 {
     if (page < 1 || page > GetNumberOfPages())
@@ -2729,8 +2760,16 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     PublicationJournalExtractor2 extractor(GetJournals());
     // A journal line with volume, year or pages can stand anywhere on the first two pages (a
     // foot note, a line under the abstract); without one the page heads and feet are read.
-    const QVector<QString> printed = extractor.ExtractWithPublicationData(
+    QVector<QString> printed = extractor.ExtractWithPublicationData(
         GetLinesAsTextForCitation(1) + GetLinesAsTextForCitation(2));
+    // So may the first page's foot, its name and its data side by side, which the reading
+    // gives apart where the columns' last lines come between them.
+    if (const QString foot = FootRowText(1); !foot.isEmpty()) {
+        for (const QString &name : extractor.ExtractWithPublicationData({ foot })) {
+            if (!printed.contains(name))
+                printed.append(name);
+        }
+    }
     QVector<QString> names = printed;
     const QString cited = citationLineJournal(extractor, printed);
     if (!cited.isEmpty()) {

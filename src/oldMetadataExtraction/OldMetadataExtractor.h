@@ -81,6 +81,11 @@ public:
     // The same but for the lines given to SetCitedEntryLines: what the paper's journal, volume,
     // issue and pages are read from.
     QVector<QString> GetLinesAsTextForCitation(int page) const;
+    // The kept lines of the page's lowest row, left to right, joined by blanks: a foot that
+    // names the journal at its left and its copyright in the middle ("Journal of Mechanical
+    // Design", "Copyright \u00A9 2012 by ASME") is one line, however the reading orders the
+    // columns' last lines. Empty where the row holds one line or the lines' places are unknown.
+    QString FootRowText(int page) const;
     // Whether the page ends inside a reference entry that goes on on the next page.
     bool EndsInEntry(int page) const;
     // The texts of the page's lines that belong to a reference list whose entries hang from

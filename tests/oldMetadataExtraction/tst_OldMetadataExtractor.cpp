@@ -217,6 +217,8 @@ private Q_SLOTS:
     void journalPrintedWithItsVolume();
     void publishersCitationLines_data();
     void publishersCitationLines();
+    void journalBesideTheFootsCopyright_data();
+    void journalBesideTheFootsCopyright();
     void runningFootOfAReferenceListPage_data();
     void runningFootOfAReferenceListPage();
     void journalTextsLeaveOutReferenceEntries();
@@ -2621,6 +2623,38 @@ void TestOldMetadataExtractor::publishersCitationLines()
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(field).value(0), expected);
+}
+
+// A review copy's foot names the journal at its left and its copyright in the middle, on one
+// row below both columns; the reading gives the left column's lines, the name, the right
+// column's lines, then the copyright.
+void TestOldMetadataExtractor::journalBesideTheFootsCopyright_data()
+{
+    QTest::addColumn<qreal>("nameTop");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("on the foot's row") << qreal(755) << u"Journal of Applied Things"_s;
+    QTest::newRow("a column's last line above the foot") << qreal(700) << QString();
+}
+
+void TestOldMetadataExtractor::journalBesideTheFootsCopyright()
+{
+    QFETCH(qreal, nameTop);
+    QFETCH(QString, journal);
+    QVector<Line> page { placed(u"Growth of Alpine Meadow Plants"_s, 17, 80),
+        placed(u"Anna Berg"_s, 11, 110) };
+    for (int i = 0; i < 10; ++i)
+        page += placedAt(
+            u"Left column line %1 of the introduction."_s.arg(i + 1), 9, 60, 400 + 12 * i, 230);
+    page += placedAt(u"Journal of Applied Things"_s, 9, 60, nameTop, 130);
+    for (int i = 0; i < 10; ++i)
+        page += placedAt(
+            u"Right column line %1 of the introduction."_s.arg(i + 1), 9, 312, 400 + 12 * i, 230);
+    page += placedAt(u"Copyright \u00A9 2012 by ASME"_s, 9, 240, 755, 130);
+    page += placedAt(u"PREPRINT FOR REVIEW / MD-12-1927-1"_s, 9, 355, 755, 200);
+    const PagesReader reader({ page });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);
 }
 
 // Proceedings in a journal's issue print the volume's line in the page's foot, in a size of
