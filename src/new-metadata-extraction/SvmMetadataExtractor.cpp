@@ -4815,8 +4815,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Names grouped by institution, a group a line, its institution after the line's one comma
     // ("Jane Doe and John Roe, Purdue University"): where half of a run of such author lines or
     // more say what follows their comma is an affiliation, it is every one's, also where it
-    // reads as a name ("Kaiser Permanente"), and the names are those before the comma.
-    constexpr int fewestGroupLines = 3;
+    // reads as a name ("Kaiser Permanente"), and the names are those before the comma. A line
+    // of the run in its face and size that the classifiers left out counts where it names its
+    // affiliation.
+    constexpr int fewestGroupLines = 2;
     QList<int> groupComma(lineCount, -1);
     const auto oneComma = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
@@ -4828,7 +4830,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount;) {
         int end = i;
         int affiliated = 0;
-        while (end < lineCount && lineLabels.at(end) == LineClassifier::AuthorLine
+        while (end < lineCount
+            && (lineLabels.at(end) == LineClassifier::AuthorLine
+                || (end > i && lineLabels.at(end) == LineClassifier::OtherLine
+                    && namedWithAffiliation(end)))
             && !citation.at(end) && nameBeforeComma(end) > 0 && oneComma(end)
             && (end == i || opensAlike(end, i))) {
             affiliated += namedWithAffiliation(end) ? 1 : 0;
@@ -6009,7 +6014,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         return commas == 1 && tokens.at(tokens.count() - 1).text != ","_L1;
     };
     const auto inAffiliatedGroup = [&](int line) {
-        constexpr int fewestGroupLines = 3;
+        constexpr int fewestGroupLines = 2;
         if (!oneComma(line))
             return false;
         int from = line;
@@ -6263,7 +6268,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         // So may a name in capitals broken at its hyphen ("..., AND SEO-" then "YEON PARK").
         const auto inCapitals
             = [](const QString &text) { return text == text.toUpper() && text != text.toLower(); };
-        const bool brokenInside = readsAsNameLine(line)
+        // A group's line ends in its affiliation, which no name runs on from ("Mar\u00EDa Jos\u00E9
+        // Zhao, PPD" then "D. Okonkwo, ...").
+        const bool brokenInside = readsAsNameLine(line) && !inAffiliatedGroup(previousIndex)
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
         // So may a family name of two broken at its own hyphen ("... and N. Adebayo-" then
         // "Hughes \u2217a").

@@ -1274,6 +1274,35 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, 2, -1, -1, -1, -1, -1 }
         << u"Towards multiscale design of gene expression"_s
         << QStringList { u"Pieter de Vries"_s, u"In\u00E9s B Fern\u00E1ndez de C\u00F3rdoba"_s };
+    // Two such lines are a run too: the one whose institution says what it is tells that the
+    // other's company, a name's words or an acronym, is none of the names.
+    QTest::newRow("two names one a line, the first's company reading as a name")
+        << u"<size 7>Paper 2542-2017\n<b><size 14>Thermal Imputation of Urban Traffic Networks\n"
+           "<size 10>Yann Le Goff, Kaiser Permanente\nKatarzyna Delacroix-Marchal, Ben-Gurion "
+           "University of the Negev\nABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, -1, 1, -1, -1, -1, -1 }
+        << u"Thermal Imputation of Urban Traffic Networks"_s
+        << QStringList { u"Yann Le Goff"_s, u"Katarzyna Delacroix-Marchal"_s };
+    QTest::newRow("a name with its company of one word over names with their institution")
+        << u"<size 7>Paper AA2520-2018\n<b><size 14>Scalable Deconvolution for Hospital "
+           "Readmissions\n<size 10>M. A. Farahani, Westat\nS. Brynj\u00F3lfsson and K. Quisbert, "
+           "Purdue University\nABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1 }
+        << u"Scalable Deconvolution for Hospital Readmissions"_s
+        << QStringList { u"M A Farahani"_s, u"S Brynj\u00F3lfsson"_s, u"K Quisbert"_s };
+    // An acronym last on its line is no given name of the next line's name.
+    QTest::newRow("a company's acronym after a name's comma over the next name's initial")
+        << u"<size 7>Paper 2697-2019\n<b><size 14>An Efficient Evaluation Approach to Supply "
+           "Chains\n<size 10>Mar\u00EDa Jos\u00E9 Zhao, PPD\nD. Okonkwo, Kaiser Permanente\n"
+           "Ly Ulrich, Universiti Putra Malaysia\nW. Rodr\u00EDguez, Universiti Putra Malaysia\n"
+           "ABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"An Efficient Evaluation Approach to Supply Chains"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Zhao"_s, u"D Okonkwo"_s, u"Ly Ulrich"_s,
+               u"W Rodr\u00EDguez"_s };
     // Two given names before the break, a family name with its particle after it.
     QTest::newRow("a list's name broken after two given names, its family name with a particle")
         << u"<size 12>Interpretable Regression for Graph Neural Networks\n<size 9>Parker Virtanen "
