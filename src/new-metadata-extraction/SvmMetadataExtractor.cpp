@@ -1335,10 +1335,11 @@ bool breaksInsideName(
         && next.count() > 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text)
         && separatesNames(next.at(2).text);
     // Initials may open a family name that ends in its particles ("M. L. Fern\u00E1ndez de la"
-    // then "Vega and ...").
+    // then "Vega and ...") or goes on at the next line's particle ("J. C. L\u00F3pez" then "de
+    // Haro c, d").
     if ((words > 1 && !givenNames && !particleOpensNext && !particlesEnd) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)
-            && !(particlesEnd && isNameInitial(line.at(part).text))))
+            && !((particlesEnd || particleOpensNext) && isNameInitial(line.at(part).text))))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
     const auto elides = [&next](int token) {

@@ -4059,6 +4059,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"Khaled Abu Zeid"_s, u"Ewan McGregor"_s,
                u"Juan Carlos P\u00E9rez de Lema"_s, u"Chester Varga"_s };
+    QTest::newRow("initials and a family name's word broken before its particle")
+        << u"<b><size 14>How Adaptive Is Deconvolution of Solar\nCells?\n<size 11>Maria Teresa "
+           "N\u00ED Bhriain a, H. H. Tanaka b, a and J. C. L\u00F3pez\nde Haro c, d *</b>\n"
+           "<i><size 9>a Aalto University, Espoo, Finland</i>"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1 }
+        << u"How Adaptive Is Deconvolution of Solar Cells?"_s
+        << QStringList { u"Maria Teresa N\u00ED Bhriain"_s, u"H H Tanaka"_s,
+               u"J C L\u00F3pez de Haro"_s };
     QTest::newRow("a given name alone before the break, a family name of two words after it")
         << u"<size 18>Genetic Imputation for Soil Moisture\n<size 11>Katarzyna Beauch\u00EAne "
            u"<size "
