@@ -3282,19 +3282,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A narrow block of names wraps its first name after the given name ("Shirin" over
     // "Nakamura-Lindt and", then "Ana Sof\u00EDa"): the given name alone, which the lists know,
-    // over a line in its face and size of one word and the separator before the next name.
+    // over a line in its face and size of one word, maybe its marks ("Kowalczyk 1 and"), and
+    // the separator before the next name.
     for (int i = 0; i + 1 < lineCount; ++i) {
         const TokenLine &given = annotated.lines.at(i);
         const int after = wordLine(i, 1);
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
-            || given.count() != 1 || !isNameWordText(given.at(0).text)
-            || !annotated.tokenFeatures.hasFeature(given.first, FeatureEnum::WordList_FirstName)
-            || after < 0 || lineLabels.at(after) != LineClassifier::AuthorLine
-            || !opensAlike(i, after))
+            || given.count() != 1 || !isNameWordText(given.at(0).text) || after < 0
+            || lineLabels.at(after) != LineClassifier::AuthorLine || !opensAlike(i, after))
+            continue;
+        // A given name the lists lack opens its block: the line above it, if any, is set
+        // smaller (the block above's address), and it names no place.
+        const bool opensBlock
+            = (i == 0 || wordSize(annotated.lines.at(i - 1)) < wordSize(given) - nearlySameSize)
+            && !AuthorLineParser::namesPlace(given.tokens, given.first, annotated.tokenFeatures);
+        if (!annotated.tokenFeatures.hasFeature(given.first, FeatureEnum::WordList_FirstName)
+            && !opensBlock)
             continue;
         const TokenLine &family = annotated.lines.at(after);
-        if (family.count() == 2 && isNameWordText(family.at(0).text)
-            && separatesNames(family.at(1).text))
+        const int separator = family.count() - 1;
+        bool marksOnly = true;
+        for (int t = 1; t < separator && marksOnly; ++t)
+            marksOnly = std::none_of(family.at(t).text.cbegin(), family.at(t).text.cend(),
+                [](QChar c) { return c.isLetter(); });
+        if (separator >= 1 && marksOnly && isNameWordText(family.at(0).text)
+            && separatesNames(family.at(separator).text))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // Names set one a line, each over its affiliation in the names' size ("Hartmut R. Kamau",

@@ -4335,6 +4335,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Shirin Nakamura-Lindt"_s, u"Ana Sof\u00EDa Garc\u00EDa-Herrera"_s };
+    // The block's first name wrapped past its mark: a given name the lists lack opens its block
+    // below the block above's address set smaller.
+    QTest::newRow("a block's given name the lists lack over its family name, mark and separator")
+        << u"<size 18>Deep learning\n<size 14>Nurul Huda binti\nIsmail\n<size 10>Pontificia "
+           "Universidad Cat\u00F3lica\nSantiago, Chile\n<size 14>Xiomara\nKowalczyk 1 and\n"
+           "Olumide Eriksen\n<size 10>Aalto University\nEspoo, Finland"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Nurul Huda binti Ismail"_s, u"Xiomara Kowalczyk"_s,
+               u"Olumide Eriksen"_s };
     // A journal that prints every name family name first, the family name in capitals.
     QTest::newRow("names family name first in capitals")
         << u"<size 18>Deep learning\n<size 12>WANG Xiaoming a , LIN Mei b,c , OUYANG Wen-jie \u2217a"_s
