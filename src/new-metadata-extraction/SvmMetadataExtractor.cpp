@@ -4229,9 +4229,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int firstSeparator = 0;
         while (firstSeparator < partStart && !isSeparatorToken(tokens.at(firstSeparator).text))
             ++firstSeparator;
+        // So does a line that opens with the rest of a name the line above wraps, no separator
+        // on that line ("Luiz Carlos dos Santos" over "Filho and In\u00E9s" over "Fern\u00E1ndez
+        // de C\u00F3rdoba"), whose names up to the separator the two lines give together.
+        const auto endsNameAbove = [&]() {
+            if (line == 0 || labelEnd >= 0 || firstSeparator == 0 || firstSeparator >= partStart
+                || lineLabels.at(line - 1) != LineClassifier::AuthorLine || holdsSeparator(line - 1)
+                || annotated.lines.at(line - 1).count() == 0
+                || std::abs(fontSize(line - 1) - fontSize(line)) >= nearlySameSize)
+                return false;
+            return parser
+                       .parse(TokenLine(tokens.tokens, annotated.lines.at(line - 1).first,
+                                  tokens.first + firstSeparator - 1),
+                           annotated.tokenFeatures)
+                       .size()
+                == 1;
+        };
         const bool wholeNamesBefore = partStart == 0 || namesBetween(0, partStart - 1)
             || (tokens.at(0).text.front().isLower()
-                && namesBetween(firstSeparator + 1, partStart - 1));
+                && namesBetween(firstSeparator + 1, partStart - 1))
+            || (endsNameAbove()
+                && (firstSeparator + 1 == partStart
+                    || namesBetween(firstSeparator + 1, partStart - 1)));
         const bool givenNameAlone
             = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
         // A given name and its middle initials ("Youssef H." then "Ait Ouahmane d").
@@ -4568,10 +4587,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (restEnd <= 0 || separator >= following.count()
             || !isSeparatorToken(following.at(separator).text))
             return -1;
+        // The name may open with initials ("I. Fern\u00E1ndez de" then "C\u00F3rdoba and T. T.").
+        bool nameWord = false;
         for (int t = 0; t < tokens.count(); ++t) {
-            if (!isNameWord(tokens.at(t).text) && !isParticle(tokens, t))
+            const QString &text = tokens.at(t).text;
+            nameWord = nameWord || isNameWord(text);
+            if (!isNameWord(text) && !isParticle(tokens, t)
+                && !(!nameWord && (isInitialPart(text) || text == "."_L1)))
                 return -1;
         }
+        if (!nameWord)
+            return -1;
         const int last = tokens.count() - 1;
         const bool namesakeNext = restEnd == 1 && isNamesakeWord(following.at(0).text);
         // Two particles last, capitalised too, are no whole family name ("Joost Van Den" then

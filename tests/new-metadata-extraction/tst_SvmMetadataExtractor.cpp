@@ -1357,6 +1357,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Jean Pierre De la Cruz"_s, u"Nurul Huda binti Ismail"_s,
                u"Ottokar Fontaine"_s };
+    QTest::newRow("a block's first name after initials wrapped after its particle")
+        << u"<b><size 11>I. Fern\u00E1ndez de\nC\u00F3rdoba and T. T.\nNguyen\n</b><size 8>"
+           "Laboratoire de Physique\nKyushu University\nFukuoka, Japan\n<b><size 16>Fast "
+           "Transport of Coral Bleaching\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, -1, -1, 2, -1, -1 } << u"Fast Transport of Coral Bleaching"_s
+        << QStringList { u"I Fern\u00E1ndez de C\u00F3rdoba"_s, u"T T Nguyen"_s };
+    QTest::newRow("a block's first name wrapped before the separator, the second after it")
+        << u"<b><size 11>Luiz Carlos dos Santos\nFilho and In\u00E9s\nFern\u00E1ndez de "
+           "C\u00F3rdoba\n</b><size 8>Department of Electrical and\nComputer Engineering\nAalto "
+           "University\nEspoo, Finland\n<b><size 16>Ergodic Reconstruction of Glacier Retreat\n"
+           "</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"Ergodic Reconstruction of Glacier Retreat"_s
+        << QStringList { u"Luiz Carlos dos Santos Filho"_s,
+               u"In\u00E9s Fern\u00E1ndez de C\u00F3rdoba"_s };
     QTest::newRow("a block's first name wrapped after two capitalised particles")
         << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
            "Bogot\u00E1, Colombia\n<b><size 11>Joost Van Den\nBerg <size 7>1 <size 11>and Chinedu\n"
