@@ -5082,6 +5082,26 @@ def new4_sugconf(p):
     return doc, {"class": "sugconf", "columns": 1, "cover": False}
 
 
+# The number of groups of names that iagproc's title box holds, by the paper's title and drawn
+# names, where fewer than the drawn ones fit (see make_one).
+IAGPROC_GROUPS = {}
+
+
+def title_box_overflows(source, tmp):
+    """Whether the log of the paper made in tmp reports the box that \\maketitle sets, of a
+    fixed height, as overfull: TeX names the line of \\maketitle or the next, which it reads
+    before it closes the box."""
+    lines = source.split("\n")
+    at = next((i + 1 for i, line in enumerate(lines) if "\\maketitle" in line), None)
+    try:
+        with open(os.path.join(tmp, "paper.log"), encoding="latin-1") as f:
+            log = f.read()
+    except OSError:
+        return False
+    return at is not None and re.search(r"Overfull \\vbox \([\d.]+pt too high\) detected at line "
+                                        + f"(?:{at}|{at + 1})" + r"\b", log) is not None
+
+
 def new4_iagproc(p):
     """iagproc: an IAG symposium's paper: the title in bold sans serif, the names in groups,
     each over its institution and place, in the title's box above the two columns."""
@@ -5090,7 +5110,11 @@ def new4_iagproc(p):
     p.journal = "International Association of Geodesy Symposia"
     p.journal_short = "IAG Symp."
     order, affs = new_affiliations(p, g)
-    blocks = new4_blocks(p, 3)
+    # The class sets title and names in a box of fixed height, which overprints the columns
+    # with what does not fit: a paper whose box overflows is made again with fewer groups.
+    p.title_box_key = (p.title, tuple(p.name(a) for a in p.authors))
+    blocks = new4_blocks(p, IAGPROC_GROUPS.get(p.title_box_key, 3))
+    p.title_box_groups = len(blocks)
     # Names one line a group: no more than a line holds.
     for x, names in blocks:
         while len(", ".join(p.name(a) for a in names)) > 80:
@@ -10653,6 +10677,15 @@ def make_one(args):
                 os.makedirs(keep, exist_ok=True)
                 shutil.copy(os.path.join(tmp, "paper.tex"),
                             os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
+                continue
+            # iagproc's title box of fixed height overprints the columns with the groups of
+            # names that do not fit in it: they are left out, the last first.
+            while (pdf and p.layout == "new4-iagproc" and p.title_box_groups > 1
+                   and title_box_overflows(source, tmp)):
+                IAGPROC_GROUPS[p.title_box_key] = p.title_box_groups - 1
+                p, meta, source = render(set_name, index, seed, attempt, journals)
+                pdf = compile_source(source, tmp)
+            if not pdf:
                 continue
             info_title, pages = pdf_info(pdf)
             if pages < 2:
