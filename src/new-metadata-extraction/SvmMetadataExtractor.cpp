@@ -3762,7 +3762,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Blocks stacked at the page's top (the title beside or below them): the first block's
     // name, above its address lines set smaller, may be the one the classifiers left out. It
     // stands in the style and size of the next block's name, first on the page or below lines
-    // set otherwise.
+    // set otherwise. So may each block above it be, read from the bottom up.
     // The next block's name may be wrapped in it ("Katrin" then "Villeneuve-Aubert 1").
     {
         const auto wrappedName = [&](int line) {
@@ -3801,42 +3801,75 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             return false;
         };
-        int name = author - 1;
-        bool institution = false;
-        while (name >= 0 && author - name <= affiliationLines
-            && (wordSize(annotated.lines.at(name)) < namesSize - nearlySameSize
-                || addressInNamesSize(name))) {
-            for (int t = annotated.lines.at(name).first;
-                 t <= annotated.lines.at(name).last && !institution; ++t)
-                institution = AuthorLineParser::namesPlace(
-                    annotated.lines.at(name).tokens, t, annotated.tokenFeatures);
-            --name;
-        }
-        // Its names may take two lines, the second opening with its separator ("Reinhild van
-        // 't Veer" then "and Oluwatobi M\u00FCller").
-        const auto opensWithSeparator = [&annotated](int line) {
-            return annotated.lines.at(line).count() > 1
-                && separatesNames(annotated.lines.at(line).at(0).text);
-        };
-        int top = name;
-        if (name > 0 && opensWithSeparator(name) && opensAlike(name - 1, name))
-            top = name - 1;
-        const auto unlabelledNames = [&](int line) {
-            const TokenLine &tokens = annotated.lines.at(line);
-            const auto [words, dictionaryWords]
-                = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
-            return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
-                && !neverTitle.at(line) && !floats.at(line) && 2 * dictionaryWords <= words
-                && readsAsNames(tokens, annotated.tokenFeatures)
-                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
-        };
-        if (name >= 0 && name < author - 1 && institution && opensAlike(name, author)
-            && (top == 0 || !opensAlike(top - 1, top))) {
+        constexpr int mostBlocksAbove = 8;
+        for (int block = 0; block < mostBlocksAbove && author > 0; ++block) {
+            int name = author - 1;
+            bool institution = false;
+            while (name >= 0 && author - name <= affiliationLines
+                && (wordSize(annotated.lines.at(name)) < namesSize - nearlySameSize
+                    || addressInNamesSize(name))) {
+                for (int t = annotated.lines.at(name).first;
+                     t <= annotated.lines.at(name).last && !institution; ++t)
+                    institution = AuthorLineParser::namesPlace(
+                        annotated.lines.at(name).tokens, t, annotated.tokenFeatures);
+                --name;
+            }
+            // Its names may take two lines, the second opening with its separator ("Reinhild van
+            // 't Veer" then "and Oluwatobi M\u00FCller").
+            const auto opensWithSeparator = [&annotated](int line) {
+                return annotated.lines.at(line).count() > 1
+                    && separatesNames(annotated.lines.at(line).at(0).text);
+            };
+            int top = name;
+            if (name > 0 && opensWithSeparator(name) && opensAlike(name - 1, name))
+                top = name - 1;
+            const auto unlabelledNames = [&](int line) {
+                const TokenLine &tokens = annotated.lines.at(line);
+                const auto [words, dictionaryWords]
+                    = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+                return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+                    && !neverTitle.at(line) && !floats.at(line) && 2 * dictionaryWords <= words
+                    && readsAsNames(tokens, annotated.tokenFeatures)
+                    && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+            };
+            // A narrow block wraps its names over up to three lines ("Ljubomir" then
+            // "Vaitkevi\u010Di\u016Bt\u0117 and" then "Hartmut Yoon"): read together, they are
+            // names.
+            constexpr int mostWrappedLines = 3;
+            bool wrapped = false;
+            if (top == name) {
+                int above = name;
+                while (above > 0 && name - above + 1 < mostWrappedLines
+                    && opensAlike(above - 1, name)
+                    && lineLabels.at(above - 1) == LineClassifier::OtherLine)
+                    --above;
+                wrapped = above < name && (above == 0 || !opensAlike(above - 1, above));
+                for (int line = above; line <= name && wrapped; ++line)
+                    wrapped = !citation.at(line) && !neverTitle.at(line) && !floats.at(line)
+                        && holdsOnlyNameWords(annotated.lines.at(line), annotated.tokenFeatures);
+                wrapped = wrapped
+                    && !parser
+                            .parse(
+                                TokenLine(annotated.lines.at(name).tokens,
+                                    annotated.lines.at(above).first, annotated.lines.at(name).last),
+                                annotated.tokenFeatures)
+                            .isEmpty();
+                if (wrapped)
+                    top = above;
+            }
+            if (name < 0 || name >= author - 1 || !institution || !opensAlike(name, author)
+                || (top > 0 && opensAlike(top - 1, top)))
+                break;
             bool names = true;
             for (int line = top; line <= name && names; ++line)
-                names = unlabelledNames(line);
-            for (int line = top; line <= name && names; ++line)
+                names = wrapped ? lineLabels.at(line) == LineClassifier::OtherLine
+                                : unlabelledNames(line);
+            if (!names)
+                break;
+            for (int line = top; line <= name; ++line)
                 lineLabels[line] = LineClassifier::AuthorLine;
+            // The block above this one may be left out too: it is read the same way, from here.
+            author = top;
         }
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then

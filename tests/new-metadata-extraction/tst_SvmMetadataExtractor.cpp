@@ -1191,6 +1191,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, -1, -1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
         << QStringList { u"Keoni Przybyszewska"_s, u"Reinhild Hoffmann"_s };
+    // So may they leave out every block above the one they found, one of them wrapping its two
+    // names over three lines.
+    QTest::newRow("the blocks above the first name found, one of them wrapped over three lines")
+        << u"<size 10>Lucien Miller\n<size 9>Norwegian University of Science\nand Technology\n"
+           "Trondheim\nNorway\n<size 10>Ljubomir\nVaitkevi\u010Di\u016Bt\u0117 and\nHartmut Yoon\n"
+           "<size 9>Universiti Putra Malaysia\nSerdang\nMalaysia\n<size 10>Ngaio Ku\u017Aniarz\n"
+           "<size 9>University of Glasgow\nGlasgow\nUnited Kingdom\n<size 10>Ois\u00EDn Mamani\n"
+           "<size 9>Universiti Putra Malaysia\nSerdang\nMalaysia\n<size 14><b>How Approximate "
+           "Is Clustering</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1,
+               2, -1, -1 }
+        << u"How Approximate Is Clustering"_s
+        << QStringList { u"Lucien Miller"_s, u"Ljubomir Vaitkevi\u010Di\u016Bt\u0117"_s,
+               u"Hartmut Yoon"_s, u"Ngaio Ku\u017Aniarz"_s, u"Ois\u00EDn Mamani"_s };
     // The plain article sets each block, the name over its institution and e-mail, in one
     // size: the first block's name below the title, which the classifiers left out.
     QTest::newRow("the first block's name below the title over its address in its size")
