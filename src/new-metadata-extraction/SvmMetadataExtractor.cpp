@@ -3729,8 +3729,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         };
         if (i + 1 < lineCount && opensAlike(i, i + 1) && countryAlone(i + 1))
             continue;
-        if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
+        if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)) {
             lineLabels[i] = LineClassifier::AuthorLine;
+            continue;
+        }
+        // A narrow block wraps a long name after its given name, one word a line ("Nguyen"
+        // then "Featherstonehaugh"), over its address set smaller: the two lines are the name.
+        const int rest = i + 1;
+        if (tokens.count() == 1 && rest + 1 < lineCount && opensAlike(i, rest)
+            && lineLabels.at(rest) == LineClassifier::OtherLine && !citation.at(rest)
+            && annotated.lines.at(rest).count() == 1 && isNameWordText(tokens.at(0).text)
+            && isNameWordText(annotated.lines.at(rest).at(0).text)
+            && wordSize(annotated.lines.at(rest + 1))
+                < wordSize(annotated.lines.at(rest)) - nearlySameSize) {
+            const TokenLine name(tokens.tokens, tokens.first, annotated.lines.at(rest).last);
+            const auto [nameWords, nameDictionaryWords]
+                = wordsOfTheDictionary(name, annotated.tokenFeatures);
+            if (2 * nameDictionaryWords <= nameWords && readsAsNames(name, annotated.tokenFeatures)
+                && parser.parse(name, annotated.tokenFeatures).size() == 1) {
+                lineLabels[i] = LineClassifier::AuthorLine;
+                lineLabels[rest] = LineClassifier::AuthorLine;
+            }
+        }
     }
     // So do the names above the first that the classifiers found, each over its affiliation's
     // one line ("Amaru Moreau", "National University of Singapore", "Jane Doe", "University of

@@ -1206,6 +1206,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Approximate Is Clustering"_s
         << QStringList { u"Lucien Miller"_s, u"Ljubomir Vaitkevi\u010Di\u016Bt\u0117"_s,
                u"Hartmut Yoon"_s, u"Ngaio Ku\u017Aniarz"_s, u"Ois\u00EDn Mamani"_s };
+    // A block below the last one found that wraps its name, one word a line.
+    QTest::newRow("a block's name wrapped one word a line below the blocks found")
+        << u"<size 10>Ois\u00EDn Mamani\n<size 9>Universiti Putra Malaysia\nSerdang\nMalaysia\n"
+           "<size 10>Nguyen\nFeatherstonehaugh\n<size 9>Norwegian University of Science\nand "
+           "Technology\nTrondheim\nNorway\n<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"How Approximate Is Clustering"_s
+        << QStringList { u"Ois\u00EDn Mamani"_s, u"Nguyen Featherstonehaugh"_s };
     // The plain article sets each block, the name over its institution and e-mail, in one
     // size: the first block's name below the title, which the classifiers left out.
     QTest::newRow("the first block's name below the title over its address in its size")
