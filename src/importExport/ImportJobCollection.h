@@ -85,6 +85,9 @@ Q_SIGNALS:
     // Imported documents the library held already took the place of the new ones; the titles
     // of those library documents (the citation key of one without a title), one for each.
     void documentsAlreadyInLibrary(QStringList titles);
+    // Of those, the ones the import put in its folder, which did not hold them before: the
+    // folder's name and their number.
+    void documentsAlreadyInLibraryFiled(QString folderName, int count);
     // Documents read and not added: a cancelled duplicate search dropped those of its file, a
     // cancelled adding those it had not reached.
     void documentsNotImported(int count);

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void entriesAlreadyThereAreNamed();
+    void knownDocumentsPutInTheFolderAreCounted_data();
+    void knownDocumentsPutInTheFolderAreCounted();
     void entriesOfOneDocumentElsewhereGiveOneCopy();
     void cancelledDuplicateSearchAddsNothing();
     void closestDocument_data();
@@ -289,6 +291,49 @@ void TestImportJobCollection::entriesAlreadyThereAreNamed()
     QCOMPARE(known.count(), 1);
     QCOMPARE(known.first().first().toStringList(), (QStringList { u"The TeXbook"_s, u"ctan"_s }));
     QCOMPARE(reported(finished), (QSet<Document::Pointer> { titled, untitled, imported.at(2) }));
+}
+
+// Known documents imported into a folder that did not hold them are put in it, and counted so
+// that the user is told; one the folder held, and an import into the whole library, are not.
+void TestImportJobCollection::knownDocumentsPutInTheFolderAreCounted_data()
+{
+    QTest::addColumn<bool>("intoFolder");
+    QTest::addColumn<int>("filed");
+    QTest::newRow("into a folder") << true << 1;
+    QTest::newRow("into the library") << false << 0;
+}
+
+void TestImportJobCollection::knownDocumentsPutInTheFolderAreCounted()
+{
+    QFETCH(bool, intoFolder);
+    QFETCH(int, filed);
+    MemoryLibrary library;
+    const Document::Pointer held = library.addDocument(u"Held by the folder"_s);
+    library.folder->accept({ held });
+    const Document::Pointer outside = library.addDocument(u"Outside the folder"_s);
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
+    Filter *target = intoFolder ? static_cast<Filter *>(library.folder) : library.group;
+    ImportJobCollection collection({ &job }, target, &policy, &library.store);
+    auto *finder = new TableDuplicateFinder(); // owned by the collection
+    collection.setDuplicateFinder(finder);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    QSignalSpy put(&collection, &ImportJobCollection::documentsAlreadyInLibraryFiled);
+    // Two entries stand for the document outside: it is put in once.
+    const QList<Document::Pointer> imported { Document::create(), Document::create(),
+        Document::create() };
+    finder->duplicates.insert(imported.at(0), { held });
+    finder->duplicates.insert(imported.at(1), { outside });
+    finder->duplicates.insert(imported.at(2), { outside });
+    Q_EMIT job.importCompleted(imported);
+    Q_EMIT job.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(put.count(), filed > 0 ? 1 : 0);
+    if (filed > 0) {
+        QCOMPARE(put.first().at(0).toString(), u"Target"_s);
+        QCOMPARE(put.first().at(1).toInt(), filed);
+    }
+    QCOMPARE(library.folder->accepts(outside), intoFolder);
 }
 
 // Two entries of a list that both stand for one document of another group: the target gets one

@@ -691,9 +691,10 @@ public:
     // The status line after a batch of imports: imported documents, the known ones among them
     // (the library held them already), whether the user cancelled some of the work, and the
     // files whose import was asked for.
-    // Downloads that failed are told as such, never as a cancel.
-    static QString importSummaryText(
-        int imported, int known, bool canceled, int files = 0, int failedDownloads = 0);
+    // Downloads that failed are told as such, never as a cancel. filedInto names the folders
+    // the import put known documents in: then it did something although it added nothing.
+    static QString importSummaryText(int imported, int known, bool canceled, int files = 0,
+        int failedDownloads = 0, const QStringList &filedInto = {});
 
 private:
     Notification::Pointer createNotification(
@@ -749,6 +750,8 @@ private:
     int m_failedDownloads = 0;
     // Of those, the titles of the ones the library held already.
     QStringList m_titlesAlreadyInLibrary;
+    // The folders those jobs put such documents in that had not held them.
+    QStringList m_foldersGivenKnownDocuments;
     // Names of the files of those jobs that gave no document although read.
     QStringList m_unreadImports;
     // Names of the files of those jobs that could not be opened at all.

@@ -610,6 +610,11 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
     connect(collection, &ImportJobCollection::addingStarted, m_jobTracker, &JobTracker::addJob);
     connect(collection, &ImportJobCollection::documentsAlreadyInLibrary, this,
         [this](const QStringList &titles) { m_titlesAlreadyInLibrary += titles; });
+    connect(collection, &ImportJobCollection::documentsAlreadyInLibraryFiled, this,
+        [this](const QString &folderName) {
+            if (!m_foldersGivenKnownDocuments.contains(folderName))
+                m_foldersGivenKnownDocuments.append(folderName);
+        });
     connect(collection, &ImportJobCollection::documentsNotImported, this,
         [this](int count) { m_documentsNotImported += count; });
     connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
@@ -727,8 +732,8 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
     }
 }
 
-QString MainWindow::importSummaryText(
-    int imported, int known, bool canceled, int files, int failedDownloads)
+QString MainWindow::importSummaryText(int imported, int known, bool canceled, int files,
+    int failedDownloads, const QStringList &filedInto)
 {
     const int added = imported - known;
     // A failed download is told beside what the other inputs gave; a cancel is told as ever.
@@ -737,7 +742,7 @@ QString MainWindow::importSummaryText(
             return failedDownloads == 1
                 ? tr("Nothing was added: the download failed")
                 : tr("Nothing was added: %n downloads failed", nullptr, failedDownloads);
-        const QString summary = importSummaryText(imported, known, false, files);
+        const QString summary = importSummaryText(imported, known, false, files, 0, filedInto);
         return failedDownloads == 1
             ? tr("%1; 1 download failed").arg(summary)
             : tr("%1; %n downloads failed", nullptr, failedDownloads).arg(summary);
@@ -761,6 +766,12 @@ QString MainWindow::importSummaryText(
     if (known == 0)
         return added == 1 ? tr("1 document successfully imported")
                           : tr("%n documents successfully imported", nullptr, added);
+    if (added == 0 && !filedInto.isEmpty())
+        return known == 1 ? tr("The document is already in your library; it was put in %1")
+                                .arg(quotedList(filedInto))
+                          : tr("All %n documents are already in your library; they were put in %1",
+                              nullptr, known)
+                                .arg(quotedList(filedInto));
     if (added == 0)
         return known == 1
             ? tr("The document is already in your library; nothing was added")
@@ -788,7 +799,8 @@ void MainWindow::allImportJobsFinished()
     // Failed downloads gave nothing: the files counted are those of the others.
     const int given = m_importCounter - m_failedDownloads;
     const QString message = importSummaryText(imported, known, anyCanceled,
-        m_importsOfOneDocument == given ? given : 0, m_failedDownloads);
+        m_importsOfOneDocument == given ? given : 0, m_failedDownloads,
+        m_foldersGivenKnownDocuments);
     if (m_importCounter > 0 && (imported > 0 || anyCanceled || m_failedDownloads > 0))
         statusBar()->showMessage(message, 0);
     else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())
@@ -881,6 +893,7 @@ void MainWindow::allImportJobsFinished()
     m_importCanceled = false;
     m_failedDownloads = 0;
     m_titlesAlreadyInLibrary.clear();
+    m_foldersGivenKnownDocuments.clear();
     m_unreadImports.clear();
     m_unopenedImports.clear();
     m_importWarnings.clear();

@@ -6,9 +6,10 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
+#include <data/records/Folder.h>
+#include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
-#include <data/search/SqliteSearchEngine.h>
 #include <data/store/DataStore.h>
 
 #include <importExport/ImportExportManager.h>
@@ -264,6 +265,7 @@ private Q_SLOTS:
     void problemsNameTheFilesTheyCameFrom();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
+    void knownFileDroppedOnAFolderIsSaidToBePutThere();
     void copiesOfOnePaperNameItOnce();
     void noticeShowsTitlesAndNamesAsWritten();
     void zoteroLibraryImportsLikeAnyFile();
@@ -970,6 +972,39 @@ void TestMainWindowImport::fileAddedAgainUnderAnotherNameIsNamed()
     const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
     QVERIFY(shown);
     QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
+}
+
+// A paper the library holds, dropped on a folder, goes into that folder: the window says so,
+// where it said that nothing was added; dropped there again, it did nothing.
+void TestMainWindowImport::knownFileDroppedOnAFolderIsSaidToBePutThere()
+{
+    MainWindow *window = openWindow();
+    const QString path = writeFile(
+        m_files.path() + u"/filed"_s, u"filed paper.pdf"_s, pdfContent(u"filed paper.pdf"_s));
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+    const Document::Pointer paper = libraryDocuments().constFirst();
+    window->form()->notificationBar->dismissNotification();
+
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    auto *folder = new Folder(u"Reading"_s, nullptr, library, window->dataStore()); // library's
+    library->addFolder(folder);
+    QVERIFY(window->selectFilter(folder));
+    QVERIFY(!folder->accepts(paper));
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"The document is already in your library; it was put in \"Reading\""_s);
+    QVERIFY(folder->accepts(paper));
+    QCOMPARE(libraryDocuments().size(), 1);
+
+    window->form()->notificationBar->dismissNotification();
+    window->statusBar()->clearMessage();
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"The document is already in your library; nothing was added"_s);
 }
 
 // A folder of copies of two papers the library holds: each paper is named once, though every
