@@ -7,7 +7,6 @@
 
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/DocumentFile.h>
-#include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/store/DataStore.h>
 #include <quillery/WallClockTimer.h>
@@ -210,11 +209,12 @@ void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
         : processDuplicateSearchResults(search, url);
     if (search->isCanceled() && task.documentCount > 0)
         Q_EMIT documentsNotImported(task.documentCount);
-    // Known documents dropped on a folder go into it: that is something the import did.
-    auto *folder = qobject_cast<Folder *>(m_filter.data());
-    const Group *group = folder ? folder->ascendToGroup() : nullptr;
+    // Known documents imported into an entry that did not hold them go into it (a folder, the
+    // favourites): that is something the import did.
+    Filter *target = reportsKnownDocumentsPutIn() ? m_filter.data() : nullptr;
+    const Group *group = target ? target->ascendToGroup() : nullptr;
     if (group && group->isReadOnly())
-        folder = nullptr;
+        target = nullptr;
     QStringList known;
     QSet<Document::Pointer> filed;
     for (const Document::Pointer &document : documents) {
@@ -224,13 +224,14 @@ void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
         const QString title = document->fieldValue<QString>(Document::TitleField);
         known.append(
             title.isEmpty() ? document->fieldValue<QString>(Document::CitationKeyField) : title);
-        if (folder && !document->folders().contains(folder))
+        if (target && !target->accepts(document))
             filed.insert(document);
     }
     if (!known.isEmpty())
         Q_EMIT documentsAlreadyInLibrary(known);
     if (!filed.isEmpty())
-        Q_EMIT documentsAlreadyInLibraryFiled(folder->name(), int(filed.size()));
+        Q_EMIT documentsAlreadyInLibraryFiled(
+            target->data(Qt::DisplayRole).toString(), int(filed.size()));
     finishImport(documents);
     search->deleteLater();
     m_pendingSearches.remove(search);

@@ -69,6 +69,9 @@ public:
     // else a confirmed one.
     Document::Pointer closestDocument(
         const Document::Pointer &imported, const QList<Document::Pointer> &candidates) const;
+    // Whether known documents this import puts in its entry are reported
+    // (documentsAlreadyInLibraryFiled): false where the entry may give them up again.
+    virtual bool reportsKnownDocumentsPutIn() const { return true; }
 
 public Q_SLOTS:
     // A null job or filter means the collection's own filter.
@@ -85,9 +88,9 @@ Q_SIGNALS:
     // Imported documents the library held already took the place of the new ones; the titles
     // of those library documents (the citation key of one without a title), one for each.
     void documentsAlreadyInLibrary(QStringList titles);
-    // Of those, the ones the import put in its folder, which did not hold them before: the
-    // folder's name and their number.
-    void documentsAlreadyInLibraryFiled(QString folderName, int count);
+    // Of those, the ones the import put in its entry (a folder, the favourites), which did not
+    // hold them before: the entry's name and their number.
+    void documentsAlreadyInLibraryFiled(QString entryName, int count);
     // Documents read and not added: a cancelled duplicate search dropped those of its file, a
     // cancelled adding those it had not reached.
     void documentsNotImported(int count);

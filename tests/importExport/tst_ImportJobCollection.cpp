@@ -1,6 +1,7 @@
 #include "ImportTestSupport.h"
 
 #include <data/records/DocumentCopyMovePolicy.h>
+#include <data/sidebar/FavouritesFilter.h>
 #include <importExport/ImportJob.h>
 #include <importExport/ImportJobCollection.h>
 
@@ -40,8 +41,8 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void entriesAlreadyThereAreNamed();
-    void knownDocumentsPutInTheFolderAreCounted_data();
-    void knownDocumentsPutInTheFolderAreCounted();
+    void knownDocumentsPutInTheirEntryAreCounted_data();
+    void knownDocumentsPutInTheirEntryAreCounted();
     void entriesOfOneDocumentElsewhereGiveOneCopy();
     void cancelledDuplicateSearchAddsNothing();
     void closestDocument_data();
@@ -293,27 +294,34 @@ void TestImportJobCollection::entriesAlreadyThereAreNamed()
     QCOMPARE(reported(finished), (QSet<Document::Pointer> { titled, untitled, imported.at(2) }));
 }
 
-// Known documents imported into a folder that did not hold them are put in it, and counted so
-// that the user is told; one the folder held, and an import into the whole library, are not.
-void TestImportJobCollection::knownDocumentsPutInTheFolderAreCounted_data()
+// Known documents imported into an entry that did not hold them (a folder, the favourites) are
+// put in it, and counted so that the user is told; one the entry held, and an import into the
+// whole library, are not.
+void TestImportJobCollection::knownDocumentsPutInTheirEntryAreCounted_data()
 {
-    QTest::addColumn<bool>("intoFolder");
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("filed");
-    QTest::newRow("into a folder") << true << 1;
-    QTest::newRow("into the library") << false << 0;
+    QTest::newRow("into a folder") << u"folder"_s << 1;
+    QTest::newRow("into the favourites") << u"favourites"_s << 1;
+    QTest::newRow("into the library") << u"library"_s << 0;
 }
 
-void TestImportJobCollection::knownDocumentsPutInTheFolderAreCounted()
+void TestImportJobCollection::knownDocumentsPutInTheirEntryAreCounted()
 {
-    QFETCH(bool, intoFolder);
+    QFETCH(QString, entry);
     QFETCH(int, filed);
     MemoryLibrary library;
-    const Document::Pointer held = library.addDocument(u"Held by the folder"_s);
-    library.folder->accept({ held });
-    const Document::Pointer outside = library.addDocument(u"Outside the folder"_s);
+    Filter *target = library.group;
+    if (entry == u"folder"_s)
+        target = library.folder;
+    else if (entry == u"favourites"_s)
+        target = library.group->favouritesFilter();
+    const Document::Pointer held = library.addDocument(u"Held by the entry"_s);
+    target->accept({ held });
+    const Document::Pointer outside = library.addDocument(u"Outside the entry"_s);
+    QCOMPARE(target->accepts(outside), filed == 0);
     DocumentCopyMovePolicy policy(nullptr);
     ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
-    Filter *target = intoFolder ? static_cast<Filter *>(library.folder) : library.group;
     ImportJobCollection collection({ &job }, target, &policy, &library.store);
     auto *finder = new TableDuplicateFinder(); // owned by the collection
     collection.setDuplicateFinder(finder);
@@ -330,10 +338,10 @@ void TestImportJobCollection::knownDocumentsPutInTheFolderAreCounted()
     QVERIFY(finished.wait());
     QCOMPARE(put.count(), filed > 0 ? 1 : 0);
     if (filed > 0) {
-        QCOMPARE(put.first().at(0).toString(), u"Target"_s);
+        QCOMPARE(put.first().at(0).toString(), target->data(Qt::DisplayRole).toString());
         QCOMPARE(put.first().at(1).toInt(), filed);
     }
-    QCOMPARE(library.folder->accepts(outside), intoFolder);
+    QVERIFY(target->accepts(outside));
 }
 
 // Two entries of a list that both stand for one document of another group: the target gets one

@@ -21,6 +21,8 @@ public:
         EventLog *log, QWidget *parent);
 
     void finishImport(const QList<Document::Pointer> &documents) override;
+    // A declined import leaves My Publications: what went in is told by the question.
+    bool reportsKnownDocumentsPutIn() const override { return false; }
 
 private Q_SLOTS:
     void finishedImportingDocuments(const QList<Document::Pointer> &documents);

@@ -265,7 +265,8 @@ private Q_SLOTS:
     void problemsNameTheFilesTheyCameFrom();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
-    void knownFileDroppedOnAFolderIsSaidToBePutThere();
+    void knownFileDroppedOnAnEntryIsSaidToBePutThere_data();
+    void knownFileDroppedOnAnEntryIsSaidToBePutThere();
     void copiesOfOnePaperNameItOnce();
     void noticeShowsTitlesAndNamesAsWritten();
     void zoteroLibraryImportsLikeAnyFile();
@@ -974,13 +975,21 @@ void TestMainWindowImport::fileAddedAgainUnderAnotherNameIsNamed()
     QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
 }
 
-// A paper the library holds, dropped on a folder, goes into that folder: the window says so,
-// where it said that nothing was added; dropped there again, it did nothing.
-void TestMainWindowImport::knownFileDroppedOnAFolderIsSaidToBePutThere()
+// A paper the library holds, dropped on a folder or on the favourites, goes in there: the window
+// says so, where it said that nothing was added; dropped there again, it did nothing.
+void TestMainWindowImport::knownFileDroppedOnAnEntryIsSaidToBePutThere_data()
 {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("folder") << u"Reading"_s;
+    QTest::newRow("favourites") << u"Favorites"_s;
+}
+
+void TestMainWindowImport::knownFileDroppedOnAnEntryIsSaidToBePutThere()
+{
+    QFETCH(QString, entry);
     MainWindow *window = openWindow();
-    const QString path = writeFile(
-        m_files.path() + u"/filed"_s, u"filed paper.pdf"_s, pdfContent(u"filed paper.pdf"_s));
+    const QString path = writeFile(m_files.path() + u"/filed-"_s + entry, u"filed paper.pdf"_s,
+        pdfContent(u"filed paper.pdf"_s));
     window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 1);
@@ -988,15 +997,17 @@ void TestMainWindowImport::knownFileDroppedOnAFolderIsSaidToBePutThere()
     window->form()->notificationBar->dismissNotification();
 
     LibraryGroup *library = window->dataStore()->libraryGroup();
-    auto *folder = new Folder(u"Reading"_s, nullptr, library, window->dataStore()); // library's
-    library->addFolder(folder);
-    QVERIFY(window->selectFilter(folder));
-    QVERIFY(!folder->accepts(paper));
+    library->addFolder(
+        new Folder(u"Reading"_s, nullptr, library, window->dataStore())); // owned by the library
+    selectEntry(window->form(), entry);
+    Filter *selected = window->documentsFilter()->filterObject();
+    QVERIFY(selected);
+    QVERIFY(!selected->accepts(paper));
     window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
     waitUntilIdle();
     QTRY_COMPARE(window->statusBar()->currentMessage(),
-        u"The document is already in your library; it was put in \"Reading\""_s);
-    QVERIFY(folder->accepts(paper));
+        u"The document is already in your library; it was put in \"%1\""_s.arg(entry));
+    QVERIFY(selected->accepts(paper));
     QCOMPARE(libraryDocuments().size(), 1);
 
     window->form()->notificationBar->dismissNotification();
