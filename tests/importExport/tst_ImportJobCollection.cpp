@@ -167,7 +167,12 @@ void TestImportJobCollection::addingShowsItsProgressAndItsCancelKeepsWhatIsIn()
     QSignalSpy addingFinished(addingJob, &WorkerJob::finished);
     QCOMPARE(addingJob->totalSteps(), 2500);
     QCOMPARE(addingJob->completedSteps(), 200);
-    QTRY_COMPARE_GE(addingJob->completedSteps(), 600);
+    // A slice a turn, the turns taken one at a time: waiting on a timer would let every slice
+    // in on a quick machine before the cancel.
+    for (int turns = 0; addingJob->completedSteps() < 600 && turns < 1000; ++turns)
+        QCoreApplication::processEvents();
+    QCOMPARE_GE(addingJob->completedSteps(), 600);
+    QCOMPARE_LT(addingJob->completedSteps(), 2500);
     QVERIFY(finished.isEmpty());
     const QList<QVariant> before = progress.constLast();
     QCOMPARE(before.at(1).toInt(), 2500);
