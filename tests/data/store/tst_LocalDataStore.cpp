@@ -150,6 +150,7 @@ private Q_SLOTS:
     void schemaCheckRunsWhileTheEventLoopTurns_data();
     void schemaCheckRunsWhileTheEventLoopTurns();
     void storeGoneWhileItsLibraryIsUpgraded();
+    void libraryWhoseDocumentsCannotAllBeReadTakesNoChange_data();
     void libraryWhoseDocumentsCannotAllBeReadTakesNoChange();
     void libraryWhoseDocumentsCannotAllBeReadIsNotWritten();
 
@@ -159,9 +160,10 @@ private:
     // as compatible version the client's one, or the version itself when it is newer.
     void setSchemaVersion(int version);
     int schemaVersion();
-    // Writes count documents into the library and zeros ten pages in the middle of its file, so
-    // that it opens but the read of its documents stops there; gives the documents' UUIDs.
-    QStringList writeDamagedLibrary(int count);
+    // Writes count documents into the library and zeros ten pages at that share of its file (the
+    // middle by default), so that it opens but the read of its documents stops there; gives the
+    // documents' UUIDs.
+    QStringList writeDamagedLibrary(int count, double damagedAt = 0.5);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -1220,7 +1222,7 @@ void TestLocalDataStore::storeGoneWhileItsLibraryIsUpgraded()
     QVERIFY(store->isOpen());
 }
 
-QStringList TestLocalDataStore::writeDamagedLibrary(int count)
+QStringList TestLocalDataStore::writeDamagedLibrary(int count, double damagedAt)
 {
     QStringList uuids;
     {
@@ -1244,18 +1246,27 @@ QStringList TestLocalDataStore::writeDamagedLibrary(int count)
             return {};
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() / 2)
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.seek(qint64(double(file.size()) * damagedAt) / 4096 * 4096)
         || file.write(QByteArray(10 * 4096, '\0')) != 10 * 4096)
         return {};
     return uuids;
 }
 
-// Zeros over pages in the middle of the file: the library opens, but the read of its documents
-// stops there.
+void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange_data()
+{
+    QTest::addColumn<double>("damagedAt");
+    QTest::newRow("in the middle") << 0.5;
+    // The first slices are read and taken in before the damaged one is met.
+    QTest::newRow("near the end") << 0.8;
+}
+
+// Zeros over pages of the file: the library opens, but the read of its documents stops there.
 void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
 {
+    QFETCH(double, damagedAt);
     constexpr int Count = 3000;
-    const QStringList uuids = writeDamagedLibrary(Count);
+    const QStringList uuids = writeDamagedLibrary(Count, damagedAt);
     QCOMPARE(uuids.size(), Count);
 
     LocalDataStore store;
@@ -1269,6 +1280,12 @@ void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
     QVERIFY(!store.isOpen());
     QVERIFY(store.libraryDamaged());
     QVERIFY(store.libraryPartlyRead());
+    // The slices read before the damaged one were read again with the rest: the group holds
+    // the records read again, each once.
+    const QList<Document::Pointer> members = store.libraryGroup()->documents();
+    QVERIFY(members.size() >= read);
+    for (const Document::Pointer &member : members)
+        QCOMPARE(store.documentFromId(member->id()), member);
 
     QSignalSpy errors(&store, &LocalDataStore::databaseError);
     store.addDocument(Document::create());

@@ -2,7 +2,10 @@
 
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/FavouritesFilter.h>
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/UngroupedFilter.h>
 #include <data/store/LocalDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/SqliteDatabase.h>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void membershipFromAFolderTheStoreLacks_data();
     void membershipFromAFolderTheStoreLacks();
     void folderOfARefusedCommitIsStoredWithItsNextChange();
+    void libraryReadInSlicesKeepsItsFoldersTrashAndCounts();
 
 private:
     static Folder *folderNamed(LocalDataStore *store, const QString &name);
@@ -393,6 +398,89 @@ void TestLocalDataStoreFolders::folderOfARefusedCommitIsStoredWithItsNextChange(
     const Document::Pointer document = store->documentFromUuid(uuid);
     QVERIFY(document);
     QCOMPARE(document->folders(), QList<Folder *> { child });
+}
+
+// A library of several slices is filed, made the group's and counted a slice at a time as
+// the slices come in: each document keeps its folders and its place in the Trash, and every
+// entry counts what it would count had the library been read whole. The documents in the
+// Trash and the public folder's documents are spread over all the slices.
+void TestLocalDataStoreFolders::libraryReadInSlicesKeepsItsFoldersTrashAndCounts()
+{
+    constexpr int Count = 4000;
+    const auto inParent = [](int i) { return i % 3 == 0; };
+    const auto inChild = [](int i) { return i % 5 == 0; };
+    const auto inPublic = [](int i) { return i % 7 == 0; };
+    const auto favourite = [](int i) { return i % 4 == 0; };
+    const auto trashed = [](int i) { return i % 11 == 0; };
+    {
+        auto store = openLibraryStore(*m_dir);
+        LibraryGroup *library = store->libraryGroup();
+        auto *parent = new Folder(u"Parent"_s, nullptr, store.get(), store.get());
+        library->addFolder(parent);
+        auto *child = new Folder(u"Child"_s, parent, store.get(), store.get());
+        auto *shared = new Folder(u"Public"_s, nullptr, store.get(), store.get());
+        shared->setAccessType(SyncedFilter::PublicAccess);
+        library->addFolder(shared);
+        store->startTransaction();
+        for (int i = 0; i < Count; ++i) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, QString::number(i));
+            library->addDocument(document);
+            if (inParent(i))
+                document->addToFolder(parent);
+            if (inChild(i))
+                document->addToFolder(child);
+            if (inPublic(i))
+                document->addToFolder(shared);
+            if (favourite(i))
+                document->setFieldValue(Document::FavouriteField, true);
+            if (trashed(i))
+                document->setFieldValue(Document::DeletionPendingField, true);
+        }
+        store->endTransaction();
+    }
+
+    auto store = openLibraryStore(*m_dir);
+    Folder *parent = folderNamed(store.get(), u"Parent"_s);
+    Folder *child = folderNamed(store.get(), u"Child"_s);
+    Folder *shared = folderNamed(store.get(), u"Public"_s);
+    QVERIFY(parent && child && shared);
+    QCOMPARE(child->parentFolder(), parent);
+    LibraryGroup *library = store->libraryGroup();
+    const QList<Document::Pointer> documents = library->documents();
+    QCOMPARE(documents.size(), Count);
+    int parentCount = 0, childCount = 0, sharedCount = 0, favourites = 0, kept = 0, loose = 0;
+    for (const Document::Pointer &document : documents) {
+        const int i = document->fieldValue<QString>(Document::TitleField).toInt();
+        QList<Folder *> folders;
+        if (inParent(i))
+            folders.append(parent);
+        if (inChild(i))
+            folders.append(child);
+        if (inPublic(i))
+            folders.append(shared);
+        QList<Folder *> filed = document->folders();
+        std::sort(filed.begin(), filed.end());
+        std::sort(folders.begin(), folders.end());
+        QCOMPARE(filed, folders);
+        QCOMPARE(document->fieldValue<bool>(Document::DeletionPendingField), trashed(i));
+        QCOMPARE(document->group(), library);
+        QCOMPARE(store->documentFromId(document->id()), document);
+        if (trashed(i))
+            continue;
+        ++kept;
+        parentCount += inParent(i) || inChild(i);
+        childCount += inChild(i);
+        sharedCount += inPublic(i);
+        favourites += favourite(i);
+        loose += folders.isEmpty();
+    }
+    QCOMPARE(parent->count(), parentCount);
+    QCOMPARE(child->count(), childCount);
+    QCOMPARE(shared->count(), sharedCount);
+    QCOMPARE(library->favouritesFilter()->count(), favourites);
+    QCOMPARE(library->allDocumentsFilter()->count(), kept);
+    QCOMPARE(library->ungroupedFilter()->count(), loose);
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)
