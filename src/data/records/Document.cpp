@@ -783,19 +783,6 @@ void Document::addToFolder(Folder *folder)
     }
 }
 
-void Document::addToFolderAsRead(Folder *folder)
-{
-    if (!folder || m_folders.contains(folder))
-        return;
-    m_folders.append(folder);
-    const Pointer self = thisPtr();
-    const QList<WeakPointer<DocumentObserver>> observers = m_observers;
-    for (const WeakPointer<DocumentObserver> &observer : observers) {
-        if (DocumentObserver *live = observer.data())
-            live->documentAddedToFolder(self, folder);
-    }
-}
-
 void Document::removeFromFolder(Folder *folder)
 {
     if (!folder)

@@ -367,10 +367,6 @@ public:
     void remove();
 
     void addToFolder(Folder *folder);
-    // Files the document as its library holds it, telling its observers but not the folder:
-    // for a document just read, filed before its group counts it. A folder that has joined
-    // a group would otherwise make the document the group's at once and count it alone.
-    void addToFolderAsRead(Folder *folder);
     // When the document is not in the folder, looks for it in the sub-folders.
     void removeFromFolder(Folder *folder);
     // Drops the folder from the list without telling anyone: for a folder about to be

@@ -212,42 +212,24 @@ void LocalDataStore::finishOpening(
     m_importHistoryManager = std::make_unique<ImportHistoryMapper>(m_database, this);
 
     auto status = std::make_shared<StatusMessage>(tr("Loading your library data..."));
-    auto intake = std::make_shared<OpeningIntake>();
-    intake->group = new LibraryGroup(this, this);
-    intake->folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
+    auto *libraryGroup = new LibraryGroup(this, this);
+    const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
     // The store counts as open only once its documents are in: until then it answers no
     // document and opened() has not been sent.
     // A library read in slices is mapped on a worker, each slice while the later ones are read;
     // the maps are read here only once the documents are handed over.
     auto maps = std::make_shared<DocumentMaps>();
-    // Each slice is also filed and made the group's on this thread as it comes, while the later
-    // ones are still read, and counted once no other slice waits: the window waits for the
-    // read, and would otherwise do all of it after the last slice. The relay lives on this
-    // thread as long as a worker may post to it; a slice that reaches it after the store has
-    // gone is dropped.
-    const std::shared_ptr<QObject> relay(
-        new QObject, [](QObject *object) { object->deleteLater(); });
-    const QPointer<LocalDataStore> self(this);
-    const auto mapDocuments
-        = [maps, relay, self, intake](const QList<QSharedPointer<Document>> &documents) {
-              for (const Document::Pointer &document : documents) {
-                  const int id = document->id();
-                  maps->ids.insert(document, id);
-                  maps->uuids.insert(document->uuid(), { id, document.data() });
-              }
-              maps->count += documents.size();
-              ++intake->slicesRead;
-              QMetaObject::invokeMethod(
-                  relay.get(),
-                  [self, intake, documents] {
-                      if (self)
-                          self->takeInReadSlice(documents, intake.get());
-                  },
-                  Qt::QueuedConnection);
-          };
+    const auto mapDocuments = [maps](const QList<QSharedPointer<Document>> &documents) {
+        for (const Document::Pointer &document : documents) {
+            const int id = document->id();
+            maps->ids.insert(document, id);
+            maps->uuids.insert(document->uuid(), { id, document.data() });
+        }
+        maps->count += documents.size();
+    };
     m_documentMapper->fetchAllDocumentsLater(
         this,
-        [this, status, intake, maps](QList<QSharedPointer<Document>> documents) {
+        [this, status, libraryGroup, folders, maps](QList<QSharedPointer<Document>> documents) {
             m_opening = false;
             m_opened = true;
             // A library whose documents could not all be read from a damaged file is no
@@ -263,81 +245,49 @@ void LocalDataStore::finishOpening(
                 m_openError = 3;
                 keepFileAsFound();
             }
-            // The slices taken in are these documents unless a slice failed and the library
-            // was read again on this connection: then the group and the folders hold records
-            // no longer read, and are made anew for these.
-            const bool takenIn = intake->taken > 0 && intake->taken == documents.size()
-                && maps->count == documents.size() && maps->ids.containsKey(documents.first())
-                && maps->ids.containsKey(documents.last());
-            if (!takenIn && intake->taken > 0) {
-                for (Folder *folder : std::as_const(intake->folders)) {
-                    m_folderIdMap.removeKey(folder);
-                    folder->deleteLater();
-                }
-                intake->group->deleteLater();
-                intake->group = new LibraryGroup(this, this);
-                intake->folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
-                intake->taken = 0;
-                intake->uncounted.clear();
-            }
             Q_EMIT documentsRead(documents);
             // A large library is taken in over several turns, each within LoadingSliceMs.
-            addLoadingStep([this, documents, maps, takenIn, next = qsizetype(0)]() mutable {
-                return takeDocuments(
-                    documents, maps.get(), &next, QDeadlineTimer(LoadingSliceMs), takenIn);
+            addLoadingStep([this, documents, maps, next = qsizetype(0)]() mutable {
+                return takeDocuments(documents, maps.get(), &next, QDeadlineTimer(LoadingSliceMs));
             });
-            if (!takenIn) {
-                auto links = std::make_shared<QList<QPair<int, int>>>();
-                addLoadingStep(
-                    [this, links, span = std::optional<std::pair<int, int>>()]() mutable {
-                        return readDocumentFolderLinks(
-                            links.get(), &span, QDeadlineTimer(LoadingSliceMs));
-                    });
-                addLoadingStep([this, links, next = qsizetype(0)]() mutable {
-                    if (!fileDocumentsInFolders(*links, &next, QDeadlineTimer(LoadingSliceMs)))
-                        return false;
-                    links->clear();
-                    return true;
-                });
-            }
+            auto links = std::make_shared<QList<QPair<int, int>>>();
+            addLoadingStep([this, links, span = std::optional<std::pair<int, int>>()]() mutable {
+                return readDocumentFolderLinks(links.get(), &span, QDeadlineTimer(LoadingSliceMs));
+            });
+            addLoadingStep([this, links, next = qsizetype(0)]() mutable {
+                if (!fileDocumentsInFolders(*links, &next, QDeadlineTimer(LoadingSliceMs)))
+                    return false;
+                links->clear();
+                return true;
+            });
             addLoadingStep([this] {
                 // Annotations are attached to their loaded documents, so they are read after
                 // them.
                 m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
                 return true;
             });
-            addLoadingStep([this, intake] {
-                for (Folder *folder : std::as_const(intake->folders))
+            addLoadingStep([this, folders] {
+                for (Folder *folder : folders)
                     connectFolder(folder);
                 return true;
             });
-            if (takenIn && !intake->uncounted.isEmpty()) {
-                addLoadingStep([intake, members = std::exchange(intake->uncounted, {}),
-                                   next = qsizetype(0)]() mutable {
-                    return intake->group->countOpeningDocuments(
-                        members, &next, QDeadlineTimer(LoadingSliceMs));
-                });
-            }
-            if (!takenIn) {
-                // In batches, counted once all are in: the group is new, and nobody hears it
-                // before it joins the store.
-                addLoadingStep([intake, documents, next = qsizetype(0)]() mutable {
-                    constexpr qsizetype DocumentsPerBatch = 2000;
-                    const QDeadlineTimer deadline(LoadingSliceMs);
-                    while (next < documents.size() && !deadline.hasExpired()) {
-                        intake->group->addOpeningMembers(documents.mid(next, DocumentsPerBatch));
-                        next += DocumentsPerBatch;
-                    }
-                    return next >= documents.size();
-                });
-                addLoadingStep([intake, documents, next = qsizetype(0)]() mutable {
-                    return intake->group->countOpeningDocuments(
-                        documents, &next, QDeadlineTimer(LoadingSliceMs));
-                });
-            }
-            addLoadingStep([this, intake] {
-                LibraryGroup *libraryGroup = intake->group;
-                libraryGroup->addFolders(intake->folders);
+            // In batches, counted once all are in: the group is new, and nobody hears it
+            // before it joins the store.
+            addLoadingStep([libraryGroup, documents, next = qsizetype(0)]() mutable {
+                constexpr qsizetype DocumentsPerBatch = 2000;
+                const QDeadlineTimer deadline(LoadingSliceMs);
+                while (next < documents.size() && !deadline.hasExpired()) {
+                    libraryGroup->addOpeningMembers(documents.mid(next, DocumentsPerBatch));
+                    next += DocumentsPerBatch;
+                }
+                return next >= documents.size();
+            });
+            addLoadingStep([libraryGroup, documents, next = qsizetype(0)]() mutable {
+                return libraryGroup->countOpeningDocuments(
+                    documents, &next, QDeadlineTimer(LoadingSliceMs));
+            });
+            addLoadingStep([this, libraryGroup, folders] {
+                libraryGroup->addFolders(folders);
                 m_groups.insert(0, libraryGroup);
                 connectGroup(libraryGroup);
                 return true;
@@ -822,7 +772,7 @@ void LocalDataStore::reserveDocuments(qsizetype count)
 }
 
 bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, DocumentMaps *maps,
-    qsizetype *next, const QDeadlineTimer &deadline, bool observed)
+    qsizetype *next, const QDeadlineTimer &deadline)
 {
     // What connectDocument() does, with the uuid and id each read once.
     constexpr qsizetype DocumentsBetweenLooks = 256;
@@ -845,10 +795,6 @@ bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, Do
         m_uuidToIdMap.reserve(m_uuidToIdMap.size() + documents.size());
     }
     const bool mapped = maps && maps->taken;
-    if (mapped && observed) {
-        *next = documents.size();
-        return true;
-    }
     while (index < documents.size()) {
         const qsizetype end = std::min(index + DocumentsBetweenLooks, documents.size());
         for (; index < end; ++index) {
@@ -859,8 +805,7 @@ bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, Do
                 m_documentIdMap.insert(document, id);
                 m_uuidToIdMap.insert(uuid, { id, document.data() });
             }
-            if (!observed)
-                document->addObserver(this);
+            document->addObserver(this);
         }
         if (deadline.hasExpired())
             break;

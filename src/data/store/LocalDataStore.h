@@ -27,7 +27,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +44,6 @@ class GroupFolderMapper;
 class HtmlLocalStorageMapper;
 class ImportHistoryManager;
 class ImportHistoryMapper;
-class LibraryGroup;
 class NotDuplicatesMapper;
 class OnlineEventTracker;
 class PdfViewStateMapper;
@@ -344,29 +342,9 @@ private:
     };
     // Put the documents from *next on into the store's maps and cache until the deadline;
     // true once all of them are in. Maps made of these documents are taken whole into a store
-    // that holds none yet. Documents already observed (taken in slice by slice) only have
-    // their maps taken.
+    // that holds none yet.
     bool takeDocuments(const QList<Document::Pointer> &documents, DocumentMaps *maps,
-        qsizetype *next, const QDeadlineTimer &deadline, bool observed = false);
-    // The library's group and folders while the library is read, and how many of the
-    // documents read so far takeInReadSlice has taken in. Only slicesRead is written on the
-    // worker that collects the slices; the rest belongs to this thread.
-    struct OpeningIntake
-    {
-        LibraryGroup *group = nullptr;
-        QList<Folder *> folders;
-        qsizetype taken = 0;
-        std::atomic<qsizetype> slicesRead = 0;
-        qsizetype slicesTaken = 0;
-        // Members the group's entries have not counted yet.
-        QList<Document::Pointer> uncounted;
-    };
-    // Takes one slice of the library just read in: watches its documents, files them in their
-    // folders from their links and makes them the group's members. The documents of a slice
-    // are none of another's. Once no other slice is waiting, the group's entries count the
-    // members taken in so far: in one go where the slices come together, as they read
-    // meanwhile where they come apart.
-    void takeInReadSlice(const QList<Document::Pointer> &documents, OpeningIntake *intake);
+        qsizetype *next, const QDeadlineTimer &deadline);
     // Appends the library's folder links as (document id, folder id), ordered by document and
     // then folder, until the deadline; true once all are read. span holds the next and the last
     // document id to read, unset at first.

@@ -5,13 +5,11 @@
 
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
-#include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/SyncedFilter.h>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -134,52 +132,6 @@ bool LocalDataStore::fileDocumentsInFolders(
     }
     *next = index;
     return index == links.size();
-}
-
-void LocalDataStore::takeInReadSlice(
-    const QList<Document::Pointer> &documents, OpeningIntake *intake)
-{
-    LOG_ASSERT(intake && intake->group, return );
-    if (documents.isEmpty())
-        return;
-    // As the whole library's steps do, in their order: the store watches first, the documents
-    // are filed before they join the group, and the group counts them once all are members.
-    // The folders of the slices before are the group's by now: the documents are filed
-    // without the folders' own intake, which would make each the group's and count it alone.
-    QHash<int, Document *> byId;
-    byId.reserve(documents.size());
-    int first = std::numeric_limits<int>::max();
-    int last = std::numeric_limits<int>::min();
-    for (const Document::Pointer &document : documents) {
-        document->addObserver(this);
-        const int id = document->id();
-        byId.insert(id, document.data());
-        first = std::min(first, id);
-        last = std::max(last, id);
-    }
-    SqlQuery links(m_database);
-    if (links.prepare(u"SELECT documentId, folderId FROM DocumentFolders WHERE documentId "
-                      "BETWEEN :first AND :last ORDER BY documentId, folderId"_s)
-        && links.bindValue(":first", first) && links.bindValue(":last", last) && links.exec()) {
-        while (links.next()) {
-            Document *document = byId.value(links.value(0).toInt());
-            LOG_ASSERT(document, continue);
-            Folder *folder = folderFromId(links.value(1).toInt());
-            LOG_ASSERT(folder, continue);
-            // As a folder takes a document filed in it outside any group.
-            document->addToFolderAsRead(folder);
-            if (folder->accessType() == Folder::PublicAccess)
-                document->setFieldValue(Document::HideFromQuilleryWebIndexField, false);
-        }
-    }
-    intake->group->addOpeningMembers(documents);
-    intake->taken += documents.size();
-    intake->uncounted.append(documents);
-    if (++intake->slicesTaken < intake->slicesRead.load())
-        return;
-    const QList<Document::Pointer> members = std::exchange(intake->uncounted, {});
-    qsizetype next = 0;
-    while (!intake->group->countOpeningDocuments(members, &next, QDeadlineTimer(0))) { }
 }
 
 void LocalDataStore::connectGroup(Group *group)

@@ -1257,7 +1257,7 @@ void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange_data(
 {
     QTest::addColumn<double>("damagedAt");
     QTest::newRow("in the middle") << 0.5;
-    // The first slices are read and taken in before the damaged one is met.
+    // The first slices are read whole before the damaged one is met.
     QTest::newRow("near the end") << 0.8;
 }
 

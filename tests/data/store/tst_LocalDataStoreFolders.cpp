@@ -400,10 +400,9 @@ void TestLocalDataStoreFolders::folderOfARefusedCommitIsStoredWithItsNextChange(
     QCOMPARE(document->folders(), QList<Folder *> { child });
 }
 
-// A library of several slices is filed, made the group's and counted a slice at a time as
-// the slices come in: each document keeps its folders and its place in the Trash, and every
-// entry counts what it would count had the library been read whole. The documents in the
-// Trash and the public folder's documents are spread over all the slices.
+// A library read in several slices on workers: each document keeps its folders and its place
+// in the Trash, and every entry counts what it would count had the library been read whole.
+// The documents in the Trash and the public folder's documents are spread over all the slices.
 void TestLocalDataStoreFolders::libraryReadInSlicesKeepsItsFoldersTrashAndCounts()
 {
     constexpr int Count = 4000;
