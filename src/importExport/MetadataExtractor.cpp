@@ -855,10 +855,8 @@ bool describesItsOwnPage(const QString &title)
 
 // Where the line of the first heading of a reference list ("References", "7 Bibliography:")
 // starts in the text; -1 when there is none.
-qsizetype referencesHeadingAt(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+qsizetype findReferencesHeading(const QString &text, const JournalKnowledgeBase *knowledgeBase)
 {
-    if (!knowledgeBase)
-        return -1;
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
     QSet<QString> names;
     qsizetype longestName = 0;
@@ -887,6 +885,31 @@ qsizetype referencesHeadingAt(const QString &text, const JournalKnowledgeBase *k
         lineStart = lineEnd + 1;
     }
     return -1;
+}
+
+// findReferencesHeading(), whose answers for the last two texts of this thread are kept: the
+// identifiers', the journal's and the volume's steps ask of the first pages' text and of the
+// page's own, one after the other.
+qsizetype referencesHeadingAt(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (!knowledgeBase)
+        return -1;
+    struct Answer
+    {
+        QString text;
+        const JournalKnowledgeBase *knowledgeBase = nullptr;
+        qsizetype heading = -1;
+    };
+    thread_local Answer answers[2];
+    thread_local int newer = 0;
+    for (int i : { newer, 1 - newer }) {
+        const Answer &answer = answers[i];
+        if (answer.knowledgeBase == knowledgeBase && answer.text == text)
+            return answer.heading;
+    }
+    newer = 1 - newer;
+    answers[newer] = { text, knowledgeBase, findReferencesHeading(text, knowledgeBase) };
+    return answers[newer].heading;
 }
 
 // The text above the first heading of a reference list. The rules that find a list's entries
