@@ -396,7 +396,7 @@ QString pageNumberOf(const QString &edge, bool headOrFoot)
 // The texts but for the notes that date the manuscript ("Received 3 July 2012; accepted ...",
 // "Submitted to ... on December 7, 2020", "This version: 24 November 1986"): their months and
 // numbers are no issue, volume or pages.
-QVector<QString> withoutDateLines(const QVector<QString> &texts)
+QVector<QString> findWithoutDateLines(const QVector<QString> &texts)
 {
     static const QRegularExpression note(
         u"\\b(?:received|accepted|submitted|revised|revision|compiled|draft of|this version|"
@@ -441,6 +441,25 @@ QVector<QString> withoutDateLines(const QVector<QString> &texts)
             kept.append(texts.at(i));
     }
     return kept;
+}
+
+// findWithoutDateLines(), whose last answer of this thread is kept: the volume's, the issue's and
+// the article number's steps each ask of the first page's lines.
+QVector<QString> withoutDateLines(const QVector<QString> &texts)
+{
+    struct Answer
+    {
+        QVector<QString> texts;
+        QVector<QString> kept;
+        bool made = false;
+    };
+    thread_local Answer last;
+    if (!last.made || last.texts != texts) {
+        last.kept = findWithoutDateLines(texts);
+        last.texts = texts;
+        last.made = true;
+    }
+    return last.kept;
 }
 
 // Whether a page holds too few lines of running text to carry a paper's front matter: a cover,
