@@ -936,8 +936,8 @@ QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase 
 // which give its volume, issue and pages: the line above, and up to two more above that, each
 // citing the entry as that line does and closing no sentence ("and Photogrammetry, vol. 58, no. 3,
 // Special Sec-" over "tion on Sparse Arrays, pp. 1712\u20131724, 2020, doi:").
-QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase,
-    QSet<QString> *linesAbove = nullptr)
+QSet<QString> findCitedEntryEnds(
+    const QString &text, const JournalKnowledgeBase *knowledgeBase, QSet<QString> *linesAbove)
 {
     const qsizetype heading = referencesHeadingAt(text, knowledgeBase);
     if (heading < 0)
@@ -1010,13 +1010,38 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
         entryRead = entryRead || list.value(i);
     }
     ends -= others;
-    if (linesAbove) {
-        for (const QString &end : std::as_const(ends)) {
-            const QList<QString> cited = above.values(end);
-            *linesAbove += QSet<QString>(cited.cbegin(), cited.cend());
-        }
+    for (const QString &end : std::as_const(ends)) {
+        const QList<QString> cited = above.values(end);
+        *linesAbove += QSet<QString>(cited.cbegin(), cited.cend());
     }
     return ends;
+}
+
+// findCitedEntryEnds(), whose last answer of this thread is kept: the identifiers' step asks of
+// the page's text, which is often the text that the journal's, the volume's and the pages' steps
+// ask of.
+QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase,
+    QSet<QString> *linesAbove = nullptr)
+{
+    struct Answer
+    {
+        QString text;
+        const JournalKnowledgeBase *knowledgeBase = nullptr;
+        QSet<QString> ends;
+        QSet<QString> above;
+        bool made = false;
+    };
+    thread_local Answer last;
+    if (!last.made || last.knowledgeBase != knowledgeBase || last.text != text) {
+        last.above.clear();
+        last.ends = findCitedEntryEnds(text, knowledgeBase, &last.above);
+        last.text = text;
+        last.knowledgeBase = knowledgeBase;
+        last.made = true;
+    }
+    if (linesAbove)
+        *linesAbove += last.above;
+    return last.ends;
 }
 
 // The lines of cited entries' ends (citedEntryEnds of the text) and the lines above them, which
