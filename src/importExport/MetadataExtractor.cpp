@@ -1706,12 +1706,8 @@ QStringList MetadataExtractor::journalForms(const QString &journal) const
     QStringList forms { journal };
     if (!m_knowledgeBase)
         return forms;
-    for (const JournalInfo &info : m_knowledgeBase->GetJournals()) {
-        if (info.GetName() == journal) {
-            forms += QStringList(info.GetAbbreviations().cbegin(), info.GetAbbreviations().cend());
-            break;
-        }
-    }
+    if (const JournalInfo *info = m_knowledgeBase->GetJournalNamed(journal))
+        forms += QStringList(info->GetAbbreviations().cbegin(), info->GetAbbreviations().cend());
     return forms;
 }
 

@@ -242,6 +242,13 @@ const QVector<JournalInfo> &JournalKnowledgeBase::GetJournals()
     return *m_journals;
 }
 
+const JournalInfo *JournalKnowledgeBase::GetJournalNamed(const QString &name)
+{
+    const QVector<JournalInfo> &journals = GetJournals();
+    const auto place = m_journalPlaces.constFind(name);
+    return place == m_journalPlaces.cend() ? nullptr : &journals.at(place.value());
+}
+
 bool JournalKnowledgeBase::LoadJournalsInfo()
 {
     // Refilled in place: extractors keep references to the list.
@@ -249,6 +256,7 @@ bool JournalKnowledgeBase::LoadJournalsInfo()
         m_journals->clear();
     else
         m_journals = std::make_unique<QVector<JournalInfo>>();
+    m_journalPlaces.clear();
     QFile file(d->journalsCsvPath);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcOldMetadataExtraction) << "Failed to load journals file" << d->journalsCsvPath;
@@ -278,6 +286,11 @@ bool JournalKnowledgeBase::LoadJournalsInfo()
             journals.append(journal);
     }
     *m_journals = journals;
+    m_journalPlaces.reserve(m_journals->size());
+    for (qsizetype i = 0; i < m_journals->size(); ++i) {
+        if (!m_journalPlaces.contains(m_journals->at(i).GetName()))
+            m_journalPlaces.insert(m_journals->at(i).GetName(), i);
+    }
     return true;
 }
 

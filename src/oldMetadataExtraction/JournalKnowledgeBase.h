@@ -51,6 +51,9 @@ public:
     const QVector<JournalInfo> *GetJournalsIfLoaded() const { return m_journals.get(); }
     // Loads the journal list on first use.
     const QVector<JournalInfo> &GetJournals();
+    // The list's first journal of exactly that name (GetName), loading the list on first use;
+    // null when none is.
+    const JournalInfo *GetJournalNamed(const QString &name);
 
     // The word tables in the database's row order (longer variants first).
     const QVector<QString> &GetAbstractNames() const { return m_abstractNames; }
@@ -66,6 +69,8 @@ public:
 private:
     std::unique_ptr<JournalKnowledgeBasePrivate> d;
     std::unique_ptr<QVector<JournalInfo>> m_journals;
+    // Each name's first place in m_journals, made with the list.
+    QHash<QString, qsizetype> m_journalPlaces;
     QVector<QString> m_abstractNames;
     QVector<QString> m_authorSkipWords;
     QVector<QString> m_countriesNames;

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using OldClient::IKnowledgeBase;
 
@@ -30,6 +32,9 @@ private Q_SLOTS:
     void hostileNamesCannotChangeTheQuery();
     void supportedFieldsAndInitialize();
     void journalsFromTheList();
+    void journalNamed_data();
+    void journalNamed();
+    void journalNamedAfterReload();
     void unreadableListGivesEmptyJournals();
     void loadFlatTableAppends();
     void installedDataHasTablesAndJournals();
@@ -359,6 +364,73 @@ void TestJournalKnowledgeBase::journalsFromTheList()
     QVERIFY(kb.LoadJournalsInfo());
     QCOMPARE(kb.GetJournalsIfLoaded(), &journals);
     QCOMPARE(journals.size(), 4);
+}
+
+void TestJournalKnowledgeBase::journalNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    // The abbreviation of the journal found, empty for none.
+    QTest::addColumn<QString>("found");
+    QTest::newRow("the first of two by the name") << u"Heart Journal"_s << u"Heart J."_s;
+    QTest::newRow("the name in other case is another's") << u"heart journal"_s << u"h. j."_s;
+    QTest::newRow("no case folding") << u"HEART JOURNAL"_s << QString();
+    QTest::newRow("a blank more") << u"Heart Journal "_s << QString();
+    QTest::newRow("after a quoted comma") << u"Optics, Letters"_s << u"Opt. Lett."_s;
+    QTest::newRow("no name") << QString() << QString();
+    QTest::newRow("unlisted") << u"Journal of Tests"_s << QString();
+}
+
+void TestJournalKnowledgeBase::journalNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    QFile csv(files.csvPath());
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("# id,name,discipline,subdiscipline,impact factor,abbreviation,more\n"
+              "1,Heart Journal,Biology,Cardiology,4.5,Heart J.\n"
+              "2,,Medicine,,,Nameless\n"
+              "3,heart journal,,,,h. j.\n"
+              "4,Heart Journal,,,,Heart J. 2\n"
+              "5,\"Optics, Letters\",Physics,Optics,n/a,Opt. Lett.\n");
+    csv.close();
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    // The same journal as the first of the list by that name.
+    const QVector<JournalInfo> &journals = kb.GetJournals();
+    const auto first = std::find_if(journals.cbegin(), journals.cend(),
+        [&name](const JournalInfo &journal) { return journal.GetName() == name; });
+    const JournalInfo *journal = kb.GetJournalNamed(name);
+    QCOMPARE(journal, first == journals.cend() ? nullptr : &*first);
+    QCOMPARE(journal ? journal->GetAbbreviations().value(0) : QString(), found);
+}
+
+void TestJournalKnowledgeBase::journalNamedAfterReload()
+{
+    SmallKnowledgeBase files;
+    QVERIFY(files.isReady());
+    JournalKnowledgeBase kb;
+    QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
+    // Asked first, the list is loaded for the answer.
+    QVERIFY(kb.GetJournalNamed(u"Heart Journal"_s));
+    QFile csv(files.csvPath());
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("# id,name,discipline,subdiscipline,impact factor,abbreviation,more\n"
+              "1,Two Fields\n"
+              "2,Lung Journal,Biology,,,Lung J.\n");
+    csv.close();
+    QVERIFY(kb.LoadJournalsInfo());
+    QVERIFY(!kb.GetJournalNamed(u"Heart Journal"_s));
+    const JournalInfo *lung = kb.GetJournalNamed(u"Lung Journal"_s);
+    QVERIFY(lung);
+    QCOMPARE(lung, &kb.GetJournals().at(1));
+    // An unreadable list leaves none.
+    QVERIFY(QFile::remove(files.csvPath()));
+    QTest::ignoreMessage(QtWarningMsg,
+        qPrintable(u"Failed to load journals file \""_s + files.csvPath() + u"\""_s));
+    QVERIFY(!kb.LoadJournalsInfo());
+    QVERIFY(!kb.GetJournalNamed(u"Lung Journal"_s));
 }
 
 void TestJournalKnowledgeBase::unreadableListGivesEmptyJournals()
