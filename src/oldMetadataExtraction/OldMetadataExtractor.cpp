@@ -637,13 +637,17 @@ void markHangingLines(const QVector<QString> &texts, const QVector<int> &sizes,
     const auto overlap = [](const QRectF &a, const QRectF &b) {
         return std::max(a.left(), b.left()) < std::min(a.right(), b.right());
     };
+    // The lines of blanks alone, told once for all the searches of neighbours.
+    QVector<bool> blank(n);
+    for (qsizetype k = 0; k < n; ++k)
+        blank[k] = texts.at(k).trimmed().isEmpty();
     // The nearest line above or below in the line's column, or -1.
     const auto neighbour = [&](qsizetype i, bool above) {
         const QRectF &box = boxes.at(i);
         qsizetype best = -1;
         for (qsizetype k = 0; k < n; ++k) {
             const QRectF &other = boxes.at(k);
-            if (k == i || other.isNull() || texts.at(k).trimmed().isEmpty() || !overlap(box, other))
+            if (k == i || other.isNull() || blank.at(k) || !overlap(box, other))
                 continue;
             const bool isAbove = other.top() < box.top() - tolerance;
             const bool isBelow = other.top() > box.top() + tolerance;
