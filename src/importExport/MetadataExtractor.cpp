@@ -838,8 +838,29 @@ bool printedOnlyInReferenceList(
     if (key.isEmpty() || !knowledgeBase)
         return false;
     const auto flat = [](QString lines) { return lines.replace(u'\n', u' ').simplified(); };
-    return flat(text).contains(key)
-        && !flat(withoutReferenceLists(text, knowledgeBase)).contains(key);
+    // The title's and the names' checks ask of the same text: the last text of this thread is
+    // kept on one line, and without its reference lists once that is asked for.
+    struct Flat
+    {
+        QString text;
+        const JournalKnowledgeBase *knowledgeBase = nullptr;
+        QString whole;
+        std::optional<QString> own;
+        bool made = false;
+    };
+    thread_local Flat last;
+    if (!last.made || last.knowledgeBase != knowledgeBase || last.text != text) {
+        last.whole = flat(text);
+        last.own.reset();
+        last.text = text;
+        last.knowledgeBase = knowledgeBase;
+        last.made = true;
+    }
+    if (!last.whole.contains(key))
+        return false;
+    if (!last.own)
+        last.own = flat(withoutReferenceLists(text, knowledgeBase));
+    return !last.own->contains(key);
 }
 
 // Whether a title read from the page is a sentence of the page about itself ("This document
