@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <string_view>
@@ -185,19 +186,26 @@ QVector<int> sizesOf(const QVector<Line> &lines)
 {
     QVector<int> sizes;
     sizes.reserve(lines.size());
-    QHash<int, qsizetype> letters;
+    // The letters of each size, a line's few sizes side by side; the choice depends on no order.
+    QVarLengthArray<std::pair<int, qsizetype>, 8> letters;
     for (const Line &line : lines) {
         letters.clear();
         for (const Word &word : line.words) {
-            if (word.style.fontSize > 0)
-                letters[word.style.fontSize] += word.text.size();
+            if (word.style.fontSize <= 0)
+                continue;
+            const auto known = std::find_if(letters.begin(), letters.end(),
+                [&word](const auto &entry) { return entry.first == word.style.fontSize; });
+            if (known == letters.end())
+                letters.append({ word.style.fontSize, word.text.size() });
+            else
+                known->second += word.text.size();
         }
         int size = -1;
         qsizetype most = 0;
-        for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
-            if (it.value() > most || (it.value() == most && it.key() > size)) {
-                most = it.value();
-                size = it.key();
+        for (const auto &[key, count] : letters) {
+            if (count > most || (count == most && key > size)) {
+                most = count;
+                size = key;
             }
         }
         sizes.append(size);
