@@ -321,7 +321,8 @@ void LibSvmClassifier::scaledFeatures(
 // distance as |x|^2 + |sv|^2 - 2 x.sv on the shifted features, so that only the features of the
 // line that differ from the shift cost a pass over the support vectors; the lengths of the
 // support vectors were summed when the model loaded.
-int LibSvmClassifier::predict(const QVector<double> &features, double *decisions) const
+int LibSvmClassifier::predict(
+    const QVector<double> &features, double *decisions, bool allDecisions) const
 {
     // A line's vectors and kernel sums, kept for the thread's next prediction: a paper's lines
     // are classified one after another, twice each.
@@ -372,6 +373,9 @@ int LibSvmClassifier::predict(const QVector<double> &features, double *decisions
     votes.assign(classes, 0);
     int pair = 0;
     for (int i = 0; i < classes; ++i) {
+        // The other classes can win no more pairs than the first class won of its own.
+        if (i == 1 && !allDecisions && votes[0] == classes - 1)
+            return m_model->label[0];
         for (int j = i + 1; j < classes; ++j) {
             const double sum
                 = weightedSum(m_model->sv_coef[j - 1] + start[i], sums + start[i], m_model->nSV[i])
@@ -396,7 +400,7 @@ int LibSvmClassifier::classify(const QVector<double> &features) const
     thread_local std::vector<double> decisions;
     decisions.resize(
         std::max<std::size_t>(1, std::size_t(m_model->nr_class) * (m_model->nr_class - 1) / 2));
-    return predict(features, decisions.data());
+    return predict(features, decisions.data(), false);
 }
 
 QVector<double> LibSvmClassifier::decisionValues(const QVector<double> &features) const
@@ -404,6 +408,6 @@ QVector<double> LibSvmClassifier::decisionValues(const QVector<double> &features
     LOG_ASSERT(m_model, return {});
     QVector<double> decisions(
         std::max<qsizetype>(1, qsizetype(m_model->nr_class) * (m_model->nr_class - 1) / 2));
-    predict(features, decisions.data());
+    predict(features, decisions.data(), true);
     return decisions;
 }

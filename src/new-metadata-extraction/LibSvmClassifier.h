@@ -68,7 +68,10 @@ private:
 
     void prepareDenseModel();
     void scaledFeatures(const QVector<double> &features, std::vector<double> *scaled) const;
-    int predict(const QVector<double> &features, double *decisions) const;
+    // The label, and the pairs' decision values in decisions. Without allDecisions the pairs
+    // after the first class's are left out once that class has won all of its pairs: it wins
+    // whatever they give.
+    int predict(const QVector<double> &features, double *decisions, bool allDecisions) const;
 
     svm_model *m_model = nullptr;
     DenseModel m_dense;
