@@ -708,6 +708,14 @@ bool listsOrcids(const TokenLine &line)
     static const QRegularExpression orcid(u"^\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\("_s);
     if (line.count() > 0 && line.at(0).text.startsWith("orcid"_L1, Qt::CaseInsensitive))
         return true;
+    // The identifier opens with an ASCII digit: the first character of the first token that
+    // holds one.
+    int opening = 0;
+    while (opening < line.count() && line.at(opening).text.isEmpty())
+        ++opening;
+    if (opening == line.count() || line.at(opening).text.front() < u'0'
+        || line.at(opening).text.front() > u'9')
+        return false;
     // The pattern reads the identifier and its parenthesis, twenty characters from the start:
     // the tokens are joined only that far.
     constexpr qsizetype identifierLength = 20;
