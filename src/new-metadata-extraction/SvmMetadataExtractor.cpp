@@ -549,7 +549,19 @@ bool isBackMatterHeading(const TokenLine &line)
                 break;
             return false;
         }
-        words += text.toLower();
+        // A word of ASCII, most of them, lowered in place as toLower() lowers it: its capitals
+        // A to Z alone change.
+        if (QtPrivate::isAscii(text)) {
+            const qsizetype at = words.size();
+            words.resize(at + text.size());
+            char16_t *out = reinterpret_cast<char16_t *>(words.data()) + at;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                *out++ = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+            }
+        } else {
+            words += text.toLower();
+        }
         if (words.startsWith("acknowledg"_L1))
             return true;
         // The words only grow: past the longest name they open no acknowledgements either, and
