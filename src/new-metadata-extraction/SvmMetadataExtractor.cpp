@@ -4878,25 +4878,42 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && std::abs(fontSize(end) - fontSize(last + 1)) < sameSize && !neverTitle.at(end)
             && !(end == last + 1 && citation.at(end)) && !holdsNoWord(annotated.lines.at(end)))
             ++end;
-        // The largest lines are the title, no label of the article's kind over it ("General
-        // Article"); the subtitle opens with no name, nor in lower case as the title's words
-        // going on do, and mostly in the dictionary's words, no translation of the title.
-        // Names that the classifiers left out below it are read where they took the whole
-        // subtitle for the title.
+        // The largest lines are the title (one of them labelled title, or none of the page's
+        // lines where the classifiers took a line of the subtitle for names), no label of the
+        // article's kind over it ("General Article"); the subtitle opens with no name, nor in
+        // lower case as the title's words going on do, and mostly in the dictionary's words, no
+        // translation of the title. Names that the classifiers left out below it are read where
+        // they took the whole subtitle for the title; and, in their usual case or in capitals
+        // ("MIHAI ABERNETHY"), where they took one of its lines for the title's or for names,
+        // or the line below the names (their institution) for names. A subtitle over a line of
+        // names and the body, none of them labelled, is no sign of names.
+        const auto namesInCapitalsOrNot = [&](const TokenLine &tokens) {
+            return holdsOnlyNameWords(tokens, annotated.tokenFeatures)
+                && !holdsTitleWordInCapitals(tokens)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+        };
         bool labelledTitle = false;
         bool subtitleLabelledTitle = true;
         bool typeLabel = false;
+        bool subtitleLabelledNames = false;
+        bool subtitleLineLabelledTitle = false;
         for (int k = std::max(first, 0); k < end; ++k) {
             labelledTitle = labelledTitle || lineLabels.at(k) == LineClassifier::TitleLine;
             subtitleLabelledTitle = subtitleLabelledTitle
                 && (k <= last || lineLabels.at(k) == LineClassifier::TitleLine);
             typeLabel = typeLabel || (k <= last && isArticleTypeLabel(annotated.lines.at(k)));
+            subtitleLabelledNames
+                = subtitleLabelledNames || (k > last && labels.at(k) == LineClassifier::AuthorLine);
+            subtitleLineLabelledTitle = subtitleLineLabelledTitle
+                || (k > last && labels.at(k) == LineClassifier::TitleLine);
         }
         const auto [subtitleWords, subtitleDictionaryWords] = end > last + 1
             ? wordsOfTheDictionary(annotated.lines.at(last + 1), annotated.tokenFeatures)
             : std::pair<int, int> { 0, 0 };
         if (first >= 0 && end > last + 1 && end - last <= mostSubtitleLines && end < lineCount
-            && labelledTitle && !typeLabel && fontSize(first) > bodySize + sameSize
+            && (labelledTitle
+                || (subtitleLabelledNames && !lineLabels.contains(LineClassifier::TitleLine)))
+            && !typeLabel && fontSize(first) > bodySize + sameSize
             && lineLabels.at(last + 1) != LineClassifier::AuthorLine
             && 2 * subtitleDictionaryWords >= subtitleWords
             && fontSize(last + 1) < fontSize(last) - nearlySameSize
@@ -4904,7 +4921,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && fontSize(end) < fontSize(last + 1) - nearlySameSize
             && (lineLabels.at(end) == LineClassifier::AuthorLine
                 || (subtitleLabelledTitle
-                    && readsAsNames(annotated.lines.at(end), annotated.tokenFeatures)))
+                    && readsAsNames(annotated.lines.at(end), annotated.tokenFeatures))
+                || ((subtitleLabelledNames || subtitleLineLabelledTitle
+                        || (end + 1 < lineCount
+                            && labels.at(end + 1) == LineClassifier::AuthorLine))
+                    && lineLabels.at(end) == LineClassifier::OtherLine
+                    && namesInCapitalsOrNot(annotated.lines.at(end))))
             && !readsAsNames(annotated.lines.at(last + 1), annotated.tokenFeatures)
             && annotated.lines.at(last + 1).count() > 0
             && !annotated.lines.at(last + 1).at(0).text.front().isLower()) {

@@ -4640,6 +4640,36 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Heterogeneous Environments: Reading Aristotle\u2019s Ethics in the Universities of "
            "Sixteenth-Century Italy"_s
         << QStringList { u"Andreas J\u00E4rvinen-Lahti"_s };
+    // The classifiers took the subtitle's last line for names and left out those below it,
+    // set in capitals or in their usual case; without a title label on the page the largest
+    // lines are still the title.
+    QTest::newRow("a subtitle labelled names over names left out in capitals")
+        << u"<size 20>Wireless channels: An empirical evaluation:\n<size 16>Natural Law, "
+           "Commerce and the Moral Sciences in the\nScottish Enlightenment, 1740\u20131790\n"
+           "<size 11>SERGEI RAVENSCROFT\n<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 2, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Wireless channels: An empirical evaluation: Natural Law, Commerce and the Moral "
+           "Sciences in the Scottish Enlightenment, 1740\u20131790"_s
+        << QStringList { u"SERGEI RAVENSCROFT"_s };
+    QTest::newRow("a subtitle labelled names below a title of no label")
+        << u"<size 20>On the framework of rainfall extremes\n<size 16>Natural Law, Commerce and "
+           "the Moral Sciences in the\nScottish Enlightenment, 1740\u20131790\n<size 11>Pieter "
+           "Zhao\n<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"On the framework of rainfall extremes: Natural Law, Commerce and the Moral Sciences "
+           "in the Scottish Enlightenment, 1740\u20131790"_s
+        << QStringList { u"Pieter Zhao"_s };
+    QTest::newRow("a subtitle over names left out above an institution labelled names")
+        << u"<size 20>Spatial inference for groundwater flow\nwith missing data:\n<size 16>Empire, "
+           "Memory and the Politics of the Archive after 1945\n<size 11>Makana van \u2019t Veer\n"
+           "<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 2, 2, -1, -1, 1, -1, -1, -1, -1 }
+        << u"Spatial inference for groundwater flow with missing data: Empire, Memory and the "
+           "Politics of the Archive after 1945"_s
+        << QStringList { u"Makana van \u2019t Veer"_s };
     QTest::newRow("a manuscript's author note heading names no one")
         << u"<size 12>Deep learning\nJane Doe and Ann Lee\nUniversity of Calgary\nAuthor Note\n"
            "Jane Doe, Faculty of Education, University of Calgary."_s
