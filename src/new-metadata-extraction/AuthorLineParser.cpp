@@ -1494,8 +1494,17 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         return { segment };
     // An Irish family name runs from its prefix on, of more words than one ("Aoife Nic Giolla
     // Ph\u00E1draig", "Se\u00E1n Mac Giolla Easpaig"): after one to three given names, one person.
+    // A family name set in capitals sets its prefix in capitals too ("Aoife B. NIC GIOLLA
+    // BHR\u00CDDE").
+    const auto inCapitals = [](const QString &text) {
+        return text.size() > 1 && text == text.toUpper() && text != text.toLower();
+    };
     for (qsizetype p = 1; p <= 3 && p + 1 < parts.size(); ++p) {
-        if (isIrishPrefix(segment.tokens.at(parts.at(p)).text))
+        const QString &text = segment.tokens.at(parts.at(p)).text;
+        if (isIrishPrefix(text))
+            return { segment };
+        if (inCapitals(text) && inCapitals(segment.tokens.at(parts.at(p + 1)).text)
+            && isIrishPrefix(text.left(1) + text.mid(1).toLower()))
             return { segment };
     }
     // Four words are one person with two given names and a family name of two words ("Jos\u00E9

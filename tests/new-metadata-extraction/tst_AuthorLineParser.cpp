@@ -479,6 +479,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an Irish family name of three words after two given names")
         << u"Ana Sof\u00EDa Nic Giolla Ph\u00E1draig"_s
         << QStringList { u"Ana Sof\u00EDa Nic Giolla Ph\u00E1draig"_s };
+    QTest::newRow("an Irish family name of three words in capitals after a given name")
+        << u"Aoife B. NIC GIOLLA BHR\u00CDDE"_s
+        << QStringList { u"Aoife B NIC GIOLLA BHR\u00CDDE"_s };
     QTest::newRow("a name of two hyphenated words alone on its line")
         << u"Marie-\u00C8ve St-Pierre"_s << QStringList { u"Marie-\u00C8ve St-Pierre"_s };
     // Small capitals may set a blank before the hyphen ("O KONKWO -B RIGHT").
