@@ -4216,12 +4216,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &following = annotated.lines.at(next);
         // The part before the break holds the name's first word, or only its initials
         // ("A." then "Clark a, b", "G." then "T. Nagy c").
-        // The initials may stand before the particles of the surname ("A. von" then "Hoff").
-        const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        // The initials may stand before the particles of the surname ("A. von" then "Hoff"), or
+        // before the prefix of an Irish one, no word of it alone ("A. Nic" then "Giolla
+        // Bhr\u00EDde").
+        const bool prefixLast = tokens.count() > 1
+            && AuthorLineParser::isIrishPrefix(tokens.at(tokens.count() - 1).text);
+        const int wordsBefore = wordsInPart(tokens, tokens.count() - (prefixLast ? 2 : 1), -1);
         int initials = tokens.count() - 1;
         while (initials > 0
             && (AuthorLineParser::isInnerParticle(tokens.at(initials).text)
                 || isIrishArticleAt(tokens, initials)
+                || (prefixLast && initials == tokens.count() - 1)
                 || annotated.tokenFeatures.hasFeature(
                     tokens.first + initials, FeatureEnum::WordList_VanName)))
             --initials;

@@ -4670,6 +4670,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Spatial inference for groundwater flow with missing data: Empire, Memory and the "
            "Politics of the Archive after 1945"_s
         << QStringList { u"Makana van \u2019t Veer"_s };
+    QTest::newRow("an Irish family name broken after its prefix")
+        << u"<size 20>Thermal Framework of Coral Bleaching\n<size 9>X. Wang <size 6>1,2<size 9> , "
+           "D. Haile <size 6>3,2<size 9> , A. Ccahuana <size 6>2<size 9> , A. Nic\nGiolla "
+           "Bhr\u00EDde <size 6>4,2<size 9> , B. C. Jovanovi\u0107 <size 6>4,1<size 9> and L. "
+           "Nagy <size 6>1\n<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Thermal Framework of Coral Bleaching"_s
+        << QStringList { u"X Wang"_s, u"D Haile"_s, u"A Ccahuana"_s, u"A Nic Giolla Bhr\u00EDde"_s,
+               u"B C Jovanovi\u0107"_s, u"L Nagy"_s };
     QTest::newRow("a manuscript's author note heading names no one")
         << u"<size 12>Deep learning\nJane Doe and Ann Lee\nUniversity of Calgary\nAuthor Note\n"
            "Jane Doe, Faculty of Education, University of Calgary."_s
