@@ -2805,8 +2805,28 @@ void MetadataExtractor::extractPageRange(Document::Pointer document, const QStri
                 pages += u'-' + xmpValue(u"prism:endingPage"_s);
         }
     }
-    if (pages.isEmpty())
-        pages = firstRuleBased(u"Pages"_s);
+    if (pages.isEmpty()) {
+        // A span of years that the title names ("... in the Scottish Enlightenment,
+        // 1740\u20131790") is the period the paper studies, none of its pages: the rules' next
+        // range, if they found another, is taken.
+        const QString title = document->fieldValue<QString>(Document::TitleField);
+        static const QRegularExpression span(u"^\\s*(\\d+)\\s*[-\u2013\u2014]+\\s*(\\d+)\\s*$"_s);
+        const auto namedByTitle = [&](const QString &found) {
+            const QRegularExpressionMatch numbers = span.match(found);
+            if (!numbers.hasMatch() || title.isEmpty())
+                return false;
+            const QRegularExpression inTitle(u"(?<!\\d)"_s + numbers.captured(1)
+                + u"\\s*[-\u2013\u2014]+\\s*"_s + numbers.captured(2) + u"(?!\\d)"_s);
+            return inTitle.match(title).hasMatch();
+        };
+        const QVector<QString> found = ruleBased(u"Pages"_s);
+        for (const QString &range : found) {
+            if (!namedByTitle(range)) {
+                pages = range;
+                break;
+            }
+        }
+    }
     if (!pages.isEmpty())
         document->setFieldValue(Document::PagesField, ImportUtilities::convertPageRange(pages));
 }

@@ -94,6 +94,8 @@ void TestFrontMatterImport::fields_data()
         { "title-page", 2001, u"2"_s, u"2342-2344"_s, u"10.5555/jtb.2001.0042"_s,
             u"Journal of Theoretical Biology"_s },
         { "arxiv", 2021, {}, {}, {}, {} },
+        // The span of years that a title names is none of the paper's pages.
+        { "history-draft-title-year-span", 2020, u""_s, u""_s, u""_s, u""_s },
         { "letter-references", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.12345"_s,
             u"Journal of Applied Ecology"_s },
         // Nothing of the cited works' is the paper's own.
