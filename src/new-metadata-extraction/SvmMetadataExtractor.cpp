@@ -5808,7 +5808,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Xiaoming, LIN Mei"), also one of more words ("VAN \u2019T RIET Huda", "BIN HAMAD Ibrahim")
     // and before initials ("REDDY V. R."): such a list is read given name first. Initials run
     // together before a family name ("JM Smith") are no family name, so the list is read so
-    // only when one of its words in capitals is longer than initials are, and one of its given
+    // only when one of its words in capitals is longer than initials are (or stands before such
+    // a given name of two syllables), and one of its given
     // names is a word or one of its family names has more words than one ("LE ROUX B. K.").
     const auto capitalsWord = [](const QString &word) {
         return word.size() >= 2 && word == word.toUpper() && word != word.toLower()
@@ -5822,6 +5823,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const QStringList parts = word.split(u'-');
         return std::all_of(parts.cbegin(), parts.cend(),
             [](const QString &part) { return part.size() == 1 && part.front().isUpper(); });
+    };
+    // An East Asian given name of two syllables joined by a hyphen, the second in lower case
+    // ("Ji-woo", "Wen-jie"), is no family name: the capitals before it ("LEE Ji-woo") are one,
+    // however short, not initials.
+    const auto hyphenatedGivenName = [](const QString &word) {
+        const QStringList parts = word.split(u'-');
+        return parts.size() == 2 && parts.at(0).size() > 1 && parts.at(0).front().isUpper()
+            && parts.at(1).size() > 1
+            && std::all_of(
+                parts.at(1).cbegin(), parts.at(1).cend(), [](QChar c) { return c.isLower(); });
     };
     // The number of words of a name's family name in capitals before its given names, or 0.
     // Hyphenated initials ("NDIAYE J.-B.") are the given name's, though in capitals; an "E" or
@@ -5846,7 +5857,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         && std::all_of(result.authors.cbegin(), result.authors.cend(),
             [&](const QString &name) { return capitalsFirst(name) > 0; })
         && std::any_of(result.authors.cbegin(), result.authors.cend(),
-            [](const QString &name) { return name.indexOf(u' ') >= 4; })
+            [&](const QString &name) {
+                const QStringList words = name.split(u' ');
+                return name.indexOf(u' ') >= 4
+                    || std::any_of(
+                        words.cbegin() + capitalsFirst(name), words.cend(), hyphenatedGivenName);
+            })
         && std::any_of(result.authors.cbegin(), result.authors.cend(), [&](const QString &name) {
                const QStringList words = name.split(u' ');
                return capitalsFirst(name) >= 2

@@ -4398,6 +4398,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yuki Morimoto"_s, u"Zihan Liu"_s, u"Ji-woo Lee"_s, u"Min-jun Kim"_s };
+    QTest::newRow("one name family name first, a short family name in capitals")
+        << u"<size 18>Deep learning\n<size 12>LEE Ji-woo \u2217a"_s + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ji-woo Lee"_s };
     // Family names of more words than one, with particles, and of two letters stay whole
     // before the given names; given names of initials too.
     QTest::newRow("names family name first in capitals, family names of several words")
