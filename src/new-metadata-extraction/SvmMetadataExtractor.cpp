@@ -5889,13 +5889,36 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // ("Luca J. DAL MONTE", "Tuuli P. TAN"): a short one reads as initials run together, so
     // the words in capitals after the initial are given in their usual case, the particles
     // inside the family name in lower case ("Koen D. DE SMET" as "Koen D de Smet").
+    const auto inCapitals = [](const QString &word) {
+        return word.size() >= 2 && word == word.toUpper()
+            && std::all_of(
+                word.cbegin(), word.cend(), [](QChar c) { return c.isLetter() || c == u'-'; });
+    };
+    // The family name's first word in capitals after given names in their usual case, or -1.
+    const auto capitalsAfterGiven = [&](const QStringList &words) -> qsizetype {
+        qsizetype family = words.size();
+        while (family > 0 && inCapitals(words.at(family - 1)))
+            --family;
+        const bool given = family > 0 && family < words.size()
+            && std::all_of(words.cbegin(), words.cbegin() + family, [](const QString &word) {
+                   return word.size() > 1 && word.front().isUpper() && word != word.toUpper();
+               });
+        return given ? family : -1;
+    };
+    // A list that sets every family name so, one of them longer than initials run together
+    // are ("Svetoslava MENSAH", "Wim VAN DER AUWERA"), sets a short one so too ("James KIM"):
+    // no initials after a family name. The short one is given in its usual case here.
+    constexpr qsizetype longestInitials = 3;
+    const bool capitalsLastList = result.authors.size() > 1
+        && std::all_of(result.authors.cbegin(), result.authors.cend(),
+            [&](const QString &name) { return capitalsAfterGiven(name.split(u' ')) > 0; })
+        && std::any_of(result.authors.cbegin(), result.authors.cend(), [&](const QString &name) {
+               const QStringList words = name.split(u' ');
+               return std::any_of(words.cbegin() + capitalsAfterGiven(words), words.cend(),
+                   [](const QString &word) { return word.size() > longestInitials; });
+           });
     for (QString &name : result.authors) {
         QStringList words = name.split(u' ');
-        const auto inCapitals = [](const QString &word) {
-            return word.size() >= 2 && word == word.toUpper()
-                && std::all_of(word.cbegin(), word.cend(),
-                    [](QChar c) { return c.isLetter() || c == u'-'; });
-        };
         qsizetype initial = -1;
         for (qsizetype i = 1; i + 1 < words.size(); ++i) {
             if (words.at(i).size() == 1 && words.at(i).front().isUpper()
@@ -5919,8 +5942,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 [](const QString &word) {
                     return word.size() > 1 && word.front().isUpper() && word != word.toUpper();
                 })
-            && std::any_of(words.cbegin() + family, words.cend(),
-                [](const QString &word) { return word.size() == 2; });
+            && ((capitalsLastList
+                    && std::all_of(words.cbegin() + family, words.cend(),
+                        [](const QString &word) { return word.size() <= longestInitials; }))
+                || std::any_of(words.cbegin() + family, words.cend(),
+                    [](const QString &word) { return word.size() == 2; }));
         if (afterGivenNames)
             initial = family - 1;
         else if (initial < 0

@@ -784,7 +784,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a family name in capitals below a list that sets them so is a name's rest")
         << u"Deep learning\nWei ZHANG, Jane\nDOE\nbody"_s << QList<int> { 2, 1, 1, -1 }
-        << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane DOE"_s };
+        << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane Doe"_s };
     QTest::newRow("names of two author lines in order")
         << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int> { 1, 1 } << QString()
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s };
@@ -4418,6 +4418,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Xiaoming Wang"_s, u"Tuulikki Ta\u015Fk\u0131n"_s, u"Mei Do\u011Fan"_s,
                u"Mei Lin"_s };
+    QTest::newRow("a short family name in capitals among longer ones after given names")
+        << u"<size 18>Deep learning\n<size 12>Wim VAN DER AUWERA\n<size 10>Kyoto University, "
+           u"Kyoto, "
+           "Japan\n<size 12>James KIM\n<size 10>Kyoto University, Kyoto, Japan\n<size 12>"
+           "Svetoslava MENSAH"_s
+            + body + body
+        << QList<int> { 2, 1, -1, 1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Wim VAN DER AUWERA"_s, u"James Kim"_s, u"Svetoslava MENSAH"_s };
     QTest::newRow("a Turkish family name in capitals after a given name and its initial")
         << u"<size 18>Deep learning\n<size 12>Selin H. YA\u015EIN 1 , Tuuli P. TAN 2"_s + body
             + body
