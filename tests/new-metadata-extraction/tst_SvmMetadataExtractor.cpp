@@ -391,6 +391,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a university named in Norwegian by its definite form below a name is no person")
         << u"Deep learning\nSaoirse M\u00FCller\nUniversitetet i Bergen\nBergen, Norway\nbody"_s
         << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Saoirse M\u00FCller"_s };
+    QTest::newRow("an institute named in Swedish by its definite form below a name is no person")
+        << u"Deep learning\nMaria Teresa Grzybowski\nKarolinska Institutet\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Maria Teresa Grzybowski"_s };
+    QTest::newRow("names each over their institution, one named in Swedish")
+        << u"Deep learning\nKarl-Heinz van \u2019t Hof\nKarolinska Institutet\n"
+           "Ay\u015Fe Nur Y\u0131ld\u0131z\nFudan University\nbody"_s
+        << QList<int> { 2, 1, 1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Karl-Heinz van \u2019t Hof"_s, u"Ay\u015Fe Nur Y\u0131ld\u0131z"_s };
     QTest::newRow("a laboratory named by its machine below a name is no person")
         << u"Deep learning\nM. T. Ng\nDeutsches Elektronen-Synchrotron DESY\nHamburg, Germany\nbody"_s
         << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"M T Ng"_s };
