@@ -1693,11 +1693,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Outside a list, a family name's particle that opens the line ("de Arce, J. C. (1991).
         // Towards ...") below a line of text that runs on into it ("This chapter has been
         // published as: Park, S.-y., ..., P\u00e9rez") is the rest of that line's name: a note
-        // citing the paper, no entry.
-        if (inList && !afterHeading && !previousInList && i > 0 && !list.at(i - 1)
-            && start.front().isLower() && !texts.at(i - 1).trimmed().isEmpty()
-            && texts.at(i - 1).trimmed().back().isLetter())
-            inList = false;
+        // citing the paper, no entry. So is the last name with the year ("Ho, H. (1998).
+        // Rainfall ...") below a line that ends with a name's initials and the comma before it
+        // ("... as: Tran, A. S., Johnson, T., Kim, S.,").
+        static const QRegularExpression endsInNameOfList(u"\\p{Lu}\\.,$"_s);
+        if (inList && !afterHeading && !previousInList && i > 0 && !list.at(i - 1)) {
+            const QString above = texts.at(i - 1).trimmed();
+            if (!above.isEmpty()
+                && ((start.front().isLower() && above.back().isLetter())
+                    || (above.back() == u',' && endsInNameOfList.match(above).hasMatch())))
+                inList = false;
+        }
         if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
             labelled = true;
         // Below entries that all opened with the family name first, a given name before its

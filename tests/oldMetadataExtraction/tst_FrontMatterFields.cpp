@@ -407,6 +407,14 @@ void TestFrontMatterFields::journal_data()
         u"Literature Cited"_s,
         u"Clark, K. (1965). Rainfall Extremes. Ocean Dynamics, 133(2), 1273\u20131283."_s
     } << u"Global Change Biology"_s;
+    QTest::newRow("chapter's note whose second line opens with the last name and the year")
+        << QStringList { body,
+               u"This chapter has been published as: Tran, A. S., Johnson, T., Kim, S.,"_s,
+               u"Ho, H. (1998). Rainfall Extremes: A Simulation Study. Journal of Hydrology,"_s,
+               u"99(8), 441\u2013442. https://doi.org/10.1016/j.jhydrol.1998.09.432 Author"_s,
+               u"contributions: AST designed the study; TJ, SK, HH commented on the drafts."_s,
+               u"441"_s, body }
+        << u"Journal of Hydrology"_s;
     QTest::newRow("chapter's note among a list's entries by author and year") << QStringList { body,
         u"Bibliography"_s,
         u"Cholmondeley, P. (1994). Permafrost Thaw. The Physician and Sportsmedicine,"_s,
