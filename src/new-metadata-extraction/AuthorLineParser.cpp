@@ -333,7 +333,10 @@ int closingGroupCut(const TokenLine &line)
             || (words <= mostGroupWords + 1 && groupWord.match(line.at(lastWord).text).hasMatch()
                 && line.at(the + 1).text.front().isUpper())
             || capitalisedToEnd();
-        if (closes && (words > 0 || !is(i, "and"_L1)))
+        // "and the" alone at the line's end goes on to the group only after the list's comma
+        // ("..., Sarah Xu 3 , and the" over "NORTHSTAR Study Group*").
+        const QString &before = line.at(i - 1).text;
+        if (closes && (words > 0 || !is(i, "and"_L1) || before == ","_L1 || before == ";"_L1))
             return line.first + i - 1;
     }
     return line.last;

@@ -2120,6 +2120,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Ana Silva"_s, u"O Wright"_s,
                u"Kofi Mensah"_s, u"Lena Berg"_s };
+    QTest::newRow("names that go on above a study group's name after its 'and the' are names")
+        << u"Deep learning\nJane Doe 1,2 , Wei Zhang 3 , Ana Silva 1 , Kerem\n"
+           u"Abernathy-Quist 3,2 , Kofi Mensah 2 , Lena Berg 3 , and the\n"
+           u"NORTHSTAR Study Group \u2217\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Ana Silva"_s, u"Kerem Abernathy-Quist"_s,
+               u"Kofi Mensah"_s, u"Lena Berg"_s };
     QTest::newRow("the rest of an institution's name broken after its word is no name")
         << u"Deep learning\nJane Doe 1 , Wei Zhang 2\n1 Institute of Applied Mechanics, Istituto\n"
            "Nazionale di Fisica Nucleare, Sezione di Pisa,\nPisa, Italy\nbody"_s
