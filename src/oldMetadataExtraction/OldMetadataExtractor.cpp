@@ -137,6 +137,45 @@ void listBelowItsHeading(QVector<QString> *texts, const QVector<Line> &lines, qs
     (*texts)[to + list.size()].clear();
 }
 
+// A list on its heading's line beside another column (a margin's notes, "... plant growth" then
+// "and Technology, Thuwal, Saudi Arabia."), whose lines the reading gives among the list's: a
+// line that opens right of the list's line, past a gutter, is none of the list. The list's
+// own lines below come first; the other column's follow them, their texts cleared, so that the
+// list ends there. lines are texts' lines, with their boxes, in the same order.
+void listBesideOtherColumn(QVector<QString> *texts, const QVector<Line> &lines, qsizetype heading)
+{
+    constexpr qsizetype mostLinesBelow = 3;
+    // The heading's line holds the list's first entries, parted by its separators.
+    if (heading < 0 || lines.size() != texts->size()
+        || (!texts->at(heading).contains(u',') && !texts->at(heading).contains(u';')))
+        return;
+    const QRectF list = lines.at(heading).box;
+    if (list.isNull())
+        return;
+    QVector<QRectF> boxes;
+    boxes.reserve(lines.size());
+    for (const Line &line : lines)
+        boxes.append(line.box);
+    qsizetype k = heading + 1;
+    qsizetype beside = 0;
+    while (k < texts->size() && k <= heading + mostLinesBelow) {
+        const QRectF &box = boxes.at(k);
+        if (box.isNull())
+            break;
+        if (box.left() - list.right() > 2 * list.height()) {
+            texts->removeAt(k);
+            boxes.removeAt(k);
+            ++beside;
+            continue;
+        }
+        if (box.left() >= list.right() || box.right() <= list.left())
+            break;
+        ++k;
+    }
+    for (; beside > 0; --beside)
+        texts->insert(k, QString());
+}
+
 // A list that opens on its heading's row, right of a heading that runs into it ("Key words
 // and phrases." then "microstructure, ..., survey"), which the reading gave after the list's
 // lines below that row ("methodology, public health"): that row's rest follows the heading.
@@ -3865,6 +3904,7 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
         const qsizetype offset = onFirst ? 0 : first.size();
         QVector<Line> lines = GetLines(onFirst ? 1 : 2, -1, true);
         listBesideItsHeading(&page, &lines, heading - offset);
+        listBesideOtherColumn(&page, lines, heading - offset);
         listBelowItsHeading(&page, lines, heading - offset);
         std::copy(page.cbegin(), page.cend(), texts.begin() + offset);
     }

@@ -3288,6 +3288,18 @@ void TestOldMetadataExtractor::keywordsBelowTheirHeading_data()
                   placedAt(u"alpine meadow, tundra, plant growth"_s, 10, 72, 312, 170),
                   placedAt(u"Upper slopes flowered later than lower ones."_s, 10, 205, 300, 170) }
             + body << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    // A margin's note beside the list's line, which the reading gives after it ("... plant
+    // growth" then "and Technology, Uppsala, Sweden.").
+    QTest::newRow("a margin's line on the row of the list after its heading") << top
+            + QVector<Line> { placedAt(u"Keywords: alpine meadow, tundra, plant growth"_s, 10, 72,
+                                  300, 250),
+                  placedAt(u"and Technology, Uppsala, Sweden."_s, 10, 420, 300, 150) }
+            + body << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    QTest::newRow("a margin's line given between the list's two lines") << top
+            + QVector<Line> { placedAt(u"Keywords: alpine meadow, tundra,"_s, 10, 72, 300, 250),
+                  placedAt(u"and Technology, Uppsala, Sweden."_s, 10, 420, 300, 150),
+                  placedAt(u"plant growth"_s, 10, 72, 312, 80) }
+            + body << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
     QTest::newRow("the list given after its heading")
         << top + address + QVector<Line> { heading, list } + body
         << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
