@@ -10709,7 +10709,11 @@ def make_one(args):
                 continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
-            journal_printed = journal_on_first_pages(pdf, p) and not getattr(p, "names_no_journal", False)
+            # A classes-new16 draft, preprint or chapter submitted elsewhere prints no journal of
+            # its own, though a cited entry on its first pages may name the one drawn for it.
+            names_no_journal = getattr(p, "names_no_journal", False) \
+                or (p.layout in NEW16_CLASS_LAYOUTS and getattr(p, "preprint", False))
+            journal_printed = journal_on_first_pages(pdf, p) and not names_no_journal
             first_pages = first_pages_text(pdf)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         own_citation = not (p.layout.startswith("manuscript") or getattr(p, "preprint", False))
