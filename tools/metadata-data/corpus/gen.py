@@ -10439,24 +10439,23 @@ def own_lines(text):
     return re.sub(r"\S*(?:doi|DOI|https?:|www\.|/)\S*", " ", own)
 
 
-def number_printed(text, number, issue=None, strict=False):
+def number_printed(text, number, issue=None):
     """Whether a volume or a page number can be read on pages 1 and 2 outside the reference
     list (some classes print no citation of their own: the drawn volume and pages then stand
-    nowhere). strict leaves out a number inside a code ("34L15", "56J72"); with the paper's
-    issue given too, the number is a volume, which is none where it opens a range ("Cabrera
-    13-15"), stands as a date's day ("revised 23 March", "June 23") or before another issue in
-    brackets, as a cited entry of a list without heading prints it ("136(2), 136-148"). Only
-    classes-new30's layouts ask for strict: the truth of the other sets stays as it was made."""
+    nowhere). A number inside a code ("34L15", "56J72") is none; with the paper's issue given
+    too, the number is a volume, which is none where it opens a range ("Cabrera 13-15"), stands
+    as a date's day ("revised 23 March", "June 23") or before another issue in brackets, as a
+    cited entry of a list without heading prints it ("136(2), 136-148")."""
     if not number:
         return False
     own = own_lines(text)
     months = "|".join(MONTHS + [m[:3] for m in MONTHS])
     for m in re.finditer(rf"(?<![\d.]){re.escape(str(number))}(?!\d|\.\d)", own):
         after, before = own[m.end():m.end() + 12], own[max(0, m.start() - 12):m.start()]
-        if strict and (re.match(r"[A-Za-z]", after) or re.search(r"[A-Za-z]\Z", before)):
+        if re.match(r"[A-Za-z]", after) or re.search(r"[A-Za-z]\Z", before):
             continue
         bracketed = re.match(r"\s?\((\d{1,3})\)", after)
-        if strict and issue is not None and (
+        if issue is not None and (
                 re.match(r"\s?[-\u2013]\s?\d", after)
                 or re.match(rf"\s(?:{months})\b", after) or re.search(rf"\b(?:{months})\.?\s\Z", before)
                 or (bracketed and bracketed.group(1) != str(issue))):
@@ -10733,7 +10732,7 @@ def make_one(args):
             # A journal numbered by its issues alone prints no volume.
             "volume": str(p.volume) if own_citation and not getattr(p, "issues_only", False) else "",
             "volumePrinted": own_citation and not getattr(p, "issues_only", False)
-            and number_printed(first_pages, p.volume, p.issue, p.layout in NEW30_CLASS_LAYOUTS),
+            and number_printed(first_pages, p.volume, p.issue),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
@@ -10754,8 +10753,7 @@ def make_one(args):
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
             "pagesPrinted": own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION and number_printed(
-                first_pages, getattr(p, "printed_article", None) or p.article_number or p.first_page,
-                strict=p.layout in NEW30_CLASS_LAYOUTS),
+                first_pages, getattr(p, "printed_article", None) or p.article_number or p.first_page),
             "keywords": p.keywords,
             "keywordsPrinted": keywords_printed,
             "pdfInfoTitle": info_title,
