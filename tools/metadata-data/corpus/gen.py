@@ -10442,20 +10442,21 @@ def own_lines(text):
 def number_printed(text, number, issue=None):
     """Whether a volume or a page number can be read on pages 1 and 2 outside the reference
     list (some classes print no citation of their own: the drawn volume and pages then stand
-    nowhere). A number that a capital letter joins to other digits or opens is a code or a
-    formula's ("34L15", "56J72", "H1", "N2 O"): none; one that runs into a word is a sheet's
-    number or a head's volume that pdftotext joins to the line beside it ("measure2185", a
-    table's caption over the head in "Table 1:78Overview"), and counts. With the paper's issue
-    given too, the number is a volume, which is none where it opens a range ("Cabrera 13-15"),
-    stands as a date's day ("revised 23 March", "June 23") or before another issue in
-    brackets, as a cited entry of a list without heading prints it ("136(2), 136-148")."""
+    nowhere). A number after a capital letter, or before one and a digit, is a code's or a
+    formula's ("34L15", "56J72", "H1", "CO2", "JP21H04567"): none; one that runs into a word is
+    a sheet's number or a head's volume that pdftotext joins to the line beside it
+    ("measure2185", a table's caption over the head in "Table 1:78Overview"), and counts. With
+    the paper's issue given too, the number is a volume, which is none where it opens a range
+    ("Cabrera 13-15"), stands as a date's day ("revised 23 March", "June 23") or before another
+    issue in brackets, as a cited entry of a list without heading prints it ("136(2),
+    136-148")."""
     if not number:
         return False
     own = own_lines(text)
     months = "|".join(MONTHS + [m[:3] for m in MONTHS])
     for m in re.finditer(rf"(?<![\d.]){re.escape(str(number))}(?!\d|\.\d)", own):
         after, before = own[m.end():m.end() + 12], own[max(0, m.start() - 12):m.start()]
-        if re.match(r"[A-Z]\d", after) or re.search(r"(?<![A-Za-z])[A-Z]\Z", before):
+        if re.match(r"[A-Z]\d", after) or re.search(r"[A-Z]\Z", before):
             continue
         bracketed = re.match(r"\s?\((\d{1,3})\)", after)
         if issue is not None and (
