@@ -3057,6 +3057,9 @@ def forms_ascelike(p):
     author's position and address in a first-page footnote."""
     f = prepare_author_paper(p)
     affs = author_set_affiliations(p)
+    # No citation of its own stands on the pages: the volume's digits there are a cited
+    # entry's, a line number in the margin or an author note's mark.
+    p.volume_unprinted = True
     grades = ["", "", ", M.ASCE", ", S.M.ASCE", ", F.ASCE", ", Ph.D., P.E."]
     names = []
     for a in p.authors:
@@ -3081,6 +3084,8 @@ def forms_asaetr(p):
     names them again."""
     f = prepare_author_paper(p)
     affs = author_set_affiliations(p)
+    # No citation of its own stands on the pages, as in forms_ascelike.
+    p.volume_unprinted = True
     grades = ["\\member", "\\associate", "\\student", "\\fellow", "\\nonmember"]
     names = [tex(p.name(a)) + " " + f.choice(grades) for a in p.authors]
     parts = []
@@ -10736,7 +10741,7 @@ def make_one(args):
             # A journal numbered by its issues alone prints no volume.
             "volume": str(p.volume) if own_citation and not getattr(p, "issues_only", False) else "",
             "volumePrinted": own_citation and not getattr(p, "issues_only", False)
-            and number_printed(first_pages, p.volume, p.issue),
+            and not getattr(p, "volume_unprinted", False) and number_printed(first_pages, p.volume, p.issue),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
