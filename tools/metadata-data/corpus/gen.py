@@ -10361,11 +10361,20 @@ def journal_on_first_pages(path, p):
     # The name in lower case is a phrase of the text, not the name ("machine learning" among the
     # key words for the journal "Machine Learning"); in its own case or in capitals it is. A
     # paper of no journal (a preprint server's page) prints none.
+    # A name that runs into a word is a whole phrase where the case changes at the join:
+    # pdftotext joins a head's name to the line beside it ("SocietyVol. 155", "HistoryTable",
+    # "earMaternal and Child Health Journal"), while "Cognition" inside "Recognition" is none.
     name = re.sub(r"\W+", " ", p.journal).strip()
     if not name:
         return False
-    for found in re.finditer(r"(?<!\w)" + re.escape(name) + r"(?!\w)", re.sub(r"\W+", " ", text),
-                             re.IGNORECASE):
+    flat = re.sub(r"\W+", " ", text)
+    for found in re.finditer(re.escape(name), flat, re.IGNORECASE):
+        start, end = found.span()
+        before, after = flat[start - 1:start], flat[end:end + 1]
+        if re.match(r"\w", before) and not (before.islower() and flat[start].isupper()):
+            continue
+        if re.match(r"\w", after) and not (after.isupper() and flat[end - 1].islower()):
+            continue
         if found.group(0) != found.group(0).lower() or name == name.lower():
             return True
     # A short form of one word ("CAN", "Cell") is a word of the text in its own case only: not
