@@ -10357,6 +10357,12 @@ def journal_on_first_pages(path, p):
                               capture_output=True, text=True, timeout=30).stdout
     except (OSError, subprocess.TimeoutExpired):
         return False
+    return journal_in_text(text, p)
+
+
+def journal_in_text(text, p):
+    """Whether the paper's journal, by its name or short form, can be read in the text of its
+    first pages."""
     key = re.sub(r"\W+", " ", text).lower()
     # The name in lower case is a phrase of the text, not the name ("machine learning" among the
     # key words for the journal "Machine Learning"); in its own case or in capitals it is. A
@@ -10480,6 +10486,14 @@ def number_printed(text, number, issue=None):
             continue
         return True
     return False
+
+
+def volume_printed(p, text):
+    """Whether a paper that prints its own citation shows its volume in the text of its first
+    pages: a journal numbered by its issues alone prints none, nor a class that sets no
+    citation of the paper."""
+    return (not getattr(p, "issues_only", False) and not getattr(p, "volume_unprinted", False)
+            and number_printed(text, p.volume, p.issue))
 
 
 def pdf_info(path):
@@ -10749,8 +10763,7 @@ def make_one(args):
             "journalAbbreviation": p.journal_short or None,
             # A journal numbered by its issues alone prints no volume.
             "volume": str(p.volume) if own_citation and not getattr(p, "issues_only", False) else "",
-            "volumePrinted": own_citation and not getattr(p, "issues_only", False)
-            and not getattr(p, "volume_unprinted", False) and number_printed(first_pages, p.volume, p.issue),
+            "volumePrinted": own_citation and volume_printed(p, first_pages),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS

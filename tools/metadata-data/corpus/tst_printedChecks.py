@@ -1,0 +1,84 @@
+"""The generator's checks of what a paper's first pages print, which the truth files' "...Printed"
+flags come from: each row is text as pdftotext gives it."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen  # noqa: E402
+
+
+class Journal:
+    def __init__(self, name, short=""):
+        self.journal, self.journal_short = name, short
+
+
+class PrintedChecks(unittest.TestCase):
+    def test_volume(self):
+        rows = [
+            # (what the row shows, text, volume, issue, printed)
+            ("the paper's own citation", "Distributed Computing Vol. 29(3): 515-516", 29, 3, True),
+            ("a volume and its issue in a head", "Vol. 36, No. 3, 2011", 36, 3, True),
+            ("a cited entry of a list without heading", "Fetal Diagnosis and Therapy, 36(9), 1057-1084.",
+             36, 3, False),
+            ("a subject classification's code", "Classification. Primary 54H56; Secondary 86D35", 56, 8, False),
+            ("a formula in the title", "On the framework of social networks in H1", 1, 9, False),
+            ("a formula after two capitals", "Inference of Peatland Carbon? in\nCO2\n", 2, 5, False),
+            ("a grant's code", "Grant Number JP21H04567.", 21, 3, False),
+            ("a date's day", "Received: 5 March 2021   Accepted: 3 May 2022", 5, 10, False),
+            ("a date's day after its month", "Preprint submitted to Nature\n\nApril 12, 2016", 12, 1, False),
+            ("a street's numbers", "Calle Nicolás Cabrera 13-15, Madrid", 13, 2, False),
+            ("a head's volume that a table's caption over it runs into",
+             "Continuity and Change\n(2016): 2191-2193\nTable 1:78Overview\nof the samples", 78, 8, True),
+        ]
+        for what, text, volume, issue, printed in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.number_printed(text, volume, issue), printed)
+
+    def test_first_page(self):
+        rows = [
+            ("a sheet's number alone", "compared with the effects reported here.\n\n963\n\n", 963, True),
+            ("a sheet's number that pdftotext runs into the text beside it",
+             "directions for further research. The measure2185\n\nFIG. 1. Sketch", 2185, True),
+            ("an article number run into a hyphenated word", "simple to ime0217808.\nplement.", "e0217808", True),
+            ("a formula in the title", "Gene Expression\nData in N2 O\nMehmet Ali", 2, False),
+            ("a subject classification's code", "Primary 34L15; Secondary 56J72", 15, False),
+        ]
+        for what, text, page, printed in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.number_printed(text, page), printed)
+
+    def test_journal(self):
+        rows = [
+            ("the name as a phrase", "Published in Journal of Affective Disorders, 12", "Journal of Affective Disorders",
+             True),
+            ("a head's name run into the volume beside it",
+             "Proceedings of the Edinburgh Mathematical SocietyVol. 155 (2007)",
+             "Proceedings of the Edinburgh Mathematical Society", True),
+            ("a head's name run into a table's caption", "Business HistoryTable\n1: Overview", "Business History",
+             True),
+            ("a name that a line of the text runs into", "in the light of earMaternal and Child Health Journal, 2002",
+             "Maternal and Child Health Journal", True),
+            ("a name inside a word", "Speech Recognition of graph neural networks", "Cognition", False),
+            ("a name in lower case, a phrase of the text", "Keywords: machine learning, optics", "Machine Learning",
+             False),
+        ]
+        for what, text, name, printed in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.journal_in_text(text, Journal(name)), printed)
+
+    def test_forms_classes_print_no_volume(self):
+        # The classes set no citation of the paper: digits of its volume on the pages are others'.
+        journals = gen.load_journals_cached()[1::2]
+        seen = set()
+        for index in range(1, 40):
+            p = gen.render("authors-forms2", index, "quillery-authors-forms2-1", 0, journals)[0]
+            seen.add(p.layout)
+            with self.subTest(index=index, layout=p.layout):
+                text = f"Cited: Some Journal, {p.volume}(99), 1-2.\n\n{p.volume}\n\n"
+                self.assertFalse(gen.volume_printed(p, text))
+        self.assertEqual(seen, {"forms-ascelike", "forms-asaetr"})
+
+
+if __name__ == "__main__":
+    unittest.main()
