@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDomDocument>
+#include <QStringConverter>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -10,13 +11,33 @@
 
 namespace {
 
+// Whether the answer's bytes are its characters' where markup is concerned: in UTF-8 and the
+// encodings that keep ASCII as it is, a "<", "/", ">" or quote byte is that character. In
+// UTF-16 and UTF-32 other characters' bytes read so, and in UTF-7 "<" is written as "+ADw-".
+bool markupBytesAsWritten(const QByteArray &answer)
+{
+    const std::optional<QStringConverter::Encoding> detected
+        = QStringConverter::encodingForData(answer, u'<');
+    if (detected && *detected != QStringConverter::Utf8)
+        return false;
+    QXmlStreamReader reader(answer);
+    if (reader.readNext() != QXmlStreamReader::StartDocument)
+        return true;
+    const QStringView encoding = reader.documentEncoding();
+    return encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0
+        || encoding.compare(u"US-ASCII", Qt::CaseInsensitive) == 0
+        || encoding.compare(u"ISO-8859-1", Qt::CaseInsensitive) == 0;
+}
+
 // No less than the deepest nesting of the answer's elements up to its first fault (where any
 // reader stops), told by its bytes alone: a start tag opens a level, an end tag or an empty
 // element's "/>" closes one; nothing counts in comments, CDATA sections, processing instructions
 // and attribute values. -1 when the answer declares a document type, whose entities may hold
-// markup of their own.
+// markup of their own, or when its bytes do not tell its markup.
 int nestingBound(const QByteArray &answer)
 {
+    if (!markupBytesAsWritten(answer))
+        return -1;
     const char *at = answer.constData();
     const char *const end = at + answer.size();
     const auto skipPast = [&](const char *closing, qsizetype length) {

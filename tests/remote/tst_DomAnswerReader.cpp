@@ -1,6 +1,7 @@
 #include <remote/DomAnswerReader.h>
 
 #include <QDomDocument>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +38,21 @@ QByteArray deepNote(int levels, bool collapsed = false, const QByteArray &prolog
             xml += "</m:bold>";
     }
     return xml + "</m:note><m:title>After</m:title></m:document></m:answer>";
+}
+
+// The answer in the given encoding: UTF-16 with its byte-order mark, or UTF-7, in which every
+// "<" after the declaration goes out as "+ADw-".
+QByteArray encoded(const QByteArray &answer, const QByteArray &encoding)
+{
+    if (encoding == "UTF-16") {
+        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return encoder(QString::fromUtf8(answer));
+    }
+    if (encoding == "UTF-7") {
+        const qsizetype body = answer.indexOf("?>") + 2;
+        return answer.left(body) + answer.mid(body).replace("<", "+ADw-");
+    }
+    return answer;
 }
 
 QString domText(const QByteArray &xml)
@@ -89,17 +105,30 @@ void TestDomAnswerReader::deepElementHoldsItsText_data()
     QTest::addColumn<int>("levels");
     QTest::addColumn<QByteArray>("prolog");
     QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QByteArray>("encoding");
     const QByteArray id = "<m:id>5</m:id>";
-    QTest::newRow("one level deeper than read") << Deepest - 2 << QByteArray() << id;
-    QTest::newRow("a thousand levels") << 1000 << QByteArray() << id;
-    QTest::newRow("fifty thousand levels") << 50000 << QByteArray() << id;
+    const QByteArray utf8;
+    QTest::newRow("one level deeper than read") << Deepest - 2 << QByteArray() << id << utf8;
+    QTest::newRow("a thousand levels") << 1000 << QByteArray() << id << utf8;
+    QTest::newRow("fifty thousand levels") << 50000 << QByteArray() << id << utf8;
     // None of these ends an element before the note, one level deeper than read.
     const QByteArray closers = QByteArray("</m:bold>").repeated(Deepest);
     QTest::newRow("end tags in a comment, a CDATA section and an attribute's value")
         << Deepest - 2 << QByteArray("<?pi </m:bold>?>")
         << "<m:id m:text=\"" + QByteArray("/>").repeated(Deepest) + "\" m:other='/>'>5<!--"
-            + closers + "--><![CDATA[" + closers + "]]></m:id>";
-    QTest::newRow("a document type declared") << Deepest << QByteArray("<!DOCTYPE m:answer>") << id;
+            + closers + "--><![CDATA[" + closers + "]]></m:id>"
+        << utf8;
+    QTest::newRow("a document type declared")
+        << Deepest << QByteArray("<!DOCTYPE m:answer>") << id << utf8;
+    // In UTF-16 the bytes of U+2F3C U+4E3E read as "</>", more often than the note nests.
+    QTest::newRow("UTF-16 whose characters' bytes read as end tags")
+        << 1000 << QByteArray()
+        << "<m:id>5</m:id><m:abstract>" + QByteArray("\xe2\xbc\xbc\xe4\xb8\xbe").repeated(2100)
+            + "</m:abstract>"
+        << QByteArray("UTF-16");
+    QTest::newRow("UTF-7, its markup written as +ADw-")
+        << 1000 << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>") << id
+        << QByteArray("UTF-7");
 }
 
 // Below the deepest level read only the text counts, as the note's reader takes it; what comes
@@ -109,11 +138,17 @@ void TestDomAnswerReader::deepElementHoldsItsText()
     QFETCH(int, levels);
     QFETCH(QByteArray, prolog);
     QFETCH(QByteArray, id);
+    QFETCH(QByteArray, encoding);
     QDomDocument document;
     QString message;
-    QVERIFY2(DomAnswerReader::read(deepNote(levels, false, prolog, id), &document, &message),
+    QVERIFY2(DomAnswerReader::read(
+                 encoded(deepNote(levels, false, prolog, id), encoding), &document, &message),
         qPrintable(message));
-    QCOMPARE(document.toString(-1), domText(deepNote(levels, true, prolog, id)));
+    // A deep answer is read again in UTF-8, which its declaration then names.
+    QByteArray readProlog = prolog;
+    if (!encoding.isEmpty())
+        readProlog.replace('"' + encoding + '"', "\"UTF-8\"");
+    QCOMPARE(document.toString(-1), domText(deepNote(levels, true, readProlog, id)));
     QCOMPARE(document.documentElement().firstChildElement().lastChildElement().text(), u"After"_s);
 }
 
