@@ -5,6 +5,7 @@
 // (an annotation, a folder of a group, a file) is written as the program sends it and read again:
 // its values must come back as they were (the coordinates as written, to six digits).
 
+#include "DomAnswerCheck.h"
 #include "RoundTripCheck.h"
 
 #include <localData/Annotation.h>
@@ -35,10 +36,7 @@ namespace {
 QDomDocument parsed(const QByteArray &body)
 {
     // As the proxies' worker reads an answer.
-    QDomDocument document;
-    if (!DomAnswerReader::read(body, &document))
-        return QDomDocument();
-    return document;
+    return DomAnswerCheck::read(body, body);
 }
 
 QList<QDomElement> elementsNamed(const QDomDocument &document, const QString &name)

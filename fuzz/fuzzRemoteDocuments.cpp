@@ -4,6 +4,7 @@
 // gives is then written as this program sends it and read back in a list answer: its remote id,
 // title and people must come back as they were (other fields that change are listed once).
 
+#include "DomAnswerCheck.h"
 #include "RoundTripCheck.h"
 
 #include <remote/DocumentsAnswerReader.h>
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The files proxy reads its answers as a DOM: every document element of the answer through
     // the DOM reader, written back as an update and read again, keeps its remote id.
-    QDomDocument dom;
-    if (DomAnswerReader::read(answer(method, inner), &dom)) {
+    const QDomDocument dom = DomAnswerCheck::read(answer(method, inner), inner);
+    if (!dom.isNull()) {
         const QDomNodeList elements = dom.elementsByTagName(u"m:document"_s);
         for (int i = 0; i < elements.size(); ++i) {
             const RemoteDocument fromDom
