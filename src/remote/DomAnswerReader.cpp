@@ -106,6 +106,19 @@ bool nestedDeeperThan(const QByteArray &answer, int levels)
     return false;
 }
 
+// Text as a reader takes it back: the writer writes a carriage return as it is, which a reader
+// takes as a line's end, so it goes out as a character reference.
+void writeText(QXmlStreamWriter &writer, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', from)) {
+        writer.writeCharacters(text.sliced(from, at - from).toString());
+        writer.writeEntityReference(QStringLiteral("#13"));
+        from = at + 1;
+    }
+    writer.writeCharacters(text.sliced(from).toString());
+}
+
 // The answer written again with each element at the given depth holding only the text below
 // it, as QDomElement::text() gives it: text of blanks alone is no node of the DOM, and neither
 // are comments. False with the reader's error when the answer is not well-formed.
@@ -146,7 +159,7 @@ bool withDeepElementsAsText(const QByteArray &answer, int levels, QByteArray *wr
             break;
         case QXmlStreamReader::EndElement:
             if (depth == levels && !deepText.isEmpty()) {
-                writer.writeCharacters(deepText);
+                writeText(writer, deepText);
                 deepText.clear();
             }
             --depth;
@@ -156,7 +169,7 @@ bool withDeepElementsAsText(const QByteArray &answer, int levels, QByteArray *wr
             if (reader.isCDATA())
                 writer.writeCDATA(reader.text().toString());
             else
-                writer.writeCharacters(reader.text().toString());
+                writeText(writer, reader.text());
             break;
         case QXmlStreamReader::Comment:
             writer.writeComment(reader.text().toString());

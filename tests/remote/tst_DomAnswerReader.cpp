@@ -120,6 +120,10 @@ void TestDomAnswerReader::deepElementHoldsItsText_data()
         << utf8;
     QTest::newRow("a document type declared")
         << Deepest << QByteArray("<!DOCTYPE m:answer>") << id << utf8;
+    QTest::newRow("carriage returns in text and attributes")
+        << 1000 << QByteArray()
+        << QByteArray("<m:id m:text=\"a&#13;b\">5</m:id><m:abstract>a&#13;b\r\nc&#xD;</m:abstract>")
+        << utf8;
     // In UTF-16 the bytes of U+2F3C U+4E3E read as "</>", more often than the note nests.
     QTest::newRow("UTF-16 whose characters' bytes read as end tags")
         << 1000 << QByteArray()
