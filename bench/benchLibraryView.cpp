@@ -1118,10 +1118,10 @@ void timeBatchCommands(MainWindow *window, TimingApplication *app)
     switchTo(window, library->allDocumentsFilter());
 }
 
-// The Trash: every 22nd listed document of All Documents (scattered rows, as picked by hand)
-// moved there with the Delete key's command, restored from it, moved again, and the Trash
+// The Trash: every stride-th listed document of All Documents (scattered rows, as picked by
+// hand) moved there with the Delete key's command, restored from it, moved again, and the Trash
 // emptied, its question answered yes: its documents leave the whole library's list.
-void timeTrashCommands(MainWindow *window, TimingApplication *app)
+void timeTrashCommands(MainWindow *window, TimingApplication *app, int stride)
 {
     DocumentsView *view = window->form()->documentsView;
     LibraryGroup *library = window->dataStore()->libraryGroup();
@@ -1141,7 +1141,7 @@ void timeTrashCommands(MainWindow *window, TimingApplication *app)
         watchUntil(app, [&] { return view->model()->rowCount() > 0; });
         QItemSelection picked;
         const int columns = view->model()->columnCount();
-        for (int row = 0; row < view->model()->rowCount(); row += 22)
+        for (int row = 0; row < view->model()->rowCount(); row += stride)
             picked.select(view->model()->index(row, 0), view->model()->index(row, columns - 1));
         view->selectionModel()->select(picked, QItemSelectionModel::ClearAndSelect);
         const int selected = int(picked.size());
@@ -1192,6 +1192,132 @@ void timeTrashCommands(MainWindow *window, TimingApplication *app)
         2600);
     window->setQuestionHandler({});
     switchTo(window, library->allDocumentsFilter());
+}
+
+// Remove Folder in the sidebar, answered yes, on a folder holding 10,000 documents (the largest
+// folder, filled up from every tenth listed document of All Documents first, untimed): timed
+// until the folder has left the store and the sidebar, with All Documents listing every
+// document still.
+void timeFolderRemoval(MainWindow *window, TimingApplication *app)
+{
+    DocumentsView *view = window->form()->documentsView;
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;
+    QAction *remove = window->action(ActionFactory::RemoveCollection);
+    if (!folder || !writer || !remove) {
+        BenchUtils::printLine(
+            u"the library has no folders or the window no writer: no removal timed"_s);
+        return;
+    }
+    switchTo(window, library->allDocumentsFilter());
+    watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+    const int allRows = view->model()->rowCount();
+    QList<Document::Pointer> filing;
+    for (int row = 0; row < allRows && folder->count() + filing.size() < 10000; row += 10) {
+        const Document::Pointer document = DocumentsModel::document(view->model()->index(row, 0));
+        if (document && !document->folders().contains(folder))
+            filing.append(document);
+    }
+    if (!filing.isEmpty()) {
+        window->fileDocuments(filing, folder);
+        watchUntil(
+            app, [&] { return !writer->isWriting(); }, 120000);
+    }
+    const int held = folder->count();
+    const QString name = folder->name();
+    switchTo(window, folder);
+    watchUntil(app, [&] { return view->model()->rowCount() == held; });
+    watchFurther(app, 300);
+    window->setQuestionHandler([](const MainWindow::Question &) { return true; });
+    const QPointer<Folder> watched(folder);
+    timeCommand(
+        window, app,
+        u"folder \"%1\" of %2 documents removed with Remove Folder"_s.arg(name).arg(held),
+        [&] { remove->trigger(); },
+        [&] {
+            return !watched && !writer->isWriting() && !store->allFolders().contains(folder)
+                && window->documentsModel()->rowCount() == allRows;
+        });
+    window->setQuestionHandler({});
+    switchTo(window, library->allDocumentsFilter());
+}
+
+// The Trash under a tag filter: the tag the most documents hold chosen in the sidebar's value
+// list, all its rows selected and moved to the Trash with the Delete key's command, the move
+// undone and redone from the Edit menu.
+void timeTagTrash(MainWindow *window, TimingApplication *app)
+{
+    DocumentsView *view = window->form()->documentsView;
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DeletedFilter *trash
+        = window->filtersModel() ? window->filtersModel()->deletedFilter() : nullptr;
+    auto *list = window->fieldsView();
+    QComboBox *fields = window->fieldsComboBox();
+    if (!writer || !mapper || !trash || !list || !fields) {
+        BenchUtils::printLine(
+            u"the window lacks a writer, details, Trash or value list: nothing timed"_s);
+        return;
+    }
+    switchTo(window, library->allDocumentsFilter());
+    fields->setCurrentIndex(fields->findData(int(Document::TagsField)));
+    const auto *values = qobject_cast<const FieldsModel *>(list->model());
+    const QAbstractItemModel *rows = view->model();
+    watchUntil(app, [&] { return values && rows->rowCount() > 0 && !values->needsUpdate(); });
+    if (!values)
+        return;
+    const int allRows = rows->rowCount();
+    QHash<QString, int> holders;
+    for (int row = 0; row < allRows; ++row) {
+        if (const Document::Pointer document = DocumentsModel::document(rows->index(row, 0))) {
+            for (const QString &value : document->tags())
+                ++holders[value];
+        }
+    }
+    QString tag;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value() > holders.value(tag))
+            tag = it.key();
+    }
+    QModelIndex tagRow;
+    for (int row = 0; row < values->rowCount() && !tagRow.isValid(); ++row) {
+        if (values->index(row, 0).data(Qt::DisplayRole).toString() == tag)
+            tagRow = values->index(row, 0);
+    }
+    if (!tagRow.isValid()) {
+        BenchUtils::printLine(u"no tag in the value list: nothing timed"_s);
+        return;
+    }
+    const auto *fieldFilter = window->findChild<const SearchFilter *>(u"fieldSearchFilter"_s);
+    list->selectionModel()->setCurrentIndex(tagRow, QItemSelectionModel::ClearAndSelect);
+    watchUntil(
+        app, [&] { return !fieldFilter || !fieldFilter->searchInProgress(); }, 60000);
+    watchFurther(app, 500);
+    const int tagged = rows->rowCount();
+    view->selectAll();
+    watchUntil(
+        app, [&] { return mapper->documents(0).size() == tagged && !mapper->isCombining(); },
+        120000);
+    watchFurther(app, 300);
+    const auto inTrash = [&](int count) {
+        return !writer->isWriting() && trash->Filter::count() == count && !mapper->isCombining();
+    };
+    timeCommand(
+        window, app, u"the %1 documents tagged \"%2\" moved to the Trash"_s.arg(tagged).arg(tag),
+        [&] { window->removeContextDocument(); },
+        [&] { return inTrash(tagged) && rows->rowCount() == 0; });
+    timeCommand(
+        window, app, u"the move undone"_s, [&] { window->undo(); },
+        [&] { return inTrash(0) && rows->rowCount() == tagged; });
+    timeCommand(
+        window, app, u"the move redone"_s, [&] { window->redo(); },
+        [&] { return inTrash(tagged) && rows->rowCount() == 0; });
+    list->selectionModel()->setCurrentIndex(
+        values->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    watchUntil(app, [&] { return rows->rowCount() == allRows - tagged; });
 }
 
 // Every listed document of All Documents written to the file (its format by its suffix) by the
@@ -1354,6 +1480,20 @@ int main(int argc, char *argv[])
         u"After the opening, times only the Trash's commands of --batch, then closes the window "
         "(writes into the library)."_s);
     parser.addOption(trashOnly);
+    const QCommandLineOption trashEvery(u"trash-every"_s,
+        u"The Trash's commands of --batch and --trash-only take every Nth listed document "
+        "(default 22)."_s,
+        u"N"_s, u"22"_s);
+    parser.addOption(trashEvery);
+    const QCommandLineOption folderRemoval(u"folder-removal"_s,
+        u"After the opening, times Remove Folder in the sidebar on a folder of 10,000 documents "
+        "(filled up first), then closes the window (writes into the library)."_s);
+    parser.addOption(folderRemoval);
+    const QCommandLineOption tagTrash(u"tag-trash"_s,
+        u"After the opening, times the rows of the commonest tag, chosen in the sidebar's value "
+        "list, moved to the Trash, the move undone and redone, then closes the window (writes "
+        "into the library)."_s);
+    parser.addOption(tagTrash);
     const QCommandLineOption exportFile(u"export-file"_s,
         u"After the opening, writes every document of All Documents to the file, its format "
         "by its suffix (.bib, .ris), as the export dialog does once the file is chosen, then "
@@ -1455,7 +1595,17 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(batch) || parser.isSet(trashOnly)) {
         app.listing = parser.isSet(costlyEvents);
-        timeTrashCommands(window, &app);
+        timeTrashCommands(window, &app, std::max(1, parser.value(trashEvery).toInt()));
+        app.listing = false;
+    }
+    if (parser.isSet(folderRemoval)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeFolderRemoval(window, &app);
+        app.listing = false;
+    }
+    if (parser.isSet(tagTrash)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeTagTrash(window, &app);
         app.listing = false;
     }
     if (parser.isSet(exportFile)) {
@@ -1475,7 +1625,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)
         || parser.isSet(rename) || parser.isSet(batch) || parser.isSet(trashOnly)
-        || parser.isSet(importFile) || parser.isSet(fileColumnSorts)) {
+        || parser.isSet(folderRemoval) || parser.isSet(tagTrash) || parser.isSet(importFile)
+        || parser.isSet(fileColumnSorts)) {
         BenchWindow::closeWindow(window);
         return 0;
     }
