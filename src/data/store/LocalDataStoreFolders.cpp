@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -237,12 +238,25 @@ void LocalDataStore::removeFolder(Folder *folder)
     // One transaction for the whole removal: a library stopped half way, or one that does not
     // commit, keeps the folder with all its documents, not a folder that lost some of them.
     SqlTransaction transaction(m_database);
-    // Still connected: each removal unlinks its row and is announced to the listeners.
-    const QList<Document::Pointer> documents = loadedDocuments();
-    for (const Document::Pointer &document : documents) {
-        LOG_ASSERT(document, continue);
-        if (document->folders().contains(folder))
-            document->removeFromFolder(folder);
+    // Still connected: the removal unlinks the rows and is announced to the listeners. The
+    // documents leave together, so that the entries count them once and the links go in one
+    // pass: one at a time, a folder of 10,000 held the window for a quarter of a second.
+    // The library's documents are walked where they are kept, without a copy of each.
+    QList<Document::Pointer> held;
+    for (const DocumentKey &key : std::as_const(m_uuidToIdMap)) {
+        const Document::Pointer *document = m_documentIdMap.findKey(key.id);
+        if (document && *document && (*document)->folders().contains(folder))
+            held.append(*document);
+    }
+    if (!held.isEmpty()) {
+        // The folder has left its group already: the groups are held here, each taking the
+        // documents into its entries' counts once they have all left.
+        const Filter::CountBatch counts;
+        std::vector<std::unique_ptr<Group::FilingBatch>> filings;
+        const QList<Group *> holders = groups();
+        for (Group *group : holders)
+            filings.push_back(std::make_unique<Group::FilingBatch>(group));
+        folder->stopAccepting(held);
     }
 
     m_groupFolderMapper->removeFolder(id);

@@ -29,6 +29,7 @@ private Q_SLOTS:
 
     void treeAndLinksSurviveReopening();
     void removingAFolderUnfilesItsDocuments();
+    void removedFolderUnfilesItsDocumentsTogether();
     void refusedFolderRemovalKeepsItsDocuments();
     void childListedBeforeItsParentKeepsIt();
     void documentFiledBeforeItIsStored();
@@ -157,6 +158,47 @@ void TestLocalDataStoreFolders::removingAFolderUnfilesItsDocuments()
     parent->rename(u"Gone"_s);
     QCOMPARE(
         queryCell(store.get(), u"SELECT COUNT(*) FROM Folders WHERE name = 'Gone'"_s).toInt(), 0);
+}
+
+// A folder's documents leave it together: the store tells of them in one list, and the entries
+// whose count they change tell of it once, with the counts the documents leave.
+void TestLocalDataStoreFolders::removedFolderUnfilesItsDocumentsTogether()
+{
+    auto store = openLibraryStore(*m_dir);
+    LibraryGroup *library = store->libraryGroup();
+    auto *folder = new Folder(u"Gone"_s, nullptr, store.get(), store.get());
+    library->addFolder(folder);
+    auto *kept = new Folder(u"Kept"_s, nullptr, store.get(), store.get());
+    library->addFolder(kept);
+    QList<Document::Pointer> filed;
+    for (int i = 0; i < 3; ++i) {
+        const Document::Pointer document = Document::create();
+        library->addDocument(document);
+        document->addToFolder(folder);
+        filed.append(document);
+    }
+    filed.first()->addToFolder(kept);
+    UngroupedFilter *ungrouped = library->ungroupedFilter();
+    QVERIFY(ungrouped);
+    QCOMPARE(ungrouped->count(), 0);
+    QSignalSpy unfiled(store.get(), &DataStore::documentsRemovedFromFolder);
+    QSignalSpy ungroupedCounts(ungrouped, &Filter::countChanged);
+    QSignalSpy keptCounts(kept, &Filter::countChanged);
+
+    library->removeFolder(folder);
+
+    QCOMPARE(unfiled.count(), 1);
+    QCOMPARE(unfiled.first().at(0).value<Folder *>(), folder);
+    const auto left = unfiled.first().at(1).value<QList<Document::Pointer>>();
+    QCOMPARE(QSet<Document::Pointer>(left.cbegin(), left.cend()),
+        QSet<Document::Pointer>(filed.cbegin(), filed.cend()));
+    QCOMPARE(ungroupedCounts.count(), 1);
+    QCOMPARE(ungrouped->count(), 2);
+    QCOMPARE(keptCounts.count(), 0);
+    QCOMPARE(kept->count(), 1);
+    for (const Document::Pointer &document : std::as_const(filed))
+        QVERIFY(!document->folders().contains(folder));
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 1);
 }
 
 // The removal of a folder is one unit: when the library does not commit it, the folder keeps
