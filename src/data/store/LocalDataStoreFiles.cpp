@@ -10,17 +10,28 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/logging.h>
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
 #include <QSet>
+#include <QTimer>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The found unused rows are removed this many at a time, and further ones in the same turn until
+// this much time is spent.
+constexpr qsizetype UnusedFilesChunk = 200;
+constexpr qint64 UnusedFilesSliceMs = 20;
 
 QString encodedUrl(const QUrl &url)
 {
@@ -233,6 +244,8 @@ void LocalDataStore::removeFoundFiles(const QList<UnusedFile> &unused)
 
 void LocalDataStore::removeUnusedFiles()
 {
+    // Rows still waiting for their slice are found again here.
+    ++m_unusedLookupSerial;
     // A look-up on a worker still running ends first: its connection must not outlive the
     // store's, and its rows would be found again here.
     if (m_unusedLookup.isValid())
@@ -302,7 +315,52 @@ void LocalDataStore::unusedFilesFound()
         return;
     }
     m_staleUnusedLookups = 0;
-    removeFoundFiles(*unused);
+    // The rows go a slice at a time, each slice in a transaction of its own and about
+    // UnusedFilesSliceMs long: in one turn, 20,000 rows held the window for 170 ms. What the
+    // first slice holds goes at once, as before. A look-up begun meanwhile, the removal on this
+    // thread and the library's closing take what is left over; a row found again goes only once, as
+    // its removal tells.
+    struct Slices
+    {
+        QList<UnusedFile> rows;
+        qsizetype next = 0;
+        bool failed = false;
+        bool changed = false;
+        SqliteDatabase::ChangeMark mark;
+    };
+    auto slices = std::make_shared<Slices>();
+    slices->rows = *unused;
+    const int serial = m_unusedLookupSerial;
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, slices, serial, weakStep = std::weak_ptr<std::function<void()>>(step)] {
+        if (!m_opened || m_filePath.isEmpty() || serial != m_unusedLookupSerial)
+            return;
+        // A change of the library between slices may have left rows unused that this list
+        // lacks: the look-up that change asked for then still runs.
+        slices->changed |= slices->next > 0 && m_database->changeMark() != slices->mark;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            SqlTransaction transaction(m_database);
+            do {
+                const qsizetype count
+                    = std::min<qsizetype>(UnusedFilesChunk, slices->rows.size() - slices->next);
+                removeFoundFiles(slices->rows.mid(slices->next, count));
+                slices->failed |= m_filesMayBeUnused;
+                slices->next += count;
+            } while (slices->next < slices->rows.size() && clock.elapsed() < UnusedFilesSliceMs);
+        }
+        slices->mark = m_database->changeMark();
+        if (slices->next >= slices->rows.size()) {
+            m_filesMayBeUnused = slices->failed || slices->changed;
+            return;
+        }
+        m_filesMayBeUnused = true;
+        if (const auto next = weakStep.lock())
+            QTimer::singleShot(0, this, [next] { (*next)(); });
+    };
+    // Each slice holds the next one's turn; the last one lets the steps go.
+    (*step)();
 }
 
 QSet<QString> LocalDataStore::listKnownFiles(bool *ok)

@@ -12,9 +12,11 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void aFailedReadOfTheFilesInUseIsTold();
     void unusedFilesLookedUpOnAWorker_data();
     void unusedFilesLookedUpOnAWorker();
+    void manyUnusedFilesGoASliceATurn_data();
+    void manyUnusedFilesGoASliceATurn();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
     void filesFieldChangeIsWritten();
@@ -256,6 +260,82 @@ void TestLocalDataStoreFiles::unusedFilesLookedUpOnAWorker()
     QCOMPARE(reported, expected);
     const QSet<QString> kept = attachMeanwhile ? QSet<QString> { pathA } : QSet<QString>();
     QCOMPARE(store->listKnownFiles(), kept);
+    QCOMPARE(
+        queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), attachMeanwhile ? 1 : 0);
+}
+
+void TestLocalDataStoreFiles::manyUnusedFilesGoASliceATurn_data()
+{
+    QTest::addColumn<bool>("attachMeanwhile");
+    QTest::addColumn<bool>("closeMeanwhile");
+    QTest::newRow("left alone") << false << false;
+    QTest::newRow("attached again between slices") << true << false;
+    QTest::newRow("closed between slices") << false << true;
+}
+
+// A long list of unused rows found by the look-up goes over several turns of the event loop,
+// each row reported once; a row attached again before its slice stays, and a library closed
+// meanwhile still ends with no unused row.
+void TestLocalDataStoreFiles::manyUnusedFilesGoASliceATurn()
+{
+    QFETCH(bool, attachMeanwhile);
+    QFETCH(bool, closeMeanwhile);
+    constexpr int Rows = 20000;
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer one = Document::create();
+    one->setFiles({ localFile(HashA, m_dir->path() + u"/a.pdf"_s) });
+    store->libraryGroup()->addDocuments({ one });
+    store->removeDocument(one);
+    {
+        SqliteQuery insert(store->database());
+        QVERIFY(insert.exec(
+            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < %1) INSERT INTO Files (hash, localUrl) SELECT "
+            "printf('%040d', i), 'file:///unused/' || i || '.pdf' FROM n"_s.arg(Rows - 1)));
+    }
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), Rows);
+    QSignalSpy removed(store.get(), &DataStore::fileRemoved);
+    int turn = 0;
+    QSet<int> reportingTurns;
+    connect(store.get(), &DataStore::fileRemoved, this, [&] { reportingTurns.insert(turn); });
+
+    QVERIFY(QMetaObject::invokeMethod(store.get(), "lookUpUnusedFiles"));
+    QElapsedTimer clock;
+    clock.start();
+    while (removed.isEmpty() && clock.elapsed() < 20000) {
+        ++turn;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    QVERIFY(!removed.isEmpty());
+    const int left = queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt();
+    QVERIFY2(left > 0, "every row went in the turn the look-up ended");
+    QString attached;
+    if (attachMeanwhile) {
+        attached = queryCell(store.get(), u"SELECT hash FROM Files ORDER BY hash DESC LIMIT 1"_s)
+                       .toString();
+        const Document::Pointer again = Document::create();
+        again->setFiles({ DocumentFile(attached, QUrl(u"file:///unused/again.pdf"_s), QUrl()) });
+        store->libraryGroup()->addDocuments({ again });
+    }
+    if (closeMeanwhile) {
+        store.reset();
+        store = openLibraryStore(*m_dir);
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
+        return;
+    }
+    const int expected = attachMeanwhile ? Rows - 1 : Rows;
+    while (removed.count() < expected && clock.elapsed() < 60000) {
+        ++turn;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCOMPARE(removed.count(), expected);
+    QVERIFY(reportingTurns.size() > 1);
+    QSet<QString> reported;
+    for (const QList<QVariant> &arguments : std::as_const(removed))
+        reported.insert(arguments.at(0).toString());
+    QCOMPARE(reported.size(), expected);
+    QVERIFY(!reported.contains(attached));
     QCOMPARE(
         queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), attachMeanwhile ? 1 : 0);
 }
