@@ -1307,17 +1307,29 @@ void timeTagTrash(MainWindow *window, TimingApplication *app)
     };
     timeCommand(
         window, app, u"the %1 documents tagged \"%2\" moved to the Trash"_s.arg(tagged).arg(tag),
-        [&] { window->removeContextDocument(); },
-        [&] { return inTrash(tagged) && rows->rowCount() == 0; });
+        [&] { window->removeContextDocument(); }, [&] { return inTrash(tagged); });
+    // The value list drops a tag no listed document holds any longer, and the table then
+    // shows every document: the rows are told, not waited for.
+    const auto shown = [&](const QString &when) {
+        BenchUtils::printLine(u"  %1: the table shows %2 rows, %3 selected in the value list"_s
+                .arg(when)
+                .arg(rows->rowCount())
+                .arg(list->selectionModel()->currentIndex().data(Qt::DisplayRole).toString()));
+    };
+    shown(u"moved"_s);
     timeCommand(
-        window, app, u"the move undone"_s, [&] { window->undo(); },
-        [&] { return inTrash(0) && rows->rowCount() == tagged; });
+        window, app, u"the move undone"_s, [&] { window->undo(); }, [&] { return inTrash(0); });
+    shown(u"undone"_s);
     timeCommand(
         window, app, u"the move redone"_s, [&] { window->redo(); },
-        [&] { return inTrash(tagged) && rows->rowCount() == 0; });
+        [&] { return inTrash(tagged); });
+    shown(u"redone"_s);
     list->selectionModel()->setCurrentIndex(
         values->index(0, 0), QItemSelectionModel::ClearAndSelect);
     watchUntil(app, [&] { return rows->rowCount() == allRows - tagged; });
+    window->undo();
+    watchUntil(
+        app, [&] { return inTrash(0); }, 600000);
 }
 
 // Every listed document of All Documents written to the file (its format by its suffix) by the
