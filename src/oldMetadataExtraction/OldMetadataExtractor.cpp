@@ -1965,8 +1965,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         entryAwaitsVolume = text.endsWith(u',');
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
+        // An address that opens further left than the entry's hanging line above it, at the
+        // margin the entries' labels open at (the page's foot "doi:10.1/x" below the list's
+        // last entry), is none of the entry's: the entry's own goes on in its hanging indent.
+        const auto outdentedBelow = [&](qsizetype below) {
+            if (entryLines < 2 || boxes.size() != texts.size() || below >= texts.size())
+                return false;
+            const QRectF &above = boxes.at(below - 1);
+            const QRectF &box = boxes.at(below);
+            const int size = std::max(sizeAt(below - 1), sizeAt(below));
+            constexpr qreal leastIndent = 0.5;
+            return !above.isNull() && !box.isNull() && size > 0
+                && above.left() - box.left() >= leastIndent * size;
+        };
         const bool addressFollows = !hasAddress
-            && ((opensWithAddress.match(next).hasMatch() && (!setApart(i + 1) || hangsBelow(i + 1)))
+            && ((opensWithAddress.match(next).hasMatch() && (!setApart(i + 1) || hangsBelow(i + 1))
+                    && !outdentedBelow(i + 1))
                 || addressPastPageNumber(i + 1));
         // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
         // goes on in the next line.

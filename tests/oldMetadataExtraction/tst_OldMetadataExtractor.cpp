@@ -552,6 +552,20 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                    9, 600),
                shifted(placed(u"https://doi.org/10.1016/j.jhydrol.2008.01.002"_s, 9, 622), 16) }
         << QString();
+    // An entry's lines hang under its label by the list's indent, in double spacing: the
+    // page's foot right below the last one, with less room above than a note's, opens at the
+    // labels' margin; an address of the entry's own hangs with its lines.
+    const auto hangingEntry = [&](const QString &address, qreal indent) {
+        return QVector<Line> { placed(u"References"_s, 10, 578),
+            placed(u"[1] Lind, T., Berg, A., Growth of meadows in the high valleys, Journal of"_s,
+                9, 600),
+            shifted(placed(u"Ecology 14 (1986) 462\u2013486."_s, 9, 620), 16),
+            shifted(placed(address, 9, 649), indent) };
+    };
+    QTest::newRow("own address at the labels' margin below an entry's hanging line")
+        << hangingEntry(u"doi:"_s + own, 0) << own;
+    QTest::newRow("entry's address hanging with the entry's lines, double spacing")
+        << hangingEntry(cited.GetText(), 16) << QString();
     QTest::newRow("own address centred below the only entry of a list set with double spacing")
         << QVector<Line> { placed(u"References"_s, 10, 578),
                placed(
