@@ -4355,11 +4355,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && lineLabels.at(next) == LineClassifier::AuthorLine)
                 || ((givenNameAlone || givenAndInitials || initialsBefore)
                     && wordsAfter <= mostNameWords - 1));
-        // Two words or more before the break are a whole name when the next line opens with
-        // initials ("Ysolde Choi" then "Z. K. Ozoli\u0146\u0161", the next block's name
-        // beside it): a name's rest after its given names is its family name.
-        const bool wholeNameBefore
-            = wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text);
         // A word of a country's name after a given name ("Nicol\u00E1s San" then "Mart\u00EDn,
         // ...") opens a family name that goes on past the break, as it does inside a line.
         const bool countryWordOpensName = tokens.count() >= 2
@@ -4381,6 +4376,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         bool capitalsBefore = false;
         for (int t = 0; t < tokens.count() && !capitalsBefore; ++t)
             capitalsBefore = inCapitals(tokens.at(t).text);
+        // Two words or more before the break are a whole name when the next line opens with
+        // initials ("Ysolde Choi" then "Z. K. Ozoli\u0146\u0161", the next block's name
+        // beside it): a name's rest after its given names is its family name. In capitals the
+        // "e" or "y" that joins two family names reads as an initial: without a full stop,
+        // between two words in capitals, it is none ("MARIA DO CARMO SOUSA" then "E CASTRO 2").
+        const bool joinsFamilyNamesBelow = following.count() > 1
+            && (following.at(0).text == "E"_L1 || following.at(0).text == "Y"_L1)
+            && inCapitals(tokens.at(tokens.count() - 1).text) && inCapitals(following.at(1).text);
+        const bool wholeNameBefore = wordsBefore >= 2 && !givenNamesBefore
+            && isInitialPart(following.at(0).text) && !joinsFamilyNamesBelow;
         bool restInCapitals = restEnd > 0;
         for (int t = 0; t < restEnd && restInCapitals; ++t)
             restInCapitals = !isNameWord(following.at(t).text) || inCapitals(following.at(t).text);

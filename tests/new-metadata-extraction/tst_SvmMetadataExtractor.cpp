@@ -762,6 +762,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan\nbody"_s
         << QList<int> { -1, -1, -1, -1, -1, -1 } << QString()
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Pedro Dos Santos"_s };
+    // A list in capitals, each name with its raised mark, broken inside a double family name
+    // before the letter that joins its two names; with its full stop that letter is an
+    // initial and opens the next name.
+    const auto brokenInCapitals = [](const QString &rest) {
+        return u"<size 18>Deep learning\n<size 14>KEMAL LUONG <size 4>1 <size 14>, MARIA DO CARMO "
+               "SOUSA\n"_s
+            + rest + u" <size 4>2 <size 14>, LI LIU <size 4>4\n<size 10>body"_s;
+    };
+    QTest::newRow("a double family name in capitals broken before its joining E")
+        << brokenInCapitals(u"E CASTRO"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA E CASTRO"_s, u"LI LIU"_s };
+    QTest::newRow("a double family name in capitals broken before its joining Y")
+        << brokenInCapitals(u"Y CAJAL"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA Y CAJAL"_s, u"LI LIU"_s };
+    QTest::newRow("an initial in capitals with its full stop below a name in capitals")
+        << brokenInCapitals(u"E. CASTRO"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA"_s, u"E CASTRO"_s, u"LI LIU"_s };
     QTest::newRow("a list in capitals over its author line in capitals, a name broken between")
         << u"Deep learning\nPETRA QUISPE, JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON, ANA SOF\u00CDA\n"
            "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT\nUniversity of Alberta, Edmonton\nbody"_s
