@@ -10365,8 +10365,9 @@ def journal_in_text(text, p):
     first pages."""
     key = re.sub(r"\W+", " ", text).lower()
     # The name in lower case is a phrase of the text, not the name ("machine learning" among the
-    # key words for the journal "Machine Learning"); in its own case or in capitals it is. A
-    # paper of no journal (a preprint server's page) prints none.
+    # key words for the journal "Machine Learning"); in its own case or in capitals it is, and in
+    # no other: a title's capitalised word ("Financial Time Series") names no journal "SERIEs".
+    # A paper of no journal (a preprint server's page) prints none.
     # A name that runs into a word is a whole phrase where the case changes at the join:
     # pdftotext joins a head's name to the line beside it ("SocietyVol. 155", "HistoryTable",
     # "earMaternal and Child Health Journal"), while "Cognition" inside "Recognition" is none.
@@ -10381,7 +10382,9 @@ def journal_in_text(text, p):
             continue
         if re.match(r"\w", after) and not (after.isupper() and flat[end - 1].islower()):
             continue
-        if found.group(0) != found.group(0).lower() or name == name.lower():
+        words = found.group(0)
+        if words == name or (words == words.upper() and words != words.lower()) \
+                or name == name.lower():
             return True
     # A short form of one word ("CAN", "Cell") is a word of the text in its own case only: not
     # the body's "can".
