@@ -5630,10 +5630,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!opensKeywords(annotated.lines.at(i)))
                 continue;
             // A line after one that ends in its comma goes on with it (the key words' list over
-            // two lines, an address broken before its place), so does a line in lower case right
-            // below the key words (their list broken after a word): it signs no name and ends
-            // none. The lines that sign a name do not count towards the lines looked at, so a
-            // long list whose addresses run over two lines is read to its end.
+            // two lines, an address broken before its place), so does a line that opens in lower
+            // case (the key words' list broken after a word, an address broken inside a name,
+            // "Seoul, Republic" over "of Korea"): it signs no name and ends none. The lines that
+            // sign a name do not count towards the lines looked at, so a long list whose
+            // addresses run over two lines is read to its end.
             int last = std::min(lineCount, i + 1 + mostSignedLines);
             for (int j = i + 1; j < last; ++j) {
                 const TokenLine &line = annotated.lines.at(j);
@@ -5641,7 +5642,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     break;
                 const TokenLine &over = annotated.lines.at(j - 1);
                 const bool goesOn = (over.count() > 0 && over.at(over.count() - 1).text == ","_L1)
-                    || (j == i + 1 && line.at(0).text.front().isLower());
+                    || line.at(0).text.front().isLower();
                 int comma = 0;
                 while (comma < line.count() && line.at(comma).text != ","_L1)
                     ++comma;

@@ -739,6 +739,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Sweden\n1 Introduction\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // An address broken inside a name ("Seoul, Republic" over "of Korea", "Kapodistrian
+    // University" over "of Athens"), the first name left out by the classifiers.
+    QTest::newRow("signed names whose addresses break before a word in lower case")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe, Seoul National University, "
+           "Seoul, Republic\nof Korea\nWei Zhang, National and Kapodistrian University\nof "
+           "Athens, Athens, Greece\nAnna Berg, Aarhus University, Aarhus, Denmark\n1 "
+           "Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Anna Berg"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
