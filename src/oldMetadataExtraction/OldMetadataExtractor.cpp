@@ -3735,14 +3735,37 @@ QVector<QString> OldMetadataExtractor::withoutTitleSpans(const QVector<QString> 
         if (titleFace)
             spans.insert(line.GetText().remove(u' '));
     }
-    if (spans.isEmpty())
+    // A title's line in its size that ends in a span of years after a comma ("... in a Danubian
+    // Town, 1760-1820") keeps its words without the span.
+    static const QRegularExpression years(
+        u"^(1[5-9]\\d\\d|20\\d\\d)[-\u2010-\u2013\u2212](1[5-9]\\d\\d|20\\d\\d)[.:;?!]?$"_s);
+    QHash<QString, QString> ended;
+    for (const Line &line : lines) {
+        if (line.words.size() < 2 || !line.words.at(line.words.size() - 2).text.endsWith(u',')
+            || !lettered(line))
+            continue;
+        const bool titleSized = std::all_of(line.words.cbegin(), line.words.cend(),
+            [titleSize](const Word &word) { return word.style.fontSize == titleSize; });
+        const QRegularExpressionMatch match = years.match(line.words.last().text);
+        if (titleSized && match.hasMatch()
+            && match.captured(1).toInt() < match.captured(2).toInt()) {
+            QString rest;
+            for (qsizetype w = 0; w + 1 < line.words.size(); ++w)
+                rest += (w > 0 ? u" "_s : QString()) + line.words.at(w).text;
+            ended.insert(line.GetText().remove(u' '), rest);
+        }
+    }
+    if (spans.isEmpty() && ended.isEmpty())
         return texts;
     static const QRegularExpression blank(u"\\s"_s);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (const QString &text : texts) {
-        if (!spans.contains(QString(text).remove(blank)))
-            kept.append(text);
+        const QString key = QString(text).remove(blank);
+        if (spans.contains(key))
+            continue;
+        const auto rest = ended.constFind(key);
+        kept.append(rest == ended.cend() ? text : *rest);
     }
     return kept;
 }

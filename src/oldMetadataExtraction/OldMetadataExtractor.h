@@ -151,7 +151,8 @@ private:
     QVector<QString> rangeLines(int maxSpan) const;
     // The first page's lines but those that continue its title in the title's size and face
     // with nothing but numbers ("Guilds, Courts and Credit in a Danubian Town," then
-    // "1760-1820"): such a span is the title's, never the pages.
+    // "1760-1820"), and the span of years that ends a line in the title's size after a comma:
+    // such a span is the title's, never the pages.
     QVector<QString> withoutTitleSpans(const QVector<QString> &texts) const;
     QVector<QString> articleNumbers() const;
     QString runningHeadJournal() const;

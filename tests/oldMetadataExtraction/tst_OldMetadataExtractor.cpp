@@ -1072,6 +1072,18 @@ void TestOldMetadataExtractor::titlesYearSpanIsNoPageRange_data()
         << (QVector<Line> { head, title.at(1), line(u"1760\u20131820:"_s, 18, true),
                line(u"Markets of the Lower Danube"_s, 18, true), names, body })
         << u"2360-2361"_s;
+    // The span that ends the title's last line after its comma is the title's as well.
+    QTest::newRow("span after a comma at the end of the title's last line")
+        << QVector<Line> { title.at(0),
+               line(u"Guilds, Courts and Credit in a Danubian Town, "
+                    "1760-1820"_s,
+                   18, true),
+               names, body }
+        << QString();
+    QTest::newRow("span at the end of the title's last line, the head's range after a comma")
+        << QVector<Line> { head, title.at(0),
+               line(u"Credit in a Danubian Town, 1760\u20131820"_s, 18, true), names, body }
+        << u"2360-2361"_s;
     // A range alone on its line in the head's size is the pages, below a title that ends in a
     // year on its own line or elsewhere.
     QTest::newRow("the head's range alone on its line")
