@@ -32,8 +32,9 @@ constexpr double bodySize = 0.5;
 constexpr double sameSize = 0.01;
 // Lines of names differ a little more: their affiliation marks are set smaller.
 constexpr double nearlySameSize = 0.05;
-// Names read from the lines below a title that the classifiers left unlabelled.
-constexpr int maxNamesBelowTitle = 20;
+// Names read from the lines below a title that the classifiers left unlabelled: a
+// collaboration's list may run to thirty names or more.
+constexpr int maxNamesBelowTitle = 50;
 // Lines of a margin column that the text may put between a title and its names.
 constexpr int marginLines = 30;
 

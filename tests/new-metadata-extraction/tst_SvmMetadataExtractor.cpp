@@ -813,6 +813,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, -1, -1, -1, -1, 1 } << QString()
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Kofi Mensah"_s, u"Ingvild J\u00E4rvinen-Lahti"_s,
                          u"Bolat Zhumabekova"_s, u"Mihai Oyelaran"_s, u"Pedro Dos Santos"_s };
+    // A collaboration's list of more than twenty names below the title that the classifiers
+    // left unlabelled, the numbers of the affiliations on lines of their own, is read to its end.
+    QTest::newRow("a collaboration's long list of names below the title read to its end")
+        << u"<size 17>Deep learning\n<size 11>(LUMEN Collaboration)\n"
+           "Jane Doe 1 , Wei Zhang 2 , Anna Berg 3 , Omar Haddad 1 , Liis Tamm 2 , Mei Lin 3 ,\n"
+           "Kofi Mensah 1 , Sara Olsen 2 , Ivan Petrov 3 , Lena Vogel 1 , Raj Patel 2 , "
+           "Nina Kowalski 3 ,\n"
+           "Tomas Novak 1 , Ewa Nowak 2 , Hugo Martin 3 , Ines Costa 1 , Paulo Silva 2 , "
+           "Maria Rossi 3 ,\n"
+           "Jonas Berg 1 , Emma Fischer 2 , Luca Bianchi 3 , Aiko Tanaka 1 , Carlos Ruiz 2 , "
+           "Sofia Lopez 3 ,\nPia Lund 1 , Rui Sousa 2\n"
+           "<size 7>1\n<size 9>Lund University, Lund, Sweden\n<size 7>2\n<size 9>Aarhus University, "
+           "Aarhus, Denmark\n<size 10>body text of the paper\nmore body text"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Anna Berg"_s, u"Omar Haddad"_s,
+               u"Liis Tamm"_s, u"Mei Lin"_s, u"Kofi Mensah"_s, u"Sara Olsen"_s, u"Ivan Petrov"_s,
+               u"Lena Vogel"_s, u"Raj Patel"_s, u"Nina Kowalski"_s, u"Tomas Novak"_s,
+               u"Ewa Nowak"_s, u"Hugo Martin"_s, u"Ines Costa"_s, u"Paulo Silva"_s,
+               u"Maria Rossi"_s, u"Jonas Berg"_s, u"Emma Fischer"_s, u"Luca Bianchi"_s,
+               u"Aiko Tanaka"_s, u"Carlos Ruiz"_s, u"Sofia Lopez"_s, u"Pia Lund"_s, u"Rui Sousa"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
