@@ -11655,8 +11655,11 @@ def new22_edu(p):
                          + "\\\\ " + tex(place) + "\\\\ \\texttt{\\footnotesize " + tex(real_email(p, a)) + "}")
         rows.append(" & ".join("\\begin{tabular}[t]{@{}c@{}}" + c + "\\end{tabular}" for c in cells))
     cols = min(3, len(p.authors))
-    table = "\\begin{center}\\small\\begin{tabular}{" + "c" * cols + "}" + "\\\\[2ex]".join(rows) \
-        + "\\end{tabular}\\end{center}"
+    # A journal sets the table within its text's width: a row of long institutions' names is
+    # scaled down to it, not run past the page's edge, where the page clips the names.
+    table = "\\begin{center}\\small\\sbox0{\\begin{tabular}{" + "c" * cols + "}" + "\\\\[2ex]".join(rows) \
+        + "\\end{tabular}}\\ifdim\\wd0>\\linewidth\\resizebox{\\linewidth}{!}{\\usebox0}\\else\\usebox0\\fi" \
+        + "\\end{center}"
     head = foot = ""
     if not p.preprint:
         head = "{\\small " + new20_published_head(p, g, EDU22_JOURNALS, g.choice(["paren", "year"])) + "}"
@@ -11665,7 +11668,8 @@ def new22_edu(p):
              "\\begin{quote}\\small\\textbf{Abstract:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
              "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
              ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
-    return new22_doc("ltxguidex", p, head, foot, parts), {"class": "ltxguidex", "columns": 1, "cover": False}
+    return new20_doc("ltxguidex", p, head, foot, parts, True, preamble="\\usepackage{graphicx}\n"), \
+        {"class": "ltxguidex", "columns": 1, "cover": False}
 
 
 def new22_bilingual(p):
