@@ -6071,6 +6071,16 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         return email.match(tokenLineText(line)).hasMatch()
             || namesInstitutionFrom(line, line.first, annotated.tokenFeatures);
     };
+    // A page's number alone on its line: the foot of the page the signature starts on and the
+    // head of the next one stand between its lines where the letter runs over.
+    const auto numbersPage = [&](int i) {
+        const TokenLine &line = annotated.lines.at(i);
+        constexpr qsizetype mostDigits = 5;
+        if (line.count() != 1 || line.at(0).text.size() > mostDigits)
+            return false;
+        const QString &text = line.at(0).text;
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
     constexpr int mostSigners = 8;
     if (unmarked) {
         // An article signed at its page's foot: right below the text's last sentence, each
@@ -6134,6 +6144,8 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         QStringList names;
         int end = i;
         for (; end < lineCount && names.size() <= mostSigners; ++end) {
+            if (!names.isEmpty() && numbersPage(end))
+                continue;
             const QString name = signsName(end);
             if (name.isEmpty())
                 break;

@@ -4994,6 +4994,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + letterReferences
         << QList<int> { -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 } << QString()
         << QStringList { u"Xiaoming L Zhao"_s, u"Soo-ah Dekker"_s };
+    // The page's foot and the next page's head set their numbers between the signature's
+    // lines where the letter runs over its first page.
+    QTest::newRow("a letter's names parted by the pages' numbers")
+        << letterHead + letterReferences
+            + u"Juha-Pekka J\u00E4rvinen\nAgnieszka Krzy\u017Canowska\n1051\n1052\nVenkata Ramana "
+              "Reddy\nCairo University, Giza, Egypt\nE-mail: j.jarvinen@lakeside.ac.uk"_s
+        << QList<int>(15, -1) << QString() << signers;
+    QTest::newRow("a letter's names parted by the pages' numbers from their address")
+        << letterHead + letterReferences
+            + u"Juha-Pekka J\u00E4rvinen\nAgnieszka Krzy\u017Canowska\nVenkata Ramana Reddy\n1\n2\n"
+              "Cairo University, Giza, Egypt\nE-mail: j.jarvinen@lakeside.ac.uk"_s
+        << QList<int>(15, -1) << QString() << signers;
     QTest::newRow("a letter's salutation alone marks it")
         << u"<size 14>Graph Neural Networks\n<size 10>To the Editor:\nwe describe the data.\n"
            "Mei-Ling Hsu\nRoyal Netherlands Institute for Sea Research, Texel, Netherlands"_s
