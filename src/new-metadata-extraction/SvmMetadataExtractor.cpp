@@ -6057,6 +6057,18 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         const QStringList names = parser.parse(line, annotated.tokenFeatures);
         return names.size() == 1 ? names.first() : QString();
     };
+    // The institution's line: a word of an institution's, or a name that holds none ("KAIST",
+    // "Inria", "KU Leuven") before its town and country after commas.
+    const auto institutionLine = [&](const TokenLine &line) {
+        if (namesInstitutionFrom(line, line.first, annotated.tokenFeatures))
+            return true;
+        const int last = line.count() - 1;
+        bool comma = false;
+        for (int t = 1; t < last && !comma; ++t)
+            comma = line.at(t).text == ","_L1;
+        return comma && line.at(0).text.front().isUpper()
+            && AuthorLineParser::isCountryName(line.at(last).text);
+    };
     // The address below the names: an institution's line or the e-mail's.
     const auto addresses = [&](int i) {
         const TokenLine &line = annotated.lines.at(i);
@@ -6068,8 +6080,7 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         }
         static const QRegularExpression email(u"^e-?mail\\b"_s,
             QRegularExpression::CaseInsensitiveOption);
-        return email.match(tokenLineText(line)).hasMatch()
-            || namesInstitutionFrom(line, line.first, annotated.tokenFeatures);
+        return email.match(tokenLineText(line)).hasMatch() || institutionLine(line);
     };
     // A page's number alone on its line: the foot of the page the signature starts on and the
     // head of the next one stand between its lines where the letter runs over.
@@ -6106,18 +6117,6 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         const auto endsSentence = [&](int i) {
             return paragraphLine(i)
                 || (i > 0 && paragraphLine(i - 1) && !holdsDigit(tokenLineText(annotated.lines.at(i))));
-        };
-        // The institution's line below the name: a word of an institution's, or a name that
-        // holds none ("KAIST", "Inria") before its town and country after commas.
-        const auto institutionLine = [&](const TokenLine &line) {
-            if (namesInstitutionFrom(line, line.first, annotated.tokenFeatures))
-                return true;
-            const int last = line.count() - 1;
-            bool comma = false;
-            for (int t = 1; t < last && !comma; ++t)
-                comma = line.at(t).text == ","_L1;
-            return comma && line.at(0).text.front().isUpper()
-                && AuthorLineParser::isCountryName(line.at(last).text);
         };
         QStringList names;
         for (int i = 1; i + 1 < lineCount && !isBackMatter(i); ++i) {

@@ -5006,6 +5006,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"Juha-Pekka J\u00E4rvinen\nAgnieszka Krzy\u017Canowska\nVenkata Ramana Reddy\n1\n2\n"
               "Cairo University, Giza, Egypt\nE-mail: j.jarvinen@lakeside.ac.uk"_s
         << QList<int>(15, -1) << QString() << signers;
+    // The address names its institution by no word of an institution's: its town and country
+    // after commas tell.
+    QTest::newRow("a letter's names over an acronym's institution, town and country")
+        << letterHead + letterReferences
+            + u"Wiremu Tamm\nSoo-ah Oyelaran\nNgozi Bianchi\nKU Leuven, Leuven, Belgium\n"
+              "E-mail: w.tamm@riverbend.org"_s
+        << QList<int>(13, -1) << QString()
+        << QStringList { u"Wiremu Tamm"_s, u"Soo-ah Oyelaran"_s, u"Ngozi Bianchi"_s };
     QTest::newRow("a letter's salutation alone marks it")
         << u"<size 14>Graph Neural Networks\n<size 10>To the Editor:\nwe describe the data.\n"
            "Mei-Ling Hsu\nRoyal Netherlands Institute for Sea Research, Texel, Netherlands"_s
