@@ -3096,6 +3096,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return head.match(broken).hasMatch() && rest.match(goesOn).hasMatch()
             && broken.count(u'-') + goesOn.count(u'-') + 1 == identifierGroups;
     };
+    // So does one broken after a name, before its identifier, which opens the next line
+    // ("..., Dong-hyun A. Walker" then "[0000-2702-5088-1251] 3 , Marie-Claire ...").
+    const auto opensWithIdentifier = [&annotated](int line) {
+        static const QRegularExpression identifier(u"^\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]$"_s);
+        const TokenLine &tokens = annotated.lines.at(line);
+        return tokens.count() > 2 && tokens.at(0).text == "["_L1
+            && identifier.match(tokens.at(1).text).hasMatch() && tokens.at(2).text == "]"_L1;
+    };
     // A line broken inside a name hands on without a separator; its own names are separated.
     const auto holdsSeparator = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
@@ -3132,6 +3140,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
                 || breaksIdentifier(std::min(line, authorLine), std::max(line, authorLine))
+                || (line == authorLine + 1 && opensWithIdentifier(line))
                 || (line > authorLine && opensWithAnd(line))
                 || (holdsSeparator(line)
                     && (readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
