@@ -4944,16 +4944,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     // ("..., Dong-hyun A. Walker" then "[0000-2702-5088-1251] 3 , ..."), the marks set small;
     // the classifiers read its first two lines only.
     QTest::newRow("run-on names whose lines open with the identifier of the name above")
-        << u"<size 18>How Parsimonious Is Triangulation of Ground-\nwater Flow?\n<size 10>Yevhen N. "
-           "Tran [0002-5753-3268-0920]<size 7>1 <size 10>, Arjun K. Esposito [0002-9526-0958-\n"
-           "0713]<size 7>1 <size 10>, Agnieszka F. Krzy\u017Canowska [0000-0954-6633-2168]<size 7>2 "
-           "<size 10>, Dong-hyun A. Walker\n[0000-2702-5088-1251]<size 7>3 <size 10>, Marie-Claire "
-           "J. Ashworth-Pennington [0002-2510-8774-\n5477]<size 7>1,2 <size 10>, Sjoerd N. "
-           "Wi\u015Bniewska [0002-1249-2055-8443]<size 7>3,2 <size 10>, Marco C. Strzelecki\n"
+        << u"<size 18>How Parsimonious Is Triangulation of Ground-\nwater Flow?\n<size 10>"
+           "Yevhen N. Tran [0002-5753-3268-0920]<size 7>1 <size 10>, Arjun K. Esposito "
+           "[0002-9526-0958-\n0713]<size 7>1 <size 10>, Agnieszka F. Krzy\u017Canowska "
+           "[0000-0954-6633-2168]<size 7>2 <size 10>, Dong-hyun A. Walker\n"
+           "[0000-2702-5088-1251]<size 7>3 <size 10>, Marie-Claire J. Ashworth-Pennington "
+           "[0002-2510-8774-\n5477]<size 7>1,2 <size 10>, Sjoerd N. Wi\u015Bniewska "
+           "[0002-1249-2055-8443]<size 7>3,2 <size 10>, Marco C. Strzelecki\n"
            "[0000-7776-0242-8884]<size 7>3 <size 10>, Takumi W. Yoshida [0001-2376-2508-5270]"
-           "<size 7>4,1 <size 10>, Bohdan\nS. Koskinen [0001-3715-4110-0960]<size 7>5,2 <size 10>and "
-           "Tuomas M. K\u00E4rkk\u00E4inen [0001-0952-\n3323-5099]<size 7>1,2\n<size 6>1 University "
-           "of Jyv\u00E4skyl\u00E4, Jyv\u00E4skyl\u00E4, Finland"_s
+           "<size 7>4,1 <size 10>, Bohdan\nS. Koskinen [0001-3715-4110-0960]<size 7>5,2 "
+           "<size 10>and Tuomas M. K\u00E4rkk\u00E4inen [0001-0952-\n3323-5099]<size 7>1,2\n"
+           "<size 6>1 University of Jyv\u00E4skyl\u00E4, Jyv\u00E4skyl\u00E4, Finland"_s
             + body
         << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 }
         << u"How Parsimonious Is Triangulation of Ground-water Flow?"_s

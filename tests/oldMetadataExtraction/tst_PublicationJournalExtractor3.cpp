@@ -304,8 +304,8 @@ void TestPublicationJournalExtractor3::extract_data()
         line(u"Laboratory of Optics, Journal of Physics, Rome, Italy"_s, 9)
     } << QVector<Line> {} << QString();
     QTest::newRow("name before an address's town and country, the next note run on")
-        << QVector<Line> { line(
-               u"Journal of Physics, Rome, Italy Corresponding author: J. Doe, j.doe@lakeside.ac.uk"_s,
+        << QVector<Line> { line(u"Journal of Physics, Rome, Italy Corresponding author: J. Doe, "
+                                "j.doe@lakeside.ac.uk"_s,
                9) }
         << QVector<Line> {} << QString();
     QTest::newRow("name before a publisher's town")
