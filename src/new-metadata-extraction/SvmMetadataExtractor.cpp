@@ -1886,13 +1886,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // Names with the numbers of their affiliations over the numbered list of them ("Jane Doe 1 ,
     // Wei Zhang 23 , ..." over "1 Aarhus Universitet, Aarhus, Denmark, 2 ..."), in one line or
-    // more, are the authors where the classifiers found none above the list.
+    // more, are the authors where the classifiers found none above the list. The corresponding
+    // author's star may stand between the name and its numbers ("Eero G. Singh *,23").
     {
         const auto marked = [](const TokenLine &line) {
             for (int t = 1; t < line.count(); ++t) {
                 const QString &text = line.at(t).text;
-                if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })
-                    && line.at(t - 1).text.front().isLetter())
+                if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+                    continue;
+                int before = t - 1;
+                while (before > 0 && line.at(before).text.contains(u'*')
+                    && std::all_of(line.at(before).text.cbegin(), line.at(before).text.cend(),
+                        [](QChar c) { return c == u'*' || c == u','; }))
+                    --before;
+                if (line.at(before).text.front().isLetter())
                     return true;
             }
             return false;

@@ -789,6 +789,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("an initial in capitals with its full stop below a name in capitals")
         << brokenInCapitals(u"E. CASTRO"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA"_s, u"E CASTRO"_s, u"LI LIU"_s };
+    // The corresponding author's star stands between the last name and its numbers, that name
+    // broken after its initial or before its particle.
+    QTest::newRow("names over the numbered affiliations, the last starred below its initial")
+        << u"Research\nMapping of Turbulent Flows\nJane Doe 1 , Wei L. Zhang 23 , Eero G.\n"
+           "Singh *,23\n1 Department of Chemistry, ETH Z\u00FCrich, Z\u00FCrich, Switzerland, 2 "
+           "Aarhus Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan\nbody"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"Wei L Zhang"_s, u"Eero G Singh"_s };
+    QTest::newRow("names over the numbered affiliations, the last starred below its particle")
+        << u"Research\nMapping of Turbulent Flows\nJane Doe 12 , Olga E. Rautenbach 4 , Annelies B.\n"
+           "de Wit *,32\n1 Department of Chemistry, ETH Z\u00FCrich, Z\u00FCrich, Switzerland, 2 "
+           "Aarhus Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan\nbody"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"Olga E Rautenbach"_s, u"Annelies B de Wit"_s };
     QTest::newRow("a list in capitals over its author line in capitals, a name broken between")
         << u"Deep learning\nPETRA QUISPE, JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON, ANA SOF\u00CDA\n"
            "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT\nUniversity of Alberta, Edmonton\nbody"_s
