@@ -1791,16 +1791,38 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> teaches(lineCount, false);
     // A thesis' title page labels its advisors ("Advisor", "Co-Advisor" side by side, then
     // "Prof. Jane Doe" and "Dr. John Smith" below them): the labels and the titled names right
-    // below them name teachers, no authors.
+    // below them name teachers, no authors. A title alone on its line ("Prof." over "Mar\u00EDa
+    // del Pilar S\u00E1nchez-" over "Vizca\u00EDno", the columns read one after the other) has
+    // its name wrapped on the lines below it.
+    static const QRegularExpression titleAlone(u"^(?:Prof\\.|Professor|Dr\\.)$"_s);
     for (int i = 0; i < lineCount; ++i) {
         if (!AuthorLineParser::labelsAdvisors(annotated.lines.at(i)))
             continue;
         teaches[i] = true;
         lineLabels[i] = LineClassifier::OtherLine;
-        for (int j = i + 1; j < lineCount
-             && (AuthorLineParser::labelsAdvisors(annotated.lines.at(j))
-                 || AuthorLineParser::opensWithAcademicTitle(annotated.lines.at(j)));
-             ++j) {
+        const auto holdsDigit = [](const TokenLine &line) {
+            for (int t = 0; t < line.count(); ++t) {
+                if (std::any_of(line.at(t).text.cbegin(), line.at(t).text.cend(),
+                        [](QChar c) { return c.isDigit(); }))
+                    return true;
+            }
+            return false;
+        };
+        constexpr int mostWrappedLines = 3;
+        int wrapped = mostWrappedLines;
+        for (int j = i + 1; j < lineCount; ++j) {
+            const TokenLine &line = annotated.lines.at(j);
+            if (AuthorLineParser::labelsAdvisors(line)
+                || AuthorLineParser::opensWithAcademicTitle(line))
+                wrapped = mostWrappedLines;
+            else if (line.count() > 0 && titleAlone.match(tokenLineText(line)).hasMatch())
+                wrapped = 0;
+            else if (wrapped < mostWrappedLines && line.count() > 0
+                && line.at(0).text.front().isUpper() && !holdsDigit(line)
+                && holdsOnlyNameWords(line, annotated.tokenFeatures))
+                ++wrapped;
+            else
+                break;
             teaches[j] = true;
             lineLabels[j] = LineClassifier::OtherLine;
         }

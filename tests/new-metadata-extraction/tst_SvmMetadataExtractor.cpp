@@ -533,6 +533,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Co-Advisor\nProf. Mthunzi Mabuza\nDr. Wei Zhang\nAcademic Year 2020/2021\nbody"_s
         << QList<int> { 2, -1, 1, -1, 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // Side by side, the advisors' titles may stand alone over names wrapped below them, one
+    // column read after the other.
+    QTest::newRow("a thesis' advisor whose name wraps below a title alone is no author")
+        << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
+           "Co-Advisor\nProf.\nMar\u00EDa del Pilar S\u00E1nchez-\nVizca\u00EDno\nDr. Wei Zhang\n"
+           "Academic Year 2020/2021\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 2, 1, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a thesis' advisor below a title alone over the other titled advisor")
+        << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
+           "Co-Advisor\nProf.\nDr. Wei Zhang\nMar\u00EDa del Pilar S\u00E1nchez-\nVizca\u00EDno\n"
+           "Academic Year 2020/2021\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 2, 1, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a thesis' examiners below the line that introduces them are no authors")
         << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
            "in front of a Board of Examiners composed by:\nProf. Pedro Dos Santos (chairman)\n"
