@@ -3011,9 +3011,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i] = LineClassifier::AuthorLine;
         }
     }
+    // The words after which a line's phrase goes on on the next line.
+    static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s, u"on"_s,
+        u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s, u"using"_s, u"Using"_s };
+    // A symbol that ends the title's phrase on a line of its own ("... adaptive approach in"
+    // over "R2"), which holds no word.
+    const auto endsPhraseWithSymbol = [&](int line, int titleLine) {
+        const TokenLine &above = annotated.lines.at(titleLine);
+        const TokenLine &tokens = annotated.lines.at(line);
+        constexpr int mostSymbolTokens = 2;
+        return titleLine == line - 1 && above.count() > 1
+            && phraseGoesOn.contains(above.at(above.count() - 1).text) && tokens.count() > 0
+            && tokens.count() <= mostSymbolTokens && tokens.at(0).text.front().isLetter();
+    };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
-            && !holdsNoWord(annotated.lines.at(line))
+            && (!holdsNoWord(annotated.lines.at(line)) || endsPhraseWithSymbol(line, titleLine))
             && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
             && (allBold(line) || !allBold(titleLine))
@@ -5057,9 +5070,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (sameFace)
             lineLabels[i] = LineClassifier::TitleLine;
     }
-    // The words after which a line's phrase goes on on the next line.
-    static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s, u"on"_s,
-        u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s, u"using"_s, u"Using"_s };
     // A line of the title's words labelled a name's, right above the title's lines in their
     // size and larger than the text, with no separator of a list on it, is the title's where
     // the names follow those lines, set smaller; so are the lines above it in that size that

@@ -891,6 +891,25 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning for parsing"_s << QStringList {};
     const QString body = u"\n<size 10>body text of the paper\nmore body text"_s;
     // A bilingual page's title over its translation, set smaller.
+    // A title's phrase that ends in a symbol set on a line of its own in the title's size.
+    QTest::newRow("a symbol alone below a title's line that ends in a preposition is its end")
+        << u"<size 17>Towards robust synthesis of rainfall extremes from noisy\nobservations "
+           "using adaptive approach in\nR2\n<size 14>Optimizaci\u00F3n del consumo de agua en "
+           "riego\n<size 11>Jane Doe 1 , Wei Zhang 2\n<size 7>1 Kyoto University, Kyoto, Japan"_s
+            + body + body + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards robust synthesis of rainfall extremes from noisy observations using "
+           "adaptive approach in R2"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a letter alone below a title's line that ends its phrase is no title's")
+        << u"<size 17>Towards robust synthesis of rainfall extremes from noisy\nobservations "
+           "using adaptive approaches\nB\n<size 14>Optimizaci\u00F3n del consumo de agua en "
+           "riego\n<size 11>Jane Doe 1 , Wei Zhang 2\n<size 7>1 Kyoto University, Kyoto, Japan"_s
+            + body + body + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards robust synthesis of rainfall extremes from noisy observations using "
+           "adaptive approaches"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a title's translation below it, taken for names and for the title")
         << u"<size 17>Coastal Erosion and Rivers\n<size 12>Un enfoque estad\u00EDstico para la "
            "estimaci\u00F3n de abundancias en\nambientes fragmentados\n<size 10>Folake "
