@@ -95,6 +95,9 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts {} << u"Psychological Medicine (2020), 50, 212\u2013226"_s << Texts { u"50"_s };
     QTest::newRow("citation line: year in parentheses, volume, issue, pages")
         << Texts {} << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"106"_s };
+    QTest::newRow("citation line: volume, pages from a one-digit page, year in parentheses")
+        << Texts {} << u"Can. J. Zool. 117: 6\u20137 (2004); Ocean Letters 12:3-9 (1999)"_s
+        << Texts { u"117"_s, u"12"_s };
     QTest::newRow("citation line: volume and article number after a colon")
         << Texts {} << u"Proc. R. Soc. B 287: 20201234."_s << Texts { u"287"_s };
     QTest::newRow("citation line: year in parentheses, volume, electronic article number")
