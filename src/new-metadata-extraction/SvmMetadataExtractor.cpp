@@ -1111,13 +1111,15 @@ bool breaksFamilyNameFirst(
             >= nearlySameSize)
         return false;
     // The line's first name reads so: its family name in capitals, maybe with an elided
-    // article ("VAN \u2019T HOF"), then a given name.
+    // article ("VAN \u2019T HOF"), then a given name. A letter before an apostrophe is an
+    // elided particle that opens a family name ("GIOVANNI D\u2019ALESSANDRO"), no initial.
     int firstGiven = 0;
     while (firstGiven < line.count()
         && (inCapitals(line.at(firstGiven).text) || elidesArticle(line, firstGiven)
             || elidesArticle(line, firstGiven - 1)))
         ++firstGiven;
-    if (firstGiven == 0 || firstGiven >= line.count() || !givenPart(line.at(firstGiven).text))
+    if (firstGiven == 0 || firstGiven >= line.count() || !givenPart(line.at(firstGiven).text)
+        || (firstGiven + 1 < line.count() && isApostropheText(line.at(firstGiven + 1).text)))
         return false;
     // The part after the line's last separator: a family name in capitals, maybe with its
     // given names.

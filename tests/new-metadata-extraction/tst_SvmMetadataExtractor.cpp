@@ -4594,6 +4594,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Fran\u00E7ois K Zhang"_s, u"Hans-Peter B von Arnim"_s, u"Sindre K Zelenko"_s,
                u"Radu N Szczepa\u0144ski"_s, u"Rahul N Gunnlaugsson"_s, u"\u0130pek H \u00DCnal"_s,
                u"Li N Ozoli\u0146\u0161"_s, u"Khalid E Al-Harbi"_s };
+    // Given name first in capitals, the first family name opened by an elided particle, over
+    // the institution: the particle's letter reads as no initial of a family name first.
+    QTest::newRow("names in capitals whose first family name opens with an elided particle")
+        << u"<size 14>Approach and Optimization of Language Models\n<size 11>GIOVANNI "
+           "D\u2019ALESSANDRO AND WEI ZHANG\nUniversiti Sains Malaysia, Pulau Pinang, Malaysia\n"
+           "<size 10>May 1992"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 }
+        << u"Approach and Optimization of Language Models"_s
+        << QStringList { u"GIOVANNI D\u2019ALESSANDRO"_s, u"WEI ZHANG"_s };
     QTest::newRow("names family name first in capitals below the title, broken before initials")
         << u"<size 18>Deep learning\n<size 12>ZHANG Fran\u00E7ois K. <size 8>4,3 <size 12>, "
            "\u00DCNAL \u0130pek H. <size 8>4 <size 12>, AL-HARBI Khalid\nE. <size 8>2,4\n"
