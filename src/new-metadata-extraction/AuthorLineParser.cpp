@@ -1698,9 +1698,10 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && membershipWords().contains(candidate.tokens.at(candidate.last).text))
             --candidate.last;
         // "Sir Kadri M. Fontaine": a knight's title, which the name lists hold as a given name
-        // too, opens no name of two words or more after it.
+        // too, opens no name of two words or more after it; the given name may be hyphenated
+        // ("Sir Min-ho N. Lee").
         if (candidate.count() > 2 && candidate.tokens.at(candidate.first).text == "Sir"_L1
-            && isLetterWord(candidate.tokens.at(candidate.first + 1).text)
+            && isLetterWord(QString(candidate.tokens.at(candidate.first + 1).text).remove(u'-'))
             && candidate.tokens.at(candidate.first + 1).text.front().isUpper())
             ++candidate.first;
         // "Gintaras Zhao c (Software)": the author's role in brackets after the name and its

@@ -730,6 +730,9 @@ void TestAuthorLineParser::parse_data()
         << u"Sir Amine T. Ben Hamida a,\u2217 , Priya E. Sato b , Sir Kadri M. Fontaine a and Sir Jane Doe"_s
         << QStringList { u"Amine T Ben Hamida"_s, u"Priya E Sato"_s, u"Kadri M Fontaine"_s,
                u"Jane Doe"_s };
+    QTest::newRow("a knight's title before a hyphenated given name")
+        << u"Prof. Yu-Ting A. Chang b,c , Sir Min-ho N. Lee d , Dr Sorin G. Mukherjee a"_s
+        << QStringList { u"Yu-Ting A Chang"_s, u"Min-ho N Lee"_s, u"Sorin G Mukherjee"_s };
     QTest::newRow("a role in brackets after a name's marks")
         << u"Anna Baranowski c (Software), John Zhao c (Software), Wei L\u00EA d (Co-ordinator) "
            u"and "
