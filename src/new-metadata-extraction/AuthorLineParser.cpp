@@ -831,8 +831,15 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
         const QString &text = line.at(i).text;
+        // "L\u2019ubom\u00EDr \u0160t\u2019astn\u00FD": letters in lower case joined by an
+        // apostrophe to the letters before them go on with that word (a font's caron printed as
+        // a quote, "Shin\u2019ichi"); they are no word of a sentence of their own.
+        const bool inWord = i > 1 && isApostrophe(line.at(i - 1).text)
+            && (line.at(i - 1).layout & Token::Attached) && (line.at(i).layout & Token::Attached)
+            && isLetterWord(line.at(i - 2).text);
         // "iD": the ORCID icon as many files give it, after names.
-        if (text.size() > 1 && text.front().isLower() && isLetterWord(text) && text != "iD"_L1
+        if (!inWord && text.size() > 1 && text.front().isLower() && isLetterWord(text)
+            && text != "iD"_L1
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text)
             && !isIrishNamePart(line, i) && !isGaelicMutated(text)

@@ -733,6 +733,14 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a knight's title before a hyphenated given name")
         << u"Prof. Yu-Ting A. Chang b,c , Sir Min-ho N. Lee d , Dr Sorin G. Mukherjee a"_s
         << QStringList { u"Yu-Ting A Chang"_s, u"Min-ho N Lee"_s, u"Sorin G Mukherjee"_s };
+    // A font that prints a caron as a quote after the letter splits the name's words there.
+    QTest::newRow("a Slovak name whose carons a font prints as quotes")
+        << u"Minh Tuan Le\u2217 , Nikos Hussein\u2020\u2021 , L\u2019ubom\u00EDr "
+           u"\u0160t\u2019astn\u00FD\u2020\u00A7 , Ragnhild Garden\u00A7 ,"_s
+        << QStringList { u"Minh Tuan Le"_s, u"Nikos Hussein"_s,
+               u"L\u2019ubom\u00EDr \u0160t\u2019astn\u00FD"_s, u"Ragnhild Garden"_s };
+    QTest::newRow("words of a sentence after an apostrophe stay a sentence")
+        << u"We\u2019ve thanked Jane Doe for the data"_s << QStringList {};
     QTest::newRow("a role in brackets after a name's marks")
         << u"Anna Baranowski c (Software), John Zhao c (Software), Wei L\u00EA d (Co-ordinator) "
            u"and "
