@@ -2701,6 +2701,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         citation[i] = true;
     }
+    // Blocks stacked one a line set the town and its country alone on the line below the
+    // institution's, in its size ("Universidad de La Laguna" over "San Crist\u00F3bal de La
+    // Laguna, Spain"): a town whose words read as a name's is no name, though the classifiers
+    // may label both lines a name's. A line of names ends in no country after its only comma,
+    // but in a given name that is also a country's ("..., Jordan"), which is kept.
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &place = annotated.lines.at(i);
+        int comma = place.count() - 1;
+        while (comma >= 0 && place.at(comma).text != ","_L1)
+            --comma;
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || comma < 2
+            || comma + 1 >= place.count()
+            || annotated.tokenFeatures.hasFeature(place.last, FeatureEnum::WordList_FirstName)
+            || std::abs(fontSize(i - 1) - fontSize(i)) >= nearlySameSize
+            || !namesAffiliation(annotated.lines.at(i - 1), false) || !endsInCountry(place))
+            continue;
+        bool townThenCountry = true;
+        for (int t = 0; townThenCountry && t < comma; ++t)
+            townThenCountry = !separatesNames(place.at(t).text);
+        for (int t = comma + 1; townThenCountry && t < place.count(); ++t)
+            townThenCountry = AuthorLineParser::isCountryNameWord(place.at(t).text);
+        if (townThenCountry)
+            citation[i] = true;
+    }
     // So is the rest of an institution's name broken before its country's ("Pontificia
     // Universidad Cat\u00F3lica" then "de Chile"): a lower-case particle and the country's words
     // alone on the line below the institution's, in its size.

@@ -4009,6 +4009,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ahmad Bin Abdullah"_s, u"David Tupa"_s };
+    QTest::newRow("a town of particles before its country in a stacked block names no one")
+        << u"<size 17>Deep learning\n<size 12>Yuki Villeneuve-Aubert <size 8>*\n<size 12>Universidad "
+           "de La Laguna\nSan Crist\u00F3bal de La Laguna, Spain\nTuan Petrov\nCzech Technical "
+           "University in Prague\nOrlando Dragomir\nDepartment of Chemistry\nCzech Technical "
+           "University in Prague\nPrague, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yuki Villeneuve-Aubert"_s, u"Tuan Petrov"_s, u"Orlando Dragomir"_s };
     QTest::newRow("a journal's head in capitals above its volume's line names no one")
         << u"<size 8>PHYSIKALISCHE MEDIZIN, REHABILITATIONSMEDIZIN, KURORTMEDIZIN\nVolume 42, "
            "Number 8, Pages 543\u2013545\n<size 18>DEEP LEARNING\n<size 10>JANE DOE AND JOHN "
