@@ -1037,18 +1037,20 @@ bool isNameInitial(const QString &text)
 // A section heading that no name reads like: an initial and a family name that neither the
 // dictionary nor a list of cue words holds ("I. Wr\u00F3blewska", "V. Luk\u00E1\u010D") is no
 // heading numbered in Roman numerals ("I. Introduction"), as blocks stacked one a line set a
-// name alone.
+// name alone; so is one whose initial has no full stop ("I Zielinski").
 bool isHeadingNotName(const TokenLine &tokens, const TokenFeatureMap &features)
 {
     if (!isSectionHeading(tokens))
         return false;
-    if (tokens.count() != 3 || !isNameInitial(tokens.at(0).text) || tokens.at(1).text != "."_L1
-        || tokens.at(2).text == tokens.at(2).text.toUpper() || isNamedSectionHeading(tokens))
+    const bool fullStop = tokens.count() == 3 && tokens.at(1).text == "."_L1;
+    if ((!fullStop && tokens.count() != 2) || !isNameInitial(tokens.at(0).text)
+        || tokens.at(tokens.count() - 1).text == tokens.at(tokens.count() - 1).text.toUpper()
+        || isNamedSectionHeading(tokens))
         return true;
     for (const FeatureEnum::Feature word : { FeatureEnum::WordList_Dictionary,
              FeatureEnum::WordList_Cue_Email, FeatureEnum::WordList_Cue_Insitution,
              FeatureEnum::WordList_Cue_Keywords, FeatureEnum::WordList_Cue_Publication }) {
-        if (features.hasFeature(tokens.first + 2, word))
+        if (features.hasFeature(tokens.last, word))
             return true;
     }
     return false;

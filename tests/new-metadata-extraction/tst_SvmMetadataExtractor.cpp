@@ -2922,6 +2922,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning"_s
         << QStringList { u"R Watanabe"_s, u"Folake Vainio"_s, u"Mihai W Yoon"_s,
                u"Fran\u00E7ois Vainio"_s, u"I Wr\u00F3blewska"_s };
+    QTest::newRow("a stacked block's name of an initial I without its full stop is read")
+        << u"<size 17>Deep learning\n<size 11>Anna Maria Abdullah\nDelft University of "
+           "Technology\nDelft, The Netherlands\na.abdullah@riverbend.org\n\u013Dudmila "
+           "P\u00E1lkov\u00E1\nUniversity of Saint Thomas\nl.palkova@southport.edu.au\nI "
+           "Zielinski\nTsinghua University\nBeijing, China\ni.zielinski@valmont.fr\nE "
+           "Jankauskas\nIndian Institute of Science\nBangalore, India\ne.jankauskas@riverbend.org"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Anna Maria Abdullah"_s, u"\u013Dudmila P\u00E1lkov\u00E1"_s,
+               u"I Zielinski"_s, u"E Jankauskas"_s };
     QTest::newRow("a second row's name with particles the list lacks is read")
         << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
            "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
