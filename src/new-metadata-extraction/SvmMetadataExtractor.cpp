@@ -2707,7 +2707,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // institution's, in its size ("Universidad de La Laguna" over "San Crist\u00F3bal de La
     // Laguna, Spain"): a town whose words read as a name's is no name, though the classifiers
     // may label both lines a name's. A line of names ends in no country after its only comma,
-    // but in a given name that is also a country's ("..., Jordan"), which is kept.
+    // but in a given name that is also a country's ("..., Jordan"), which is kept. The line
+    // above that goes on after its comma ("..., Universiti Malaya," over "Kuala Lumpur,
+    // Malaysia") is a group's of names, whose address ends below.
     for (int i = 1; i < lineCount; ++i) {
         const TokenLine &place = annotated.lines.at(i);
         int comma = place.count() - 1;
@@ -2717,7 +2719,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || comma + 1 >= place.count()
             || annotated.tokenFeatures.hasFeature(place.last, FeatureEnum::WordList_FirstName)
             || std::abs(fontSize(i - 1) - fontSize(i)) >= nearlySameSize
-            || !namesAffiliation(annotated.lines.at(i - 1), false) || !endsInCountry(place))
+            || !namesAffiliation(annotated.lines.at(i - 1), false) || !endsInCountry(place)
+            || (annotated.lines.at(i - 1).count() > 0
+                && annotated.lines.at(i - 1).at(annotated.lines.at(i - 1).count() - 1).text
+                    == ","_L1))
             continue;
         bool townThenCountry = true;
         for (int t = 0; townThenCountry && t < comma; ++t)

@@ -4937,6 +4937,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Teodor Quigley"_s, u"Bram ten Brink"_s, u"Yan Vainio"_s,
                u"Giovanni Battista De Luca"_s, u"Haruka Petrov"_s, u"Brynja Aaltonen"_s };
+    QTest::newRow("a group's town and country below its line that goes on after a comma")
+        << u"<size 18>Deep learning\n<size 9>Eszter Nakamura-Lindt, Itzel Jankauskas, and "
+           "Willemijn van der Meulen, Universiti Malaya,\nKuala Lumpur, Malaysia\nBram ten Brink, "
+           "Sulev Fischer, and Xiulan P\u00F5der,\nPhysical Science and Engineering Division, "
+           "Qatar University, Doha, Qatar\nAoife N\u00ED Bhriain and Burak \u015Eahin, "
+           "University of Warsaw, Warsaw, Poland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Eszter Nakamura-Lindt"_s, u"Itzel Jankauskas"_s,
+               u"Willemijn van der Meulen"_s, u"Bram ten Brink"_s, u"Sulev Fischer"_s,
+               u"Xiulan P\u00F5der"_s, u"Aoife N\u00ED Bhriain"_s, u"Burak \u015Eahin"_s };
     QTest::newRow("grouped names whose list runs over onto the institution's line")
         << u"<size 18>Deep learning\n<size 9>Jos\u00E9 Luis Shevchuk, In\u00EAs Zwierzchowski, "
            "Cormac Zhang, Yan Thorvaldsen\nand Kenta Hayashi, Hanoi University of Science and "
