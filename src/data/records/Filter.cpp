@@ -388,6 +388,20 @@ void Filter::documentRemovalRequested(Document::Pointer document)
     const QList<Filter *> children = m_childFilters;
     for (Filter *child : children)
         child->documentRemovalRequested(document);
+    // Under a count batch the members leaving are told of together at its end: a Trash of
+    // thousands emptied at once told of each of them to every list watching it.
+    if (countBatches > 0 && m_acceptedDocuments.contains(document)) {
+        const bool wasEmpty = m_countReportHeld ? m_heldWasEmpty : count() == 0;
+        m_acceptedDocuments.remove(document);
+        m_unreadDocuments.remove(document);
+        m_changedMembers.append(document);
+        if (!m_countReportHeld) {
+            m_countReportHeld = true;
+            m_heldWasEmpty = wasEmpty;
+            heldReports.append(this);
+        }
+        return;
+    }
     if (m_acceptedDocuments.remove(document)) {
         if (count() == 0 && m_hideWhenEmpty)
             Q_EMIT visibilityChanged();

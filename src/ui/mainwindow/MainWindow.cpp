@@ -2079,7 +2079,12 @@ void MainWindow::removeDeletedDocuments(const QList<Document::Pointer> &deleted)
     for (const Document::Pointer &document : deleted)
         m_tabViewController->closeAllViewerTabsForDocument(document);
     m_documentsModel->startBulkChange();
-    Group::removeFromParentGroup(deleted);
+    {
+        // The sidebar's entries, the Trash first, tell of the documents gone once, not once a
+        // document.
+        const Filter::CountBatch counts;
+        Group::removeFromParentGroup(deleted);
+    }
     forgetUndoStepsOf(deleted);
     m_documentsModel->endBulkChange();
     updateActionStates();

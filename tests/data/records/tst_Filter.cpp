@@ -45,6 +45,7 @@ private Q_SLOTS:
     void membershipsGivenAgainReplaceTheEarlierOnes_data();
     void membershipsGivenAgainReplaceTheEarlierOnes();
     void removalRequestDropsTheDocumentDownTheTree();
+    void removalRequestsInABatchAreToldOnce();
     void treeKeepsParentAndChildrenInStep();
     void destroyedParentDetachesItsChildren();
     void pathAndAncestry();
@@ -226,6 +227,51 @@ void TestFilter::removalRequestDropsTheDocumentDownTheTree()
     QCOMPARE(child.count(), 0);
     QCOMPARE(child.unreadCount(), 0);
     QCOMPARE(parent.count(), 0);
+}
+
+// Documents deleted together (the Trash emptied) leave the sets at once and are told of once
+// an entry, at the batch's end, naming them all; the unread ones leave the unread count too.
+void TestFilter::removalRequestsInABatchAreToldOnce()
+{
+    SetFilter parent(u"parent"_s);
+    auto *child = new SetFilter(u"child"_s, &parent);
+    parent.addChildFilter(child);
+    child->setHideWhenEmpty(true);
+    const QList<Document::Pointer> documents { Document::create(), Document::create(),
+        Document::create() };
+    documents.at(1)->setFieldValue(Document::ReadField, true);
+    for (const Document::Pointer &document : documents) {
+        parent.members.insert(document);
+        child->members.insert(document);
+    }
+    parent.adjustCount(documents);
+    QCOMPARE(child->unreadCount(), 2);
+    QStringList log;
+    recordSignals(child, &log);
+    QSignalSpy members(child, &Filter::membersChanged);
+    QSignalSpy parentCounts(&parent, &Filter::countChanged);
+    {
+        const Filter::CountBatch batch;
+        for (const Document::Pointer &document : documents)
+            parent.documentRemovalRequested(document);
+        QCOMPARE(child->count(), 0);
+        QCOMPARE(child->unreadCount(), 0);
+        QCOMPARE(parent.count(), 0);
+        QVERIFY(log.isEmpty());
+        QCOMPARE(parentCounts.count(), 0);
+    }
+    QCOMPARE(log, QStringList({ u"visibility"_s, u"count"_s }));
+    QCOMPARE(parentCounts.count(), 1);
+    QCOMPARE(members.count(), 1);
+    QCOMPARE(members.first().first().value<QList<Document::Pointer>>(), documents);
+
+    // A document that was no member is not told of.
+    {
+        const Filter::CountBatch batch;
+        parent.documentRemovalRequested(documents.at(0));
+    }
+    QCOMPARE(members.count(), 1);
+    QCOMPARE(parentCounts.count(), 1);
 }
 
 void TestFilter::treeKeepsParentAndChildrenInStep()
