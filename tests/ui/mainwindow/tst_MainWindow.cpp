@@ -1275,6 +1275,10 @@ void TestMainWindow::emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn()
     deleter->setProgressAfterMilliseconds(0);
     QSignalSpy jobs(deleter, &DocumentDeleter::jobStarted);
     QSignalSpy removed(window->dataStore(), &DataStore::documentsRemoved);
+    // The lists watching the Trash hear of the documents gone all together, not one by one.
+    DeletedFilter *trash = window->filtersModel()->deletedFilter();
+    QVERIFY(trash);
+    QSignalSpy trashMembers(trash, &Filter::membersChanged);
     int turns = 0;
     QTimer ticks;
     connect(&ticks, &QTimer::timeout, this, [&turns] { ++turns; });
@@ -1292,6 +1296,9 @@ void TestMainWindow::emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn()
     QVERIFY2(turns >= 5, qPrintable(QString::number(turns)));
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.first().first().value<QList<Document::Pointer>>().size(), 6);
+    QVERIFY(!trashMembers.isEmpty());
+    for (const QList<QVariant> &arguments : std::as_const(trashMembers))
+        QCOMPARE(arguments.first().value<QList<Document::Pointer>>().size(), 6);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
     QCOMPARE(window->dataStore()->libraryGroup()->documents(), documents.sliced(6));
     selectEntry(form, u"All Documents"_s);
