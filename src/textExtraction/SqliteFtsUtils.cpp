@@ -1,5 +1,6 @@
 #include "SqliteFtsUtils.h"
 
+#include "SqliteTokenizer.h"
 #include "logging.h"
 
 #include <shared/SqlQuery.h>
@@ -230,51 +231,8 @@ QString readFailure(const SqlQuery &query)
 QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const QString &text,
     SqliteFtsUtils::TokenizeResult result)
 {
-    // The fts3tokenize table runs the tokenizer by name, without handing its module's address
-    // through fts3_tokenizer(), which SQLite keeps disabled for good reason.
-    SqliteDatabase database;
-    if (!database.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create)) {
-        qCWarning(lcTextExtraction).noquote()
-            << u"Unable to find SQLite tokenizer \"%1\""_s.arg(tokenizerName);
-        return {};
-    }
-    QString name = tokenizerName;
-    name.remove(u'\'');
-    if (!SqliteUtils::exec(
-            &database, u"CREATE VIRTUAL TABLE temp.Tokens USING fts3tokenize('%1')"_s.arg(name))) {
-        const bool unknown = database.errorText().contains(u"unknown tokenizer"_s);
-        qCWarning(lcTextExtraction).noquote()
-            << (unknown ? u"Unable to find SQLite tokenizer \"%1\""_s
-                        : u"Unable to create tokenizer \"%1\""_s)
-                   .arg(tokenizerName);
-        return {};
-    }
-    QStringList tokens;
-    {
-        SqlQuery query(&database);
-        if (!query.prepare(
-                u"SELECT token, start, \"end\" FROM temp.Tokens WHERE input = :input"_s)) {
-            qCWarning(lcTextExtraction).noquote()
-                << u"Unable to open tokenizer module \"%1\""_s.arg(tokenizerName);
-            return {};
-        }
-        const QByteArray utf8 = text.toUtf8();
-        query.bindValue(":input", text);
-        if (!query.exec())
-            return {};
-        while (query.next()) {
-            if (result == SourceText) {
-                const int start = query.value(1).toInt();
-                const int end = query.value(2).toInt();
-                if (start < 0 || end > utf8.size() || end < start)
-                    continue;
-                tokens.append(QString::fromUtf8(utf8.mid(start, end - start)));
-            } else {
-                tokens.append(query.value(0).toString());
-            }
-        }
-    }
-    return tokens;
+    SqliteTokenizer tokenizer(tokenizerName);
+    return tokenizer.tokens(text, result).value_or(QStringList());
 }
 
 } // namespace SqliteFtsUtils
