@@ -400,6 +400,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Ay\u015Fe Nur Y\u0131ld\u0131z\nFudan University\nbody"_s
         << QList<int> { 2, 1, 1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Karl-Heinz van \u2019t Hof"_s, u"Ay\u015Fe Nur Y\u0131ld\u0131z"_s };
+    QTest::newRow("a research corporation's centre below a name is no person")
+        << u"Deep learning\nOttilie Ruokolainen\nEmbrapa Solos\nRio de Janeiro, Brazil\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ottilie Ruokolainen"_s };
     QTest::newRow("a laboratory named by its machine below a name is no person")
         << u"Deep learning\nM. T. Ng\nDeutsches Elektronen-Synchrotron DESY\nHamburg, Germany\nbody"_s
         << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"M T Ng"_s };
