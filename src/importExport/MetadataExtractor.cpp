@@ -546,6 +546,12 @@ QString withFamilyNameOfTwoWords(const QString &name)
     if (words.size() == 3 && cantoneseFamilyNames.contains(lastLetters.toCaseFolded())
         && !compoundOpenings.contains(words.at(1).toCaseFolded()))
         return name;
+    // "Lakshmi Narayana Rao", "Venkata Ramana Reddy": a Telugu or Kannada family name of one
+    // word ends a name after given names of two words, which the lists rarely hold.
+    static const QSet<QString> southIndianFamilyNames { u"rao"_s, u"reddy"_s, u"naidu"_s, u"raju"_s,
+        u"murthy"_s, u"sastry"_s, u"chowdary"_s };
+    if (southIndianFamilyNames.contains(lastLetters.toCaseFolded()))
+        return name;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))
         return name;

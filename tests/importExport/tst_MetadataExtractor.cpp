@@ -781,6 +781,10 @@ void TestMetadataExtractor::authorNames_data()
         << u"Tsz Ho Leung"_s << QStringList { u"Tsz"_s, u"Ho"_s, u"Leung"_s };
     QTest::newRow("a Cantonese compound family name after a given name")
         << u"Chi-Keung Au Yeung"_s << QStringList { u"Chi-Keung"_s, u"Au Yeung"_s };
+    QTest::newRow("a Telugu family name after two given names, the second no list's")
+        << u"Lakshmi Narayana Rao"_s << QStringList { u"Lakshmi"_s, u"Narayana"_s, u"Rao"_s };
+    QTest::newRow("a Telugu family name after two given names that no list holds")
+        << u"Venkata Ramana Reddy"_s << QStringList { u"Venkata"_s, u"Ramana"_s, u"Reddy"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names in capitals joined by y after an initial")
