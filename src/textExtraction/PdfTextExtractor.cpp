@@ -989,6 +989,48 @@ void joinSplitLines(
         extentRight = std::max(extentRight, box.right());
     }
     const double middle = (extentLeft + extentRight) / 2;
+    // TeX sets a wider blank after a word that ends in a small letter and a full stop, which it
+    // takes for a sentence's end ("D.-h. Hansen"), the more so the looser the line: up to three
+    // of the line's other blanks. So wide a gap is no column's gutter where no other line
+    // starts right of it, as a column's lines all do.
+    constexpr double largestSentenceGap = 1.5;
+    constexpr double sentenceGapInBlanks = 3;
+    QVector<double> lefts;
+    lefts.reserve(count);
+    for (const QRectF &box : std::as_const(united)) {
+        if (!box.isNull())
+            lefts.append(box.left());
+    }
+    std::sort(lefts.begin(), lefts.end());
+    const auto linesStartingAt = [&lefts](double x) {
+        constexpr double within = 1;
+        return std::upper_bound(lefts.cbegin(), lefts.cend(), x + within)
+            - std::lower_bound(lefts.cbegin(), lefts.cend(), x - within);
+    };
+    const auto widestBlankAfterSentence = [&](qsizetype i, qsizetype j, double size) {
+        const auto &words = lines->at(i).words;
+        if (words.isEmpty() || linesStartingAt(united.at(j).left()) > 1)
+            return 0.0;
+        const QString &last = words.last().text;
+        if (last.size() < 2 || !last.endsWith(u'.') || !last.at(last.size() - 2).isLower())
+            return 0.0;
+        // Raised marks touch their word: only gaps of a tenth of the size or more are blanks.
+        QVector<double> blanks;
+        for (const qsizetype k : { i, j }) {
+            const QVector<QRectF> &wordBoxes = boxes->at(k);
+            for (qsizetype w = 1; w < wordBoxes.size(); ++w) {
+                const double blank = wordBoxes.at(w).left() - wordBoxes.at(w - 1).right();
+                if (blank >= 0.1 * size)
+                    blanks.append(blank);
+            }
+        }
+        constexpr qsizetype fewestBlanks = 3;
+        if (blanks.size() < fewestBlanks)
+            return 0.0;
+        std::nth_element(blanks.begin(), blanks.begin() + blanks.size() / 2, blanks.end());
+        return std::min(
+            largestSentenceGap * size, sentenceGapInBlanks * blanks.at(blanks.size() / 2));
+    };
     // Only lines near a line's baseline can join it: they are looked up by their baselines,
     // so that a page of many thousand lines is not read once for each of its lines. The
     // largest size of any line bounds how far apart two baselines may be; a line whose
@@ -1072,7 +1114,9 @@ void joinSplitLines(
                 const double gap = jBehind ? b.left() - a.right() : a.left() - b.right();
                 const bool beforeMarks = jBehind && shapes->at(j).opensWithRaisedMarks
                     && !(a.right() <= middle && b.left() >= middle);
-                if (gap < 0 || gap > (beforeMarks ? largestGapBeforeMarks : largestGap) * size)
+                if (gap < 0
+                    || (gap > (beforeMarks ? largestGapBeforeMarks : largestGap) * size
+                        && (!jBehind || gap > widestBlankAfterSentence(i, j, size))))
                     continue;
                 OldClient::Line &line = (*lines)[i];
                 QVector<QRectF> &words = (*boxes)[i];

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void longMarksApartReadAfterTheirName_data();
     void partsTouchingAfterAHyphenJoined_data();
     void partsTouchingAfterAHyphenJoined();
+    void lineWholeAcrossTheBlankAfterAFullStop_data();
+    void lineWholeAcrossTheBlankAfterAFullStop();
     void longMarksApartReadAfterTheirName();
     void scriptBeforeAFootnoteMarkJoinedToItsWord();
     void textString_data();
@@ -823,6 +825,46 @@ void TestPdfTextExtractor::partsTouchingAfterAHyphenJoined()
             + QByteArray::number(at + 7.22, 'f', 2) + " 700 Td (urisova) Tj ET\nBT /F1 10 Tf "
             + restAt + " 700 Td (D) Tj ET\n")));
     QCOMPARE(pdf.text(0, 1, nullptr), text);
+}
+
+// TeX widens the blank after a word that ends in a small letter and a full stop; on a loose
+// line of names it is twice the others ("D.-h." then "Hansen"), and the line below ends left of
+// it, so that the layout gives the line's two sides as two blocks. A column's gutter as wide,
+// after a sentence's end, parts the lines of two columns, each starting where the others of
+// its column start. Helvetica 10 with blanks 5.78 wide (3 Tw); each gap is 11.2 wide.
+void TestPdfTextExtractor::lineWholeAcrossTheBlankAfterAFullStop_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a line of names")
+        << QByteArray(
+               "BT /F1 10 Tf 3 Tw 72 700 Td (G. Wojcikiewicz, J.-B. de Villiers, D.-h.) Tj "
+               "ET\nBT /F1 10 Tf 3 Tw 267.67 700 Td (Hansen, W. Lewis, N. Visser, M.) Tj ET\n"
+               "BT /F1 10 Tf 3 Tw 72 686 Td (Dvorak, C. Ferrari and P. Bianchi) Tj ET\n")
+        << QStringList {
+               u"G. Wojcikiewicz, J.-B. de Villiers, D.-h. Hansen, W. Lewis, N. Visser, M."_s,
+               u"Dvorak, C. Ferrari and P. Bianchi"_s
+           };
+    QTest::newRow("two columns") << QByteArray(
+        "BT /F1 10 Tf 3 Tw 72 700 Td (Left column line one.) Tj ET\n"
+        "BT /F1 10 Tf 3 Tw 190.58 700 Td (Right column line one) Tj ET\n"
+        "BT /F1 10 Tf 3 Tw 72 686 Td (Left column line two.) Tj ET\n"
+        "BT /F1 10 Tf 3 Tw 190.58 686 Td (Right column line two) Tj ET\n"
+        "BT /F1 10 Tf 3 Tw 72 672 Td (Left column line three.) Tj ET\n"
+        "BT /F1 10 Tf 3 Tw 190.58 672 Td (Right column line three) Tj ET\n")
+                                 << QStringList { u"Left column line one."_s,
+                                        u"Left column line two."_s, u"Left column line three."_s,
+                                        u"Right column line one"_s, u"Right column line two"_s,
+                                        u"Right column line three"_s };
+}
+
+void TestPdfTextExtractor::lineWholeAcrossTheBlankAfterAFullStop()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir, handWrittenPdf(content)));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)), lines);
 }
 
 // A name broken over two lines whose rest carries a run of raised marks wider than the gap
