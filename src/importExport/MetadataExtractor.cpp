@@ -442,11 +442,16 @@ QString withParticlesInSurname(const QString &name)
             return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
         }
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
-        // An Arabic given name may hold its article ("Nour El Houda Ben Salah"): an article after
-        // the first given name, one word before a family name's particle, is the given name's.
+        // An Arabic given name may hold its article ("Nour El Houda Ben Salah", "Nour El Houda
+        // Benali"): an article after the first given name, one word before a family name's
+        // particle, or before a given name of the lists and the name's last word, is the given
+        // name's.
         const bool particleAfterNext = i + 3 < words.size()
             && (particles.contains(words.at(i + 2)) || capitalParticles.contains(words.at(i + 2)));
-        if ((words.at(i) == "El"_L1 || words.at(i) == "Al"_L1) && i == 1 && particleAfterNext) {
+        const bool givenNameAfter
+            = i + 3 == words.size() && givenNames().contains(words.at(i + 1).toCaseFolded());
+        if ((words.at(i) == "El"_L1 || words.at(i) == "Al"_L1) && i == 1
+            && (particleAfterNext || givenNameAfter)) {
             givenEnd = i + 2;
             ++i;
             continue;

@@ -814,6 +814,10 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("an Arabic article inside a given name, in capitals")
         << u"NOUR EL HOUDA BEN SALAH"_s
         << QStringList { u"Nour"_s, u"El"_s, u"Houda"_s, u"Ben Salah"_s };
+    QTest::newRow("an Arabic article inside a given name before a family name of one word")
+        << u"Nour El Houda Benali"_s << QStringList { u"Nour"_s, u"El"_s, u"Houda"_s, u"Benali"_s };
+    QTest::newRow("an Arabic article opening a family name, a given name after it")
+        << u"Omar El Hassan"_s << QStringList { u"Omar"_s, u"El Hassan"_s };
     QTest::newRow("Abdel in a family name")
         << u"Rania Abdel Rahman"_s << QStringList { u"Rania"_s, u"Abdel Rahman"_s };
     QTest::newRow("a Malay name's binti")
