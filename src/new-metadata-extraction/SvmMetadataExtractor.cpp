@@ -4518,6 +4518,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
+    // The line that opens with a writing group's label ends with the first words of a family
+    // name of two broken at its own hyphen ("..., group: Wiremu Nakamura-" then "Lindt 1 ,").
+    const auto writingGroupCompoundBreaks = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = wordLine(line, 1);
+        return next == line + 1 && tokens.count() > 0 && opensWithWritingGroup(tokens)
+            && !citation.at(next) && !floats.at(next)
+            && std::abs(annotated.lines.at(next).at(0).relativeSize
+                   - tokens.at(tokens.count() - 1).relativeSize)
+            < nearlySameSize
+            && breaksCompoundAtLineEnd(
+                tokens.at(tokens.count() - 1).text, annotated.lines.at(next).at(0));
+    };
     // After the last word of a name broken at a line's end ("..., Jae-won S. dos" then
     // "Reis"), the list goes on when the next line opens with its separator and names follow
     // (", and Hemi Lef\u00E8vre 1"), a line of marks between them aside.
@@ -4951,13 +4964,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A collaboration's name above its members' names is no name; the line that opens with the
     // label of the members who wrote the paper ("Members of the writing group: Jane Doe 1,2")
-    // holds names, whatever the classifiers labelled it.
+    // holds names, whatever the classifiers labelled it, also where its only name is broken at
+    // a hyphen at its end ("..., group: Wiremu Nakamura-" then "Lindt 1 , ...").
+    const auto namesAfterWritingGroup = [&](int i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (!parser.parse(line, annotated.tokenFeatures).isEmpty())
+            return true;
+        const int next = wordLine(i, 1);
+        if (next < 0 || !(hyphenatedNameGoesOnAt(i) == next || writingGroupCompoundBreaks(i)))
+            return false;
+        const AnnotatedLines whole = withBrokenNamesWhole(
+            TokenLine(line.tokens, line.first, annotated.lines.at(next).last));
+        return whole.lines.size() == 1
+            && !parser.parse(whole.lines.first(), whole.tokenFeatures).isEmpty();
+    };
     for (int i = 0; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::AuthorLine && namesGroupAt(annotated, i))
             lineLabels[i] = LineClassifier::OtherLine;
         else if (lineLabels.at(i) == LineClassifier::OtherLine
-            && opensWithWritingGroup(annotated.lines.at(i))
-            && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+            && opensWithWritingGroup(annotated.lines.at(i)) && namesAfterWritingGroup(i))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A subtitle set right below the title's largest lines in a smaller size of its own, over
@@ -5212,7 +5237,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     const int broken = hyphenatedNameGoesOnAt(last);
                     if (next < 0)
                         next = broken;
-                    hyphenated = hyphenated || (broken >= 0 && next == broken);
+                    hyphenated = hyphenated || (broken >= 0 && next == broken)
+                        || (next == last + 1 && writingGroupCompoundBreaks(last));
                 }
                 // A list of names goes on too on a line that opens with its separator ("J. Ma,
                 // ..., N. Mwangi" then "& Y. H. Fujita").

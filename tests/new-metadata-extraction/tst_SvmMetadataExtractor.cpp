@@ -2082,6 +2082,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Settimio Petrenko"_s, u"Gaetano Quintana"_s, u"Mar\u00EDa Weber"_s,
                u"Dagnija Clark"_s, u"Zolt\u00E1n Kamau"_s, u"Yevhen Pacheco-Quispe"_s,
                u"Juan Pablo de la Fuente"_s };
+    QTest::newRow("a writing group's first family name broken at its hyphen is whole")
+        << u"<size 14>Wireless Channels: A Case Study\n<size 11>The Mountain Permafrost Working "
+           "Group\n<size 8>Members of the writing group: Wiremu Nakamura-\nLindt <size 5>1 "
+           "<size 8>, Itzel Karimzadeh <size 5>2 <size 8>, Ljubomir Vainio <size 5>1,3 <size 8>, "
+           "Xiaoming\nRahman <size 5>1\n1 <size 7>Ege University, \u0130zmir, Turkey\n<size 8>"
+           "Abstract and the experiments in turn, and discuss the"_s
+        << QList<int> { 2, 2, -1, 1, 1, -1, -1 } << u"Wireless Channels: A Case Study"_s
+        << QStringList { u"Wiremu Nakamura-Lindt"_s, u"Itzel Karimzadeh"_s, u"Ljubomir Vainio"_s,
+               u"Xiaoming Rahman"_s };
+    QTest::newRow("a writing group's first family name broken at its hyphen over lines left out")
+        << u"<size 14>Transport and Learning of Glacier Retreat\n<size 11>The Andean Glacier "
+           "Monitoring Network\n<size 8>Members of the writing group: Dobros\u0142awa W\u00F3jcik-"
+           "\nNowak <size 5>1,2 <size 8>, Aoife Rinaldi <size 5>2 <size 8>, Katarzyna\nFitzgerald "
+           "<size 5>1 <size 8>, Edurne Zamora <size 5>1 <size 8>,\nHaruka Nielsen <size 5>2\n1 "
+           "<size 7>University of Otago, Dunedin, New Zealand\n<size 8>Abstract present work "
+           "addresses a problem of long"_s
+        << QList<int> { 2, 2, -1, -1, 1, 1, -1, -1 }
+        << u"Transport and Learning of Glacier Retreat"_s
+        << QStringList { u"Dobros\u0142awa W\u00F3jcik-Nowak"_s, u"Aoife Rinaldi"_s,
+               u"Katarzyna Fitzgerald"_s, u"Edurne Zamora"_s, u"Haruka Nielsen"_s };
     QTest::newRow("the lines below a writing group's label and names go on with no sentence")
         << u"<size 14>Federated Triangulation of Coral\nBleaching\n<size 11>The Mediterranean "
            "Drylands Consortium\n<size 8>Members of the writing group: Takashi P. Hussein "
