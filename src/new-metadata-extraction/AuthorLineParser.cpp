@@ -1849,7 +1849,8 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && candidate.tokens.at(firstWord).text.size() > 1 && !givenAmongNames;
         // "...; 6 Trinity College Dublin, Dublin, Ireland and 7 KU Leuven": after an address's
         // last part, a country between a comma and a semicolon or "and", a part that opens
-        // with an affiliation's number is the next address, not a name.
+        // with an affiliation's number is the next address, not a name. The country may be
+        // named in up to three words ("Czech Republic", "United Arab Emirates").
         int opening = candidate.first;
         while (opening <= candidate.last && !candidate.tokens.at(opening).text.front().isLetter())
             ++opening;
@@ -1867,10 +1868,22 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         if (numberedAddress) {
             numberedAddress = false;
             const QVector<Token> &tokens = candidate.tokens;
-            for (int t = 1; t + 2 < opening && !numberedAddress; ++t)
-                numberedAddress = tokens.at(t - 1).text == ","_L1
-                    && (tokens.at(t + 1).text == ";"_L1 || tokens.at(t + 1).text == "and"_L1)
-                    && isCountryName(tokens.at(t).text);
+            constexpr int mostCountryWords = 3;
+            for (int t = 1; t + 2 < opening && !numberedAddress; ++t) {
+                if (tokens.at(t + 1).text != ";"_L1 && tokens.at(t + 1).text != "and"_L1)
+                    continue;
+                int first = t;
+                while (first > 1 && t - first + 1 < mostCountryWords
+                    && tokens.at(first - 1).text != ","_L1
+                    && isCountryNameWord(tokens.at(first - 1).text))
+                    --first;
+                bool country = false;
+                for (int w = first; w <= t && (w == first || country); ++w)
+                    country = isCountryNameWord(tokens.at(w).text);
+                numberedAddress = tokens.at(first - 1).text == ","_L1 && country
+                    && std::any_of(tokens.cbegin() + first, tokens.cbegin() + t + 1,
+                        [](const Token &token) { return isCountryName(token.text); });
+            }
         }
         // "IMT Mines Albi", "ETH Zurich": a word of three capitals or more that no name list
         // holds, before a word set in upper and lower case, opens an organisation's name. A

@@ -226,6 +226,15 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("words of an institution after its cue word")
         << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
         << QStringList { u"Jane Doe"_s };
+    // Numbered addresses in one paragraph, parted by semicolons: the part after a country
+    // opens with the next address's number.
+    QTest::newRow("a numbered address after a country of one word is no name")
+        << u"1 Ege University, \u0130zmir, Turkey; 2 Tamil Nadu"_s << QStringList {};
+    QTest::newRow("a numbered address after a country of two words is no name")
+        << u"1 Masaryk University, Brno, Czech Republic; 2 Tamil Nadu"_s << QStringList {};
+    QTest::newRow("a numbered address after a country of three words is no name")
+        << u"1 University of Nairobi, Nairobi, United Arab Emirates; 2 Tamil Nadu"_s
+        << QStringList {};
     QTest::newRow("a name before an institution's acronym alone and its place")
         << u"Jane Doe, KAIST, Daejeon, Republic of Korea"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a saint's abbreviation opening a family name in capitals is no street")
