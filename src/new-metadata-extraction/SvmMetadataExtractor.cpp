@@ -488,6 +488,32 @@ bool opensWithWritingGroup(const TokenLine &line)
     return AsciiCaseBlind::holds(text, "writing"_L1) && label.match(text).hasMatch();
 }
 
+// Whether the lines right above the line spell a writing group's label alone, a word or two on
+// each ("Members", "of", "the", "writing", "group:"): a narrow panel's justified line spaces its
+// words so wide apart that the reading sets each on a line of its own.
+bool writingGroupLabelAbove(const QVector<TokenLine> &lines, int line)
+{
+    static const QRegularExpression label(
+        u"^(?:members of the )?writing (?:group|committee)\\s?:$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr int mostLabelLines = 5;
+    constexpr int mostWordsALine = 2;
+    QStringList words;
+    for (int above = line - 1; above >= 0 && line - above <= mostLabelLines; --above) {
+        const TokenLine &tokens = lines.at(above);
+        if (tokens.count() == 0 || tokens.count() > mostWordsALine)
+            return false;
+        words.prepend(tokenLineText(tokens));
+        const QString &opening = tokens.at(0).text;
+        if (opening.compare("members"_L1, Qt::CaseInsensitive) != 0
+            && opening.compare("writing"_L1, Qt::CaseInsensitive) != 0)
+            continue;
+        if (label.match(words.join(u' ')).hasMatch())
+            return line - above > 1;
+    }
+    return false;
+}
+
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
 // A report's label of its authors alone ("Prepared by", "Written by:", "Authors") is one too,
 // as is a group's label of its members who wrote the paper ("Writing group:").
@@ -4266,6 +4292,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Pierre Dalla" then "Torre 1,2 , ...") is no part of the name it breaks.
         const TokenLine &wholeLine = annotated.lines.at(line);
         const bool labelled = opensWithWritingGroup(wholeLine);
+        const bool labelAbove = writingGroupLabelAbove(annotated.lines, line);
         int labelEnd = -1;
         for (int t = 0; labelled && labelEnd < 0 && t + 1 < wholeLine.count(); ++t)
             labelEnd = wholeLine.at(t).text.endsWith(u':') ? t : -1;
@@ -4284,7 +4311,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || tokens.at(tokens.count() - 2).text == "&"_L1)
             && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName);
         if (next < 0 || next - line > mostLinesApart || tokens.count() == 0
-            || !(holdsSeparator(line) || labelEnd >= 0) || endsWithSeparator(line)
+            || !(holdsSeparator(line) || labelEnd >= 0 || labelAbove) || endsWithSeparator(line)
             || namedWithAffiliation(line) || (namedWithAffiliation(next) && !givenAfterAnd)
             || endsAddress(line))
             return -1;

@@ -2102,6 +2102,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Transport and Learning of Glacier Retreat"_s
         << QStringList { u"Dobros\u0142awa W\u00F3jcik-Nowak"_s, u"Aoife Rinaldi"_s,
                u"Katarzyna Fitzgerald"_s, u"Edurne Zamora"_s, u"Haruka Nielsen"_s };
+    // A narrow panel's justified line spaces its words so wide apart that the reading sets each
+    // on a line of its own.
+    QTest::newRow("a writing group's label whose words stand on lines of their own opens the names")
+        << u"<size 14>A Parsimonious Estimation Approach\n<size 11>The Andean Glacier Monitoring "
+           "Network\n<size 8>Members\nof\nthe\nwriting\ngroup:\nMarguerite\n"
+           "Vilhj\u00E1lmsd\u00F3ttir <size 5>1,2 <size 8>, Sanjay Yanqui <size 5>3 <size 8>, "
+           "Gian Luca Dalla\nTorre "
+           "<size 5>3,2 <size 8>, Aurimas Villeneuve-Aubert <size 5>1\n1 <size 7>Universit\u00E0 "
+           "di Bologna, Bologna, Italy\n<size 8>Abstract and the experiments in turn, and"_s
+        << QList<int> { 2, 2, 2, -1, -1, -1, -1, 1, 1, 1, -1, -1 }
+        << u"A Parsimonious Estimation Approach"_s
+        << QStringList { u"Marguerite Vilhj\u00E1lmsd\u00F3ttir"_s, u"Sanjay Yanqui"_s,
+               u"Gian Luca Dalla Torre"_s, u"Aurimas Villeneuve-Aubert"_s };
     QTest::newRow("the lines below a writing group's label and names go on with no sentence")
         << u"<size 14>Federated Triangulation of Coral\nBleaching\n<size 11>The Mediterranean "
            "Drylands Consortium\n<size 8>Members of the writing group: Takashi P. Hussein "
