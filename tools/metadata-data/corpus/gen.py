@@ -12547,8 +12547,11 @@ def new25_case(p):
     c = p.authors[-1] if len(p.authors) > 1 and g.random() < 0.5 else p.authors[0]
     head, foot = new24_head_foot(p, g, CASE25_JOURNALS[:3] if field == "dental" else CASE25_JOURNALS[3:],
                                  g.choice(["DOI: ", "https://doi.org/"]))
+    # The title set ragged right, as case reports set it: justified, TeX let a title it could
+    # not break better run past the page's edge, the hyphen off the page ("Wireless Chan" over
+    # "nels").
     parts = ["\\noindent{\\small\\bfseries CASE REPORT}\\par\\medskip",
-             "\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "{\\raggedright\\noindent\\LARGE\\bfseries " + tex(p.title) + "\\par}\\medskip",
              "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
              "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Address correspondence to " + tex(p.name(c))
              + ", " + tex(affs[c["affiliations"][0]]) + ". E-mail: \\texttt{" + tex(real_email(p, c)) + "}}}",
