@@ -10417,12 +10417,14 @@ def keywords_on_pages(keywords, text):
                      text) is not None
 
 
-def issue_printed(text, p, any_case=False):
+def issue_printed(text, p, any_case=False, outside_references=False):
     """Whether the issue can be read as an issue on pages 1 and 2: "No. 3", "Issue 3",
     "12(3)", "Vol. 12, 3."; a bare number is not told from the others. any_case also takes
-    "no. 3" as a class in lower case prints it (the sets made before stay as they were)."""
+    "no. 3" as a class in lower case prints it; outside_references leaves out the reference
+    list, where a cited entry may print the paper's volume and issue ("Methods and Protocols,
+    95(2), 1526-1534."), as number_printed does (the sets made before stay as they were)."""
     n, v = p.issue, p.volume
-    text = re.sub(r"\s+", " ", text)
+    text = re.sub(r"\s+", " ", own_lines(text) if outside_references else text)
     return any(re.search(pattern, text, re.IGNORECASE if any_case else 0) for pattern in (
         rf"\b(?:No|NO|Nr|Number|NUMBER|Issue|ISSUE|Iss)\.?\s?{n}\b", rf"\b{v}\s?\({n}\)",
         rf"\b(?:Vol|VOL|Volume)\.?\s?{v},\s?{n}\b"))
@@ -10782,7 +10784,8 @@ def make_one(args):
                 or p.layout in NEW20_CLASS_LAYOUTS or p.layout in NEW21_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
                 or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS
                 or p.layout in NEW26_CLASS_LAYOUTS or p.layout in NEW27_CLASS_LAYOUTS
-                or p.layout in NEW28_CLASS_LAYOUTS or p.layout in NEW29_CLASS_LAYOUTS),
+                or p.layout in NEW28_CLASS_LAYOUTS or p.layout in NEW29_CLASS_LAYOUTS,
+                outside_references=p.layout in NEW25_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),

@@ -35,6 +35,25 @@ class PrintedChecks(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(gen.number_printed(text, volume, issue), printed)
 
+    def test_issue(self):
+        class Paper:
+            volume, issue = 95, 2
+        rows = [
+            # (what the row shows, text, outside_references, printed)
+            ("the paper's own citation", "Italian Journal of Agronomy 95(2) (2002): 1913-1914", True, True),
+            ("a cited entry of the reference list",
+             "Italian Journal of Agronomy (2002) 95, 1913-1914\nREFERENCES CITED\nLewis, C. (1983). Title.\n"
+             "Vilhjalmsdottir, F. (1978). Financial Time Series. Methods and Protocols, 95(2), 1526-1534.\n"
+             "Mamani, T. (1999). Protein Folding. Foodborne Pathogens and Disease, 93(6), 1965-1992.\n"
+             "Wilson, M. (1965). Rainfall Extremes. Nature Reviews Rheumatology, 4(12), 76-104.", True, False),
+            ("a cited entry of the reference list, the sets made before",
+             "REFERENCES CITED\nLewis, C. (1983). Title.\nMethods and Protocols, 95(2), 1526-1534.\nOther.\nMore.",
+             False, True),
+        ]
+        for what, text, outside_references, printed in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.issue_printed(text, Paper(), outside_references=outside_references), printed)
+
     def test_first_page(self):
         rows = [
             ("a sheet's number alone", "compared with the effects reported here.\n\n963\n\n", 963, True),
