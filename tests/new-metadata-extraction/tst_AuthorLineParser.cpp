@@ -226,8 +226,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("words of an institution after its cue word")
         << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
         << QStringList { u"Jane Doe"_s };
-    // Numbered addresses in one paragraph, parted by semicolons: the part after a country
-    // opens with the next address's number.
+    // Numbered addresses in one paragraph, parted by semicolons: the words after a country
+    // and its semicolon open with the next address's number.
     QTest::newRow("a numbered address after a country of one word is no name")
         << u"1 Ege University, \u0130zmir, Turkey; 2 Tamil Nadu"_s << QStringList {};
     QTest::newRow("a numbered address after a country of two words is no name")
