@@ -6331,10 +6331,41 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         bool place = false;
         for (int t = tokens.first + comma + 1; t <= tokens.last && !place; ++t)
             place = AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures);
+        // A group's names may be parted by commas too ("Jane Doe, John Roe, and Ann Lee,
+        // University of ..."): they end before the first part that is no names.
+        for (;;) {
+            int next = comma + 1;
+            while (next < tokens.count() && tokens.at(next).text != ","_L1)
+                ++next;
+            if (next + 1 >= tokens.count())
+                break;
+            const TokenLine part(tokens.tokens, tokens.first + comma + 1, tokens.first + next - 1);
+            bool affiliation = false;
+            for (int t = part.first; t <= part.last && !affiliation; ++t) {
+                affiliation
+                    = AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures)
+                    || AuthorLineParser::namesInstitution(
+                        tokens.tokens, t, annotated.tokenFeatures);
+            }
+            if (affiliation || !holdsOnlyNameWords(part, annotated.tokenFeatures)
+                || parser.parse(part, annotated.tokenFeatures).isEmpty())
+                break;
+            comma = next;
+        }
         const TokenLine before(tokens.tokens, tokens.first, tokens.first + comma - 1);
         if (!place || !holdsOnlyNameWords(before, annotated.tokenFeatures))
             return QStringList();
         return parser.parse(before, annotated.tokenFeatures);
+    };
+    // A line that ends in a country's name: an address's last.
+    const auto endsInCountry = [&annotated](const TokenLine &tokens) {
+        int last = tokens.count() - 1;
+        while (last >= 0 && !tokens.at(last).text.front().isLetter())
+            --last;
+        return last >= 0 && tokens.at(last).text.front().isUpper()
+            && (annotated.tokenFeatures.hasFeature(
+                    tokens.first + last, FeatureEnum::WordList_Country)
+                || AuthorLineParser::isCountryName(tokens.at(last).text));
     };
     // Where half of a run of such lines or more, each of one comma, give an affiliation after
     // it, what follows the comma is every one's, also where it reads as a name ("Kaiser
@@ -6602,8 +6633,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const auto inCapitals
             = [](const QString &text) { return text == text.toUpper() && text != text.toLower(); };
         // A group's line ends in its affiliation, which no name runs on from ("Mar\u00EDa Jos\u00E9
-        // Zhao, PPD" then "D. Okonkwo, ...").
+        // Zhao, PPD" then "D. Okonkwo, ...", "..., Cork, Ireland" then "A. Rimsky-Golubev ...").
         const bool brokenInside = readsAsNameLine(line) && !inAffiliatedGroup(previousIndex)
+            && !(endsInCountry(previous) && !namesBeforeAffiliation(previousIndex).isEmpty())
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
         // So may a family name of two broken at its own hyphen ("... and N. Adebayo-" then
         // "Hughes \u2217a").
@@ -6659,6 +6691,12 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 continue;
             }
         }
+        // A group's line of names before their affiliation may run over onto the next line
+        // with the address's end ("..., Indian Institute of Technology Madras, Chen-" then
+        // "nai, India"): that line names no one, and the next group's line follows it.
+        if (found.isEmpty() && !broken && !namesBeforeAffiliation(previousIndex).isEmpty()
+            && !endsInCountry(previous) && endsInCountry(annotated.lines.at(line)))
+            continue;
         // A narrow column may leave a name's given names alone on the line after a separator
         // ("Ludmi\u0142a Cholmondeley 1 ," then "Aroha" then "Thorsteinsd\u00F3ttir , ..."):
         // the name goes on on the next line of words, which is read across the break.

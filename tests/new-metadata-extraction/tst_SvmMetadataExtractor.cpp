@@ -5036,6 +5036,33 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
                u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
                u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
+    // The same groups where the classifiers label none of their lines: a group's address that
+    // runs over onto the next line leads on to the next group, and a group's names parted by
+    // commas are all read.
+    QTest::newRow("unlabelled groups after an address broken inside its town's name")
+        << u"<size 18>Deep learning\n<size 9>Hallgr\u00EDmur Dvo\u0159\u00E1k, Institute of "
+           "Applied Mechanics, Indian Institute of Technology Madras, Chen-\nnai, India\nElif "
+           "Nielsen, Universiteit Utrecht, Utrecht, The Netherlands"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hallgr\u00EDmur Dvo\u0159\u00E1k"_s, u"Elif Nielsen"_s };
+    QTest::newRow("unlabelled groups after an address broken before its country")
+        << u"<size 18>Deep learning\n<size 9>Hallgr\u00EDmur Dvo\u0159\u00E1k, Indian "
+           "Institute of Technology Madras, Chennai,\nIndia\nElif Nielsen, Universiteit Utrecht, "
+           "Utrecht, The Netherlands\nAnn Lee, Kyoto University, Kyoto, Japan"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hallgr\u00EDmur Dvo\u0159\u00E1k"_s, u"Elif Nielsen"_s, u"Ann Lee"_s };
+    QTest::newRow("unlabelled groups of names parted by commas before their institution")
+        << u"<size 18>Deep learning\n<size 9>M. zu L\u00F6wenstein, H. Jovanovi\u0107, and I. "
+           "Nowak, University College Cork, Cork, Ireland\nA. Rimsky-Golubev and J.-w. G. Kang, "
+           "National Taiwan University, Taipei, Taiwan\nTeodor Isaksen, Kenta Hayashi, and Eero "
+           "Uusitalo, Indian Institute of Technology Madras, Chennai, India"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M zu L\u00F6wenstein"_s, u"H Jovanovi\u0107"_s, u"I Nowak"_s,
+               u"A Rimsky-Golubev"_s, u"J-w G Kang"_s, u"Teodor Isaksen"_s, u"Kenta Hayashi"_s,
+               u"Eero Uusitalo"_s };
     // A preprint's run-on names, each with its ORCID identifier, which TeX breaks at its
     // hyphens: the rest of one ending in X opens a line of names.
     QTest::newRow("run-on names after an identifier's rest ending in X")
