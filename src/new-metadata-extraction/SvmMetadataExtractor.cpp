@@ -5054,6 +5054,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             subtitleLineLabelledTitle = subtitleLineLabelledTitle
                 || (k > last && labels.at(k) == LineClassifier::TitleLine);
         }
+        // A title's last line that ends in its colon goes on below: the smaller line is its
+        // subtitle whatever the lines below it.
+        const bool endsInColon = first >= 0 && labelledTitle && annotated.lines.at(last).count() > 1
+            && annotated.lines.at(last).at(annotated.lines.at(last).count() - 1).text == ":"_L1;
         const auto [subtitleWords, subtitleDictionaryWords] = end > last + 1
             ? wordsOfTheDictionary(annotated.lines.at(last + 1), annotated.tokenFeatures)
             : std::pair<int, int> { 0, 0 };
@@ -5066,7 +5070,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && fontSize(last + 1) < fontSize(last) - nearlySameSize
             && fontSize(last + 1) > bodySize + nearlySameSize
             && fontSize(end) < fontSize(last + 1) - nearlySameSize
-            && (lineLabels.at(end) == LineClassifier::AuthorLine
+            && (endsInColon || lineLabels.at(end) == LineClassifier::AuthorLine
                 || (subtitleLabelledTitle
                     && readsAsNames(annotated.lines.at(end), annotated.tokenFeatures))
                 || ((subtitleLabelledNames || subtitleLineLabelledTitle

@@ -4859,6 +4859,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Spatial inference for groundwater flow with missing data: Empire, Memory and the "
            "Politics of the Archive after 1945"_s
         << QStringList { u"Makana van \u2019t Veer"_s };
+    // A title's last line that ends in its colon goes on below, also where the classifiers
+    // labelled neither the subtitle nor the names.
+    QTest::newRow("a subtitle below the title's colon over names that none labelled")
+        << u"<size 20>Towards Scalable Calibration of Groundwater Flow\nand Volcanic Ash Plumes "
+           "Using Causal\nDesign:\n<size 14>Sound, Space and Liturgy in a Rebuilt Cathedral\n"
+           "<size 11>Kazimiera E. Hart\n<size 8>Universiteit Utrecht, Utrecht, The Netherlands"_s
+            + body + body
+        << QList<int> { 2, 2, 2, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards Scalable Calibration of Groundwater Flow and Volcanic Ash Plumes Using Causal "
+           "Design: Sound, Space and Liturgy in a Rebuilt Cathedral"_s
+        << QStringList { u"Kazimiera E Hart"_s };
     QTest::newRow("an Irish family name broken after its prefix")
         << u"<size 20>Thermal Framework of Coral Bleaching\n<size 9>X. Wang <size 6>1,2<size 9> , "
            "D. Haile <size 6>3,2<size 9> , A. Ccahuana <size 6>2<size 9> , A. Nic\nGiolla "
