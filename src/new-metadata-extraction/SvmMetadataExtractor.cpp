@@ -5377,6 +5377,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // an affiliation's number alone, is an institution's word alone, which opens the
             // name (an affiliation's "..., Istituto" over "Nazionale di Fisica Nucleare,
             // Sezione di Pisa,", "1 Universidad" over "Nacional Aut\u00F3noma de M\u00E9xico").
+            // So is one below an institution's word alone on its line, as the reading gives a
+            // note set justified with wide blanks a word a line ("Universit\u00E9" over
+            // "Cheikh").
             // An acronym in capitals after the comma of a line in its usual case is a whole name
             // ("Universit\u00E9 Paris-Saclay, CNRS" over the next block's name).
             const auto opensInstitution = [](const TokenLine &above) {
@@ -5391,7 +5394,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         });
                 return (above.count() > 2 && above.at(above.count() - 2).text.startsWith(u',')
                            && !acronym)
-                    || (above.count() == 2 && isNumberToken(above.at(0).text));
+                    || (above.count() == 2 && isNumberToken(above.at(0).text))
+                    || above.count() == 1;
             };
             const bool continuesInstitution = i > 0
                 && lineLabels.at(i - 1) != LineClassifier::AuthorLine

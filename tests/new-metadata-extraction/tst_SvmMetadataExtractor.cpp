@@ -2264,6 +2264,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Nazionale di Fisica Nucleare, Sezione di Pisa,\nPisa, Italy\nbody"_s
         << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // A note set justified with wide blanks, which the reading gives a word a line.
+    QTest::newRow("the rest of an institution's name below its word alone is no name")
+        << u"Deep learning\nJane Doe 1 , Wei Zhang 2\n1 Universit\u00E9 Cheikh Anta Diop, Dakar, "
+           "Senegal\nbody\nCorresponding\nUniversit\u00E9\nCheikh\nAnta\nDiop,\nDakar,\nSenegal."_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a survey team's name labelled a name is no author")
         << u"Deep learning\nSouthern Sky Survey Team\nJane Doe 1 , Wei Zhang 2\n"
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
