@@ -3616,8 +3616,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Or after its initials or particles ("..., and Makana B." then "Tamm, ...").
         const QString &last = tokens.at(tokens.count() - 1).text;
         const bool brokenWord = last.endsWith(u'-') && next.at(0).text.front().isLower();
+        // Or after the given name of the list's last name ("..., and Kerem" then "Ferrari,
+        // Department of ...").
         const bool brokenName = next.at(0).text.front().isUpper()
-            && (last == "."_L1 || AuthorLineParser::isInnerParticle(last));
+            && (last == "."_L1 || AuthorLineParser::isInnerParticle(last)
+                || (isNameWordText(last) && tokens.at(tokens.count() - 2).text == "and"_L1));
         if (!brokenWord && !brokenName)
             return false;
         for (int t = 2; t < next.count(); ++t) {

@@ -5042,6 +5042,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Chiamaka L Mensah"_s, u"Ay\u015Fe S MacDonald"_s,
                u"Oluwaseun N Hrab\u011B"_s, u"Maarten F Xu"_s, u"Makana B Tamm"_s,
                u"Ois\u00EDn B Yoon"_s };
+    QTest::newRow("groups below a group's last name broken after its given name")
+        << u"<size 18>Deep learning\n<size 9>Teodor Ayd\u0131n and Emine \u00D6zt\u00FCrk, "
+           "Politecnico di Milano, Milan, Italy\n\u00D6mer Faruk K\u0131l\u0131\u00E7, Rania Ben "
+           "Youssef, and Kerem\nFerrari, Department of Electrical and Computer Engineering, "
+           "American University of Beirut,\nBeirut, Lebanon\nTeodor Khoury and Javier "
+           "Ndlovu-Smit, KAIST, Daejeon, Republic of Korea"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Teodor Ayd\u0131n"_s, u"Emine \u00D6zt\u00FCrk"_s,
+               u"\u00D6mer Faruk K\u0131l\u0131\u00E7"_s, u"Rania Ben Youssef"_s,
+               u"Kerem Ferrari"_s, u"Teodor Khoury"_s, u"Javier Ndlovu-Smit"_s };
     QTest::newRow("groups below a group's last name broken at a hyphen before the institution")
         << u"<size 18>Deep learning\n<size 9>Omar Pacheco-Quispe, Chiara Harris, Hemi Wang and "
            "Jae-won T\u0161er-\nnova, Kyoto University, Kyoto, Japan\nAmaru de los Santos, "
