@@ -1926,8 +1926,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                     && (!withSizes || sizeAt(i) <= 0 || sizeAt(afterAt) <= 0
                         || sizeAt(i) == sizeAt(afterAt));
             };
+            // Below it, a name written out without a label opens no entry of a list whose
+            // entries carry theirs ("Jane Q. Doe, University of ...": a note's).
             if (!belowAddressedEntry && entryEnd && !after.isEmpty()
-                && (startsEntry(after, afterHeading) || isHeading(after)) && partedEnd()) {
+                && (startsEntry(after, afterHeading, labelled) || isHeading(after))
+                && partedEnd()) {
                 list[i] = true;
                 if (restFollows)
                     list[i + 1] = true;

@@ -390,6 +390,20 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                    7),
                line(own, 7) }
         << own;
+    // A note set justified with wide blanks comes in pieces around the page's own address;
+    // the name written out below it opens no entry of a list whose entries carry labels.
+    const Line note = line(u"\u2217 Corresponding author:"_s, 7);
+    const Line signature
+        = line(u"Agnieszka W. Oyelaran, Lviv Polytechnic National University, Lviv, Ukraine."_s, 7);
+    QTest::newRow("page foot between a note's pieces below a labelled entry that ended")
+        << QVector<Line> { heading, ended, note, line(u"DOI: "_s + own, 7), signature } << own;
+    QTest::newRow("page foot between a note's pieces below a labelled entry with its address")
+        << QVector<Line> { heading,
+               line(u"[2] Weber, S., Phenology of meadows, Ecology 99 (2019) 1\u201312. "
+                    u"doi:10.2595/abc59615"_s,
+                   9),
+               note, line(u"DOI: "_s + own, 7), signature }
+        << own;
     QTest::newRow("entry's address in the entry's size ends the page")
         << QVector<Line> { heading, ended, cited } << QString();
     // Two columns or a footnote part an entry's address from its start.
