@@ -1754,12 +1754,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A title's translation right below it, set smaller (a bilingual journal's "Un enfoque
     // estad\u00EDstico para ..." under the English title), that the classifiers took for names
     // though it names no one: its lines, in its size, are neither names nor the title's, and a
-    // line of names right below them is the authors'.
+    // line of names right below them is the authors'. The title above it is the line labelled
+    // so or, where the classifiers left the title or its last line out, the page's largest:
+    // where they took a line of the translation for the title and none of the largest, the
+    // largest is the title.
     constexpr int mostTranslationLines = 3;
+    const auto [largestFirst, largestLast]
+        = largestLines(annotated, lineCount, QList<bool>(lineCount, false));
     for (int i = 1; i + 1 < lineCount; ++i) {
         const TokenLine &line = annotated.lines.at(i);
-        if (lineLabels.at(i - 1) != LineClassifier::TitleLine
-            || lineLabels.at(i) != LineClassifier::AuthorLine || line.count() == 0
+        const bool belowTitle = lineLabels.at(i - 1) == LineClassifier::TitleLine
+            || (i - 1 >= largestFirst && i - 1 <= largestLast);
+        if (!belowTitle || lineLabels.at(i) != LineClassifier::AuthorLine || line.count() == 0
             || fontSize(i) > fontSize(i - 1) - sameSize
             || holdsOnlyNameWords(line, annotated.tokenFeatures)
             || !parser.parse(line, annotated.tokenFeatures).isEmpty())
@@ -1770,6 +1776,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && std::abs(fontSize(end) - fontSize(i)) < sameSize
             && !readsAsNames(annotated.lines.at(end), annotated.tokenFeatures))
             ++end;
+        const auto labelledTitle = [&lineLabels](int first, int last) {
+            for (int k = first; k <= last; ++k) {
+                if (lineLabels.at(k) == LineClassifier::TitleLine)
+                    return true;
+            }
+            return false;
+        };
+        if (lineLabels.at(i - 1) != LineClassifier::TitleLine && labelledTitle(i, end - 1)
+            && !labelledTitle(largestFirst, largestLast)) {
+            for (int k = largestFirst; k <= largestLast; ++k)
+                lineLabels[k] = LineClassifier::TitleLine;
+        }
         for (int k = i; k < end; ++k)
             lineLabels[k] = LineClassifier::OtherLine;
         if (end < lineCount && lineLabels.at(end) == LineClassifier::OtherLine

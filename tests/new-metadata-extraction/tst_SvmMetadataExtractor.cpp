@@ -943,6 +943,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 1, 2, 1, -1, -1 } << u"Dynamics and Simulation of Freight Rail"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // The title's last line or the whole title left unlabelled, the translation below it
+    // taken for names and the names below that left out.
+    QTest::newRow("a translation below a title whose last line is unlabelled, taken for names")
+        << u"<size 17>How Resilient Is Calibration of Supply\nChains?\n<size 12>Efectos del uso "
+           "del suelo sobre comunidades de insectos en bosques\ntemplados\n<size 10>Jane Doe 1 y "
+           "John Smith 2"_s
+            + body
+        << QList<int> { 2, -1, 1, 2, -1, -1, -1 }
+        << u"How Resilient Is Calibration of Supply Chains?"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a translation below an unlabelled title, taken for names")
+        << u"<size 17>Model and Regression of Freight Rail\n<size 12>Varia\u00E7\u00E3o espacial "
+           "da diversidade em sistemas agr\u00EDcolas de altitude\n<size 10>Jane Doe 1,2 , John "
+           "Roe 3 e Ann Lee 1"_s
+            + body
+        << QList<int> { -1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"John Roe"_s, u"Ann Lee"_s };
     QTest::newRow("a title in lower case alone in its size is the title")
         << u"<size 12>Journal of Things\n<size 17>mRNA vaccines and their uptake\n<size 10>Jane "
            "Doe"_s
