@@ -4210,7 +4210,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto endsList = [&](int line, int next) {
         const TokenLine &tokens = annotated.lines.at(next);
         // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch",
-        // "Abd El Aziz"), then nothing but marks, an identifier set smaller among them.
+        // "Abd El Aziz"), then nothing but marks, an identifier set smaller among them, or
+        // letters set raised ("Lopez-Garcia ad").
         int surname = 0;
         while (surname < tokens.count() && !elidedAt(tokens, surname)
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
@@ -4239,7 +4240,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             if (!isMark(tokens.at(t).text)
                 && !annotated.tokenFeatures.hasFeature(
-                    tokens.first + t, FeatureEnum::WordList_Title_After))
+                    tokens.first + t, FeatureEnum::WordList_Title_After)
+                && !AuthorLineParser::isRaisedLetters(
+                    tokens.tokens, tokens.first + t - 1, tokens.first + t))
                 return false;
         }
         // The part before it opens with the name's first word or its initials: "Sergei N.",

@@ -5393,6 +5393,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Chiara P Tamm"_s, u"Nikos S Haile"_s, u"Hartmut N Ku\u017Aniarz"_s,
                u"Valdis R Hrab\u011B"_s };
+    const QString givenAndInitial = u"<size 18>Deep learning\n<size 12>I. Fitzgerald, <size "
+                                    "7>ab <size 12>Minh Ch\u00E2u \u0110inh, <size 7>cd <size "
+                                    "12>K. Kaya, <size 7>d <size 12>M. Vilhj\u00E1lmsd\u00F3ttir "
+                                    "<size 7>\u2217c <size 12>and Zihan F.\nLopez-Garcia <size "
+                                    "7>ad"_s
+        + body + body;
+    const QStringList givenAndInitialNames { u"I Fitzgerald"_s, u"Minh Ch\u00E2u \u0110inh"_s,
+        u"K Kaya"_s, u"M Vilhj\u00E1lmsd\u00F3ttir"_s, u"Zihan F Lopez-Garcia"_s };
+    QTest::newRow("a given name and initial before the break, the family name below")
+        << givenAndInitial << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << givenAndInitialNames;
+    QTest::newRow("a given name and initial before the break, only the first line labelled")
+        << givenAndInitial << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << givenAndInitialNames;
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
