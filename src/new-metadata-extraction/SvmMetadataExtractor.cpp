@@ -4920,6 +4920,39 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    // A row of names side by side whose last name wraps below its given name ("Olga" then
+    // "Hashimoto \u00B6") may be read with the row's other names between them ("Olga" over
+    // "Xiulan Hashimoto \u2021 Gintaras Hashimoto \u00A7" over "Hashimoto \u00B6"): a given name
+    // alone, a line of whole names each closed by its mark, then a family name alone with its
+    // marks, all in the names' size. The line of the family name, or -1.
+    const auto wrapsPastNames = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int between = line + 1;
+        const int rest = line + 2;
+        if (tokens.count() != 1 || rest >= lineCount || !isNameWord(tokens.at(0).text)
+            || !annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_FirstName))
+            return -1;
+        const TokenLine &names = annotated.lines.at(between);
+        const TokenLine &family = annotated.lines.at(rest);
+        for (const int k : { between, rest }) {
+            if (annotated.lines.at(k).count() < 2 || citation.at(k) || floats.at(k)
+                || neverTitle.at(k) || lineLabels.at(k) == LineClassifier::TitleLine
+                || std::abs(wordSize(annotated.lines.at(k)) - wordSize(tokens)) >= nearlySameSize)
+                return -1;
+        }
+        if (names.at(names.count() - 1).text.front().isLetterOrNumber()
+            || !holdsOnlyNameWords(names, annotated.tokenFeatures)
+            || parser.parse(names, annotated.tokenFeatures).isEmpty())
+            return -1;
+        if (!isNameWord(family.at(0).text) || isParticle(family, 0)
+            || annotated.tokenFeatures.hasFeature(family.first, FeatureEnum::WordList_FirstName))
+            return -1;
+        for (int t = 1; t < family.count(); ++t) {
+            if (!isMark(family.at(t).text) || family.at(t).text.front().isLetter())
+                return -1;
+        }
+        return rest;
+    };
     // A page's running head names the authors in its small size beside the conference's or
     // journal's line ("Conference acronym 'XX, June 03-05, 2018" and the list of names); where
     // the reading puts it above the title (the page before held a float alone), its lines name
@@ -5223,8 +5256,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && fontSize(i + 1) < fontSize(i) - nearlySameSize)
             lineLabels[i] = LineClassifier::TitleLine;
     }
+    // A name read across a line of other names, given after them.
+    QString wrappedPastNames;
+    int wrappedAfter = -1;
+    const auto appendWrappedPastNames = [&]() {
+        if (!wrappedPastNames.isEmpty() && !result.authors.contains(wrappedPastNames))
+            result.authors.append(wrappedPastNames);
+        wrappedPastNames.clear();
+        wrappedAfter = -1;
+    };
     for (int i = 0; i < lineCount; ++i) {
         if (joinedAcross.at(i)) {
+            appendWrappedPastNames();
             otherLines.append(i);
             inTitleBlock = false;
             continue;
@@ -5482,6 +5525,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     + parser.tokensToAuthor(
                         TokenLine(rest.tokens, rest.first, rest.first), annotated.tokenFeatures) };
                 joinedAcross[across] = true;
+            } else if (const int past = last == i && lineLabels.at(i) == LineClassifier::AuthorLine
+                               && !repeatsTitle && !continuesPhrase && wrappedPastNames.isEmpty()
+                           ? wrapsPastNames(i)
+                           : -1;
+                       past >= 0) {
+                const TokenLine &rest = annotated.lines.at(past);
+                wrappedPastNames = parser.tokensToAuthor(run, annotated.tokenFeatures) + u' '
+                    + parser.tokensToAuthor(
+                        TokenLine(rest.tokens, rest.first, rest.first), annotated.tokenFeatures);
+                wrappedAfter = past - 1;
+                names.clear();
+                joinedAcross[past] = true;
             }
             // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
@@ -5528,6 +5583,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     lastFoundLine = i;
                 }
             }
+            if (wrappedAfter >= i && wrappedAfter <= last)
+                appendWrappedPastNames();
             namesBelowFirstTitle
                 = namesBelowFirstTitle || (!names.isEmpty() && !titleBlocks.isEmpty());
             for (int joined = i + 1; joined <= last; ++joined)

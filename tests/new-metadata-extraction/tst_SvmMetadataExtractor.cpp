@@ -5407,6 +5407,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a given name and initial before the break, only the first line labelled")
         << givenAndInitial << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << givenAndInitialNames;
+    // A row of names, each with its symbol, whose last name wraps below its given name, read
+    // with the row's other names between the two.
+    const QString wrappedBox
+        = u"<size 18>Genetic Forecasting for Solar Cells\n<size 15>Ottokar Silva <size "
+          "6>\u2020\n<size 15>Olga\n<size 15>Xiulan Park <size 6>\u2021 <size 15>Gintaras "
+          "Hashimoto <size 6>\u00A7\n<size 15>%1 <size 6>\u00B6\n<size 9>December 3, 2010"_s
+        + body;
+    QTest::newRow("a row's last name wrapped past the row's names, its family name unlabelled")
+        << wrappedBox.arg(u"Novak"_s) << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 }
+        << u"Genetic Forecasting for Solar Cells"_s
+        << QStringList { u"Ottokar Silva"_s, u"Xiulan Park"_s, u"Gintaras Hashimoto"_s,
+               u"Olga Novak"_s };
+    QTest::newRow("a row's last name wrapped past the row's names, its family name labelled")
+        << wrappedBox.arg(u"Novak"_s) << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1 }
+        << u"Genetic Forecasting for Solar Cells"_s
+        << QStringList { u"Ottokar Silva"_s, u"Xiulan Park"_s, u"Gintaras Hashimoto"_s,
+               u"Olga Novak"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
