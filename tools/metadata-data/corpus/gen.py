@@ -10169,8 +10169,10 @@ def new19_stats(p):
         # has them.
         p.journal = "Proceedings of the " + g.choice(["2nd", "3rd", "4th", "5th"]) + " " + g.choice(WORKSHOPS19)
         p.journal_short = ""
-        head = "{\\footnotesize In: " + ed + " (eds.): " + tex(p.journal) + ", CEUR Workshop Proceedings, Vol-" \
-            + str(g.randint(2000, 3400)) + ", " + str(p.year) + "}"
+        # Set in the text's width, as a page wraps it: a long one on one line ran off the page,
+        # cutting the proceedings' name or the year.
+        head = "\\parbox[b]{\\textwidth}{\\raggedright\\footnotesize In: " + ed + " (eds.): " + tex(p.journal) \
+            + ", CEUR Workshop Proceedings, Vol-" + str(g.randint(2000, 3400)) + ", " + str(p.year) + "}"
         aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
         notes = "Copyright \\copyright\\ " + str(p.year) + " for this paper by its authors. Use permitted under " \
             "Creative Commons License Attribution 4.0 International (CC BY 4.0)."

@@ -2,6 +2,7 @@
 flags come from: each row is text as pdftotext gives it."""
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -97,6 +98,19 @@ class PrintedChecks(unittest.TestCase):
                 text = f"Cited: Some Journal, {p.volume}(99), 1-2.\n\n{p.volume}\n\n"
                 self.assertFalse(gen.volume_printed(p, text))
         self.assertEqual(seen, {"forms-ascelike", "forms-asaetr"})
+
+    def test_workshop_head_printed_whole(self):
+        # A workshop paper's head of three editors and a long proceedings' name: the page prints
+        # all of it, the proceedings and the year.
+        journals = gen.load_journals_cached()[1::2]
+        p, _, source = gen.render("classes-new19", 9, "quillery-classes-new19-5", 0, journals)
+        self.assertIn("CEUR Workshop Proceedings", source)
+        with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
+            pdf = gen.compile_source(source, tmp)
+            self.assertIsNotNone(pdf)
+            self.assertTrue(gen.journal_on_first_pages(pdf, p))
+            head = gen.first_pages_text(pdf).split("Table 1")[0]
+            self.assertIn(", " + str(p.year), head)
 
 
 if __name__ == "__main__":
