@@ -768,6 +768,16 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         QString name = head.isEmpty() ? match.captured(1) : head;
         if (name.endsWith(u':'))
             name.chop(1);
+        // A medical journal's head in the Vancouver form abbreviates the name without full
+        // stops ("J Vet Intern Med. 2019;33(3):612\u2013630", "Nurse Educ Pract. 2019;..."): the
+        // one after it parts the name from the year. A name of two words, none of them a
+        // capital alone, may be an abbreviation's with its full stop ("Plant Biol.").
+        static const QRegularExpression vancouverYear(u"^\\s(?:1[89]|20)\\d\\d;"_s);
+        static const QRegularExpression capitalAlone(u"(?:^|\\s)\\p{Lu}\\s"_s);
+        if (head.isEmpty() && name.endsWith(u'.') && name.count(u'.') == 1
+            && (name.count(u' ') >= 2 || capitalAlone.match(name).hasMatch())
+            && vancouverYear.match(QStringView(text).mid(match.capturedEnd(1))).hasMatch())
+            name.chop(1);
         // A cover page's label before the journal ("Source: Econometrica, Vol. 47").
         static const QRegularExpression label(u"^(?:Source|Journal|Published\\s+in):\\s"_s);
         const QRegularExpressionMatch labelled = label.match(name);

@@ -347,6 +347,12 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Methods (2019) 12:345\u2013367"_s << u"Plant Methods"_s;
     QTest::newRow("year;volume(issue):article")
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
+    QTest::newRow("year;volume(issue):pages, the name abbreviated without full stops")
+        << u"J Vet Intern Med. 2019;33(3):612\u2013630."_s << u"J Vet Intern Med"_s;
+    QTest::newRow("year;volume:pages, a name of three words without full stops")
+        << u"Nurse Educ Pract. 2019;6:612\u2013630."_s << u"Nurse Educ Pract"_s;
+    QTest::newRow("year, volume, pages: an abbreviation's full stop stays")
+        << u"Nurse Educ. Pract. 2019, 6, 612\u2013630"_s << u"Nurse Educ. Pract."_s;
     QTest::newRow("volume(issue): pages, year")
         << u"Statistica Neerlandica 20(9): 1174\u20131175, 1989"_s << u"Statistica Neerlandica"_s;
     QTest::newRow("volume(issue) (year): pages")
