@@ -194,8 +194,10 @@ Join howListGoesOn(const QString &text, const QString &line, qsizetype previousL
     if ((previousLength >= minLineLength || listLines) && startsWithSmallLetter(line)
         && joinedPhraseWords(text, line) <= KeywordExtractor::mostPhraseWords)
         return Join::Phrase;
-    // Below a heading alone the lines of the list need not end with a separator.
-    if (belowHeading && line.size() >= minLineLength)
+    // Below a heading alone the lines of the list need not end with a separator; a note of
+    // the paper's version in the page's foot right below the list ("Author's accepted
+    // manuscript") is none of them.
+    if (belowHeading && line.size() >= minLineLength && !isNote(line))
         return Join::List;
     return Join::None;
 }

@@ -237,6 +237,11 @@ void TestKeywordExtractor::keywords_data()
                u"cation"_s, u"Figure 1: Location of the setup."_s }
         << Texts { u"network analysis"_s, u"survey methodology"_s,
                u"uncertainty quantification"_s };
+    QTest::newRow("a page's version note below the list under a heading alone is none of it")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"time series, optimization, deep learning"_s,
+               u"Author\u2019s accepted manuscript"_s, u"1"_s }
+        << Texts { u"deep learning"_s, u"optimization"_s, u"time series"_s };
     QTest::newRow("body text below a heading alone is no list")
         << marker << Texts {}
         << Texts { u"KEYWORDS"_s, u"measurements were repeated under controlled conditions and"_s,
