@@ -2262,8 +2262,16 @@ bool MetadataExtractor::isCoverPage(const QString &firstPage, const QString &sec
     const qsizetype firstWords = wordCount(firstPage);
     const qsizetype secondWords = wordCount(secondPage);
     // A paper's own first page may carry one such phrase in its footer; a cover sheet is
-    // short next to the paper's first page or made of such phrases.
-    return secondWords > 0 && ((cues >= 2 && firstWords < 400) || firstWords * 2 < secondWords);
+    // short next to the paper's first page or made of such phrases. A short first page with
+    // the paper's own abstract, dateline or correspondence and one such phrase ("Author's
+    // accepted manuscript" below a table set above the title) is the paper's.
+    const bool ownPage = ownFirstPage
+                             .match(firstPage, 0, QRegularExpression::NormalMatch,
+                                 CheckedSubjects::matchOptions(firstPage))
+                             .hasMatch();
+    return secondWords > 0
+        && ((cues >= 2 && firstWords < 400)
+            || (firstWords * 2 < secondWords && (cues >= 2 || !ownPage)));
 }
 
 bool MetadataExtractor::spellsPrintedTitle(const QString &printed, const QString &fileTitle)

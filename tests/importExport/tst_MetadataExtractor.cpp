@@ -545,6 +545,14 @@ void TestMetadataExtractor::coverPage_data()
         << u"Research Archive\nPlease cite this article as:\nA Study of Things\nAnn Author\n"
            "Terms of use apply.\n"_s
         << paper << true;
+    QTest::newRow("short first page of the paper in its accepted manuscript")
+        << u"Table 1: Parameters of the runs.\n27.61 20.26\nORIGINAL RESEARCH\nA Study of "
+           "Things\nAnn Author\nCorrespondence\nAnn Author, Some University.\nAbstract\nWe "
+           "study things.\nAuthor\u2019s accepted manuscript 1"_s
+        << paper << false;
+    QTest::newRow("short cover sheet of an accepted manuscript")
+        << u"Accepted manuscript of A Study of Things, by Ann Author, Some University."_s << paper
+        << true;
     QTest::newRow("short title page without cues")
         << u"A Thesis on Things\nAnn Author\n2019"_s << paper << false;
     QTest::newRow("nothing after it") << u"Terms of use. Cover sheet."_s << QString() << false;
