@@ -1067,6 +1067,8 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     // ("Workshop on ... (WRML 2021)").
     static const QRegularExpression shortNameEnd(
         u"\\s\\(\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?['\\x{2019}]?(?:19|20)?\\d\\d\\)$"_s);
+    static const QRegularExpression abstractsAfter(
+        u"^\\s*[-\\x{2013}\\x{2014}:|]\\s*(?:Book\\s+of\\s+)?Abstracts\\b"_s);
     for (const QString &text : std::as_const(texts)) {
         if (std::none_of(meetingWords.cbegin(), meetingWords.cend(),
                 [&text](const QString &word) { return text.contains(word); }))
@@ -1097,6 +1099,10 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         }
         const QStringView rest
             = match.hasMatch() ? QStringView(text).mid(match.capturedEnd(1)) : QStringView();
+        // A book of abstracts' head ("22nd Annual Meeting of ... \u2013 Abstracts") names the
+        // meeting the abstracts were given at, as "Abstracts of the ..." does: no proceedings.
+        if (match.hasMatch() && abstractsAfter.match(rest).hasMatch())
+            continue;
         if (!dated.match(text).hasMatch()
             && !(match.hasMatch()
                 && (datesAfter.match(rest).hasMatch() || heldAfter.match(rest).hasMatch()

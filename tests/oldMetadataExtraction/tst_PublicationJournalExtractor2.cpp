@@ -711,6 +711,13 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"The 4th Pacific Rim Thermal Engineering Conference"_s,
                u"March 10-14, 2024, Honolulu, USA"_s }
         << u"The 4th Pacific Rim Thermal Engineering Conference"_s;
+    // A book of abstracts' head names the meeting as "Abstracts of the ..." does.
+    QTest::newRow("meeting with its number opening a head, abstracts after a dash")
+        << QStringList { u"22nd Annual Meeting of the Alpine Physical Union \u2013 Abstracts"_s }
+        << QString();
+    QTest::newRow("meeting with its number opening a head, a book of abstracts after a colon")
+        << QStringList { u"9th International Symposium on Alpine Meadows: Book of Abstracts"_s }
+        << QString();
     QTest::newRow("meeting with its number opening a sentence, without the sentence's article")
         << QStringList { u"The 14th International Digital Curation Conference takes place on "
                          u"4\u20137 February 2019 in Melbourne. URL: http://"_s }
