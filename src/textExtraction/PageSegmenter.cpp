@@ -480,6 +480,30 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         }
         return starting >= minimumIndentLines && atEdge >= minimumIndentLines;
     };
+    // Whether the right column's lines hang from its edge, as a list's entries do: three lines
+    // at least start at its edge and three at one indent right of it. Told once, when asked.
+    int rightHangs = -1;
+    const auto rightColumnHangs = [&](double height) {
+        if (rightHangs >= 0)
+            return rightHangs == 1;
+        QHash<int, int> indents;
+        int atEdge = 0;
+        for (const QRectF &box : std::as_const(boxes)) {
+            if (box.isNull() || box.left() <= middle - tolerance)
+                continue;
+            const double indent = box.left() - gutterRight;
+            if (std::abs(indent) <= tolerance)
+                ++atEdge;
+            else if (indent > tolerance && indent <= maximumIndentHeights * height)
+                ++indents[qRound(box.left())];
+        }
+        rightHangs = atEdge >= minimumIndentLines
+                && std::any_of(indents.cbegin(), indents.cend(),
+                    [&](int count) { return count >= minimumIndentLines; })
+            ? 1
+            : 0;
+        return rightHangs == 1;
+    };
     // Whether the words from w on stand on one row, a quarter of a line's height at top or
     // bottom apart from the row of the word before w (a larger star before a heading may
     // stand before that word on its row).
@@ -531,10 +555,11 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // run into the right column's line: the right one's first word stands at that
             // column's left edge, or at the indent where its lines go on (a list's entries
             // hanging from their numbers), after a blank clearly wider than the line's others;
-            // or, the overfull word reaching that edge, the two parts stand on rows of their
-            // own (the list set smaller, or a line lower). A line is overfull when it is set
-            // to its column's measure: it starts in the left half of its column. A short line
-            // centred across the middle ("Aroha Xu", an address under its name) is none.
+            // or, the overfull word reaching that edge, or the right one's first word standing
+            // at the edge of a column whose lines hang from it, the two parts stand on rows of
+            // their own (the list set smaller, or a line lower). A line is overfull when it is
+            // set to its column's measure: it starts in the left half of its column. A short
+            // line centred across the middle ("Aroha Xu", an address under its name) is none.
             const bool fromColumnsEdge
                 = words.first().left() <= columnsLeft + 0.5 * (gutterLeft - columnsLeft);
             for (qsizetype w = 1; twoColumns && fromColumnsEdge && w < words.size() && at == 0;
@@ -550,7 +575,11 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                 const bool overfull = before.right() > gutterLeft + tolerance;
                 if (!atEdge && !overfull)
                     continue;
-                if (overfull && before.right() >= after.left() - tolerance
+                // Short of that edge, a list's entry at its column's edge a row apart ("...
+                // reported" over "Jones, R., ...").
+                if (overfull
+                    && (before.right() >= after.left() - tolerance
+                        || (atEdge && blank > 0 && rightColumnHangs(after.height())))
                     && partsOnRowsApart(words, w)) {
                     at = w;
                     continue;

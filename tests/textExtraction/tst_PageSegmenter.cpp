@@ -482,6 +482,12 @@ void TestPageSegmenter::linesByColumn_data()
                QRectF(QPointF(120, 94), QPointF(130, 104)),
                QRectF(QPointF(133, 94), QPointF(220, 104)) })
         << cutLast;
+    QTest::newRow("a line overfull short of the list's edge is cut from its line a row apart")
+        << hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
+               QRectF(QPointF(56, 90), QPointF(115, 102)),
+               QRectF(QPointF(120, 86), QPointF(130, 98)),
+               QRectF(QPointF(133, 86), QPointF(220, 98)) })
+        << cutLast;
     // A heading's line whose larger star stands lower than its words, run into an entry's
     // number a little higher.
     QTest::newRow("a heading's line after its star is cut from a list's line a row apart")
