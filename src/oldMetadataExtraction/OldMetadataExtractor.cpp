@@ -657,10 +657,11 @@ bool holdsHyphenBeforeBlank(QStringView text)
 
 // Marks as the list's the lines of a column whose entries hang from their first lines: a line
 // at the indent that the entries' later lines hang from, right above or below a line of the list
-// in the list's size, and a line at the column's edge right between two of them. The body's
-// lines of a column are flush with its edge, so that a line at that indent is an entry's, which
-// the reading of two columns as rows may give among the other column's lines (an entry's DOI
-// at the column's top, its last lines beside the body's). The indent is the list's only where
+// in the list's size, and a line at the column's edge right between two of them or right above
+// one at the indent (the first line that entry hangs from). The body's lines of a column are
+// flush with its edge, so that a line at that indent is an entry's, which the reading of two
+// columns as rows may give among the other column's lines (an entry's DOI at the column's top,
+// its last lines beside the body's). The indent is the list's only where
 // three of its lines at least stand at it and three at the edge to its left, in that column.
 // What isNoEntryLine takes (a heading, the page's number) is left as it is. hanging, when given,
 // is set to the list's lines that stand so in their column, at its entries' indent or edge.
@@ -757,7 +758,8 @@ void markHangingLines(const QVector<QString> &texts, const QVector<int> &sizes,
             if (!aboveListed && !belowListed)
                 continue;
             const int where = place(i);
-            if (where == 1 || (where == 2 && aboveListed && belowListed)) {
+            if (where == 1
+                || (where == 2 && belowListed && (aboveListed || place(below) == 1))) {
                 list[i] = true;
                 changed = true;
             }

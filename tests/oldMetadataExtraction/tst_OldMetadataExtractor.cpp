@@ -676,19 +676,30 @@ void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent_data()
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<qreal>("top");
     QTest::addColumn<bool>("listed");
+    // Lines below the one asked about, at the indent, given with it.
+    QTest::addColumn<QStringList>("hangingRest");
     const QString doi = u"doi:10.1103/PhysRevLett.106.549780"_s;
     // The rest of the left column's last entry, at the right column's top.
-    QTest::newRow("a DOI at the indent atop the column") << doi << 314.0 << 8 << 82.0 << true;
+    QTest::newRow("a DOI at the indent atop the column")
+        << doi << 314.0 << 8 << 82.0 << true << QStringList();
     QTest::newRow("a DOI at the column's edge atop the column")
-        << doi << 300.0 << 8 << 82.0 << false;
+        << doi << 300.0 << 8 << 82.0 << false << QStringList();
     QTest::newRow("a line of the body's size at the indent atop the column")
-        << doi << 314.0 << 9 << 82.0 << false;
-    QTest::newRow("a DOI at the indent far above the column") << doi << 314.0 << 8 << 40.0 << false;
+        << doi << 314.0 << 9 << 82.0 << false << QStringList();
+    QTest::newRow("a DOI at the indent far above the column")
+        << doi << 314.0 << 8 << 40.0 << false << QStringList();
     // The last entry's DOI below its broken link, with the body's rows between them.
     QTest::newRow("a DOI at the indent below the list's last line")
-        << u"10.1016/j.cell.2014.10.677"_s << 314.0 << 8 << 257.0 << true;
+        << u"10.1016/j.cell.2014.10.677"_s << 314.0 << 8 << 257.0 << true << QStringList();
     QTest::newRow("a line of the body's size at the indent below the list")
-        << u"Research funds came from the council."_s << 314.0 << 9 << 257.0 << false;
+        << u"Research funds came from the council."_s << 314.0 << 9 << 257.0 << false
+        << QStringList();
+    // An entry's first line at the column's edge, no label of its own, over its rest at the
+    // indent, all above the column's other entries.
+    QTest::newRow("an entry's first line at the edge over its rest at the indent")
+        << u"Kuzniarz, T., Hoffmann, J., Strydom, P."_s << 300.0 << 8 << 67.0 << true
+        << QStringList { u"(1970). Coral Bleaching of microbial"_s,
+               u"communities. Atherosclerosis, 39(6), 1899\u20131929."_s };
 }
 
 void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent()
@@ -698,6 +709,7 @@ void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent()
     QFETCH(int, fontSize);
     QFETCH(qreal, top);
     QFETCH(bool, listed);
+    QFETCH(QStringList, hangingRest);
     const QStringList entries[] = {
         { u"[5] Iyer, N., Coral Bleaching of hearing"_s, u"aids, Developmental Biology 55"_s,
             u"(1980) 1211\u20131220. DOI:"_s, u"10.1038/s41530-018-62433-1"_s },
@@ -723,15 +735,17 @@ void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent()
     for (int i = 0; i < 14; ++i)
         body.append(
             placedAt(u"Body text of the discussion, line %1."_s.arg(i + 1), 9, 100, 82 + 12 * i));
-    const Line asked = placedAt(line, fontSize, left, top);
+    QVector<Line> asked { placedAt(line, fontSize, left, top) };
+    for (qsizetype i = 0; i < hangingRest.size(); ++i)
+        asked.append(placedAt(hangingRest.at(i), fontSize, left + 14, top + 11 * (i + 1)));
     QVector<Line> lines = body.mid(0, 1);
     if (top < 100)
-        lines.append(asked);
+        lines += asked;
     lines += body.mid(1, 6);
     lines += right;
     lines += body.mid(7);
     if (top >= 100)
-        lines.append(asked);
+        lines += asked;
     QStringList kept;
     for (const Line &rest :
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
@@ -745,6 +759,8 @@ void TestOldMetadataExtractor::entryLinesAtTheirColumnsIndent()
             QVERIFY2(!kept.contains(text), qPrintable(text));
     }
     QCOMPARE(!kept.contains(line), listed);
+    for (const QString &text : std::as_const(hangingRest))
+        QVERIFY2(!kept.contains(text), qPrintable(text));
 }
 
 // A column's numbered notes, set smaller than the list, between an entry's start at the
