@@ -5244,15 +5244,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // So is one right below the title's last line where that line's phrase goes on, in its
     // size, over the names set smaller ("... Environments Using" then "Multiscale Clustering"
-    // over "Jos\u00E9 Luis Adeyemi \u2217 , ...").
+    // over "Jos\u00E9 Luis Adeyemi \u2217 , ..."), or where its colon leads to the subtitle,
+    // over any line set smaller ("... Flow in Water:" then "A Field Study"): a title ends in no
+    // colon.
     for (int i = 1; i + 1 < lineCount; ++i) {
         const TokenLine &above = annotated.lines.at(i - 1);
-        if (lineLabels.at(i) == LineClassifier::AuthorLine
-            && lineLabels.at(i - 1) == LineClassifier::TitleLine && above.count() > 1
-            && phraseGoesOn.contains(above.at(above.count() - 1).text) && !citation.at(i)
-            && !joinedAcross.at(i) && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize
+        if (lineLabels.at(i) != LineClassifier::AuthorLine
+            || lineLabels.at(i - 1) != LineClassifier::TitleLine || above.count() < 2)
+            continue;
+        const QString &last = above.at(above.count() - 1).text;
+        const bool subtitle = last == ":"_L1;
+        if ((subtitle || phraseGoesOn.contains(last)) && !citation.at(i) && !joinedAcross.at(i)
+            && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize
             && fontSize(i) > bodySize + sameSize && !holdsSeparator(i)
-            && lineLabels.at(i + 1) == LineClassifier::AuthorLine
+            && (subtitle || lineLabels.at(i + 1) == LineClassifier::AuthorLine)
             && fontSize(i + 1) < fontSize(i) - nearlySameSize)
             lineLabels[i] = LineClassifier::TitleLine;
     }

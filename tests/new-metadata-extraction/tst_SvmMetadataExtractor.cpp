@@ -4802,6 +4802,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Assessment of Coastal Erosion and Medical Images in Heterogeneous "
            "Environments Using Multiscale Clustering"_s
         << QStringList { u"Pania P Urquhart"_s };
+    // The subtitle after the title's colon, the other column's text read right below it.
+    QTest::newRow("a subtitle after a title's colon, on a line of its own, names no one")
+        << u"<size 16>Spatial Prediction of\nGroundwater Flow in Water:\nA Field Study\n"
+           "<size 10>in turn, and discuss the results in the light of earlier studies.\n"
+           "<size 12>Pania P. Urquhart\n<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 2, 2, 1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Spatial Prediction of Groundwater Flow in Water: A Field Study"_s
+        << QStringList { u"Pania P Urquhart"_s };
     // The title's second line labelled a name's, its first line left out, over the names set
     // smaller; a name in the title's size above the title stays a name.
     QTest::newRow("a title's line labelled a name's above its other lines names no one")
