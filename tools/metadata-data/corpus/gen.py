@@ -13269,6 +13269,10 @@ NEW28_OWN_HYPERREF = {"papertex"}
 
 
 def new28_doc(cls, p, head, foot, parts):
+    # A draft, preprint, conference abstract or working paper prints no journal of its own,
+    # though a cited entry on its first pages may name the one drawn for it.
+    if p.preprint:
+        p.names_no_journal = True
     doc = new20_doc(cls, p, head, foot, parts, cls in NEW28_OWN_HYPERREF)
     if cls == "newlfm":
         # A letter's class numbers no sections by chapters, and has no \thesection to set.
