@@ -234,9 +234,9 @@ bool holdsInstitutionWord(const Line &line)
 
 // A list of names that breaks its last name of the line after the given name or the initials
 // ("..., Anne-Marie" then "Saint-Jacques and ...", "..., and G." then "Smith-Jones") goes on at
-// the next line in its style: the next line's first word joins the name. A country that ends
-// an address, on the institution's line or the one after it ("..., University of Oslo," then
-// "Oslo, Norway"), is no given name.
+// the next line in its style: the next line's first word, with the particles before it, joins
+// the name. A country that ends an address, on the institution's line or the one after it
+// ("..., University of Oslo," then "Oslo, Norway"), is no given name.
 QVector<QVector<Line>> withNamesWholeAcrossLines(
     const QVector<QVector<Line>> &blocks, const QSet<QString> &countries)
 {
@@ -248,6 +248,10 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
     // words only as initials ("H. C."), since two words may be a whole name.
     static const QRegularExpression given(u"^\\p{Lu}[\\p{L}-]*\\.?$"_s);
     static const QRegularExpression initial(u"^\\p{Lu}\\.(?:-\\p{Lu}\\.)?$"_s);
+    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"dem"_s,
+        u"de"_s, u"la"_s, u"las"_s, u"los"_s, u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s,
+        u"das"_s, u"do"_s, u"ter"_s, u"ten"_s, u"des"_s, u"du"_s, u"le"_s, u"zu"_s, u"zur"_s,
+        u"zum"_s, u"af"_s, u"'t"_s, u"\u2019t"_s };
     QVector<QVector<Line>> result = blocks;
     for (QVector<Line> &block : result) {
         for (qsizetype l = 0; l + 1 < block.size(); ++l) {
@@ -277,18 +281,26 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             qsizetype start = line.words.size();
             while (start > 0 && !separates(line.words.at(start - 1).text))
                 --start;
-            const qsizetype tail = line.words.size() - start;
+            // The family name's particles may stand before the break ("..., Karl-Heinz von"
+            // then "Stein, ...") or after it ("..., and Willem" then "van den Bosch").
+            qsizetype givenEnd = line.words.size();
+            while (givenEnd > start + 1 && particles.contains(line.words.at(givenEnd - 1).text))
+                --givenEnd;
+            const qsizetype tail = givenEnd - start;
             if (start == 0 || tail < 1 || tail > 2)
                 continue;
             bool givenOnly = true;
-            for (qsizetype w = start; w < line.words.size(); ++w) {
+            for (qsizetype w = start; w < givenEnd; ++w) {
                 const QString &text = line.words.at(w).text;
-                givenOnly = givenOnly
+                givenOnly = givenOnly && !isInstitutionWord(text)
                     && (tail == 1 ? given.match(text).hasMatch() : initial.match(text).hasMatch());
             }
-            const QString &first = next.words.first().text;
-            const bool endsPiece = next.words.size() == 1 || separates(first)
-                || separates(next.words.at(1).text);
+            qsizetype family = 0;
+            while (family + 1 < next.words.size() && particles.contains(next.words.at(family).text))
+                ++family;
+            const QString &first = next.words.at(family).text;
+            const bool endsPiece = next.words.size() == family + 1 || separates(first)
+                || separates(next.words.at(family + 1).text);
             if (!givenOnly || first.isEmpty() || !first.front().isUpper() || !endsPiece)
                 continue;
             QString last = line.words.last().text;
@@ -297,7 +309,8 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             if (tail == 1 && countries.contains(last.toLower())
                 && (holdsInstitutionWord(line) || (l > 0 && holdsInstitutionWord(block.at(l - 1)))))
                 continue;
-            line.words.append(next.words.takeFirst());
+            for (qsizetype w = 0; w <= family; ++w)
+                line.words.append(next.words.takeFirst());
         }
     }
     return result;

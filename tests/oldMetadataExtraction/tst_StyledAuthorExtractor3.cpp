@@ -89,6 +89,15 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
         << Texts { u"Richard Tamm"_s, u"Nneka Brown"_s, u"Anne-Marie Saint-Jacques"_s,
                u"Jos\u00e9 Mart\u00ednez"_s };
+    QTest::newRow("a name broken before or after its family name's particles goes on")
+        << QVector<Line> { Title, line(u"Bohdan Fischer, Karl-Heinz von"_s, 12),
+               line(u"Stein, Oksana Aydin and Willem"_s, 12), line(u"van den Bosch"_s, 12) }
+        << Texts { u"Bohdan Fischer"_s, u"Karl-Heinz von Stein"_s, u"Oksana Aydin"_s,
+               u"Willem van den Bosch"_s };
+    QTest::newRow("an institution's name broken before its particle joins no name below")
+        << QVector<Line> { Title, line(u"Maria Yu, Universidad de"_s, 12),
+               line(u"Chile, Santiago, Chile"_s, 12) }
+        << Texts { u"Maria Yu"_s };
     QTest::newRow("a family name broken at its hyphen goes on at the next line")
         << QVector<Line> { Title,
                line(u"Lucien K\u00e4\u00e4ri\u00e4inen, Mehmet Vermeulen-"_s, 12),
