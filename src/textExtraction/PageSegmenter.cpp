@@ -504,6 +504,47 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             : 0;
         return rightHangs == 1;
     };
+    // The widest blank of a line but the one before word w.
+    const auto widestBlankBesides = [](const QVector<QRectF> &words, qsizetype w) {
+        double widest = 0;
+        for (qsizetype v = 1; v < words.size(); ++v) {
+            if (v != w)
+                widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
+        }
+        return widest;
+    };
+    // The right column's edge where every line of it that starts there was run into a line of
+    // the left column (a list whose entries' first lines all met the body's lines): the lines
+    // wholly right of the middle then start at the entries' indent, which the gutter is
+    // measured to, and the edge is a place inside that gutter, left of the indent by an
+    // indent's width, where a word set smaller than the left column's (the list's size)
+    // starts after them on five lines at least, after a blank clearly wider than the line's
+    // others. Told once, when asked.
+    constexpr double smallerHeight = 0.5;
+    constexpr int minimumHiddenEdgeLines = 5;
+    QHash<int, int> gutterStarts;
+    bool gutterStartsTold = false;
+    const auto hiddenEdge = [&](double left) {
+        if (!gutterStartsTold) {
+            gutterStartsTold = true;
+            for (const QVector<QRectF> &words : lines) {
+                for (qsizetype w = 1; w < words.size(); ++w) {
+                    const double start = words.at(w).left();
+                    if (words.at(w - 1).right() <= gutterLeft + tolerance
+                        && start > gutterLeft + tolerance && start < gutterRight - tolerance) {
+                        if (start - words.at(w - 1).right()
+                                > overfullBlankRatio * widestBlankBesides(words, w)
+                            && words.at(w).height() < words.at(w - 1).height() - smallerHeight)
+                            ++gutterStarts[qRound(start)];
+                        break;
+                    }
+                }
+            }
+        }
+        const int at = qRound(left);
+        return gutterStarts.value(at - 1) + gutterStarts.value(at) + gutterStarts.value(at + 1)
+            >= minimumHiddenEdgeLines;
+    };
     // Whether the words from w on stand on one row, a quarter of a line's height at top or
     // bottom apart from the row of the word before w (a larger star before a heading may
     // stand before that word on its row).
@@ -560,6 +601,8 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // their own (the list set smaller, or a line lower). A line is overfull when it is
             // set to its column's measure: it starts in the left half of its column. A short
             // line centred across the middle ("Aroha Xu", an address under its name) is none.
+            // A line of the column's measure is cut too where the right one's first word
+            // stands at that column's edge hidden inside the gutter.
             const bool fromColumnsEdge
                 = words.first().left() <= columnsLeft + 0.5 * (gutterLeft - columnsLeft);
             for (qsizetype w = 1; twoColumns && fromColumnsEdge && w < words.size() && at == 0;
@@ -568,6 +611,16 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                 const QRectF &after = words.at(w);
                 const double blank = after.left() - before.right();
                 const bool atEdge = std::abs(after.left() - gutterRight) <= tolerance;
+                if (blank > 0 && before.right() <= gutterLeft + tolerance
+                    && after.height() < before.height() - smallerHeight
+                    && after.left() > gutterLeft + tolerance
+                    && gutterRight - after.left() > 0.5 * after.height()
+                    && gutterRight - after.left() <= maximumIndentHeights * after.height()
+                    && blank > overfullBlankRatio * widestBlankBesides(words, w)
+                    && hiddenEdge(after.left())) {
+                    at = w;
+                    continue;
+                }
                 if ((!atEdge && !rightIndent(after)) || before.left() >= gutterRight - tolerance
                     || blank <= -tolerance)
                     continue;
@@ -586,12 +639,7 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                 }
                 if (blank <= 0 || (atEdge && before.right() >= gutterRight - tolerance))
                     continue;
-                double widest = 0;
-                for (qsizetype v = 1; v < words.size(); ++v) {
-                    if (v != w)
-                        widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
-                }
-                if (blank > overfullBlankRatio * widest)
+                if (blank > overfullBlankRatio * widestBlankBesides(words, w))
                     at = w;
             }
             if (at == 0) {

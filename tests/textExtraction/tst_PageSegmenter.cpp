@@ -488,6 +488,35 @@ void TestPageSegmenter::linesByColumn_data()
                QRectF(QPointF(120, 86), QPointF(130, 98)),
                QRectF(QPointF(133, 86), QPointF(220, 98)) })
         << cutLast;
+    // Every entry's first line (rows 0, 2, 4, 6 and 8, from 120, set smaller) run into the
+    // left column's line of its row, the entries' later lines alone at the indent (132): the
+    // lines wholly right of the middle all start at the indent, and the column's edge stands
+    // inside the gutter.
+    const auto runInEntries = [](int entries) {
+        QVector<QVector<QRectF>> lines;
+        for (int row = 0; row < 2 * entries; ++row) {
+            const double y = row * 15;
+            const QVector<QRectF> left { QRectF(QPointF(0, y), QPointF(48, y + 12)),
+                QRectF(QPointF(52, y), QPointF(100, y + 12)) };
+            const double entryLeft = row % 2 == 0 ? 120 : 132;
+            const QVector<QRectF> entry { QRectF(QPointF(entryLeft, y), QPointF(166, y + 10)),
+                QRectF(QPointF(170, y), QPointF(220, y + 10)) };
+            if (row % 2 == 0) {
+                lines.append(left + entry);
+            } else {
+                lines.append(left);
+                lines.append(entry);
+            }
+        }
+        return lines;
+    };
+    QVector<LinePart> cutEntries;
+    for (int entry = 0; entry < 5; ++entry)
+        cutEntries += QVector<LinePart> { { 3 * entry, 0, 2 }, { 3 * entry + 1, 0, 2 } };
+    for (int entry = 0; entry < 5; ++entry)
+        cutEntries += QVector<LinePart> { { 3 * entry, 2, 2 }, { 3 * entry + 2, 0, 2 } };
+    QTest::newRow("lines run into each entry's first line are cut at the column's edge")
+        << runInEntries(5) << cutEntries;
     // A heading's line whose larger star stands lower than its words, run into an entry's
     // number a little higher.
     QTest::newRow("a heading's line after its star is cut from a list's line a row apart")
