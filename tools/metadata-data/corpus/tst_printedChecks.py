@@ -112,6 +112,20 @@ class PrintedChecks(unittest.TestCase):
             head = gen.first_pages_text(pdf).split("Table 1")[0]
             self.assertIn(", " + str(p.year), head)
 
+    def test_new28_unpublished_papers_print_no_journal(self):
+        # A draft, preprint, conference abstract or working paper prints no journal of its own:
+        # a cited entry on its first pages that names the journal drawn for it prints none.
+        journals = gen.load_journals_cached()[1::2]
+        seen = set()
+        for index in range(1, 40):
+            p = gen.render("classes-new28", index, "quillery-classes-new28-6", 0, journals)[0]
+            if not p.preprint:
+                continue
+            seen.add(p.layout)
+            with self.subTest(index=index, layout=p.layout):
+                self.assertTrue(getattr(p, "names_no_journal", False))
+        self.assertTrue({"new28-abstract", "new28-working"} <= seen)
+
 
 if __name__ == "__main__":
     unittest.main()
