@@ -557,6 +557,11 @@ QString withFamilyNameOfTwoWords(const QString &name)
         u"murthy"_s, u"sastry"_s, u"chowdary"_s };
     if (southIndianFamilyNames.contains(lastLetters.toCaseFolded()))
         return name;
+    // "Srinivasa Rao Kandula": the same word after a given name and before the last word is the
+    // second of two given names, the last word the family name, as no Iberian name has it.
+    if (words.size() - given == familyWords
+        && southIndianFamilyNames.contains(words.at(given).toCaseFolded()))
+        return name;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))
         return name;
