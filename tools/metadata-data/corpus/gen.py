@@ -10362,6 +10362,15 @@ def journal_on_first_pages(path, p):
     return journal_in_text(text, p)
 
 
+def prints_no_journal(p):
+    """Whether the paper's pages print no journal of its own, though a cited entry or an
+    institution's name on its first pages may name the one drawn for it: a page that says so, and
+    a classes-new16 or classes-new23 draft, preprint or chapter submitted elsewhere."""
+    return getattr(p, "names_no_journal", False) \
+        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW23_CLASS_LAYOUTS)
+            and getattr(p, "preprint", False))
+
+
 def journal_in_text(text, p):
     """Whether the paper's journal, by its name or short form, can be read in the text of its
     first pages."""
@@ -10747,11 +10756,7 @@ def make_one(args):
                 continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
-            # A classes-new16 draft, preprint or chapter submitted elsewhere prints no journal of
-            # its own, though a cited entry on its first pages may name the one drawn for it.
-            names_no_journal = getattr(p, "names_no_journal", False) \
-                or (p.layout in NEW16_CLASS_LAYOUTS and getattr(p, "preprint", False))
-            journal_printed = journal_on_first_pages(pdf, p) and not names_no_journal
+            journal_printed = journal_on_first_pages(pdf, p) and not prints_no_journal(p)
             first_pages = first_pages_text(pdf)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         own_citation = not (p.layout.startswith("manuscript") or getattr(p, "preprint", False))

@@ -87,6 +87,25 @@ class PrintedChecks(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(gen.journal_in_text(text, Journal(name)), printed)
 
+    def test_prints_no_journal(self):
+        class Paper:
+            def __init__(self, layout, preprint, names_no_journal=None):
+                self.layout, self.preprint = layout, preprint
+                if names_no_journal is not None:
+                    self.names_no_journal = names_no_journal
+        rows = [
+            # (what the row shows, paper, prints none)
+            ("a mathematics paper's draft", Paper("new23-math", True), True),
+            ("a public health paper's preprint", Paper("new23-cite", True), True),
+            ("a published mathematics paper", Paper("new23-math", False), False),
+            ("a clinical paper's draft", Paper("new16-clinical", True), True),
+            ("a page that names no meeting", Paper("new32-blocks", False, True), True),
+            ("a page that names its workshop", Paper("new32-blocks", False, False), False),
+        ]
+        for what, paper, none in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.prints_no_journal(paper), none)
+
     def test_forms_classes_print_no_volume(self):
         # The classes set no citation of the paper: digits of its volume on the pages are others'.
         journals = gen.load_journals_cached()[1::2]
