@@ -793,7 +793,7 @@ void TestMetadataExtractor::authorNames_data()
         << u"Lakshmi Narayana Rao"_s << QStringList { u"Lakshmi"_s, u"Narayana"_s, u"Rao"_s };
     QTest::newRow("a Telugu family name after two given names that no list holds")
         << u"Venkata Ramana Reddy"_s << QStringList { u"Venkata"_s, u"Ramana"_s, u"Reddy"_s };
-    QTest::newRow("a Telugu name's second given name that is a family name too, the last word after it")
+    QTest::newRow("a Telugu family name's word as the second of two given names")
         << u"Srinivasa Rao Kandula"_s << QStringList { u"Srinivasa"_s, u"Rao"_s, u"Kandula"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
