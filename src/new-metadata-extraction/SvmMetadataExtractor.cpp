@@ -2179,18 +2179,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return true;
     };
-    // Whether a name broken at the end of line i goes on at the start of the next line.
+    // Whether a name broken at the end of line i goes on at the start of the next line, also
+    // inside a word that the break hyphenated ("..., Javier W\u00F3jcikiewicz 1 och Xiaom-" over
+    // "ing J\u00E4rvinen-Lahti 2").
     const auto nameRunsOn = [&](int i) {
         const TokenLine &line = annotated.lines.at(i);
         const TokenLine &next = annotated.lines.at(i + 1);
         // The line's mean size falls with the raised marks after a name ("H. Tesfaye 1,3"):
         // the names' own size tells as well.
-        return line.count() > 0 && next.count() > 0
-            && (((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
-                     || std::abs(wordSize(line) - wordSize(next)) < nearlySameSize)
-                    && breaksInsideName(line, next, annotated.tokenFeatures))
-                || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
-                    && endsInParticles(line, next)))
+        const auto sameSizes = [&] {
+            return std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                || std::abs(wordSize(line) - wordSize(next)) < nearlySameSize;
+        };
+        if (line.count() == 0 || next.count() == 0)
+            return false;
+        // The rest of the hyphenated word reads as no name's word of its own: the two lines
+        // read as names once the word is whole.
+        if (sameSizes() && line.count() >= 2
+            && breaksNameAtHyphen(line.at(line.count() - 1).text, next.at(0))) {
+            const AnnotatedLines whole
+                = withBrokenNamesWhole(TokenLine(line.tokens, line.first, next.last), {});
+            return !whole.lines.isEmpty() && readsAsNames(whole.lines.first(), whole.tokenFeatures);
+        }
+        return ((sameSizes() && breaksInsideName(line, next, annotated.tokenFeatures))
+                   || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
+                       && endsInParticles(line, next)))
             && readsAsNames(TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures);
     };
     for (int i = lineCount - 2; i >= 0; --i) {

@@ -1095,6 +1095,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Rashid P\u00E1lsson"_s, u"H Sandvik"_s, u"L K Sz\u0171cs"_s,
                u"S R Kandula"_s, u"Tavita Ekberg"_s, u"Minh Ch\u00E2u V\u00F5"_s };
+    QTest::newRow("a given name broken at the line's end after och, the line left out")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Cormac Thorvaldsen <size 7>1,2 "
+           "<size 10>, Wiremu Johansson <size 7>1 <size 10>, Javier W\u00F3jcikiewicz <size 7>1 "
+           "<size 10>och Xiaom-\ning J\u00E4rvinen-Lahti <size 7>2\n<size 9>1 Universidad "
+           "Complutense de Madrid, Madrid, Spain"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Cormac Thorvaldsen"_s, u"Wiremu Johansson"_s,
+               u"Javier W\u00F3jcikiewicz"_s, u"Xiaoming J\u00E4rvinen-Lahti"_s };
     QTest::newRow("a Polish list's i and a Czech list's a after the marks of a name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Niamh N\u00ED Dhomhnaill <size 7>1 "
            "<size 10>, Bo\u017Cena G\u00F3recki <size 7>1 <size 10>a Friedrich-Wilhelm von Hohenau "
