@@ -702,6 +702,11 @@ void Document::changeFieldValue(
 
 void Document::addObserver(DocumentObserver *observer)
 {
+    addObserver(WeakPointer<DocumentObserver>(observer));
+}
+
+void Document::addObserver(const WeakPointer<DocumentObserver> &observer)
+{
     // A record of the window's library is watched by its store, its group, the table and the
     // Trash, each taking a whole library in at a start: their four places are made at the
     // first, instead of a new list at each of them (a third of what taking a record in costs
@@ -709,7 +714,7 @@ void Document::addObserver(DocumentObserver *observer)
     constexpr qsizetype FewObservers = 4;
     if (m_observers.capacity() == 0)
         m_observers.reserve(FewObservers);
-    m_observers.append(WeakPointer<DocumentObserver>(observer));
+    m_observers.append(observer);
 }
 
 void Document::removeObserver(DocumentObserver *observer)
@@ -781,6 +786,12 @@ void Document::addToFolder(Folder *folder)
         if (DocumentObserver *live = observer.data())
             live->documentAddedToFolder(self, folder);
     }
+}
+
+void Document::fileAsRead(Folder *folder)
+{
+    if (folder && !m_folders.contains(folder))
+        m_folders.append(folder);
 }
 
 void Document::removeFromFolder(Folder *folder)

@@ -354,6 +354,9 @@ public:
 
     // No check for duplicates or null: a null observer gives a dead entry, purged later.
     void addObserver(DocumentObserver *observer);
+    // The same with a weak pointer made before: a worker that holds a record no one else
+    // holds yet may watch it for an observer it must not touch itself.
+    void addObserver(const WeakPointer<DocumentObserver> &observer);
     // Removes every entry of the observer and then tells it documentRemoved once; with null,
     // removes the dead entries and tells nobody.
     void removeObserver(DocumentObserver *observer);
@@ -367,6 +370,10 @@ public:
     void remove();
 
     void addToFolder(Folder *folder);
+    // Files the document in the folder without telling the folder or anyone watching: for a
+    // record just read that no one else holds yet, filed as its library holds it before any
+    // group takes it. The folder is not touched.
+    void fileAsRead(Folder *folder);
     // When the document is not in the folder, looks for it in the sub-folders.
     void removeFromFolder(Folder *folder);
     // Drops the folder from the list without telling anyone: for a folder about to be

@@ -217,13 +217,31 @@ void LocalDataStore::finishOpening(
     // The store counts as open only once its documents are in: until then it answers no
     // document and opened() has not been sent.
     // A library read in slices is mapped on a worker, each slice while the later ones are read;
-    // the maps are read here only once the documents are handed over.
+    // the maps are read here only once the documents are handed over. The worker also files
+    // each slice's documents in their folders and has the store watch them, while this thread
+    // draws the window's first frame: it alone holds them until then, and it names the folders
+    // without touching them. Its connection is closed on it, with the function's last copy.
     auto maps = std::make_shared<DocumentMaps>();
-    const auto mapDocuments = [maps](const QList<QSharedPointer<Document>> &documents) {
+    QHash<int, Folder *> folderIds;
+    folderIds.reserve(folders.size());
+    for (Folder *folder : folders)
+        folderIds.insert(m_folderIdMap.value(folder, 0), folder);
+    const auto linkReader = std::make_shared<std::optional<SqliteDatabase>>();
+    auto mapDocuments = [maps, linkReader, folderIds, path = m_database->filePath(),
+                            store = WeakPointer<DocumentObserver>(this)](
+                            const QList<QSharedPointer<Document>> &documents) {
+        if (maps->count == 0) {
+            linkReader->emplace();
+            maps->filed
+                = (*linkReader)->open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex);
+        }
+        if (maps->filed)
+            maps->filed = fileReadDocuments(&**linkReader, documents, folderIds);
         for (const Document::Pointer &document : documents) {
             const int id = document->id();
             maps->ids.insert(document, id);
             maps->uuids.insert(document->uuid(), { id, document.data() });
+            document->addObserver(store);
         }
         maps->count += documents.size();
     };
@@ -250,14 +268,20 @@ void LocalDataStore::finishOpening(
             addLoadingStep([this, documents, maps, next = qsizetype(0)]() mutable {
                 return takeDocuments(documents, maps.get(), &next, QDeadlineTimer(LoadingSliceMs));
             });
+            // Filed on the worker that mapped them unless a link could not be read there.
             auto links = std::make_shared<QList<QPair<int, int>>>();
-            addLoadingStep([this, links, span = std::optional<std::pair<int, int>>()]() mutable {
+            addLoadingStep([this, links, maps,
+                               span = std::optional<std::pair<int, int>>()]() mutable {
+                if (maps->taken && maps->filed)
+                    return true;
                 return readDocumentFolderLinks(links.get(), &span, QDeadlineTimer(LoadingSliceMs));
             });
-            addLoadingStep([this, links, next = qsizetype(0)]() mutable {
+            addLoadingStep([this, links, maps, documents, folders, next = qsizetype(0)]() mutable {
                 if (!fileDocumentsInFolders(*links, &next, QDeadlineTimer(LoadingSliceMs)))
                     return false;
                 links->clear();
+                if (maps->taken)
+                    showPubliclyFiledInIndex(documents, folders);
                 return true;
             });
             addLoadingStep([this] {
@@ -304,7 +328,7 @@ void LocalDataStore::finishOpening(
             });
             runLoadingStep();
         },
-        DocumentMapper::DefaultDocumentsPerSlice, mapDocuments);
+        DocumentMapper::DefaultDocumentsPerSlice, std::move(mapDocuments));
     libraryReadStarted();
 }
 
@@ -794,17 +818,19 @@ bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, Do
         m_documentIdMap.reserve(m_documentIdMap.size() + documents.size());
         m_uuidToIdMap.reserve(m_uuidToIdMap.size() + documents.size());
     }
-    const bool mapped = maps && maps->taken;
+    // The worker that mapped them had the store watch them too.
+    if (maps && maps->taken) {
+        *next = documents.size();
+        return true;
+    }
     while (index < documents.size()) {
         const qsizetype end = std::min(index + DocumentsBetweenLooks, documents.size());
         for (; index < end; ++index) {
             const Document::Pointer &document = documents.at(index);
-            if (!mapped) {
-                const QString uuid = document->uuid();
-                const int id = document->id();
-                m_documentIdMap.insert(document, id);
-                m_uuidToIdMap.insert(uuid, { id, document.data() });
-            }
+            const QString uuid = document->uuid();
+            const int id = document->id();
+            m_documentIdMap.insert(document, id);
+            m_uuidToIdMap.insert(uuid, { id, document.data() });
             document->addObserver(this);
         }
         if (deadline.hasExpired())

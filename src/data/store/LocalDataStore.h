@@ -337,12 +337,15 @@ private:
     {
         TwoWayHash<QSharedPointer<Document>, int> ids;
         QHash<QString, DocumentKey> uuids;
-        qsizetype count = 0; // the documents mapped
+        qsizetype count = 0; // the documents mapped, each watched by the store on the worker
         bool taken = false; // into the store's own maps
+        // Whether the worker filed every document it mapped in its folders; those it filed
+        // before a link it could not read stay filed.
+        bool filed = false;
     };
     // Put the documents from *next on into the store's maps and cache until the deadline;
     // true once all of them are in. Maps made of these documents are taken whole into a store
-    // that holds none yet.
+    // that holds none yet, and their documents are watched already.
     bool takeDocuments(const QList<Document::Pointer> &documents, DocumentMaps *maps,
         qsizetype *next, const QDeadlineTimer &deadline);
     // Appends the library's folder links as (document id, folder id), ordered by document and
@@ -354,6 +357,14 @@ private:
     // once all are filed.
     bool fileDocumentsInFolders(
         const QList<QPair<int, int>> &links, qsizetype *next, const QDeadlineTimer &deadline);
+    // On a worker that alone holds the documents just read: files them in their folders from
+    // the links of their ids read on its connection, without telling the folders or anyone.
+    // The folders are only named, never touched. False when the links could not be read.
+    static bool fileReadDocuments(SqliteDatabase *connection,
+        const QList<Document::Pointer> &documents, const QHash<int, Folder *> &folders);
+    // What a folder's intake does for its public documents, for documents filed without it.
+    void showPubliclyFiledInIndex(
+        const QList<Document::Pointer> &documents, const QList<Folder *> &folders);
 
     // The store's connection on its own thread; elsewhere a read-only connection of the
     // caller's, held in own. Null when none can be had.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -133,6 +134,55 @@ bool LocalDataStore::fileDocumentsInFolders(
     }
     *next = index;
     return index == links.size();
+}
+
+bool LocalDataStore::fileReadDocuments(SqliteDatabase *connection,
+    const QList<Document::Pointer> &documents, const QHash<int, Folder *> &folders)
+{
+    if (documents.isEmpty())
+        return true;
+    QHash<int, Document *> byId;
+    byId.reserve(documents.size());
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+    for (const Document::Pointer &document : documents) {
+        const int id = document->id();
+        byId.insert(id, document.data());
+        first = std::min(first, id);
+        last = std::max(last, id);
+    }
+    // Each document's folders in order of folder id, as the whole library's filing has them.
+    SqlQuery query(connection);
+    if (!query.prepare(u"SELECT documentId, folderId FROM DocumentFolders WHERE documentId "
+                       "BETWEEN :first AND :last ORDER BY documentId, folderId"_s)
+        || !query.bindValue(":first", first) || !query.bindValue(":last", last) || !query.exec())
+        return false;
+    while (query.next()) {
+        Document *document = byId.value(query.value(0).toInt());
+        LOG_ASSERT(document, continue);
+        Folder *folder = folders.value(query.value(1).toInt());
+        LOG_ASSERT(folder, continue);
+        document->fileAsRead(folder);
+    }
+    return true;
+}
+
+void LocalDataStore::showPubliclyFiledInIndex(
+    const QList<Document::Pointer> &documents, const QList<Folder *> &folders)
+{
+    QSet<const Folder *> shown;
+    for (const Folder *folder : folders) {
+        if (folder->accessType() == Folder::PublicAccess)
+            shown.insert(folder);
+    }
+    if (shown.isEmpty())
+        return;
+    for (const Document::Pointer &document : documents) {
+        const QList<Folder *> filed = document->folders();
+        if (std::any_of(filed.cbegin(), filed.cend(),
+                [&shown](const Folder *folder) { return shown.contains(folder); }))
+            document->setFieldValue(Document::HideFromQuilleryWebIndexField, false);
+    }
 }
 
 void LocalDataStore::connectGroup(Group *group)

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void membershipFromAFolderTheStoreLacks();
     void folderOfARefusedCommitIsStoredWithItsNextChange();
     void libraryReadInSlicesKeepsItsFoldersTrashAndCounts();
+    void documentsReadAreWatchedAndPubliclyFiledOnesIndexed_data();
+    void documentsReadAreWatchedAndPubliclyFiledOnesIndexed();
 
 private:
     static Folder *folderNamed(LocalDataStore *store, const QString &name);
@@ -522,6 +524,65 @@ void TestLocalDataStoreFolders::libraryReadInSlicesKeepsItsFoldersTrashAndCounts
     QCOMPARE(library->favouritesFilter()->count(), favourites);
     QCOMPARE(library->allDocumentsFilter()->count(), kept);
     QCOMPARE(library->ungroupedFilter()->count(), loose);
+}
+
+void TestLocalDataStoreFolders::documentsReadAreWatchedAndPubliclyFiledOnesIndexed_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("read on the store's connection") << 40;
+    QTest::newRow("read in slices") << 4000;
+}
+
+// Every document read is watched by the store, so that a change made after the opening is
+// written, and one filed in a public folder is shown in the web index again, whichever way
+// the library was read.
+void TestLocalDataStoreFolders::documentsReadAreWatchedAndPubliclyFiledOnesIndexed()
+{
+    QFETCH(int, count);
+    const auto inPublic = [](int i) { return i % 7 == 0; };
+    const auto inOwn = [](int i) { return i % 3 == 0; };
+    {
+        auto store = openLibraryStore(*m_dir);
+        LibraryGroup *library = store->libraryGroup();
+        auto *shared = new Folder(u"Public"_s, nullptr, store.get(), store.get());
+        shared->setAccessType(SyncedFilter::PublicAccess);
+        library->addFolder(shared);
+        auto *own = new Folder(u"Own"_s, nullptr, store.get(), store.get());
+        library->addFolder(own);
+        store->startTransaction();
+        for (int i = 0; i < count; ++i) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, QString::number(i));
+            library->addDocument(document);
+            if (inOwn(i))
+                document->addToFolder(own);
+            if (inPublic(i))
+                document->addToFolder(shared);
+            document->setFieldValue(Document::HideFromQuilleryWebIndexField, true);
+        }
+        store->endTransaction();
+    }
+    const int changed = count - 1;
+    {
+        auto store = openLibraryStore(*m_dir);
+        const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+        QCOMPARE(documents.size(), count);
+        for (const Document::Pointer &document : documents) {
+            const int i = document->fieldValue<QString>(Document::TitleField).toInt();
+            QVERIFY(document->isObservedBy(store.get()));
+            QCOMPARE(
+                document->fieldValue<bool>(Document::HideFromQuilleryWebIndexField), !inPublic(i));
+            if (i == changed)
+                document->setFieldValue(Document::TitleField, u"changed"_s);
+        }
+    }
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    QCOMPARE(std::count_if(documents.cbegin(), documents.cend(),
+                 [](const Document::Pointer &document) {
+                     return document->fieldValue<QString>(Document::TitleField) == u"changed"_s;
+                 }),
+        1);
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)
