@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void libraryReadInSlicesKeepsItsFoldersTrashAndCounts();
     void documentsReadAreWatchedAndPubliclyFiledOnesIndexed_data();
     void documentsReadAreWatchedAndPubliclyFiledOnesIndexed();
+    void storeGoneWhileItsLibraryIsReadInSlices();
 
 private:
     static Folder *folderNamed(LocalDataStore *store, const QString &name);
@@ -583,6 +585,36 @@ void TestLocalDataStoreFolders::documentsReadAreWatchedAndPubliclyFiledOnesIndex
                      return document->fieldValue<QString>(Document::TitleField) == u"changed"_s;
                  }),
         1);
+}
+
+// The worker that files the slices read goes on after the store is gone, touching none of it.
+void TestLocalDataStoreFolders::storeGoneWhileItsLibraryIsReadInSlices()
+{
+    constexpr int Count = 4000;
+    {
+        auto store = openLibraryStore(*m_dir);
+        LibraryGroup *library = store->libraryGroup();
+        auto *folder = new Folder(u"Folder"_s, nullptr, store.get(), store.get());
+        library->addFolder(folder);
+        store->startTransaction();
+        for (int i = 0; i < Count; ++i) {
+            const Document::Pointer document = Document::create();
+            library->addDocument(document);
+            if (i % 2 == 0)
+                document->addToFolder(folder);
+        }
+        store->endTransaction();
+    }
+    {
+        auto store = std::make_unique<LocalDataStore>();
+        store->open(m_dir->path(), u"lib"_s);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    auto store = openLibraryStore(*m_dir);
+    Folder *folder = folderNamed(store.get(), u"Folder"_s);
+    QVERIFY(folder);
+    QCOMPARE(store->libraryGroup()->documents().size(), Count);
+    QCOMPARE(folder->count(), Count / 2);
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)
