@@ -41,9 +41,11 @@ public:
     ~KeyringThread()
     {
         // An application object that outlives the statics (itself one, or ended at exit) must
-        // not call back into this thread once it is gone.
+        // not call back into this thread once it is gone; work the thread still does as it
+        // ends asks for its context again, which must not hold it anew.
         {
             QMutexLocker locker(&m_mutex);
+            m_ending = true;
             if (m_heldAtApplicationEnd) {
                 qRemovePostRoutine(&holdKeyringThreadWhileTheApplicationGoes);
                 m_heldAtApplicationEnd = false;
@@ -69,7 +71,7 @@ public:
             }
             // For each application object: a second start makes one for its hand-over, and
             // another when it runs in place of an instance that ended meanwhile.
-            if (!m_heldAtApplicationEnd) {
+            if (!m_heldAtApplicationEnd && !m_ending) {
                 m_heldAtApplicationEnd = true;
                 qAddPostRoutine(&holdKeyringThreadWhileTheApplicationGoes);
             }
@@ -113,6 +115,7 @@ private:
     QMutex m_mutex;
     bool m_started = false;
     bool m_heldAtApplicationEnd = false;
+    bool m_ending = false; // the thread is being destroyed
     std::unique_ptr<QThread> m_thread = std::make_unique<QThread>();
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

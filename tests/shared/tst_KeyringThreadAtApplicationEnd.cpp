@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,7 +86,12 @@ int runWithStaticApplication(int argc, char *argv[])
     const QTemporaryDir folder;
     SecretStore store(u"tst_KeyringThreadAtApplicationEnd"_s, folder.filePath(u"secrets.json"_s),
         SecretStore::Backend::Keyring, std::make_unique<BusyKeyring>());
-    store.preload({ u"QuilleryWeb/passwordHash"_s });
+    // Many names, asked of the keyring one after the other: the thread is still asking as the
+    // process ends, and each ask reaches for the thread's context again.
+    QStringList names;
+    for (int name = 0; name < 200; ++name)
+        names.append(u"QuilleryWeb/name%1"_s.arg(name));
+    store.preload(names);
     return 0;
 }
 
@@ -110,16 +118,24 @@ void TestKeyringThreadAtApplicationEnd::applicationObjectEndsWhileTheKeyringThre
 }
 
 // The keyring thread, a static, goes first at the end of the process: the application object
-// that ends after it called back into the thread gone and took the process down.
+// that ends after it called back into the thread gone and took the process down. So did a
+// keyring thread that asked for its context again while it was being destroyed: several
+// programs at once end while their threads still ask.
 void TestKeyringThreadAtApplicationEnd::applicationObjectEndsAfterTheKeyringThread()
 {
-    QProcess program;
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QCoreApplication::applicationFilePath(),
-        { QString::fromLatin1(StaticApplicationArgument) });
-    QVERIFY(program.waitForFinished(60000));
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit, program.readAll().constData());
-    QCOMPARE(program.exitCode(), 0);
+    constexpr int Programs = 12;
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < Programs; ++i) {
+        auto &program = programs.emplace_back(std::make_unique<QProcess>());
+        program->setProcessChannelMode(QProcess::MergedChannels);
+        program->start(QCoreApplication::applicationFilePath(),
+            { QString::fromLatin1(StaticApplicationArgument) });
+    }
+    for (const auto &program : programs) {
+        QVERIFY(program->waitForFinished(60000));
+        QVERIFY2(program->exitStatus() == QProcess::NormalExit, program->readAll().constData());
+        QCOMPARE(program->exitCode(), 0);
+    }
 }
 
 int main(int argc, char *argv[])
