@@ -120,16 +120,17 @@ QVector<double> commonFeatures(
     return features;
 }
 
-// Features across and a little beyond the training range, some at its edges.
-QVector<double> randomFeatures(
-    const LibSvmClassifier &classifier, int dimension, QRandomGenerator *random)
+// Features across the training range and up to spread beyond its centre (scaled), some at its
+// edges.
+QVector<double> randomFeatures(const LibSvmClassifier &classifier, int dimension,
+    QRandomGenerator *random, double spread = 1.2)
 {
     QVector<double> features(dimension);
     const QVector<LibSvmClassifier::ScalingData> scaling = classifier.scalingData();
     for (int k = 0; k < dimension; ++k) {
         const LibSvmClassifier::ScalingData entry = scaling.value(k + 1);
         const double scaled = random->bounded(4) == 0 ? (random->bounded(2) ? 1.0 : -1.0)
-                                                      : random->bounded(2.4) - 1.2;
+                                                      : random->bounded(2 * spread) - spread;
         features[k] = entry.factor == 0 ? entry.centre : entry.centre + scaled / entry.factor;
     }
     return features;
@@ -312,18 +313,32 @@ void TestLibSvmClassifier::agreesWithLibSvm_data()
     QTest::addColumn<QString>("modelFile");
     QTest::addColumn<QString>("rangeFile");
     QTest::addColumn<int>("dimension");
+    QTest::addColumn<double>("spread");
     const auto installed = [](const char *name, const char *suffix) {
         return Locations::findReadOnlyDataFile(u"generated-svm-models/%1.%2"_s.arg(
             QLatin1StringView(name), QLatin1StringView(suffix)));
     };
-    QTest::newRow("line classifier (RBF)")
-        << installed("line-classifier", "model") << installed("line-classifier", "range") << 40;
-    QTest::newRow("context classifier (RBF)") << installed("context-classifier", "model")
-                                              << installed("context-classifier", "range") << 48;
-    QTest::newRow("linear kernel")
-        << m_dir.filePath(u"agree-linear.model"_s) << m_dir.filePath(u"agree-linear.range"_s) << 1;
+    QTest::newRow("line classifier (RBF)") << installed("line-classifier", "model")
+                                           << installed("line-classifier", "range") << 40 << 1.2;
+    QTest::newRow("context classifier (RBF)")
+        << installed("context-classifier", "model") << installed("context-classifier", "range")
+        << 48 << 1.2;
+    QTest::newRow("linear kernel") << m_dir.filePath(u"agree-linear.model"_s)
+                                   << m_dir.filePath(u"agree-linear.range"_s) << 1 << 1.2;
     QTest::newRow("more features than the model knows")
-        << installed("line-classifier", "model") << installed("context-classifier", "range") << 48;
+        << installed("line-classifier", "model") << installed("context-classifier", "range") << 48
+        << 1.2;
+    // Lines far from every support vector: kernel values down to e^-100, then around e^-707,
+    // where the smallest of them become subnormal, and far below.
+    QTest::newRow("line classifier, lines far off")
+        << installed("line-classifier", "model") << installed("line-classifier", "range") << 40
+        << 4.0;
+    QTest::newRow("line classifier, lines at the smallest kernel values")
+        << installed("line-classifier", "model") << installed("line-classifier", "range") << 40
+        << 26.0;
+    QTest::newRow("context classifier, lines very far off")
+        << installed("context-classifier", "model") << installed("context-classifier", "range")
+        << 48 << 60.0;
 }
 
 void TestLibSvmClassifier::agreesWithLibSvm()
@@ -331,6 +346,7 @@ void TestLibSvmClassifier::agreesWithLibSvm()
     QFETCH(QString, modelFile);
     QFETCH(QString, rangeFile);
     QFETCH(int, dimension);
+    QFETCH(double, spread);
     if (modelFile.endsWith(u"agree-linear.model"_s)) {
         QVERIFY(trainOneFeatureModel(modelFile));
         QVERIFY(writeFile(rangeFile, "x\n-1 1\n1 100 200\n"));
@@ -351,7 +367,7 @@ void TestLibSvmClassifier::agreesWithLibSvm()
         queries.append(unscaledSupportVector(classifier, reference->SV[s], dimension));
     QRandomGenerator random(20261214);
     for (int i = 0; i < 500; ++i)
-        queries.append(randomFeatures(classifier, dimension, &random));
+        queries.append(randomFeatures(classifier, dimension, &random, spread));
     // A line on the value most support vectors have for every feature, whose kernel sums take
     // no feature's products, and lines off it in one feature only, whose sums take one's.
     const QVector<double> common = commonFeatures(classifier, reference, dimension);
