@@ -33,6 +33,22 @@ void TestAsciiCaseBlind::holds_data()
                                                           << u"note"_s << false;
     QTest::newRow("other signs compared as they are") << u"Key-words"_s << u"key words"_s << false;
     QTest::newRow("empty word") << u"anything"_s << QString() << true;
+    // Texts of several times eight characters, read eight at a time up to the last ones.
+    QTest::newRow("across the eighth character")
+        << u"Index 1 keywords: memory"_s << u"keywords"_s << true;
+    QTest::newRow("in capitals far into the text")
+        << u"Approved for public release; TECHNICAL REPORT 12"_s << u"report"_s << true;
+    QTest::newRow("the Kelvin sign far into the text")
+        << u"Index terms and Keywords"_s << u"keywords"_s << true;
+    QTest::newRow("the long s far into the text")
+        << u"Mathematics Subject Clasſification"_s << u"classification"_s << true;
+    QTest::newRow("in the last characters only") << u"aaaaaaaaaaaaaaaaaaaaab"_s << u"ab"_s << true;
+    QTest::newRow("first letters found, the rest not")
+        << u"Repo Rep Reports are rep-ort"_s << u"report "_s << false;
+    QTest::newRow("a sign one case bit away is no match")
+        << u"the author`s own address, at the top"_s << u"@s"_s << false;
+    QTest::newRow("a digit one case bit away is no match")
+        << u"Received 2019; accepted 2020 019"_s << u"0019"_s << false;
 }
 
 void TestAsciiCaseBlind::holds()
