@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -15,11 +14,11 @@
 
 #include <svm.h>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+#include <immintrin.h>
+
 extern "C" __m128d _ZGVbN2v_exp(__m128d);
+extern "C" __m256d _ZGVdN4v_exp(__m256d);
 #endif
 
 using namespace Qt::StringLiterals;
@@ -125,69 +124,15 @@ weightedSum(const double *__restrict weights, const double *__restrict values, i
     return sum;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-// 2^(j/64) for j = 0 ... 63, each rounded once to a double.
-const double *twoToSixtyFourths()
+// e^(-gamma * sum) for every sum. glibc's vector exp gives four (AVX2) or two at a time, within a
+// few units in the last place of std::exp: a decision value moves by far less than 1e-9.
+#if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
+__attribute__((target("avx2"))) int exponentiateFours(double gamma, double *sums, int count)
 {
-    static const std::array<double, 64> table = [] {
-        std::array<double, 64> powers {};
-        for (int j = 0; j < 64; ++j)
-            powers[j] = double(std::exp2l((long double)j / 64));
-        return powers;
-    }();
-    return table.data();
-}
-
-// e^(-gamma * sum) for the first sums in fours, up to the first four that holds an x = -gamma *
-// sum beyond +-707, whose power may be subnormal or overflow, or one that is no number; gives
-// how many it did (a multiple of four). x is split into k ln2/64 + r, |r| <= ln2/128, and e^x
-// is 2^(k/64) from a table times a polynomial in r, within a unit in the last place of std::exp
-// (glibc's vector exp is within four): a decision value moves by far less than 1e-9.
-__attribute__((target("avx2,fma"))) int exponentiateFours(double gamma, double *sums, int count)
-{
-    const double *table = twoToSixtyFourths();
     const __m256d factor = _mm256_set1_pd(-gamma);
-    const __m256d toSteps = _mm256_set1_pd(64 / 0.693147180559945309417232121458176568);
-    // ln2/64 in two parts: the first holds few enough bits that k times it is exact.
-    const __m256d stepHigh = _mm256_set1_pd(6.93147180369123816490e-01 / 64);
-    const __m256d stepLow = _mm256_set1_pd(1.90821492927058770002e-10 / 64);
-    const __m256d limit = _mm256_set1_pd(707.0);
-    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d c2 = _mm256_set1_pd(1.0 / 2);
-    const __m256d c3 = _mm256_set1_pd(1.0 / 6);
-    const __m256d c4 = _mm256_set1_pd(1.0 / 24);
-    const __m256d c5 = _mm256_set1_pd(1.0 / 120);
-    const __m256d c6 = _mm256_set1_pd(1.0 / 720);
-    const __m128i lastSixBits = _mm_set1_epi32(63);
-    const __m256d allLanes = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     int s = 0;
-    for (; s + 4 <= count; s += 4) {
-        const __m256d x = _mm256_mul_pd(factor, _mm256_loadu_pd(sums + s));
-        const __m256d size = _mm256_and_pd(x, magnitude);
-        if (_mm256_movemask_pd(_mm256_cmp_pd(size, limit, _CMP_NLE_UQ)) != 0)
-            break;
-        const __m256d k = _mm256_round_pd(
-            _mm256_mul_pd(x, toSteps), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-        const __m256d r = _mm256_fnmadd_pd(k, stepLow, _mm256_fnmadd_pd(k, stepHigh, x));
-        __m256d p = _mm256_fmadd_pd(c6, r, c5);
-        p = _mm256_fmadd_pd(p, r, c4);
-        p = _mm256_fmadd_pd(p, r, c3);
-        p = _mm256_fmadd_pd(p, r, c2);
-        p = _mm256_fmadd_pd(p, r, one);
-        // e^r - 1, so that the table's power adds its small part in one rounding.
-        p = _mm256_mul_pd(p, r);
-        const __m128i steps = _mm256_cvtpd_epi32(k);
-        // The masked form with its source given: the plain one reads an unset register.
-        const __m256d power = _mm256_mask_i32gather_pd(
-            _mm256_setzero_pd(), table, _mm_and_si128(steps, lastSixBits), allLanes, 8);
-        // 2^(k >> 6) put straight into the exponent of the value, which lies within 0.99 ... 2.
-        const __m256i exponent
-            = _mm256_slli_epi64(_mm256_cvtepi32_epi64(_mm_srai_epi32(steps, 6)), 52);
-        const __m256d value = _mm256_fmadd_pd(power, p, power);
-        _mm256_storeu_pd(
-            sums + s, _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(value), exponent)));
-    }
+    for (; s + 4 <= count; s += 4)
+        _mm256_storeu_pd(sums + s, _ZGVdN4v_exp(_mm256_mul_pd(factor, _mm256_loadu_pd(sums + s))));
     return s;
 }
 #endif
@@ -195,20 +140,10 @@ __attribute__((target("avx2,fma"))) int exponentiateFours(double gamma, double *
 void exponentiate(double gamma, double *sums, int count)
 {
     int s = 0;
-#if defined(__GNUC__) && defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    // A call of the library's exp between the fours would cost the loop its constants'
-    // registers: the four that the table leaves out is done here.
-    while (avx2) {
-        s += exponentiateFours(gamma, sums + s, count - s);
-        if (s + 4 > count)
-            break;
-        for (const int end = s + 4; s < end; ++s)
-            sums[s] = std::exp(-gamma * sums[s]);
-    }
-#endif
 #if defined(QUILLERY_HAVE_LIBMVEC) && defined(__x86_64__)
-    // glibc's vector exp, two at a time, within a few units in the last place of std::exp.
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        s = exponentiateFours(gamma, sums, count);
     const __m128d factor = _mm_set1_pd(-gamma);
     for (; s + 2 <= count; s += 2)
         _mm_storeu_pd(sums + s, _ZGVbN2v_exp(_mm_mul_pd(factor, _mm_loadu_pd(sums + s))));
