@@ -1765,7 +1765,7 @@ QVector<QRectF> lineBoxes(const QVector<QVector<QRectF>> &lines)
     QVector<QRectF> boxes(lines.size());
     for (qsizetype k = 0; k < lines.size(); ++k) {
         for (const QRectF &word : lines.at(k))
-            boxes[k] |= word;
+            boxes[k] = unitedBoxes(boxes.at(k), word);
     }
     return boxes;
 }

@@ -950,7 +950,7 @@ QRectF unitedBox(const QVector<QRectF> &words)
 {
     QRectF box;
     for (const QRectF &word : words)
-        box |= word;
+        box = unitedBoxes(box, word);
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <bit>
 #include <memory>
 #include <tuple>
 
@@ -132,6 +133,8 @@ class TestPageSegmenter : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void unitedBoxesAsQRectF_data();
+    void unitedBoxesAsQRectF();
     void readingOrder_data();
     void readingOrder();
     void pageOfManyLines();
@@ -1213,6 +1216,42 @@ void TestPageSegmenter::sideColumnInOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<qsizetype>, order);
     QCOMPARE(PageSegmenter::sideColumnInOrder(lines), order);
+}
+
+void TestPageSegmenter::unitedBoxesAsQRectF_data()
+{
+    QTest::addColumn<QRectF>("a");
+    QTest::addColumn<QRectF>("b");
+    QTest::newRow("apart") << QRectF(10, 20, 30, 5) << QRectF(50, 40, 20, 8);
+    QTest::newRow("overlapping") << QRectF(10, 20, 30, 5) << QRectF(25, 22, 30, 9);
+    QTest::newRow("one inside the other") << QRectF(10, 20, 30, 15) << QRectF(12, 22, 3, 4);
+    QTest::newRow("the same") << QRectF(1.5, 2.25, 3, 4) << QRectF(1.5, 2.25, 3, 4);
+    QTest::newRow("the first null") << QRectF() << QRectF(5, 6, 7, 8);
+    QTest::newRow("the second null") << QRectF(5, 6, 7, 8) << QRectF();
+    QTest::newRow("a null box away from the origin") << QRectF(5, 6, 7, 8) << QRectF(90, 90, 0, 0);
+    QTest::newRow("no width") << QRectF(5, 6, 0, 8) << QRectF(20, 1, 4, 2);
+    QTest::newRow("no height") << QRectF(5, 6, 7, 8) << QRectF(20, 30, 4, 0);
+    QTest::newRow("a negative width") << QRectF(50, 6, -7, 8) << QRectF(20, 30, 4, 2);
+    QTest::newRow("a negative height") << QRectF(5, 6, 7, 8) << QRectF(20, 30, 4, -12);
+    QTest::newRow("signed zeros at the edges")
+        << QRectF(0.0, 0.0, 3, 4) << QRectF(-0.0, -0.0, 5, 6);
+    QTest::newRow("signed zeros the other way")
+        << QRectF(-0.0, -0.0, 3, 4) << QRectF(0.0, 0.0, 5, 6);
+    QTest::newRow("a bottom edge at zero") << QRectF(-3, -4, 3, 4) << QRectF(-1.0, -2.0, 1.0, 2.0);
+}
+
+// Bit for bit: the union's fast path must give what QRectF's own gives, signed zeros included.
+void TestPageSegmenter::unitedBoxesAsQRectF()
+{
+    QFETCH(QRectF, a);
+    QFETCH(QRectF, b);
+    const QRectF expected = a | b;
+    const QRectF united = unitedBoxes(a, b);
+    const auto bits = [](const QRectF &r) {
+        return QList<quint64> { std::bit_cast<quint64>(r.x()), std::bit_cast<quint64>(r.y()),
+            std::bit_cast<quint64>(r.width()), std::bit_cast<quint64>(r.height()) };
+    };
+    QCOMPARE(bits(united), bits(expected));
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)
