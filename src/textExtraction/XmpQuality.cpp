@@ -1,8 +1,12 @@
 #include "XmpQuality.h"
 
+#include <quillery/AsciiCaseBlind.h>
+
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +19,38 @@ const XmpQuality::TextParams descriptionParams { 4, 75, 4, 4 };
 int roundedPercent(double part, double whole)
 {
     return int(std::floor(part * 100.0 / whole + 0.5));
+}
+
+bool isAsciiWordCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+        || c == u'_';
+}
+
+// Whether a valid text holds a word of ASCII letters, digits and underscores as a whole word,
+// case ignored, where a look can tell without the pattern: printed in ASCII with no word's
+// character on either side, ASCII there too, or the text's end, it is found; held nowhere in
+// either case (nor with the Kelvin sign or long s that fold to k and s), it is not. None where
+// the pattern must decide (its other places have letters beyond ASCII in them or beside them).
+std::optional<bool> holdsWholeWord(const QString &text, const QString &word)
+{
+    if (word.isEmpty() || !std::all_of(word.cbegin(), word.cend(), isAsciiWordCharacter))
+        return std::nullopt;
+    const QByteArray latin1 = word.toLatin1();
+    if (!AsciiCaseBlind::holds(text, QLatin1StringView(latin1)))
+        return false;
+    const auto isAscii = [](QChar c) { return c.unicode() < 0x80; };
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + word.size();
+        const QStringView printed = QStringView(text).mid(at, word.size());
+        if (std::all_of(printed.cbegin(), printed.cend(), isAscii)
+            && (at == 0 || (isAscii(text.at(at - 1)) && !isAsciiWordCharacter(text.at(at - 1))))
+            && (end == text.size()
+                || (isAscii(text.at(end)) && !isAsciiWordCharacter(text.at(end)))))
+            return true;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -106,7 +142,15 @@ int XmpQuality::matchInHeaderPage(const QStringList &words, const QString &pageT
     if (words.isEmpty())
         return 0;
     int found = 0;
+    // A pattern made for each word costs far more than the look; a text that is no valid UTF-16
+    // is left to the patterns, which find nothing in it.
+    const bool valid = pageText.isValidUtf16();
     for (const QString &word : words) {
+        if (const std::optional<bool> whole
+            = valid ? holdsWholeWord(pageText, word) : std::nullopt) {
+            found += *whole ? 1 : 0;
+            continue;
+        }
         // Kept words are runs of word characters; escaping keeps any other text literal.
         const QRegularExpression pattern(u"\\b"_s + QRegularExpression::escape(word) + u"\\b"_s,
             QRegularExpression::CaseInsensitiveOption

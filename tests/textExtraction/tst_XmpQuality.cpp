@@ -172,6 +172,18 @@ void TestXmpQuality::matchInHeaderPage_data()
         << QStringList { QString::fromUcs4(U"\U00010400\U00010401") }
         << QString::fromUcs4(U"see \U00010428\U00010429.") << 100;
     QTest::newRow("absent") << QStringList { u"Wiese"_s } << page << 0;
+    QTest::newRow("at the text's start and end")
+        << QStringList { u"Alpine"_s, u"Plants"_s } << u"Alpine Meadow Plants"_s << 100;
+    QTest::newRow("after an underscore") << QStringList { u"meadow"_s } << u"alpine_meadow"_s << 0;
+    QTest::newRow("before a digit, then whole")
+        << QStringList { u"Alpine"_s } << u"Alpine2 (alpine)"_s << 100;
+    QTest::newRow("after a letter beyond ASCII")
+        << QStringList { u"Meadow"_s } << u"éMeadow"_s << 0;
+    QTest::newRow("before a combining mark") << QStringList { u"Meadow"_s } << u"Meadoẃ x"_s << 100;
+    QTest::newRow("with digits and an underscore")
+        << QStringList { u"ACM_2019"_s } << u"see acm_2019."_s << 100;
+    QTest::newRow("a text that is no valid UTF-16")
+        << QStringList { u"Alpine"_s } << u"Alpine meadow \xd800"_s << 0;
 }
 
 void TestXmpQuality::matchInHeaderPage()
