@@ -2839,6 +2839,10 @@ void MetadataExtractor::extractPageRange(Document::Pointer document, const QStri
             const QRegularExpressionMatch numbers = span.match(found);
             if (!numbers.hasMatch() || title.isEmpty())
                 return false;
+            // The pattern holds both numbers as they stand: a title without either is passed
+            // over before a pattern is compiled for it.
+            if (!title.contains(numbers.captured(1)) || !title.contains(numbers.captured(2)))
+                return false;
             const QRegularExpression inTitle(u"(?<!\\d)"_s + numbers.captured(1)
                 + u"\\s*[-\u2013\u2014]+\\s*"_s + numbers.captured(2) + u"(?!\\d)"_s);
             return inTitle.match(title).hasMatch();
