@@ -2958,7 +2958,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         }
     }
     // A one-word name the list lacks counts in the first page's head or foot, before a whole
-    // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260"). So does a
+    // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260", in the
+    // Vancouver form "Stahlbau 2019; 88(3): 612-630"). So does a
     // name of capitals the list knows ("EPL (2017) 153, 689-690", "EPL, 2010, 65(11),
     // 1344-1345", "EPL 106(10) (2017): 385-387"): a cited entry's longer journal elsewhere on
     // the pages is not the paper's.
@@ -2967,7 +2968,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             u"^(\\p{Lu}[\\p{Ll}\\-]{3,}|\\p{Lu}{2,6}),?\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
             u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:"
             u"|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4},|(?:19|20)\\d\\d,\\s?\\d{1,4}\\s?\\(\\d{1,4}\\),"
-            u"|\\d{1,4}\\(\\d{1,4}\\)\\s\\((?:19|20)\\d\\d\\):)"
+            u"|\\d{1,4}\\(\\d{1,4}\\)\\s\\((?:19|20)\\d\\d\\):"
+            u"|(?:19|20)\\d\\d;\\s?\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?:)"
             u"\\s?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6}\\b"_s);
         static const QRegularExpression notName(
             u"^(?:received|accepted|published|submitted|revised|volume|pages?|issue|number|table"

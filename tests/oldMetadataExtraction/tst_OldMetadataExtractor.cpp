@@ -2461,6 +2461,12 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("one-word name the list lacks, before a whole citation in the page head")
         << QStringList { u"Bernoulli 26(2), 2020, 1234\u20131260"_s } + body << QStringList {}
         << u"Bernoulli"_s;
+    QTest::newRow("one-word name the list lacks, year; volume(issue): pages in the page head")
+        << QStringList { u"Stahlbau 2019; 88(3): 612\u2013630"_s } + body << QStringList {}
+        << u"Stahlbau"_s;
+    QTest::newRow("one-word name the list lacks, year;volume:pages in the page foot")
+        << body + QStringList { u"Stahlbau 2019;88:612\u2013630"_s } << QStringList {}
+        << u"Stahlbau"_s;
     // A letter's head of capitals the list knows; the reference list on the second page cites a
     // longer known name with its volume and pages.
     // Read with the rows of the body's column, the entry's start stands apart from its rest.
