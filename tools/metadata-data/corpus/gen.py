@@ -11440,7 +11440,10 @@ def new21_cs_table(p):
                      + tex(place) + "}\\\\ {\\footnotesize\\texttt{" + tex(real_email(p, a)) + "}}\\end{tabular}")
     columns = min(3, len(cells))
     rows = [" & ".join(cells[k:k + columns]) for k in range(0, len(cells), columns)]
-    table = "\\begin{tabular}{" + "c" * columns + "}" + "\\\\[2ex]\n".join(rows) + "\\end{tabular}"
+    # A journal sets the table within its text's width: a row of long names and institutions is
+    # scaled down to it, not run past the page's edge, where the page clips the names.
+    table = ("\\sbox0{\\begin{tabular}{" + "c" * columns + "}" + "\\\\[2ex]\n".join(rows) + "\\end{tabular}}"
+             "\\ifdim\\wd0>\\linewidth\\resizebox{\\linewidth}{!}{\\usebox0}\\else\\usebox0\\fi")
     head = foot = ""
     if not p.preprint:
         p.journal, p.journal_short = g.choice(CS21_JOURNALS)
@@ -11452,7 +11455,7 @@ def new21_cs_table(p):
              "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
              "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
              ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
-    return (new20_doc("uantwerpenbamathesis", p, head, foot, parts),
+    return (new20_doc("uantwerpenbamathesis", p, head, foot, parts, preamble="\\usepackage{graphicx}\n"),
             {"class": "uantwerpenbamathesis", "columns": 1, "cover": False})
 
 

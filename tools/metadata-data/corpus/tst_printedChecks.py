@@ -145,6 +145,20 @@ class PrintedChecks(unittest.TestCase):
                 self.assertTrue(getattr(p, "names_no_journal", False))
         self.assertTrue({"new28-abstract", "new28-working"} <= seen)
 
+    def test_table_of_authors_printed_whole(self):
+        # A computing paper's table of nine authors in three columns, with long names and
+        # institutions: the page prints every name whole, none cut at its edge.
+        journals = gen.load_journals_cached()[1::2]
+        p, _, source = gen.render("classes-new21", 89, "quillery-classes-new21-5", 0, journals)
+        self.assertEqual(p.layout, "new21-cs-table")
+        with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
+            pdf = gen.compile_source(source, tmp)
+            self.assertIsNotNone(pdf)
+            text = gen.first_pages_text(pdf)
+            for a in p.authors:
+                with self.subTest(name=p.name(a)):
+                    self.assertIn(p.name(a), text)
+
 
 if __name__ == "__main__":
     unittest.main()
