@@ -499,6 +499,9 @@ void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
         { u"Annales de l'Institut Fourier"_s, u"Ann. Inst. Fourier (Grenoble)"_s },
         // One journal, whether a list spells it with its accents or without.
         { u"Monatshefte f\u00FCr Mathematik"_s, u"Monatsh. Math."_s },
+        // Named with its accents where the list that gives its abbreviation spells it without.
+        { u"Bulletin de la Soci\u00E9t\u00E9 Math\u00E9matique de France"_s,
+            u"Bull. Soc. Math. France"_s },
     };
     QSet<QString> found;
     for (const JournalInfo &journal : journals) {

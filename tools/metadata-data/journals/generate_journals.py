@@ -343,6 +343,13 @@ def add_texlive_journals(journals, found):
                        "tex_only": True}
             journals.append(journal)
             index[key] = journal
+        elif (journal.get("tex_only") and title != journal["title"]
+              and without_accents(title) == journal["title"]):
+            # A title that a TeX Live list spells without its accents takes them from a later
+            # list ("Bulletin de la Societe Mathematique de France"); the bare spelling stays a
+            # further form.
+            journal["tex"].append(journal["title"])
+            journal["title"] = title
         if short and not journal["short"]:
             journal["short"] = short
         journal.setdefault("tex", [])
