@@ -2999,7 +2999,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
                         return name.size() > word.size() + 1
                             && name.endsWith(u' ' + word, Qt::CaseInsensitive);
                     });
-                const QString name = longer == pageNames.cend() ? word : *longer;
+                QString name = longer == pageNames.cend() ? word : *longer;
+                // A head may abbreviate a known name in lower case after its first letter
+                // ("Nanoethics 2019; 9(1): 612-630"): the journal keeps its own capitals.
+                if (longer == pageNames.cend() && !capitals) {
+                    const auto known = listedAs(word);
+                    if (known != GetJournals().cend() && known->GetLoweredName() == word.toLower())
+                        name = known->GetName();
+                }
                 names.removeAll(name);
                 names.prepend(name);
                 break;

@@ -155,7 +155,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "7,Proceedings of Machine Learning Research,,,,PMLR\n"
               "8,Sweden,,,,\n"
               "9,\"Psychology, Crime & Law\",Social Science,,,\n"
-              "10,EPL,Physics,,,\n");
+              "10,EPL,Physics,,,\n"
+              "11,NanoEthics,Science,,,Nanoethics\n");
     return true;
 }
 
@@ -2464,6 +2465,11 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("one-word name the list lacks, year; volume(issue): pages in the page head")
         << QStringList { u"Stahlbau 2019; 88(3): 612\u2013630"_s } + body << QStringList {}
         << u"Stahlbau"_s;
+    // The head abbreviates the name in lower case after its first letter; the banner and the
+    // list give the journal's own capitals.
+    QTest::newRow("one-word name the list knows in its own case, year; volume(issue): pages")
+        << QStringList { u"NanoEthics"_s, u"Nanoethics 2019; 9(1): 612\u2013630"_s } + body
+        << QStringList {} << u"NanoEthics"_s;
     QTest::newRow("one-word name the list lacks, year;volume:pages in the page foot")
         << body + QStringList { u"Stahlbau 2019;88:612\u2013630"_s } << QStringList {}
         << u"Stahlbau"_s;
