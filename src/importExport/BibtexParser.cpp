@@ -2539,8 +2539,49 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     } else if (m_currentToken.type != CloseToken) {
         LOG_STANDARD << "Expected right brace" << entry.key << "at byte" << m_pos;
         reportDamage();
+    } else if (fieldsFollowClose()) {
+        LOG_STANDARD << "fields after the closing brace of" << entry.key << "at byte" << m_pos;
+        reportDamage();
     }
     return entry;
+}
+
+bool BibtexParser::fieldsFollowClose() const
+{
+    // A closing brace too many in a value closes its entry there, and the fields after it,
+    // up to the entry's own closing brace, are text between entries. That text is taken up to
+    // the next entry or the first empty line, without the lines commented out.
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+    QByteArray stray;
+    bool lineIsEmpty = false;
+    for (qsizetype at = m_pos; at < size; ++at) {
+        const char c = data[at];
+        if (c == '@' && entryStartsAt(at))
+            break;
+        if (isLineEnd(c)) {
+            if (c == '\r' && at + 1 < size && data[at + 1] == '\n')
+                ++at;
+            if (lineIsEmpty)
+                break;
+            lineIsEmpty = true;
+            stray += '\n';
+            continue;
+        }
+        if (lineIsEmpty && c == '%') {
+            while (at + 1 < size && !isLineEnd(data[at + 1]))
+                ++at;
+            continue;
+        }
+        if (c != ' ' && c != '\t')
+            lineIsEmpty = false;
+        stray += c;
+    }
+    stray = stray.trimmed();
+    if (!stray.endsWith('}') && !stray.endsWith(')'))
+        return false;
+    static const QRegularExpression field(u"(?:^|[,\n])\\s*[A-Za-z][\\w.:+-]*\\s*=\\s*[{\"0-9]"_s);
+    return field.match(QString::fromLatin1(stray)).hasMatch();
 }
 
 QPair<QString, QString> BibtexParser::parseField(const QString &nameRead)

@@ -169,6 +169,7 @@ private:
     bool atEntryStart();
     bool entryStartsAt(qsizetype at) const;
     bool lineStartsEntryAt(qsizetype at) const;
+    bool fieldsFollowClose() const;
 
     // LaTeX to Unicode in one pass. Braces only protect case in BibTeX, so outside commands
     // they go, except in names, where they keep words together and only a special character

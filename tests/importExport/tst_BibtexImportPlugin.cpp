@@ -144,6 +144,8 @@ private Q_SLOTS:
     void cancelStopsTheReading();
     void fieldsWithoutPlaceAreLogged();
     void entriesCutShortAreReported();
+    void entryClosedBeforeItsFieldsIsReported_data();
+    void entryClosedBeforeItsFieldsIsReported();
     void noteWrittenWhereItWasRead_data();
     void noteWrittenWhereItWasRead();
     void noteOfNoteFieldStaysThereThroughTheImportJob();
@@ -955,6 +957,53 @@ void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
                         "original-title 1"_s),
         qPrintable(logged));
     QVERIFY(!logged.contains(u"Empty field name"_s));
+}
+
+void TestBibtexImportPlugin::entryClosedBeforeItsFieldsIsReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("damaged");
+    // A closing brace too many in a value ends its entry there; the fields after it are text
+    // between entries, which BibTeX passes over.
+    QTest::newRow("a brace too many inside a line")
+        << "@article{extra, author = {Poe, E.},\n  title = {Extra}} closing brace},\n"
+           "  year = {2017},\n}\n\n@article{after, title = {After}, year = {2016}}\n"_ba
+        << QStringList { u"extra"_s };
+    QTest::newRow("a brace too many at a line's end")
+        << "@article{extra, title = {Extra}}\n  year = {2017},\n}\n"_ba
+        << QStringList { u"extra"_s };
+    QTest::newRow("a note between entries")
+        << "@article{a, title = {A}}\nSee x = y in {the notes}\n\n@article{b, title = {B}}\n"_ba
+        << QStringList {};
+    QTest::newRow("a field put out of use after the entry")
+        << "@article{a, title = {A}}\n% year = {2017},\n@article{b, title = {B}}\n"_ba
+        << QStringList {};
+    QTest::newRow("a comma after the entry")
+        << "@article{a, title = {A}},\n@article{b, title = {B}}\n"_ba << QStringList {};
+    QTest::newRow("a paragraph after a blank line")
+        << "@article{a, title = {A}}\n\nversion = {2}\n"_ba << QStringList {};
+}
+
+void TestBibtexImportPlugin::entryClosedBeforeItsFieldsIsReported()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, damaged);
+    BibtexImportPlugin plugin;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ImportJob job(&plugin, nullptr, QUrl());
+    const QList<Document::Pointer> documents = plugin.importDocuments(&job, &buffer);
+    // The entries around it come in all the same.
+    QCOMPARE(documents.size(), bytes.count('@'));
+    if (damaged.isEmpty()) {
+        QVERIFY2(job.warnings().isEmpty(), qPrintable(job.warnings().join(u'\n')));
+    } else {
+        QCOMPARE(job.warnings().size(), 1);
+        QVERIFY2(job.warnings().first().startsWith(
+                     u"1 BibTeX entry (%1) was not closed"_s.arg(damaged.join(u", "_s))),
+            qPrintable(job.warnings().first()));
+    }
 }
 
 void TestBibtexImportPlugin::entriesCutShortAreReported()
