@@ -157,6 +157,9 @@ private Q_SLOTS:
     void entriesAsExportsWriteThem_data();
     void entriesAsExportsWriteThem();
 
+    void filesAsToolsWriteThem_data();
+    void filesAsToolsWriteThem();
+    void largeAndDamagedEntriesAmongGoodOnes();
 private:
     QTemporaryDir m_dir;
 };
@@ -1561,6 +1564,143 @@ void TestBibtexImportPlugin::entriesAsExportsWriteThem()
         = importFile(writeFile(folder, u"refs.bib"_s, bytes));
     QCOMPARE(documents.size(), 1);
     QCOMPARE(readableFields(documents.first()), expected);
+}
+
+void TestBibtexImportPlugin::filesAsToolsWriteThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("records");
+    // A reference manager's older database in Latin-1 with Windows line ends.
+    QTest::newRow("Latin-1")
+        << u"manager-latin1.bib"_s
+        << QList<QStringList> {
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=\u00dcber die W\u00e4rmeleitf\u00e4higkeit d\u00fcnner Schichten"_s,
+                   u"authors=J\u00fcrgen|M\u00fcller; Ren\u00e9|Gr\u00f6\u00dfer; "
+                   "Jos\u00e9|Pe\u00f1a"_s,
+                   u"year=1998"_s, u"publication=Zeitschrift f\u00fcr Physik"_s, u"volume=105"_s,
+                   u"issue=3"_s, u"pages=211-219"_s,
+                   u"abstract=Es wurde gezeigt, da\u00df die Leitf\u00e4higkeit bei 20 \u00b0C um "
+                   "5 \u00b1 1 % sinkt."_s,
+                   u"keywords=Schichten; W\u00e4rme"_s },
+               { u"type=%1"_s.arg(int(Document::Book)),
+                   u"title=Le\u00e7ons de g\u00e9om\u00e9trie"_s,
+                   u"authors=Andr\u00e9|Fran\u00e7ois"_s, u"year=2001"_s,
+                   u"publisher=\u00c9ditions du Seuil"_s, u"city=Paris"_s, u"isbn=2-02-012345-6"_s }
+           };
+    // Curly quotes, dashes and the euro sign as Windows-1252 alone has them.
+    QTest::newRow("Windows-1252")
+        << u"windows-1252.bib"_s
+        << QList<QStringList> { { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=\u201cCheap\u201d energy: a \u20ac5 billion question"_s,
+               u"authors=Se\u00e1n|O\u2019Connor; Jan|\u0160koda"_s, u"year=2005"_s,
+               u"publication=Energy Policy"_s, u"volume=33"_s, u"pages=100\u2013115"_s,
+               u"note=<m:note>Translated from the Czech \u2014 with additions</m:note>"_s } };
+    // Digital libraries' and publishers' "export citation": accents written as TeX commands,
+    // braced surnames, quoted values over two lines, a DOI as a link, an arXiv eprint.
+    QTest::newRow("digital libraries' exports")
+        << u"digital-library-exports.bib"_s
+        << QList<QStringList> {
+               { u"type=%1"_s.arg(int(Document::ConferenceProceedings)),
+                   u"title=Guidelines for Human-AI Interaction"_s,
+                   u"authors=Hans-J\u00f6rg|M\u00fcller; Siobh\u00e1n|O'Brien; Juan|de la Cruz"_s,
+                   u"year=2019"_s,
+                   u"publication=Proceedings of the 2019 CHI Conference on Human Factors in "
+                   "Computing Systems"_s,
+                   u"pages=1\u201313"_s, u"doi=10.1145/3290605.3300233"_s,
+                   u"urls=https://doi.org/10.1145/3290605.3300233"_s,
+                   u"abstract=Advances in artificial intelligence (AI) frame opportunities & "
+                   "challenges."_s,
+                   u"keywords=AI-infused systems; design guidelines; human-AI interaction"_s,
+                   u"publisher=Association for Computing Machinery"_s, u"city=New York, NY, USA"_s,
+                   u"series=CHI '19"_s, u"isbn=9781450359702"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Capacity Bounds for MIMO Channels With \u03b1-Stable Noise"_s,
+                   u"authors=A|Smith; B|van den Bosch; C|Nguy\u1ec5n"_s, u"year=2019"_s,
+                   u"month=10"_s, u"publication=IEEE Transactions on Information Theory"_s,
+                   u"volume=65"_s, u"issue=10"_s, u"pages=6243-6259"_s,
+                   u"doi=10.1109/TIT.2019.2921234"_s,
+                   u"abstract=We derive bounds on the capacity of multiple-input multiple-output "
+                   "channels."_s,
+                   u"keywords=Channel capacity; MIMO communication; Noise measurement"_s,
+                   u"issn=1557-9654"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Sleep duration and metabolic syndrome in Japanese adults"_s,
+                   u"authors=Hiroshi|Tanaka; Kenji|Ito"_s, u"year=2019"_s, u"month=9"_s, u"day=9"_s,
+                   u"publication=BMC Public Health"_s, u"volume=19"_s, u"issue=1"_s,
+                   u"pages=1234"_s, u"doi=10.1186/s12889-019-7563-2"_s,
+                   u"urls=https://doi.org/10.1186/s12889-019-7563-2"_s,
+                   u"abstract=Short sleep is common among working adults."_s, u"issn=1471-2458"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Urban heat islands and tree cover: a meta-analysis"_s,
+                   u"authors=Jane|Smith; Li|Wei; Pedro|de Souza"_s, u"year=2021"_s,
+                   u"publication=Urban Climate"_s, u"volume=36"_s, u"pages=100512"_s,
+                   u"doi=10.1016/j.uclim.2021.100512"_s,
+                   u"urls=https://www.publisher.example.com/science/article/pii"
+                   "/S2212095521000123"_s,
+                   u"abstract=Trees cool cities. We pooled 120 studies; cooling was 1.5 \u00b0C "
+                   "on average."_s,
+                   u"keywords=Meta-analysis; Tree canopy; Urban heat island"_s,
+                   u"issn=2212-0955"_s },
+               { u"type=%1"_s.arg(int(Document::Generic)), u"title=Attention over Graphs"_s,
+                   u"authors=Wei|Zhang; Ana Garc\u00eda|M\u00e1rquez"_s, u"year=2021"_s,
+                   u"arxiv=2101.01234"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Signs and braces in LaTeX: a study"_s,
+                   u"authors=Jos\u00e9|Garc\u00eda; J\u00fcrgen|M\u00fcller; Jan|\u0160koda; "
+                   "Anja|Gro\u00df; Luc\u00eda|Pe\u00f1a; Andr\u00e9|Fran\u00e7ois; S\u00f8ren|S\u00f8rensen"_s,
+                   u"year=2018"_s, u"publication=Journal of Reproducible Results"_s, u"volume=7"_s,
+                   u"issue=2"_s, u"pages=11-20"_s, u"doi=10.1000/xyz123"_s, u"arxiv=1801.01234"_s,
+                   u"abstract=We show that %-signs and {braces} survive."_s,
+                   u"keywords=braces; signs"_s, u"issn=0001-0002"_s }
+           };
+}
+
+void TestBibtexImportPlugin::filesAsToolsWriteThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, records);
+    const QString path = QFINDTESTDATA(u"data/real-forms/"_s + file);
+    QVERIFY(!path.isEmpty());
+    const QList<Document::Pointer> documents = importFile(path);
+    QCOMPARE(documents.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QCOMPARE(readableFields(documents.at(i)), records.at(i));
+}
+
+void TestBibtexImportPlugin::largeAndDamagedEntriesAmongGoodOnes()
+{
+    // A thousand authors and an abstract of over 100 KB, then entries with an unclosed brace,
+    // a closing brace too many and an unclosed quote among good ones.
+    const QString path = QFINDTESTDATA("data/real-forms/odd-entries.bib");
+    QVERIFY(!path.isEmpty());
+    BibtexImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path)); // owns the file
+    job.run();
+    const QList<Document::Pointer> documents = job.documents();
+    QStringList keys;
+    for (const Document::Pointer &document : documents)
+        keys.append(document->fieldValue<QString>(Document::CitationKeyField));
+    QCOMPARE(keys,
+        (QStringList { u"Collab2012"_s, u"Broken2013"_s, u"AfterBroken2014"_s, u"Extra2015"_s,
+            u"Quotes2015"_s, u"Last2016"_s }));
+    const QList<QStringList> authors = documents.first()->authors();
+    QCOMPARE(authors.size(), 1000);
+    QCOMPARE(authors.last(), (QStringList { u"Dmitri"_s, u"Jensen999"_s }));
+    const QString abstract = documents.first()->fieldValue<QString>(Document::AbstractField);
+    QVERIFY2(abstract.size() > 100000, qPrintable(QString::number(abstract.size())));
+    QVERIFY(abstract.endsWith(u"at 1699 GeV with high precision."_s));
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::PagesField), u"30-61"_s);
+    QCOMPARE(readableFields(documents.at(2)),
+        (QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)),
+            u"title=The Nested Braces of TeX: A Study"_s, u"authors=Jae|Kim; Soo|Park"_s,
+            u"year=2014"_s, u"publication=J. Typography"_s }));
+    QCOMPARE(readableFields(documents.last()),
+        (QStringList { u"type=%1"_s.arg(int(Document::Book)), u"title=The Last Good Entry"_s,
+            u"authors=Yui|Tanaka"_s, u"year=2016"_s, u"publisher=Press"_s }));
+    QCOMPARE(job.warnings(),
+        QStringList { u"3 BibTeX entries (Broken2013, Extra2015, Quotes2015) were not closed "
+                      "where they should be and may have lost fields."_s });
 }
 
 QTEST_GUILESS_MAIN(TestBibtexImportPlugin)

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void recordsAsExportsWriteThem_data();
     void recordsAsExportsWriteThem();
 
+    void filesAsToolsWriteThem_data();
+    void filesAsToolsWriteThem();
 private:
     QTemporaryDir m_dir;
 };
@@ -987,6 +989,75 @@ void TestEndnoteXmlImportPlugin::recordsAsExportsWriteThem()
     const QList<Document::Pointer> documents = importBytes(bytes);
     QCOMPARE(documents.size(), 1);
     QCOMPARE(readableFields(documents.first()), expected);
+}
+
+void TestEndnoteXmlImportPlugin::filesAsToolsWriteThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("records");
+    // The desktop program's export of a library kept on Windows: every text in runs of
+    // <style>, sub- and superscripts, character references, ISSNs with what they are, dates in
+    // <pub-dates>, keywords between line breaks, a PubMed record's notes.
+    QTest::newRow("desktop program's library")
+        << u"reference-manager-desktop.xml"_s
+        << QList<QStringList> {
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Thermal transport in ab initio models of Bi2Te3 & related compounds"_s,
+                   u"authors=Hans-J\u00f6rg|M\u00fcller; P J|van der Berg; John|Smith Jr.; "
+                   "Siobh\u00e1n|O'Brien"_s,
+                   u"year=2020"_s, u"month=3"_s, u"day=15"_s, u"publication=Physical Review B"_s,
+                   u"volume=101"_s, u"issue=11"_s, u"pages=115201-115214"_s,
+                   u"doi=10.1103/PhysRevB.101.115201"_s,
+                   u"urls=https://journals.example.org/prb/abstract/10.1103/PhysRevB.101.115201"_s,
+                   u"keywords=density functional theory; phonons; thermoelectrics"_s,
+                   u"issn=2469-9950"_s, u"note=<m:note>Compare Fig. 3 with our data.</m:note>"_s },
+               { u"type=%1"_s.arg(int(Document::Book)),
+                   u"title=Statistical Methods for the Social Sciences"_s,
+                   u"authors=Juan|de la Cruz; Th\u1ecb Minh|Nguy\u1ec5n"_s,
+                   u"editors=Peter|Brown"_s, u"year=2017"_s,
+                   u"keywords=Social sciences -- Methodology; Statistics"_s, u"publisher=Pearson"_s,
+                   u"city=Boston, MA"_s, u"edition=3rd"_s, u"isbn=9780134507101"_s },
+               { u"type=%1"_s.arg(int(Document::BookSection)), u"title=Sampling rare species"_s,
+                   u"authors=Kwan|Lee"_s,
+                   u"editors=Ana|Garc\u00eda M\u00e1rquez; Bj\u00f8rn|Olsen"_s, u"year=2018"_s,
+                   u"publication=Methods in Ecology: A Handbook"_s, u"pages=45\u201367"_s,
+                   u"doi=10.1007/978-3-319-12345-6_4"_s,
+                   u"publisher=Springer International Publishing"_s, u"city=Cham"_s,
+                   u"isbn=978-3-319-12345-6"_s },
+               { u"type=%1"_s.arg(int(Document::Thesis)),
+                   u"title=Groundwater recharge in semi-arid catchments"_s,
+                   u"authors=Maria|Keller; Thomas|Weber"_s, u"year=2016"_s, u"volume=Ph.D."_s,
+                   u"pages=xii, 214"_s, u"urls=http://archiv.example.de/volltexte/2016/12345"_s,
+                   u"institution=Universit\u00e4t Heidelberg"_s, u"city=Heidelberg"_s,
+                   u"usertype=Doctoral thesis"_s },
+               { u"type=%1"_s.arg(int(Document::WebPage)), u"title=Drinking-water fact sheet"_s,
+                   u"authors=|World Health Organization"_s, u"year=2023"_s, u"issue=Sep 13 2023"_s,
+                   u"urls=https://www.example.int/news-room/fact-sheets/detail/drinking-water"_s,
+                   u"publisher=WHO"_s, u"accessed=2024-01-10"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Sleep duration and metabolic syndrome: a cohort study"_s,
+                   u"authors=H|Tanaka; K|Ito"_s, u"year=2019"_s, u"month=9"_s, u"day=9"_s,
+                   u"publication=BMC Public Health"_s, u"volume=19"_s, u"pages=1234"_s,
+                   u"doi=10.1186/s12889-019-7563-2"_s,
+                   u"abstract=BACKGROUND: Short sleep is common.\nMETHODS: We followed 5,000 "
+                   "adults.\nRESULTS: Risk rose by 20 % (95 % CI 1.1\u20131.3)."_s,
+                   u"keywords=*Metabolic Syndrome/epidemiology; Adult; Cohort Studies; Humans"_s,
+                   u"edition=2019/09/10"_s, u"issn=1471-2458"_s,
+                   u"note=<m:note>Tanaka, Hiroshi<m:linebreak/>Ito, "
+                   "Kenji<m:linebreak/>eng<m:linebreak/>England<m:linebreak/>2019/09/11 06:00</m:note>"_s }
+           };
+}
+
+void TestEndnoteXmlImportPlugin::filesAsToolsWriteThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, records);
+    const QString path = QFINDTESTDATA(u"../data/real-forms/"_s + file);
+    QVERIFY(!path.isEmpty());
+    const QList<Document::Pointer> documents = importFile(path);
+    QCOMPARE(documents.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QCOMPARE(readableFields(documents.at(i)), records.at(i));
 }
 
 QTEST_GUILESS_MAIN(TestEndnoteXmlImportPlugin)

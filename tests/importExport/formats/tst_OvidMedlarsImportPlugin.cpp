@@ -1,3 +1,5 @@
+#include "ImportTestSupport.h"
+
 #include <importExport/ImportJob.h>
 #include <importExport/formats/OvidMedlarsImportPlugin.h>
 
@@ -47,6 +49,9 @@ private Q_SLOTS:
     void readsAnOvidExportOfEmbaseAndMedlineRecords();
     void utf16WithoutByteOrderMark_data();
     void utf16WithoutByteOrderMark();
+    void filesAsToolsWriteThem_data();
+    void filesAsToolsWriteThem();
+    void pubmedsOwnFormatIsNoOvidExport();
 };
 
 void TestOvidMedlarsImportPlugin::contentTest_data()
@@ -321,6 +326,63 @@ void TestOvidMedlarsImportPlugin::utf16WithoutByteOrderMark()
     buffer.open(QIODevice::ReadOnly);
     QVERIFY(OvidMedlarsImportPlugin().canImportFrom(&buffer));
     QCOMPARE(titlesOf(importBytes(bytes)), (QStringList { title, u"Second"_s }));
+}
+
+void TestOvidMedlarsImportPlugin::filesAsToolsWriteThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("records");
+    // A MEDLINE and an Embase record as the search service exports them, with Windows line
+    // ends, full names in FA, a title and an abstract over two lines and a DOI as a link.
+    QTest::newRow("MEDLINE and Embase")
+        << u"search-service-medline-embase.txt"_s
+        << QList<QStringList> {
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Sleep duration and metabolic syndrome in Japanese adults: a "
+                   "prospective cohort study."_s,
+                   u"authors=Hiroshi|Tanaka; Hans-J\u00f6rg|M\u00fcller"_s, u"year=2019"_s,
+                   u"publication=BMC public health"_s, u"volume=19"_s, u"issue=1"_s,
+                   u"pages=1234"_s, u"doi=10.1186/s12889-019-7563-2"_s,
+                   u"urls=https://search.example.com/search.cgi?T=JS&PAGE=reference&D=medl"
+                   "&NEWS=N&AN=31500612"_s,
+                   u"abstract=BACKGROUND: Short sleep is common among working adults. METHODS: We "
+                   "followed 5,000 adults for ten years."_s,
+                   u"institution=Tanaka, Hiroshi. Department of Preventive Medicine, Kyoto "
+                   "University, Kyoto, Japan."_s,
+                   u"issn=1471-2458"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Endometriosis and ovarian cancer: a cohort study"_s,
+                   u"authors=L|Behan; J|van der Berg"_s, u"year=2010"_s, u"month=9"_s,
+                   u"publication=Fertility and Sterility"_s, u"volume=94"_s, u"issue=4 SUPPL. 1"_s,
+                   u"pages=S12-S14"_s, u"doi=10.1016/j.fertnstert.2010.07.037"_s,
+                   u"urls=http://search.example.com/search.cgi?T=JS&AN=2010596773"_s,
+                   u"issn=0015-0282"_s }
+           };
+}
+
+void TestOvidMedlarsImportPlugin::filesAsToolsWriteThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, records);
+    QFile input(QFINDTESTDATA(u"../data/real-forms/"_s + file));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    OvidMedlarsImportPlugin plugin;
+    QVERIFY(plugin.canImportFrom(&input));
+    QVERIFY(input.seek(0));
+    ImportJob job(&plugin, nullptr, QUrl());
+    const QList<Document::Pointer> documents = plugin.importDocuments(&job, &input);
+    QCOMPARE(documents.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QCOMPARE(readableFields(documents.at(i)), records.at(i));
+}
+
+void TestOvidMedlarsImportPlugin::pubmedsOwnFormatIsNoOvidExport()
+{
+    // PubMed's MEDLINE text has tags of up to four letters and no record numbers: it is left
+    // to be refused as a format the program does not read, not taken for an Ovid export.
+    QFile input(QFINDTESTDATA("../data/real-forms/medline-text-export.txt"));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QVERIFY(!OvidMedlarsImportPlugin().canImportFrom(&input));
 }
 
 QTEST_GUILESS_MAIN(TestOvidMedlarsImportPlugin)

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void halfOfASurrogatePair();
     void bibutilsFilesReadWithTheirCountAndTitles();
 
+    void filesAsToolsWriteThem_data();
+    void filesAsToolsWriteThem();
 private:
     QTemporaryDir m_dir;
 };
@@ -1013,6 +1015,78 @@ void TestRisImportPlugin::recordsAsExportsWriteThem()
         QVERIFY(document->type() != Document::Generic);
     QCOMPARE(readableFields(documents.last()), expected);
     QCOMPARE(warnings, QStringList());
+}
+
+void TestRisImportPlugin::filesAsToolsWriteThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("records");
+    // Two literature databases' exports joined in one file with Windows line ends: an article
+    // number in C7, ISSNs without hyphen, several UR, L1 and L2 links, dates as 2019/09/09/,
+    // notes in two N1, an abstract over lines, SN of two ISSNs, N2 and a longer AB.
+    QTest::newRow("literature databases")
+        << u"literature-database.ris"_s
+        << QList<QStringList> {
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Thermal transport in ab initio models of Bi2Te3 & related compounds"_s,
+                   u"authors=H.-J.|M\u00fcller; P J|van der Berg; J|Smith Jr."_s, u"year=2020"_s,
+                   u"publication=Physical Review B"_s, u"volume=101"_s, u"issue=11"_s,
+                   u"doi=10.1103/PhysRevB.101.115201"_s,
+                   u"urls=https://www.citations.example.com/inward/record.uri?eid=2-s2.0-85082123456"
+                   "&doi=10.1103%2FPhysRevB.101.115201&partnerID=40&md5=0123456789abcdef"_s,
+                   u"abstract=We compute the lattice thermal conductivity of Bi2Te3. \u00a9 2020 "
+                   "American Physical Society."_s,
+                   u"keywords=Bismuth compounds; Phonons; Thermal conductivity"_s,
+                   u"publisher=American Physical Society"_s, u"issn=24699950"_s,
+                   u"usertype=Article"_s,
+                   u"note=<m:note>Cited By :12; Export Date: 4 January 2024</m:note>"_s },
+               { u"type=%1"_s.arg(int(Document::ConferenceProceedings)),
+                   u"title=Sparse models for speech"_s,
+                   u"authors=W|Zhang; A|Garc\u00eda M\u00e1rquez"_s, u"year=2019"_s,
+                   u"publication=Proceedings of the Annual Conference of the International Speech "
+                   "Communication Association, INTERSPEECH"_s,
+                   u"volume=2019-September"_s, u"pages=1021-1025"_s,
+                   u"doi=10.21437/Interspeech.2019-1234"_s, u"issn=2308457X"_s,
+                   u"usertype=Conference Paper"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=Sleep duration and metabolic syndrome in Japanese adults: a "
+                   "prospective cohort study."_s,
+                   u"authors=Hiroshi|Tanaka; Kenji|Ito"_s, u"year=2019"_s, u"month=9"_s, u"day=9"_s,
+                   u"publication=BMC Public Health"_s, u"volume=19"_s, u"issue=1"_s,
+                   u"pages=1234"_s, u"doi=10.1186/s12889-019-7563-2"_s,
+                   u"urls=https://search.example.com/login.aspx?direct=true&db=cmedm&AN=31500612"
+                   "&site=ehost-live https://doi.org/10.1186/s12889-019-7563-2 https://bmcpublichealth.example.com/track/pdf/10.1186/s12889-019-7563-2.pdf https://bmcpublichealth.example.com/articles/10.1186/s12889-019-7563-2"_s,
+                   u"abstract=BACKGROUND: Short sleep is common among working adults.\nMETHODS: "
+                   "We followed 5,000 adults for ten years.\nRESULTS: Risk rose by 20%."_s,
+                   u"keywords=Adult; Cohort Studies; Humans; Metabolic Syndrome -- epidemiology"_s,
+                   u"publisher=BioMed Central"_s, u"city=London"_s, u"issn=1471-2458"_s,
+                   u"usertype=Article"_s,
+                   u"note=<m:note>Accession Number: 31500612. Language: English. Entry Date: "
+                   "20191120. Revision Date: 20200225. Publication Type: Journal Article.<m:linebreak/><m:linebreak/>Second note line from the database.</m:note>"_s },
+               { u"type=%1"_s.arg(int(Document::JournalArticle)),
+                   u"title=A catalogue of genetic variants in the human genome"_s,
+                   u"authors=Pieter J|van der Berg; John|Smith Jr.; |Genome Variation Consortium"_s,
+                   u"year=2017"_s, u"month=1"_s, u"day=26"_s, u"publication=Nature"_s,
+                   u"volume=541"_s, u"issue=7637"_s, u"pages=471-475"_s,
+                   u"urls=https://www.nature.example.com/articles/nature21067 "
+                   "https://doi.org/10.1038/nature21067"_s,
+                   u"abstract=A longer abstract of the catalogue, given in AB by this database."_s,
+                   u"issn=0028-0836; 1476-4687"_s }
+           };
+}
+
+void TestRisImportPlugin::filesAsToolsWriteThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, records);
+    const QString path = QFINDTESTDATA(u"../data/real-forms/"_s + file);
+    QVERIFY(!path.isEmpty());
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importFile(path, &warnings);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(documents.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QCOMPARE(readableFields(documents.at(i)), records.at(i));
 }
 
 QTEST_GUILESS_MAIN(TestRisImportPlugin)

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void prepareNote();
     void discovery();
 
+    void libraryAsZoteroKeepsIt();
 private:
     QString library(const QString &script, const QByteArray &extraSql = QByteArray());
 
@@ -796,6 +797,74 @@ void TestZoteroImportPlugin::discovery()
         = writeFile(home + u"/.mozilla/firefox/main.default/zotero"_s, u"zotero.sqlite"_s, "x");
     QCOMPARE(findFirefoxProfilePath(), home + u"/.mozilla/firefox/main.default"_s);
     QCOMPARE(ZoteroImportPlugin::findZoteroDatabase(), inProfile);
+}
+
+void TestZoteroImportPlugin::libraryAsZoteroKeepsIt()
+{
+    // A researcher's library of the current layout: a journal article with its PDF, a child
+    // note in the note editor's markup and a web link, a book section, a preprint, a thesis,
+    // an organisation's web page and a conference paper.
+    QFile sql(QFINDTESTDATA("../data/real-forms/library-current-layout.sql"));
+    QVERIFY(sql.open(QIODevice::ReadOnly));
+    const QString path = library(QString::fromUtf8(sql.readAll()));
+    QVERIFY(!path.isEmpty());
+    // Through an import job, as File › Import reads it: the job turns the notes into ours.
+    ZoteroImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path)); // owns the file
+    job.run();
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    QList<Document::Pointer> documents = job.documents();
+    std::sort(documents.begin(), documents.end(),
+        [](const Document::Pointer &a, const Document::Pointer &b) {
+            return a->fieldValue<QString>(Document::TitleField)
+                < b->fieldValue<QString>(Document::TitleField);
+        });
+    const QList<QStringList> records = QList<QStringList> {
+        { u"type=%1"_s.arg(int(Document::Generic)), u"title=Attention over graphs"_s,
+            u"authors=Wei|Zhang"_s, u"year=2021"_s, u"month=1"_s, u"day=5"_s, u"arxiv=2101.01234"_s,
+            u"urls=http://arxiv.org/abs/2101.01234"_s, u"publisher=arXiv"_s },
+        { u"type=%1"_s.arg(int(Document::WebPage)), u"title=Drinking-water fact sheet"_s,
+            u"authors=|World Health Organization"_s, u"year=2023"_s, u"month=9"_s, u"day=13"_s,
+            u"publication=WHO"_s,
+            u"urls=https://www.example.int/news-room/fact-sheets/detail/drinking-water"_s,
+            u"usertype=Fact sheet"_s, u"accessed=2024-01-10 09:30:00"_s },
+        { u"type=%1"_s.arg(int(Document::Thesis)),
+            u"title=Groundwater recharge in semi-arid catchments"_s,
+            u"authors=Maria|Keller; Thomas|Weber"_s, u"year=2016"_s, u"pages=214"_s,
+            u"institution=Universit\u00e4t Heidelberg"_s, u"city=Heidelberg"_s,
+            u"usertype=PhD Thesis"_s },
+        { u"type=%1"_s.arg(int(Document::BookSection)), u"title=Sampling rare species"_s,
+            u"authors=Wei|Zhang"_s, u"editors=Ana|Garc\u00eda M\u00e1rquez"_s, u"year=2018"_s,
+            u"publication=Methods in Ecology: A Handbook"_s, u"pages=45\u201367"_s,
+            u"publisher=Springer International Publishing"_s, u"city=Cham"_s, u"edition=2nd"_s,
+            u"isbn=978-3-319-12345-6"_s },
+        { u"type=%1"_s.arg(int(Document::ConferenceProceedings)),
+            u"title=Sparse models for speech"_s,
+            u"authors=Wei|Zhang; Ana|Garc\u00eda M\u00e1rquez"_s, u"year=2019"_s, u"month=9"_s,
+            u"publication=Proceedings of Interspeech 2019"_s, u"pages=1021-1025"_s,
+            u"doi=10.21437/Interspeech.2019-1234"_s, u"publisher=ISCA"_s, u"city=Graz, Austria"_s },
+        { u"type=%1"_s.arg(int(Document::JournalArticle)),
+            u"title=Thermal transport in ab initio models of Bi2Te3 & related compounds"_s,
+            u"authors=Hans-J\u00f6rg|M\u00fcller; Pieter J.|van der Berg; John|Smith Jr.; "
+            "Siobh\u00e1n|O'Brien"_s,
+            u"year=2020"_s, u"month=3"_s, u"day=15"_s, u"publication=Physical Review B"_s,
+            u"volume=101"_s, u"issue=11"_s, u"pages=115201"_s, u"doi=10.1103/PhysRevB.101.115201"_s,
+            u"urls=https://link.example.org/doi/10.1103/PhysRevB.101.115201 "
+            "https://journals.example.org/prb/abstract/10.1103/PhysRevB.101.115201"_s,
+            u"abstract=We compute the lattice thermal conductivity.\nA second paragraph of the "
+            "abstract."_s,
+            u"issn=2469-9950, 2469-9969"_s, u"accessed=2023-05-02 08:14:55"_s,
+            u"note=<m:note><m:bold>Reading notes</m:bold><m:linebreak/><m:linebreak/>Compare "
+            "<m:bold>Fig. 3</m:bold> with our data &amp; the model.<m:linebreak/> * phonon lifetimes<m:linebreak/> * grain size &lt; 10\u00a0nm<m:linebreak/></m:note>"_s,
+            u"files=ABCD2345-paper.pdf"_s }
+    };
+    QCOMPARE(documents.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        QCOMPARE(readableFields(documents.at(i)), records.at(i));
+    // Its tags, automatic ones too, and the folder of its collection below the top one.
+    QCOMPARE(documents.last()->tags(),
+        (QStringList { u"Condensed Matter - Materials Science"_s, u"Folder - Chapter 2"_s,
+            u"thermoelectrics"_s, u"to read"_s }));
 }
 
 int main(int argc, char *argv[])
