@@ -82,6 +82,7 @@ private Q_SLOTS:
     void prepareNote();
     void discovery();
 
+    void libraryAsZoteroKeepsIt_data();
     void libraryAsZoteroKeepsIt();
 private:
     QString library(const QString &script, const QByteArray &extraSql = QByteArray());
@@ -799,12 +800,20 @@ void TestZoteroImportPlugin::discovery()
     QCOMPARE(ZoteroImportPlugin::findZoteroDatabase(), inProfile);
 }
 
+void TestZoteroImportPlugin::libraryAsZoteroKeepsIt_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("current layout") << u"library-current-layout.sql"_s;
+    QTest::newRow("userdata 63") << u"library-userdata-63.sql"_s;
+}
+
 void TestZoteroImportPlugin::libraryAsZoteroKeepsIt()
 {
-    // A researcher's library of the current layout: a journal article with its PDF, a child
-    // note in the note editor's markup and a web link, a book section, a preprint, a thesis,
-    // an organisation's web page and a conference paper.
-    QFile sql(QFINDTESTDATA("../data/real-forms/library-current-layout.sql"));
+    // A researcher's library: a journal article with its PDF, a child note in the note
+    // editor's markup and a web link, a book section, a preprint, a thesis, an organisation's
+    // web page and a conference paper. Both layouts give the same documents.
+    QFETCH(QString, script);
+    QFile sql(QFINDTESTDATA(u"../data/real-forms/"_s + script));
     QVERIFY(sql.open(QIODevice::ReadOnly));
     const QString path = library(QString::fromUtf8(sql.readAll()));
     QVERIFY(!path.isEmpty());
