@@ -2505,6 +2505,8 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             // Split as written, as bibtex does, and decode each person on its own.
             QStringList persons = Entry::splitNameList(withAndCommandsParting(field.second));
             for (QString &person : persons) {
+                // Before the punctuation goes: a reference ends in a semicolon ("M&#252;ller").
+                person = ImportUtilities::withCharacterReferencesDecoded(person);
                 person
                     = withoutNamePunctuation(withMacrosExpanded(withSortedNamePartsAsName(person)));
                 if (needsDecoding(person))
@@ -2526,7 +2528,9 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                 value = preserveNewLinesInField(field.first) ? simplifiedPreservingNewLines(value)
                                                              : simplified(value);
             }
-            value = composed(value);
+            // Records fetched from web services keep their sources' character references
+            // ("Food &amp; Function"), also behind an escaped ampersand ("{\&}amp;").
+            value = composed(ImportUtilities::withCharacterReferencesDecoded(value));
         }
         if (multiple.contains(field.first))
             entry.fields.insert(field.first, value);

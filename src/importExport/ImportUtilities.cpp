@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -244,6 +245,42 @@ QString ImportUtilities::plainArxivId(const QString &text)
     else if (const QRegularExpressionMatch match = link.match(trimmed); match.hasMatch())
         identifier = match.captured(1);
     return ArxivIdExtractor::isArxivId(identifier) ? identifier : trimmed;
+}
+
+QString ImportUtilities::withCharacterReferencesDecoded(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    static const QRegularExpression reference(
+        u"&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|(amp|lt|gt|quot|apos|nbsp));"_s);
+    static const QHash<QString, QString> named { { u"amp"_s, u"&"_s }, { u"lt"_s, u"<"_s },
+        { u"gt"_s, u">"_s }, { u"quot"_s, u"\""_s }, { u"apos"_s, u"'"_s },
+        { u"nbsp"_s, QString(QChar(0x00A0)) } };
+    QString result;
+    qsizetype done = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString character;
+        if (match.hasCaptured(3)) {
+            character = named.value(match.captured(3));
+        } else {
+            bool ok = false;
+            const char32_t code = match.hasCaptured(1) ? match.captured(1).toUInt(&ok, 10)
+                                                       : match.captured(2).toUInt(&ok, 16);
+            // NUL, halves of surrogate pairs and numbers past Unicode name no character.
+            if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code))
+                character = QString::fromUcs4(&code, 1);
+        }
+        if (character.isEmpty())
+            continue;
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += character;
+        done = match.capturedEnd();
+    }
+    if (done == 0)
+        return text;
+    result += QStringView(text).mid(done);
+    return result;
 }
 
 QString ImportUtilities::withoutControlCharacters(const QString &text)

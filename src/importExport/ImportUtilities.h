@@ -54,6 +54,11 @@ public:
     // The text without its control characters that are no blanks (a NUL, an escape, a C1
     // code), which a file cut short or written over leaves and which print nothing.
     static QString withoutControlCharacters(const QString &text);
+    // The text with the character references of HTML read ("Food &amp; Function", "&#8211;",
+    // "&#x3b1;", "&nbsp;"), as exports of web pages carry them. Only the references of
+    // XML's five characters, the no-break space and a number naming a character are read;
+    // any other "&" stays as it stands.
+    static QString withCharacterReferencesDecoded(const QString &text);
     // UTF-16 written without its byte-order mark, as some Windows programs save text, told by
     // the zero bytes of its first characters: every other byte is zero in text of Latin
     // letters, and UTF-8 holds no zero bytes. Nothing for any other text.

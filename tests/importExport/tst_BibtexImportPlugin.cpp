@@ -184,6 +184,15 @@ void TestBibtexImportPlugin::fieldMapping_data()
     const auto row
         = [](const char *name, const QByteArray &bytes, Document::Field field,
               const QVariant &value) { QTest::newRow(name) << bytes << int(field) << value; };
+    // A record fetched from a web service keeps the character references of its source.
+    row("character references in a title",
+        "@article{k, title={Salt {\\&}amp; pepper &#8211; &lt;1 &#x3b1;}}", Document::TitleField,
+        u"Salt & pepper \u2013 <1 \u03b1"_s);
+    row("character references in a journal's name", "@article{k, journal={Food &amp; Function}}",
+        Document::PublicationField, u"Food & Function"_s);
+    row("character references in a name", "@article{k, author={M&#252;ller, J&#xfc;rgen}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"J\u00fcrgen"_s, u"M\u00fcller"_s } }));
     row("inbook is a book section", "@inbook{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::BookSection));
     row("unknown type is generic", "@dataset{k, title={T}}", Document::TypeField,
@@ -1654,6 +1663,16 @@ void TestBibtexImportPlugin::filesAsToolsWriteThem_data()
                    u"abstract=We show that %-signs and {braces} survive."_s,
                    u"keywords=braces; signs"_s, u"issn=0001-0002"_s }
            };
+    // A web service's record of a DOI: the character references of its source behind
+    // escaped ampersands, emphasis as HTML.
+    QTest::newRow("web service's record")
+        << u"web-service-record.bib"_s
+        << QList<QStringList> { { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=Salt & pepper noise in <i>in vivo</i> images \u2013 a review"_s,
+               u"authors=Chidi|Okafor; Anna M|Lindqvist"_s, u"year=2021"_s,
+               u"publication=Food & Function"_s, u"volume=12"_s, u"issue=4"_s, u"pages=1501-1519"_s,
+               u"doi=10.1039/d0fo01234a"_s, u"urls=http://dx.doi.org/10.1039/D0FO01234A"_s,
+               u"publisher=Royal Society of Chemistry (RSC)"_s, u"issn=2042-6496"_s } };
 }
 
 void TestBibtexImportPlugin::filesAsToolsWriteThem()

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -212,8 +213,20 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
 }
 
 Document::Pointer RisImportPlugin::convertEntryToDocument(
-    const RisFileParser::Entry &entry, ImportJob *job) const
+    const RisFileParser::Entry &read, ImportJob *job) const
 {
+    // Publishers' exports carry the character references of their web pages ("Food &amp;
+    // Function"). Links and notes keep theirs: their own readers take care of them.
+    static const QSet<QString> keptAsWritten { u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s, u"N1"_s,
+        u"RN"_s };
+    RisFileParser::Entry entry;
+    entry.setRootDir(read.rootDir());
+    const QList<QPair<QString, QString>> fields = read.fields();
+    for (const auto &[tag, value] : fields) {
+        entry.insert(tag,
+            keptAsWritten.contains(tag) ? value
+                                        : ImportUtilities::withCharacterReferencesDecoded(value));
+    }
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::RisImporter));
     convertTitleFields(entry, document, job);

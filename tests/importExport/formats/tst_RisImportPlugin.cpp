@@ -179,6 +179,18 @@ struct FieldCase
 void TestRisImportPlugin::fields_data()
 {
     QTest::addColumn<FieldCase>("row");
+    // Publishers' exports carry the character references of their web pages.
+    QTest::newRow("character references in a title") << FieldCase { "JOUR",
+        "TI  - Salt &amp; pepper &#8211; a &quot;review&quot; &#x3b1;&lt;1\n", Document::TitleField,
+        u"Salt & pepper \u2013 a \"review\" \u03b1<1"_s };
+    QTest::newRow("character references in a journal's name") << FieldCase { "JOUR",
+        "T2  - Food &amp; Function\n", Document::PublicationField, u"Food & Function"_s };
+    QTest::newRow("character references in an abstract")
+        << FieldCase { "JOUR", "AB  - Rates rose by 5&nbsp;% (p &lt; 0.05).\n",
+               Document::AbstractField, u"Rates rose by 5\u00a0% (p < 0.05)."_s };
+    QTest::newRow("an ampersand that starts no reference stays")
+        << FieldCase { "JOUR", "TI  - R&D at AT&T; &#0; &#xD800; &foo;\n", Document::TitleField,
+               u"R&D at AT&T; &#0; &#xD800; &foo;"_s };
     QTest::newRow("a file in Windows-1252, as older writers make them")
         << FieldCase { "JOUR", "T1  - Caf\xe9 \x93M\xfcller\x94 \x96 na\xefve\n",
                Document::TitleField, u"Café “Müller” – naïve"_s };
@@ -1073,6 +1085,16 @@ void TestRisImportPlugin::filesAsToolsWriteThem_data()
                    u"abstract=A longer abstract of the catalogue, given in AB by this database."_s,
                    u"issn=0028-0836; 1476-4687"_s }
            };
+    // A publisher's "download citation", its texts with their web page's character references.
+    QTest::newRow("publisher's download")
+        << u"publisher-download.ris"_s
+        << QList<QStringList> { { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=Salt & pepper noise in <i>in vivo</i> images \u2013 a review"_s,
+               u"authors=Chidi|Okafor; Anna M|Lindqvist"_s, u"year=2021"_s, u"month=2"_s,
+               u"day=15"_s, u"publication=Food & Function"_s, u"volume=12"_s, u"issue=4"_s,
+               u"pages=1501-1519"_s, u"doi=10.1039/D0FO01234A"_s,
+               u"urls=https://pubs.example.org/en/content/articlelanding/2021/fo/d0fo01234a"_s,
+               u"abstract=Noise fell by 5\u00a0% (p < 0.05)."_s, u"issn=2042-6496"_s } };
 }
 
 void TestRisImportPlugin::filesAsToolsWriteThem()
