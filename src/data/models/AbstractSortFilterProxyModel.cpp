@@ -856,9 +856,12 @@ void AbstractSortFilterProxyModel::forgetSortKeys(
     }
     // Before the base class re-sorts the changed rows: their keys must be read again.
     m_sourceRanks.clear();
+    const std::vector<int> *named = bottomRowsChangedInReport();
     for (int row = std::max(topLeft.row(), 0); row <= bottomRight.row(); ++row) {
         const int bottom = bottomRow(row);
-        if (bottom < 0)
+        if (bottom < 0 || (named && !std::binary_search(named->cbegin(), named->cend(), bottom)))
+            continue;
+        if (named && keepsSortKey(size_t(bottom)))
             continue;
         if (size_t(bottom) < m_sortKeys.size())
             m_sortKeys[size_t(bottom)].reset();
@@ -866,6 +869,24 @@ void AbstractSortFilterProxyModel::forgetSortKeys(
             m_ranks[size_t(bottom)] = -1;
     }
     m_ranksRefused = false;
+}
+
+bool AbstractSortFilterProxyModel::keepsSortKey(size_t bottomRow) const
+{
+    // A bulk change of another field (documents put into the Trash or taken out of it) leaves
+    // the rows' keys as they were: their ranks stand, and the next sort orders every row in one
+    // pass instead of comparing the changed ones key by key and ranking all rows again.
+    if (bottomRow >= m_sortKeys.size() || !m_sortKeys[bottomRow] || bottomRow >= m_ranks.size()
+        || m_ranks[bottomRow] < 0 || m_bottomColumn < 0 || !m_bottom)
+        return false;
+    const QVariant key = m_bottom->index(int(bottomRow), m_bottomColumn).data(m_sortKeysRole);
+    return key.typeId() == m_sortKeys[bottomRow]->typeId() && key == *m_sortKeys[bottomRow];
+}
+
+const std::vector<int> *AbstractSortFilterProxyModel::bottomRowsChangedInReport() const
+{
+    const auto *documents = qobject_cast<const DocumentsModel *>(m_bottom.data());
+    return documents ? documents->rowsChangedInReport() : nullptr;
 }
 
 void AbstractSortFilterProxyModel::forgetBottomSortKeys(
@@ -876,10 +897,21 @@ void AbstractSortFilterProxyModel::forgetBottomSortKeys(
     const size_t first = size_t(std::max(topLeft.row(), 0));
     const size_t end = size_t(std::max(bottomRight.row() + 1, 0));
     m_sourceRanks.clear();
-    for (size_t row = first; row < std::min(end, m_sortKeys.size()); ++row)
-        m_sortKeys[row].reset();
-    for (size_t row = first; row < std::min(end, m_ranks.size()); ++row)
-        m_ranks[row] = -1;
+    if (const std::vector<int> *named = bottomRowsChangedInReport()) {
+        for (const int row : *named) {
+            if (row < 0 || size_t(row) < first || size_t(row) >= end || keepsSortKey(size_t(row)))
+                continue;
+            if (size_t(row) < m_sortKeys.size())
+                m_sortKeys[size_t(row)].reset();
+            if (size_t(row) < m_ranks.size())
+                m_ranks[size_t(row)] = -1;
+        }
+    } else {
+        for (size_t row = first; row < std::min(end, m_sortKeys.size()); ++row)
+            m_sortKeys[row].reset();
+        for (size_t row = first; row < std::min(end, m_ranks.size()); ++row)
+            m_ranks[row] = -1;
+    }
     // A changed key may now mix kinds or no longer do so.
     m_ranksRefused = false;
 }

@@ -96,6 +96,12 @@ private:
     void forgetSortKeys() const;
     void forgetSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void forgetBottomSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // While the document table reports a bulk change: the bottom rows of the range it reports
+    // that changed (a range joins rows far apart, and the rows between them keep their keys).
+    // Null otherwise.
+    const std::vector<int> *bottomRowsChangedInReport() const;
+    // Whether the kept key of a changed bottom row is the key it has now, its rank kept.
+    bool keepsSortKey(size_t bottomRow) const;
     void bottomRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
     void bottomRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void forgetBottomRows() const;

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void bulkChangeReportsTheChangedRuns();
     void bulkChangeSurvivesRemovedRows();
     void bulkChangeNamesTheChangedRowsOfEachRange();
+    void bulkChangeKeepsTheSortRanksOfKeysThatStand_data();
+    void bulkChangeKeepsTheSortRanksOfKeysThatStand();
     void uuidChangeMovesTheLookup();
     void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
@@ -930,6 +932,64 @@ void TestDocumentsModel::bulkChangeNamesTheChangedRowsOfEachRange()
     // A change outside a bulk change names none.
     documents.at(3)->setFieldValue(Document::TitleField, u"u"_s);
     QCOMPARE(named.back(), std::vector<int> { -1 });
+}
+
+void TestDocumentsModel::bulkChangeKeepsTheSortRanksOfKeysThatStand_data()
+{
+    QTest::addColumn<int>("field");
+    // The sorted list stands on the table itself, or on a list between.
+    QTest::addColumn<bool>("onTheTable");
+    QTest::newRow("read, on the table") << int(Document::ReadField) << true;
+    QTest::newRow("read, on a list between") << int(Document::ReadField) << false;
+    QTest::newRow("title, on the table") << int(Document::TitleField) << true;
+    QTest::newRow("title, on a list between") << int(Document::TitleField) << false;
+}
+
+// Documents put into the Trash or taken out of it a slice at a time: a slice's rows, a few
+// apart, are reported in one range. The rows between them and the changed rows whose sort key
+// stands keep their ranks, so that the next order of a long list is made from ranks alone; a
+// changed key is compared again.
+void TestDocumentsModel::bulkChangeKeepsTheSortRanksOfKeysThatStand()
+{
+    QFETCH(int, field);
+    QFETCH(bool, onTheTable);
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const DocumentList documents = titledDocuments(400);
+    Q_EMIT library.group.documentsAdded(documents);
+    SearchFilter between;
+    between.setSourceModel(&model);
+    SearchFilter sorted;
+    sorted.setSortRole(DocumentsModel::SortRole);
+    sorted.setDynamicSortFilter(true);
+    sorted.setSourceModel(onTheTable ? static_cast<QAbstractItemModel *>(&model) : &between);
+    const int title = model.columnForField(Document::TitleField);
+    sorted.sort(title);
+    const auto unranked = [&] {
+        const std::vector<int> ranks = sorted.rowRanks(title);
+        return std::count(ranks.cbegin(), ranks.cend(), -1);
+    };
+    QCOMPARE(unranked(), 0);
+
+    model.startBulkChange();
+    for (int row = 5; row < documents.size(); row += 10) {
+        const Document::Pointer &document = documents.at(row);
+        if (field == Document::TitleField)
+            document->setFieldValue(Document::TitleField, u"Changed %1"_s.arg(400 - row));
+        else
+            document->setFieldValue(Document::ReadField, true);
+    }
+    model.endBulkChange();
+    if (field != Document::TitleField)
+        QCOMPARE(unranked(), 0);
+    QStringList keys;
+    for (int row = 0; row < sorted.rowCount(); ++row)
+        keys.append(sorted.index(row, title).data(DocumentsModel::SortRole).toString());
+    QCOMPARE(keys.size(), documents.size());
+    for (qsizetype row = 1; row < keys.size(); ++row)
+        QVERIFY2(keys.at(row - 1) <= keys.at(row), qPrintable(keys.at(row)));
+    if (field == Document::TitleField)
+        QVERIFY(keys.first().startsWith(u"changed"_s, Qt::CaseInsensitive));
 }
 
 void TestDocumentsModel::uuidChangeMovesTheLookup()
