@@ -202,14 +202,23 @@ void ColumnFilter::orderByRanks(std::vector<int> &rows, const std::vector<int> &
     }
     const bool ascending = m_sortOrder == Qt::AscendingOrder || m_orderedBySource;
     if (!ranked) {
-        // Rows whose keys changed since the ranks were made are compared by their keys.
-        std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) {
-            const int leftRank = rankOf(left);
-            const int rightRank = rankOf(right);
-            if (leftRank >= 0 && rightRank >= 0)
-                return ascending ? leftRank < rightRank : rightRank < leftRank;
-            return goesBefore(left, right);
-        });
+        std::vector<int> unranked;
+        for (const int row : rows) {
+            if (rankOf(row) < 0)
+                unranked.push_back(row);
+        }
+        if (unranked.size() * 2 > rows.size()) {
+            // Rows whose keys changed since the ranks were made are compared by their keys.
+            std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) {
+                const int leftRank = rankOf(left);
+                const int rightRank = rankOf(right);
+                if (leftRank >= 0 && rightRank >= 0)
+                    return ascending ? leftRank < rightRank : rightRank < leftRank;
+                return goesBefore(left, right);
+            });
+            return;
+        }
+        orderFewUnranked(rows, ranks);
         return;
     }
     // One pass: each rank's rows in their order, the ranks in the sort's order.
@@ -220,6 +229,60 @@ void ColumnFilter::orderByRanks(std::vector<int> &rows, const std::vector<int> &
     std::vector<int> ordered(rows.size());
     for (const int row : rows)
         ordered[size_t(starts[size_t(ascending ? rankOf(row) : most - rankOf(row))]++)] = row;
+    rows = std::move(ordered);
+}
+
+void ColumnFilter::orderFewUnranked(std::vector<int> &rows, const std::vector<int> &ranks)
+{
+    // The order a sort of every row gives, keys first and then the rows' order before: the
+    // ranked rows in one pass by their ranks, the few others sorted by their keys among
+    // themselves and each placed among the ranked ones by binary search. A sort of every row
+    // compared a hundred thousand rows key by key where a few hundred had just changed.
+    const auto rankOf = [&ranks](int sourceRow) {
+        return sourceRow >= 0 && size_t(sourceRow) < ranks.size() ? ranks[size_t(sourceRow)] : -1;
+    };
+    const bool ascending = m_sortOrder == Qt::AscendingOrder || m_orderedBySource;
+    // By the rows' places in the order before.
+    std::vector<int> ranked;
+    std::vector<int> unranked;
+    ranked.reserve(rows.size());
+    int most = -1;
+    for (int at = 0; at < int(rows.size()); ++at) {
+        const int rank = rankOf(rows[size_t(at)]);
+        (rank >= 0 ? ranked : unranked).push_back(at);
+        most = std::max(most, rank);
+    }
+    std::vector<int> starts(size_t(most) + 2, 0);
+    const auto slot = [&](int at) {
+        const int rank = rankOf(rows[size_t(at)]);
+        return size_t(ascending ? rank : most - rank);
+    };
+    for (const int at : ranked)
+        ++starts[slot(at) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> byRank(ranked.size());
+    for (const int at : ranked)
+        byRank[size_t(starts[slot(at)]++)] = at;
+    std::stable_sort(unranked.begin(), unranked.end(),
+        [&](int left, int right) { return goesBefore(rows[size_t(left)], rows[size_t(right)]); });
+
+    std::vector<int> ordered;
+    ordered.reserve(rows.size());
+    auto from = byRank.cbegin();
+    for (const int at : unranked) {
+        const int row = rows[size_t(at)];
+        // A ranked row stays before this one when its key goes first, or ties and it came
+        // first.
+        const auto place = std::partition_point(from, byRank.cend(), [&](int other) {
+            const int otherRow = rows[size_t(other)];
+            return goesBefore(otherRow, row) || (other < at && !goesBefore(row, otherRow));
+        });
+        for (; from != place; ++from)
+            ordered.push_back(rows[size_t(*from)]);
+        ordered.push_back(row);
+    }
+    for (; from != byRank.cend(); ++from)
+        ordered.push_back(rows[size_t(*from)]);
     rows = std::move(ordered);
 }
 
@@ -1100,11 +1163,13 @@ void ColumnFilter::noteBottomRows()
         watchBottom(bottom);
         return;
     }
-    // With a rank for every row the rows are ordered afresh in one pass, cheaper than finding
-    // them again through the proxies; rows without one (their keys just changed) are sorted
-    // key by key, which keeping the order spares.
+    // With a rank for most rows the rows are ordered afresh in one pass and the few others
+    // placed among them, cheaper than finding them again through the proxies; were most
+    // without one (their keys just changed), they would be sorted key by key, which keeping
+    // the order spares.
     const std::vector<int> ranks = m_ranked->rowRanks(m_sortColumn);
-    if (std::none_of(ranks.cbegin(), ranks.cend(), [](int rank) { return rank < 0; }))
+    if (std::count_if(ranks.cbegin(), ranks.cend(), [](int rank) { return rank < 0; }) * 2
+        <= qsizetype(ranks.size()))
         return;
     if (m_knownBottom == bottom && m_knownAtChange == m_bottomChanges && m_knownFor == m_toSource) {
         m_bottomRows = m_knownBottomRows;

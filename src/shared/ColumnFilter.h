@@ -109,6 +109,8 @@ private:
     void orderRows(
         std::vector<int> &rows, int tieColumn = -1, Qt::SortOrder tieOrder = Qt::AscendingOrder);
     void orderByRanks(std::vector<int> &rows, const std::vector<int> &ranks);
+    // orderByRanks() where fewer than half of the rows lack a rank.
+    void orderFewUnranked(std::vector<int> &rows, const std::vector<int> &ranks);
     // Whether the source row goes before the other in the sort's order.
     bool goesBefore(int sourceRow, int otherSourceRow);
     // Where source rows in the sort's order come in among these rows.

@@ -3,6 +3,7 @@
 #include <shared/RankedRowsSource.h>
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QSet>
 #include <QSignalSpy>
@@ -130,6 +131,17 @@ public:
     {
         if (unranked && m_scores.isEmpty())
             return std::vector<int>(static_cast<size_t>(rowCount()), -1);
+        std::vector<int> ranks = rankedRows(column);
+        if (m_scores.isEmpty()) {
+            for (int row = 0; row < rowCount(); ++row) {
+                if (unrankedNames.contains(index(row, 0).data().toString()))
+                    ranks[size_t(row)] = -1;
+            }
+        }
+        return ranks;
+    }
+    std::vector<int> rankedRows(int column) const
+    {
         std::vector<int> rows(static_cast<size_t>(rowCount()));
         std::iota(rows.begin(), rows.end(), 0);
         std::stable_sort(rows.begin(), rows.end(),
@@ -158,6 +170,8 @@ public:
     // No row's key has a rank, as when every row's key has just changed: rows are compared.
     // A search's own order is always ranked.
     bool unranked = false;
+    // The rows of these names have no rank, as when their keys have just changed.
+    QSet<QString> unrankedNames;
     int comparisons = 0;
 
 protected:
@@ -231,6 +245,8 @@ private Q_SLOTS:
     void lettingGoOfTheSourceIsNoFailure();
     void rowsLeavingInANewLayoutKeepTheOrderOfTheRest_data();
     void rowsLeavingInANewLayoutKeepTheOrderOfTheRest();
+    void rowsComingBackInANewLayoutGoWhereAFreshOrderPutsThem_data();
+    void rowsComingBackInANewLayoutGoWhereAFreshOrderPutsThem();
 };
 
 void TestColumnFilter::mapsRepeatedAndHiddenColumns()
@@ -603,4 +619,55 @@ void TestColumnFilter::rowsLeavingInANewLayoutKeepTheOrderOfTheRest()
         QCOMPARE(cell(list.columns, selected.row(), 0), selectedName);
         QCOMPARE(selected.column(), 1);
     }
+}
+
+void TestColumnFilter::rowsComingBackInANewLayoutGoWhereAFreshOrderPutsThem_data()
+{
+    QTest::addColumn<QSet<QString>>("hiddenBefore");
+    QTest::addColumn<QSet<QString>>("unranked");
+    QTest::addColumn<Qt::SortOrder>("order");
+
+    const QSet<QString> some { u"n1"_s, u"n4"_s, u"n5"_s, u"n9"_s };
+    QTest::newRow("the rows coming back unranked")
+        << some << QSet<QString> { u"n1"_s, u"n4"_s } << Qt::AscendingOrder;
+    QTest::newRow("the rows coming back unranked, descending")
+        << some << QSet<QString> { u"n1"_s, u"n4"_s } << Qt::DescendingOrder;
+    QTest::newRow("rows staying unranked")
+        << some << QSet<QString> { u"n3"_s, u"n8"_s } << Qt::AscendingOrder;
+    QTest::newRow("rows staying unranked, descending")
+        << some << QSet<QString> { u"n3"_s, u"n8"_s } << Qt::DescendingOrder;
+    QTest::newRow("every row ranked") << some << QSet<QString>() << Qt::AscendingOrder;
+}
+
+// Rows that come back in a new layout of the source (documents taken out of the Trash, back in
+// All Documents) while some rows' keys have no rank (their keys just changed): the rows stand
+// as a fresh order of all rows has them, ties in the source's order; the selected row and the
+// current one stay on their rows.
+void TestColumnFilter::rowsComingBackInANewLayoutGoWhereAFreshOrderPutsThem()
+{
+    QFETCH(QSet<QString>, hiddenBefore);
+    QFETCH(QSet<QString>, unranked);
+    QFETCH(Qt::SortOrder, order);
+    // Keys tie in threes.
+    const QList<int> keys { 3, 1, 2, 1, 3, 2, 1, 0, 3, 2 };
+    RankedList list(keys, Scores(), order);
+    list.filter.hide(hiddenBefore);
+    QAbstractItemModelTester tester(
+        &list.columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QItemSelectionModel selection(&list.columns);
+    const QModelIndex picked = list.columns.index(2, 1);
+    const QString pickedName = cell(list.columns, 2, 0);
+    const QString currentName = cell(list.columns, 4, 0);
+    selection.select(picked, QItemSelectionModel::ClearAndSelect);
+    selection.setCurrentIndex(list.columns.index(4, 0), QItemSelectionModel::NoUpdate);
+    list.ranked.unrankedNames = unranked;
+
+    list.filter.hide({});
+
+    RankedList fresh(keys, Scores(), order);
+    QCOMPARE(list.names(), fresh.names());
+    QCOMPARE(selection.selectedIndexes().size(), 1);
+    QCOMPARE(cell(list.columns, selection.selectedIndexes().constFirst().row(), 0), pickedName);
+    QCOMPARE(selection.selectedIndexes().constFirst().column(), 1);
+    QCOMPARE(cell(list.columns, selection.currentIndex().row(), 0), currentName);
 }
