@@ -422,8 +422,12 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
         const auto forgetAll = [this] { forgetSortKeys(); };
         m_sourceConnections = {
             connect(sourceModel, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                    forgetSortKeys(topLeft, bottomRight);
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                    const QList<int> &roles) {
+                    // A change that names its roles, the sort role not among them (a search's
+                    // snippets of the rows it found), leaves every key as it was.
+                    if (roles.isEmpty() || roles.contains(m_sortKeysRole))
+                        forgetSortKeys(topLeft, bottomRight);
                     sourceDataChanging(topLeft, bottomRight);
                 }),
         };

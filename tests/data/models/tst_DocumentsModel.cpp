@@ -196,6 +196,7 @@ private Q_SLOTS:
     void bulkChangeNamesTheChangedRowsOfEachRange();
     void bulkChangeKeepsTheSortRanksOfKeysThatStand_data();
     void bulkChangeKeepsTheSortRanksOfKeysThatStand();
+    void changeOfOtherRolesKeepsTheSortRanks();
     void uuidChangeMovesTheLookup();
     void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
@@ -990,6 +991,35 @@ void TestDocumentsModel::bulkChangeKeepsTheSortRanksOfKeysThatStand()
         QVERIFY2(keys.at(row - 1) <= keys.at(row), qPrintable(keys.at(row)));
     if (field == Document::TitleField)
         QVERIFY(keys.first().startsWith(u"changed"_s, Qt::CaseInsensitive));
+}
+
+// A list between that tells a change of other roles of its rows (a search's snippets of the
+// rows it found) leaves the keys and ranks of the sorted list above.
+void TestDocumentsModel::changeOfOtherRolesKeepsTheSortRanks()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    Q_EMIT library.group.documentsAdded(titledDocuments(400));
+    SearchFilter between;
+    between.setSourceModel(&model);
+    SearchFilter sorted;
+    sorted.setSortRole(DocumentsModel::SortRole);
+    sorted.setDynamicSortFilter(true);
+    sorted.setSourceModel(&between);
+    const int title = model.columnForField(Document::TitleField);
+    sorted.sort(title);
+    const auto unranked = [&] {
+        const std::vector<int> ranks = sorted.rowRanks(title);
+        return std::count(ranks.cbegin(), ranks.cend(), -1);
+    };
+    QCOMPARE(unranked(), 0);
+    Q_EMIT between.dataChanged(
+        between.index(0, title), between.index(9, title), { Qt::DisplayRole });
+    QCOMPARE(unranked(), 0);
+    // Named or not, a change of the sort role is one.
+    Q_EMIT between.dataChanged(
+        between.index(0, title), between.index(9, title), { DocumentsModel::SortRole });
+    QCOMPARE(unranked(), 10);
 }
 
 void TestDocumentsModel::uuidChangeMovesTheLookup()
