@@ -16,6 +16,10 @@
 
 namespace {
 
+// Comparisons of rows without a rank after which a few such rows among many ranked ones are
+// ranked (rankFewUnranked()).
+constexpr qsizetype FewUnrankedComparisons = 4096;
+
 // The collation of QString::localeAwareCompare, which QSortFilterProxyModel sorts texts with
 // when it is locale-aware, whatever its case sensitivity.
 const QCollator &collator()
@@ -641,6 +645,10 @@ bool AbstractSortFilterProxyModel::keyLessThan(
         if (left < m_ranks.size() && right < m_ranks.size())
             return m_ranks[left] < m_ranks[right];
     }
+    // A few changed rows among ranked ones take their ranks far sooner, at a small cost.
+    if (!m_ranksRefused && m_unrankedComparisons == FewUnrankedComparisons && rankFewUnranked()
+        && left < m_ranks.size() && right < m_ranks.size())
+        return m_ranks[left] < m_ranks[right];
     // Both keys read before either is used: reading one may make room for the other.
     bottomSortKey(std::max(leftRow, rightRow));
     const QVariant &leftKey = bottomSortKey(leftRow);
@@ -764,8 +772,104 @@ bool AbstractSortFilterProxyModel::hasRanksAtHand() const
         && documents->emptySortKeys(m_bottomColumn);
 }
 
+bool AbstractSortFilterProxyModel::rankFewUnranked() const
+{
+    const int rows = m_bottom->rowCount();
+    if (m_ranksRefused || rows <= 0 || m_ranks.size() != size_t(rows))
+        return false;
+    std::vector<int> unranked;
+    int most = -1;
+    for (int row = 0; row < rows; ++row) {
+        const int rank = m_ranks[size_t(row)];
+        if (rank < 0)
+            unranked.push_back(row);
+        most = std::max(most, rank);
+    }
+    if (unranked.empty() || most < 0 || unranked.size() * 8 > size_t(rows))
+        return false;
+    // Sized first: the keys read below stay where they are.
+    if (m_sortKeys.size() < size_t(rows))
+        m_sortKeys.resize(size_t(rows));
+    // A bottom row of each rank that some row has, in the ranks' order.
+    std::vector<int> ofRank(size_t(most) + 1, -1);
+    for (int row = 0; row < rows; ++row) {
+        if (const int rank = m_ranks[size_t(row)]; rank >= 0)
+            ofRank[size_t(rank)] = row;
+    }
+    std::vector<int> ranked;
+    for (int rank = 0; rank <= most; ++rank) {
+        if (ofRank[size_t(rank)] >= 0)
+            ranked.push_back(rank);
+    }
+    const int keyType = bottomSortKey(ofRank[size_t(ranked.front())]).typeId();
+    const auto before = [this](const QVariant &left, const QVariant &right) {
+        if (m_emptyKeysLast) {
+            if (isEmptyKey(left))
+                return false;
+            if (isEmptyKey(right))
+                return true;
+        }
+        return isVariantLessThan(left, right, m_ranksCaseSensitivity, m_ranksLocaleAware);
+    };
+    // Each unranked row takes the rank of the keys its key equals, or a new rank before the
+    // first rank whose keys go after it.
+    struct Coming
+    {
+        qsizetype place;
+        int row;
+    };
+    std::vector<Coming> coming;
+    for (const int row : unranked) {
+        const QVariant key = bottomSortKey(row);
+        if (key.isValid() && (key.typeId() != keyType || !isTotallyOrdered(keyType)))
+            return false;
+        const auto place = std::partition_point(ranked.cbegin(), ranked.cend(),
+            [&](int rank) { return before(bottomSortKey(ofRank[size_t(rank)]), key); });
+        if (place != ranked.cend() && !before(key, bottomSortKey(ofRank[size_t(*place)])))
+            m_ranks[size_t(row)] = *place;
+        else
+            coming.push_back({ qsizetype(place - ranked.cbegin()), row });
+    }
+    if (!coming.empty()) {
+        // The new keys in their order at each place, equal ones sharing a rank; every rank
+        // numbered again around them.
+        std::stable_sort(
+            coming.begin(), coming.end(), [&](const Coming &left, const Coming &right) {
+                if (left.place != right.place)
+                    return left.place < right.place;
+                return before(bottomSortKey(left.row), bottomSortKey(right.row));
+            });
+        std::vector<int> renumbered(size_t(most) + 1, -1);
+        int next = 0;
+        size_t nextComing = 0;
+        for (qsizetype place = 0; place <= qsizetype(ranked.size()); ++place) {
+            int previous = -1;
+            for (; nextComing < coming.size() && coming[nextComing].place == place; ++nextComing) {
+                const int row = coming[nextComing].row;
+                if (previous < 0 || before(bottomSortKey(previous), bottomSortKey(row)))
+                    ++next;
+                m_ranks[size_t(row)] = -2 - (next - 1);
+                previous = row;
+            }
+            if (place < qsizetype(ranked.size()))
+                renumbered[size_t(ranked[size_t(place)])] = next++;
+        }
+        for (int &rank : m_ranks)
+            rank = rank >= 0 ? renumbered[size_t(rank)] : -2 - rank;
+    }
+    m_sourceRanks.clear();
+    m_rankedComparisons = 0;
+    m_unrankedComparisons = 0;
+    return true;
+}
+
 void AbstractSortFilterProxyModel::rankAllRows() const
 {
+    // A few rows whose keys changed since the ranks were made take their places among the
+    // others: ranking every row again, at each few hundred changed rows, was a stand-still of
+    // its own in a long list.
+    if (rankFewUnranked())
+        return;
     m_unrankedComparisons = 0;
     m_ranks.clear();
     m_sourceRanks.clear();

@@ -87,6 +87,9 @@ private:
     const QVariant &bottomSortKey(int bottomRow) const;
     int bottomRow(int sourceRow) const;
     void rankAllRows() const;
+    // rankAllRows() where few rows lack a rank and every other keeps it; false, changing
+    // nothing, where that does not hold.
+    bool rankFewUnranked() const;
     // The document table holds the ranks this sort needs, made on workers.
     bool hasRanksAtHand() const;
     // Gives the rows whose key is empty one rank after all others.

@@ -197,6 +197,8 @@ private Q_SLOTS:
     void bulkChangeKeepsTheSortRanksOfKeysThatStand_data();
     void bulkChangeKeepsTheSortRanksOfKeysThatStand();
     void changeOfOtherRolesKeepsTheSortRanks();
+    void fewChangedKeysAreRankedAmongTheOthers_data();
+    void fewChangedKeysAreRankedAmongTheOthers();
     void uuidChangeMovesTheLookup();
     void latexCitationGeneratesMissingKeys_data();
     void latexCitationGeneratesMissingKeys();
@@ -1020,6 +1022,55 @@ void TestDocumentsModel::changeOfOtherRolesKeepsTheSortRanks()
     Q_EMIT between.dataChanged(
         between.index(0, title), between.index(9, title), { DocumentsModel::SortRole });
     QCOMPARE(unranked(), 10);
+}
+
+void TestDocumentsModel::fewChangedKeysAreRankedAmongTheOthers_data()
+{
+    // New titles of a few of "d0" ... "d399".
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("equal to others") << QStringList { u"d7"_s, u"d7"_s, u"d399"_s, u"d0"_s };
+    QTest::newRow("new between others") << QStringList { u"d15x"_s, u"d2a"_s, u"d2b"_s, u"d2a"_s };
+    QTest::newRow("new before and after all") << QStringList { u"a"_s, u"zz"_s, u"a"_s, u"d3"_s };
+}
+
+// A few rows whose keys changed get ranks among those of the others, which keep theirs
+// numbered anew: equal keys share a rank, each rank's keys go before the next rank's.
+void TestDocumentsModel::fewChangedKeysAreRankedAmongTheOthers()
+{
+    QFETCH(QStringList, titles);
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const DocumentList documents = titledDocuments(400);
+    Q_EMIT library.group.documentsAdded(documents);
+    SearchFilter sorted;
+    sorted.setSortRole(DocumentsModel::SortRole);
+    sorted.setEmptyKeysSortLast(false);
+    sorted.setSourceModel(&model);
+    const int title = model.columnForField(Document::TitleField);
+    sorted.sort(title);
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        documents.at(10 + 50 * i)->setFieldValue(Document::TitleField, titles.at(i));
+    // Sorts compare the changed rows until ranking them pays.
+    std::vector<int> ranks = sorted.rowRanks(title);
+    QCOMPARE(std::count(ranks.cbegin(), ranks.cend(), -1), qsizetype(titles.size()));
+    for (int round = 0; round < 100 && std::count(ranks.cbegin(), ranks.cend(), -1) > 0; ++round) {
+        sorted.sort(title, round % 2 == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        ranks = sorted.rowRanks(title);
+    }
+    sorted.sort(title, Qt::AscendingOrder);
+    ranks = sorted.rowRanks(title);
+    QCOMPARE(std::count(ranks.cbegin(), ranks.cend(), -1), 0);
+    const auto key = [&](int row) {
+        return sorted.index(row, title).data(DocumentsModel::SortRole).toString();
+    };
+    for (int row = 1; row < sorted.rowCount(); ++row) {
+        const QString previous = key(row - 1);
+        const QString current = key(row);
+        QVERIFY2(
+            previous <= current, qPrintable(u"row %1: %2, %3"_s.arg(row).arg(previous, current)));
+        QCOMPARE(ranks[size_t(row - 1)] == ranks[size_t(row)], previous == current);
+        QVERIFY(ranks[size_t(row - 1)] <= ranks[size_t(row)]);
+    }
 }
 
 void TestDocumentsModel::uuidChangeMovesTheLookup()
