@@ -1276,5 +1276,14 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     for (const Document::Pointer &document : std::as_const(removed))
         document->notifyRemoved();
     m_filesMayBeUnused = true;
-    QTimer::singleShot(2000, this, &LocalDataStore::lookUpUnusedFiles);
+    // Removals close together (an emptied Trash's documents leave their lists a few thousand a
+    // turn) ask for one look-up: those asked for while one ran found the library changed, and
+    // after three the look-up ran on the window's thread, 340 ms at 20,000 documents.
+    if (!m_unusedLookupTimer) {
+        m_unusedLookupTimer = new QTimer(this);
+        m_unusedLookupTimer->setSingleShot(true);
+        m_unusedLookupTimer->setInterval(2000);
+        connect(m_unusedLookupTimer, &QTimer::timeout, this, &LocalDataStore::lookUpUnusedFiles);
+    }
+    m_unusedLookupTimer->start();
 }

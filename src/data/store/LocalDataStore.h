@@ -34,6 +34,7 @@
 
 class AnnotationMapper;
 class AnnotationService;
+class QTimer;
 class DatabaseSettingStore;
 class DocumentMapper;
 class EventLog;
@@ -426,6 +427,8 @@ private:
     bool m_unusedLookupAgain = false;
     int m_unusedLookupSerial = 0;
     int m_staleUnusedLookups = 0;
+    // Two seconds after the last of removals close together: their one look-up.
+    QTimer *m_unusedLookupTimer = nullptr;
     DocumentMapper *m_documentMapper = nullptr;
     // The store's own statements, prepared once for the connection: saving a document's files
     // runs for each document a commit changes.

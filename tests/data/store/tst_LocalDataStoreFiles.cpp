@@ -66,6 +66,7 @@ private Q_SLOTS:
     void aFailedReadOfTheFilesInUseIsTold();
     void unusedFilesLookedUpOnAWorker_data();
     void unusedFilesLookedUpOnAWorker();
+    void removalsCloseTogetherLookUpOnceAfterTheLast();
     void manyUnusedFilesGoASliceATurn_data();
     void manyUnusedFilesGoASliceATurn();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
@@ -262,6 +263,29 @@ void TestLocalDataStoreFiles::unusedFilesLookedUpOnAWorker()
     QCOMPARE(store->listKnownFiles(), kept);
     QCOMPARE(
         queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), attachMeanwhile ? 1 : 0);
+}
+
+// Documents that leave a few thousand a turn (an emptied Trash) ask for one look-up, two
+// seconds after the last of them, not one after each: those overlapping found the library
+// changed under them and ended as a look-up on the window's thread.
+void TestLocalDataStoreFiles::removalsCloseTogetherLookUpOnceAfterTheLast()
+{
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer one = Document::create();
+    one->setFiles({ localFile(HashA, m_dir->path() + u"/a.pdf"_s) });
+    const Document::Pointer two = Document::create();
+    two->setFiles({ localFile(HashB, m_dir->path() + u"/b.pdf"_s) });
+    store->libraryGroup()->addDocuments({ one, two });
+    QSignalSpy removed(store.get(), &DataStore::fileRemoved);
+
+    store->removeDocument(one);
+    QTest::qWait(1500);
+    store->removeDocument(two);
+    QTest::qWait(1000);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 2, 5000);
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);
 }
 
 void TestLocalDataStoreFiles::manyUnusedFilesGoASliceATurn_data()
