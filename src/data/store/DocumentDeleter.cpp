@@ -58,9 +58,17 @@ void DocumentDeleter::cancel()
 {
     if (!m_running)
         return;
+    if (m_handingOver) {
+        // Every row is gone already: the lists take the rest now.
+        if (m_inHandOver)
+            m_restAtOnce = true;
+        else
+            handOver(true);
+        return;
+    }
     LOG_STANDARD << "deletion cancelled after" << m_deleted.size() << "of" << m_documents.size()
                  << "documents";
-    end();
+    end(true);
 }
 
 void DocumentDeleter::deleteSlice()
@@ -101,13 +109,20 @@ void DocumentDeleter::deleteSlice()
         m_sliceDocuments = std::clamp(qsizetype(fitting), LeastSliceDocuments, 2 * size);
     }
     reportProgress();
-    // A timer, not a queued call: the input and the paint that wait run before it. The lists
-    // take the documents out in a turn of their own after the last slice.
+    // The lists take the documents out in a turn of their own after the last slice.
+    scheduleTurn();
+}
+
+void DocumentDeleter::scheduleTurn()
+{
+    // A timer, not a queued call: the input and the paint that wait run before it.
     if (!m_sliceTimer) {
         m_sliceTimer = new QTimer(this);
         m_sliceTimer->setSingleShot(true);
         connect(m_sliceTimer, &QTimer::timeout, this, [this] {
-            if (m_next < m_documents.size())
+            if (m_handingOver)
+                handOver(false);
+            else if (m_next < m_documents.size())
                 deleteSlice();
             else
                 end();
@@ -138,19 +153,51 @@ void DocumentDeleter::reportProgress()
         tr("Deleted %L1 of %L2 documents").arg(qint64(m_next)).arg(qint64(m_documents.size())));
 }
 
-void DocumentDeleter::end()
+void DocumentDeleter::end(bool atOnce)
 {
     if (m_sliceTimer)
         m_sliceTimer->stop();
-    m_running = false;
     m_documents.clear();
     m_inTrash.clear();
+    m_next = 0;
+    m_handingOver = true;
+    m_handedOver = 0;
+    LOG_STANDARD << "deleted" << m_deleted.size() << "documents in" << m_runClock.elapsed() << "ms";
+    handOver(atOnce);
+}
+
+void DocumentDeleter::handOver(bool atOnce)
+{
+    // A part a turn: the groups' removal of 20,000 documents in one turn (the store's, the
+    // table's and the entries' counts) held the window past 100 ms.
+    m_inHandOver = true;
+    while (!atOnce && !m_restAtOnce && m_handOverDocuments > 0
+        && m_deleted.size() - m_handedOver > m_handOverDocuments) {
+        const QList<Document::Pointer> part = m_deleted.sliced(m_handedOver, m_handOverDocuments);
+        m_handedOver += m_handOverDocuments;
+        Q_EMIT documentsDeleted(part);
+        // A cancel while the lists took the part in hands the rest over now.
+        if (!m_restAtOnce) {
+            m_inHandOver = false;
+            scheduleTurn();
+            return;
+        }
+    }
+    m_inHandOver = false;
+    // The last part: the run is over for whoever looks while the lists take it in.
+    const QList<Document::Pointer> part = m_deleted.sliced(m_handedOver);
+    const QList<Document::Pointer> deleted = std::exchange(m_deleted, {});
+    m_running = false;
+    m_handingOver = false;
+    m_restAtOnce = false;
+    m_handedOver = 0;
     if (SlicedWorkJob *job = m_progressJob.data()) {
         m_progressJob.clear();
         job->setProgress(job->totalSteps(), job->totalSteps());
         Q_EMIT job->finished();
         job->deleteLater();
     }
-    LOG_STANDARD << "deleted" << m_deleted.size() << "documents in" << m_runClock.elapsed() << "ms";
-    Q_EMIT finished(std::exchange(m_deleted, {}));
+    if (!part.isEmpty())
+        Q_EMIT documentsDeleted(part);
+    Q_EMIT finished(deleted);
 }

@@ -15,11 +15,11 @@ class WorkerJob;
 
 // Deletes many documents for good a slice at a time, each slice's rows in a transaction of its
 // own (DataStore::deleteRowsAhead()), the event loop turning between slices, so that a large
-// Trash never holds the window. The documents stay listed until the end; then finished() hands
-// over those whose rows went, for their groups to remove at once. A crash or quit in the middle
-// leaves each document either deleted with all its rows or whole. A long run is offered as a
-// job that shows its progress and can be cancelled (jobStarted()). GUI thread only; the store
-// is not owned.
+// Trash never holds the window. The documents stay listed until the last slice; then
+// documentsDeleted() hands over those whose rows went, for their groups to remove, a few
+// thousand a turn, and finished() ends the run. A crash or quit in the middle leaves each
+// document either deleted with all its rows or whole. A long run is offered as a job that shows
+// its progress and can be cancelled (jobStarted()). GUI thread only; the store is not owned.
 class DocumentDeleter final : public QObject
 {
     Q_OBJECT
@@ -32,8 +32,9 @@ public:
     // False, deleting nothing, while another deletion runs.
     [[nodiscard]] bool deleteDocuments(const QList<Document::Pointer> &documents);
     bool isDeleting() const { return m_running; }
-    // Stops after the slice deleted last: the documents deleted so far are handed over, the
-    // others stay as they are. Nothing happens when no deletion runs.
+    // Stops after the slice deleted last: the documents deleted so far are handed over at once
+    // (also those of a hand-over under way), the others stay as they are. Nothing happens when
+    // no deletion runs.
     void cancel();
 
     // The wall time a slice aims at, its commit included; 0 deletes one document a slice.
@@ -43,11 +44,17 @@ public:
     {
         m_progressAfterMilliseconds = milliseconds;
     }
+    // How many documents documentsDeleted() hands over a turn; 0 hands them over at once.
+    void setHandOverDocuments(qsizetype documents) { m_handOverDocuments = documents; }
 
 Q_SIGNALS:
     // The job tells the documents deleted of all; cancelling it cancels the deletion. It
     // finishes with the run and is deleted afterwards by the deleter.
     void jobStarted(WorkerJob *job);
+    // After the last slice, the documents whose rows went, in parts of a turn each, the first
+    // in the turn of the last slice: their groups remove them. isDeleting() holds until the
+    // last part, which comes just before finished().
+    void documentsDeleted(const QList<Document::Pointer> &deleted);
     // Once a run, with the documents whose rows went: all of them, unless it was cancelled or
     // the library did not keep a slice.
     void finished(const QList<Document::Pointer> &deleted);
@@ -55,7 +62,10 @@ Q_SIGNALS:
 private:
     void deleteSlice();
     void reportProgress();
-    void end();
+    // The slices are done: the hand-over begins, all at once if asked.
+    void end(bool atOnce = false);
+    void handOver(bool atOnce);
+    void scheduleTurn();
 
     QPointer<DataStore> m_store;
     QList<Document::Pointer> m_documents;
@@ -71,4 +81,11 @@ private:
     QPointer<SlicedWorkJob> m_progressJob;
     QTimer *m_sliceTimer = nullptr;
     bool m_running = false;
+    // After the last slice: how many of m_deleted were handed over so far.
+    bool m_handingOver = false;
+    qsizetype m_handedOver = 0;
+    qsizetype m_handOverDocuments = 2048;
+    // A hand-over's signal is being emitted; a cancel meanwhile hands the rest over at once.
+    bool m_inHandOver = false;
+    bool m_restAtOnce = false;
 };

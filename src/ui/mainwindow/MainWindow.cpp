@@ -1034,8 +1034,8 @@ void MainWindow::setupDataStore()
     m_documentDeleter = new DocumentDeleter(m_unionDataStore, this);
     connect(m_documentDeleter, &DocumentDeleter::jobStarted, m_jobTracker,
         [this](WorkerJob *job) { m_jobTracker->addJobs({ job }, tr("Deleting Documents")); });
-    connect(
-        m_documentDeleter, &DocumentDeleter::finished, this, &MainWindow::removeDeletedDocuments);
+    connect(m_documentDeleter, &DocumentDeleter::documentsDeleted, this,
+        &MainWindow::removeDeletedDocuments);
     // A change of many documents shows its progress beside the other long work, and is
     // cancelled from there.
     connect(m_documentWriter, &DocumentBatchWriter::jobStarted, m_jobTracker,

@@ -223,6 +223,8 @@ private Q_SLOTS:
     void emptyTrashAsksAndDeletesEverything();
     void emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn();
     void quitWhileEmptyingTheTrashKeepsTheRestInIt();
+    void emptiedTrashLeavesTheListsAPartATurn_data();
+    void emptiedTrashLeavesTheListsAPartATurn();
     void emptiedTrashLeavesNoUndoThatDoesNothing_data();
     void emptiedTrashLeavesNoUndoThatDoesNothing();
     void questionsShowWhatTheUserWroteAsWritten();
@@ -1328,6 +1330,60 @@ void TestMainWindow::quitWhileEmptyingTheTrashKeepsTheRestInIt()
     QTRY_COMPARE(window->dataStore()->libraryGroup()->documentCount(), 7);
     selectEntry(form, u"All Deleted Documents"_s);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 5);
+    selectEntry(form, u"All Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+}
+
+void TestMainWindow::emptiedTrashLeavesTheListsAPartATurn_data()
+{
+    QTest::addColumn<bool>("closeMeanwhile");
+    QTest::newRow("left alone") << false;
+    QTest::newRow("window closed meanwhile") << true;
+}
+
+// Every row deleted, the documents leave the lists a part a turn: the Trash and the library
+// come out right at the end, the run holds another emptying off until then, and a window
+// closed meanwhile takes the rest out at once, the library reopened without them.
+void TestMainWindow::emptiedTrashLeavesTheListsAPartATurn()
+{
+    QFETCH(bool, closeMeanwhile);
+    writeLibrary(8);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents.first(6))
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
+    auto *deleter = window->findChild<DocumentDeleter *>();
+    QVERIFY(deleter);
+    deleter->setHandOverDocuments(2);
+    DeletedFilter *trash = window->filtersModel()->deletedFilter();
+    QVERIFY(trash);
+    QSignalSpy removed(window->dataStore(), &DataStore::documentsRemoved);
+
+    answerQuestions(window, true);
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+    // The rows went in the call, the first part left the lists with them.
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(window->dataStore()->libraryGroup()->documentCount(), 6);
+    QVERIFY(deleter->isDeleting());
+    window->emptyTrash();
+    QCOMPARE(m_questions.size(), 1);
+    if (closeMeanwhile) {
+        MainWindowTestSupport::closeWindow(m_window);
+        window = openWindow();
+        form = window->form();
+        QTRY_COMPARE(window->dataStore()->libraryGroup()->documentCount(), 2);
+    } else {
+        QTRY_VERIFY(!deleter->isDeleting());
+        QCOMPARE(removed.count(), 3);
+        QCOMPARE(window->dataStore()->libraryGroup()->documents(), documents.sliced(6));
+        QCOMPARE(trash->Filter::count(), 0);
+    }
+    selectEntry(form, u"All Deleted Documents"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
     selectEntry(form, u"All Documents"_s);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
 }
