@@ -10365,9 +10365,11 @@ def journal_on_first_pages(path, p):
 def prints_no_journal(p):
     """Whether the paper's pages print no journal of its own, though a cited entry or an
     institution's name on its first pages may name the one drawn for it: a page that says so, and
-    a classes-new16 or classes-new23 draft, preprint or chapter submitted elsewhere."""
+    a classes-new16, classes-new23 or classes-new24 draft, preprint or chapter submitted
+    elsewhere (classes-new24's conference abstract prints its meeting in the head)."""
     return getattr(p, "names_no_journal", False) \
-        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW23_CLASS_LAYOUTS)
+        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW23_CLASS_LAYOUTS
+             or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS)
             and getattr(p, "preprint", False))
 
 

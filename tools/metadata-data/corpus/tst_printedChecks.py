@@ -99,6 +99,9 @@ class PrintedChecks(unittest.TestCase):
             ("a public health paper's preprint", Paper("new23-cite", True), True),
             ("a published mathematics paper", Paper("new23-math", False), False),
             ("a clinical paper's draft", Paper("new16-clinical", True), True),
+            ("a Czech page's draft citing its journal", Paper("new24-slavic", True), True),
+            ("a published Czech page", Paper("new24-slavic", False), False),
+            ("a conference abstract under its meeting", Paper("new24-abstract", True), False),
             ("a page that names no meeting", Paper("new32-blocks", False, True), True),
             ("a page that names its workshop", Paper("new32-blocks", False, False), False),
         ]
