@@ -708,13 +708,13 @@ QString lawReviewHeadName(const QVector<QString> &lines, qsizetype i)
 
 QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
 {
-    // Capitalised words, abbreviations and the small words of a title; then volume, year and
+    // Capitalised words, abbreviations and the small words of a title (a Latin name's "et" too); then volume, year and
     // pages in one of the usual orders. A footnote's mark may stand before the name.
     static const QRegularExpression line(
         u"^\\s*(?:[*\\x{2020}\\x{2021}\\x{2217}\\x{00A7}]\\s?)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
         u":?|&)"
-        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its|en)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its|en|et)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
         // A template's head may leave the volume as "XX". "Vol. 6 of The ... Edition" is a
         // book's volume of a series. A publisher's foot parts its fields by middle dots or
@@ -784,8 +784,11 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         if (labelled.hasMatch() && labelled.capturedEnd() < name.size())
             name = name.mid(labelled.capturedEnd());
         // A long name may run into the head's volume word with no blank between them
-        // ("... Mathematical SocietyVol. 155 (2007)"): the word is the volume's.
-        static const QRegularExpression volumeWordLast(u"(?<=\\p{Ll})(?:Vol\\.?|Volume)$"_s);
+        // ("... Mathematical SocietyVol. 155 (2007)"), and a volume given with its year after
+        // the word ("... Society Vol. 82 (2016), No. 3") reads as one more capitalised word:
+        // the word is the volume's.
+        static const QRegularExpression volumeWordLast(
+            u"(?:(?<=\\p{Ll})|\\s)(?:Vol\\.?|Volume)$"_s);
         name.remove(volumeWordLast);
         const QString above = i > 0 ? lines.at(i - 1).trimmed() : QString();
         if (!above.isEmpty() && above.back().isLetter())

@@ -420,6 +420,12 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("volume word run into the name's last word")
         << u"Proceedings of the Alpine Mathematical SocietyVol. 155 (2007), No. 8, pp. 1281\u20131283"_s
         << u"Proceedings of the Alpine Mathematical Society"_s;
+    QTest::newRow("volume word, the year after the volume")
+        << u"Bulletin of the Coastal Mathematical Society Vol. 82 (2016), No. 3, pp. 1362\u20131364"_s
+        << u"Bulletin of the Coastal Mathematical Society"_s;
+    QTest::newRow("Vancouver head of a Latin name joined by et")
+        << u"Acta Medica et Chirurgica Borealis 2009;159(1):301\u2013302"_s
+        << u"Acta Medica et Chirurgica Borealis"_s;
     QTest::newRow("a citation's line that opens with its title's last word")
         << u"Attribution. Plant Methods 17(1): e0291568."_s << u"Plant Methods"_s;
     QTest::newRow("a citation's line that opens with its title's last word, a one-word name")
