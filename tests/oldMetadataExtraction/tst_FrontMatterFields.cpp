@@ -326,6 +326,9 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("abbreviation the style list gives none")
         << QStringList { u"Phys. Rev. Lett. 124, 101801 \u2013 Published 9 March 2020"_s, body }
         << u"Physical Review Letters"_s;
+    QTest::newRow("ISO 4 abbreviation of a title word only the word table shortens")
+        << QStringList { u"Astropart. Phys. 16 (1989) 1694\u20131696"_s, body }
+        << u"Astroparticle Physics"_s;
     // A journal and its letters or sections, each by its own short name or abbreviation.
     QTest::newRow("acronym of a journal that has letters")
         << QStringList { u"ApJ 168, 746\u2013748 (2023)"_s, body }
