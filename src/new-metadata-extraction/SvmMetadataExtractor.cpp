@@ -4425,8 +4425,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         };
         while (partStart < tokens.count() - 1 && holdsNoLetter(tokens.at(partStart).text))
             ++partStart;
-        // The last word before the break, particles after it aside ("Beatriz dos").
-        int lastWord = tokens.count() - 1;
+        // The last word before the break, particles after it aside ("Beatriz dos"), and an
+        // Irish family name's prefix, no word of it alone ("Ciar\u00E1n M. Mac" then "Giolla
+        // Ph\u00E1draig, ...").
+        const int beforePrefix = tokens.count() - (prefixLast ? 1 : 0);
+        int lastWord = beforePrefix - 1;
         while (lastWord > partStart && isParticle(tokens, lastWord))
             --lastWord;
         const auto namesPlace = [&](const TokenLine &line, int from, int to) {
@@ -4484,7 +4487,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         bool givenAndInitials = wholeNamesBefore && wordsBefore == 1 && partStart < lastWord
             && annotated.tokenFeatures.hasFeature(
                 tokens.first + partStart, FeatureEnum::WordList_FirstName);
-        for (int t = partStart + 1; t < tokens.count() && givenAndInitials; ++t)
+        for (int t = partStart + 1; t < beforePrefix && givenAndInitials; ++t)
             givenAndInitials = isInitialPart(tokens.at(t).text) || tokens.at(t).text == "."_L1;
         // A word alone before the break, which names no one by itself, goes on with the one or
         // two words of a family name on a line the classifiers read as names ("Ngoc" then "Lan

@@ -519,6 +519,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Quilla Gr\u00F6nholm"_s, u"Maria Grazia Dell\u2019Orto"_s,
                u"Kaito Abenova"_s, u"Wei Zhang"_s };
+    QTest::newRow("an Irish family name broken after Mac over a line of names with marks")
+        << u"Deep learning\nJane Doe, 1 Quilla Gr\u00F6nholm, 3 Ciar\u00E1n M. Mac\n"
+           "Giolla Ph\u00E1draig, 3, 2 Kaito Abenova, 3, 1 and Wei Zhang 2\n1\n"
+           "Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Quilla Gr\u00F6nholm"_s,
+               u"Ciar\u00E1n M Mac Giolla Ph\u00E1draig"_s, u"Kaito Abenova"_s, u"Wei Zhang"_s };
+    QTest::newRow("an Irish family name broken after Mac, no initials before it")
+        << u"Deep learning\nJane Doe, 1 Quilla Gr\u00F6nholm, 3 Ciar\u00E1n Mac\n"
+           "Giolla Ph\u00E1draig, 3, 2 Kaito Abenova, 3, 1 and Wei Zhang 2\n1\n"
+           "Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Quilla Gr\u00F6nholm"_s,
+               u"Ciar\u00E1n Mac Giolla Ph\u00E1draig"_s, u"Kaito Abenova"_s, u"Wei Zhang"_s };
     // A course paper's title page: the course's code and number run together, its section.
     QTest::newRow("an instructor below a course by its code, section and name is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"
