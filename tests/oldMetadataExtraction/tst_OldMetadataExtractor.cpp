@@ -2253,6 +2253,15 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         u"recognition, Teachers and Teaching 58 (2004)"_s, u"891\u2013900."_s,
         u"[12] Mamani, W., Heat exchangers, Nature 6 (2003) 14\u201320."_s
     } << QStringList { u"Body text"_s, u"References"_s };
+    // A chapter's note of its edited volume, its page range broken at the line's end: the
+    // range's last page opens the next line as an entry's number would.
+    QTest::newRow("a note's page range broken before its last page")
+        << QStringList { u"Body text"_s,
+               u"In: Anna Berg and Tomas Lind (eds.), Women Writers of the Enlightenment, pp. 659\u2013"_s,
+               u"662. Leiden: Brill, 2001. DOI: 10.1273/4886-2005(2001)44:659"_s }
+        << QStringList { u"Body text"_s,
+               u"In: Anna Berg and Tomas Lind (eds.), Women Writers of the Enlightenment, pp. 659\u2013"_s,
+               u"662. Leiden: Brill, 2001. DOI: 10.1273/4886-2005(2001)44:659"_s };
     QTest::newRow("entry by full names joined by an ampersand, without a heading")
         << QStringList { u"Body text"_s, u"Berg, Anna & Lind, 2019, Growth. Nature 4, 12."_s }
         << QStringList { u"Body text"_s };
