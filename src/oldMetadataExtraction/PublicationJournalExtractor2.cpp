@@ -708,8 +708,9 @@ QString lawReviewHeadName(const QVector<QString> &lines, qsizetype i)
 
 QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
 {
-    // Capitalised words, abbreviations and the small words of a title (a Latin name's "et" too); then volume, year and
-    // pages in one of the usual orders. A footnote's mark may stand before the name.
+    // Capitalised words, abbreviations and the small words of a title (a Latin name's "et" too);
+    // then volume, year and pages in one of the usual orders. A footnote's mark may stand before
+    // the name.
     static const QRegularExpression line(
         u"^\\s*(?:[*\\x{2020}\\x{2021}\\x{2217}\\x{00A7}]\\s?)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
