@@ -695,6 +695,27 @@ bool namesEditors(const TokenLine &line)
     return false;
 }
 
+// A chapter's note of the edited volume it stands in ("In: Anna Berg and Els Van" then "den
+// Abeele (eds.), Book, pp. 659\u2013662."): the last of its lines that name the book's
+// editors, up to their word, or -1.
+int editedVolumeNoteEnd(const QVector<TokenLine> &lines, int first)
+{
+    constexpr int noteLines = 3;
+    const TokenLine &opening = lines.at(first);
+    if (opening.count() < 3 || opening.at(0).text != "In"_L1
+        || !opening.at(1).text.startsWith(u':'))
+        return -1;
+    static const QSet<QString> editorsWords { u"ed"_s, u"eds"_s, u"Hrsg"_s };
+    for (int i = first; i < std::min<int>(lines.size(), first + noteLines); ++i) {
+        const TokenLine &line = lines.at(i);
+        for (int t = 1; t < line.count(); ++t) {
+            if (line.at(t - 1).text == "("_L1 && editorsWords.contains(line.at(t).text))
+                return i;
+        }
+    }
+    return -1;
+}
+
 // A line that opens a suggested citation of the paper ("Citation: Doe J, Smith A (2019) ...").
 bool opensCitation(const TokenLine &line)
 {
@@ -2228,6 +2249,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // which reads as a name's rest after a one-word journal ("Macromolecules").
         if (namesEditors(annotated.lines.at(i)) || isArticleTypeLabel(annotated.lines.at(i)))
             citation[i] = true;
+        // Nor does a chapter's note of its book, which names the book's editors.
+        for (int k = i, end = editedVolumeNoteEnd(annotated.lines, i); k <= end; ++k)
+            citation[k] = true;
         if (!opensCitation(annotated.lines.at(i)))
             continue;
         int j = i;

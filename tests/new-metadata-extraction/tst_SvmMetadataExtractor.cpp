@@ -533,6 +533,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Quilla Gr\u00F6nholm"_s,
                u"Ciar\u00E1n Mac Giolla Ph\u00E1draig"_s, u"Kaito Abenova"_s, u"Wei Zhang"_s };
+    // A chapter's note of the edited volume it stands in, at the page's foot below the body,
+    // names the book's editors, however the classifiers read its first line.
+    QTest::newRow("the editors in a chapter's note of its book are no authors")
+        << u"<size 17>Deep learning of the\nsoil\n<size 12>Jane Doe, Wei Zhang,\nand Tomas af\n"
+           "Klint\n<size 9>Uniwersytet Warszawski, Warszawa, Poland\n"
+           "Universidade de S\u00E3o Paulo, S\u00E3o Paulo, Brazil\n"
+           "of long standing interest in the field. We describe\n"
+           "the data, the method and the experiments in turn,\n<size 14>Introduction\n"
+           "<size 12>The present work addresses a problem of long standing in-\n"
+           "terest in the field. We describe the data, the method and\n"
+           "<size 8>In: Marguerite Kask, Mari Lind, and Els Van\n"
+           "den Abeele (eds.), Women Writers of the Enlightenment, pp. 659\u2013\n"
+           "662. Leiden: Brill, 2001.\n<size 12>659"_s
+        << QList<int> { 2, 2, 1, 1, 1, -1, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"Deep learning of the soil"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Tomas af Klint"_s };
     // A course paper's title page: the course's code and number run together, its section.
     QTest::newRow("an instructor below a course by its code, section and name is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"
