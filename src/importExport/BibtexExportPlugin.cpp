@@ -158,14 +158,16 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(u"volume"_s, text(Document::VolumeField));
     f.insert(u"series"_s, text(Document::SeriesField));
     // A report's number, else its series' number, a book's number in its series; an issue
-    // beside another number goes as biblatex's issue.
-    QString number = text(FieldDescriptor::numberField(doc.type()));
+    // beside another number goes as biblatex's issue, also when the two are the same (the
+    // number reads back as the other number alone).
+    const Document::Field numberField = FieldDescriptor::numberField(doc.type());
+    QString number = text(numberField);
     if (number.isEmpty() && doc.type() == Document::Report)
         number = text(Document::SeriesNumberField);
     const QString issue = text(Document::IssueField);
     if (number.isEmpty())
         number = issue;
-    else if (number != issue)
+    else if (numberField != Document::IssueField)
         f.insert(u"issue"_s, issue);
     f.insert(u"number"_s, number);
     f.insert(u"type"_s, text(Document::UserTypeField));

@@ -8,6 +8,7 @@
 #include <importExport/BibtexParser.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
 #include <importExport/ImportPluginRegistry.h>
 #include <shared/GlobalSettings.h>
 #include <shared/NameParser.h>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void linesStartingWithAnEntryStayInTheValue();
     void valuesReadBackAsWritten_data();
     void valuesReadBackAsWritten();
+    void numberAndIssueReadBack_data();
+    void numberAndIssueReadBack();
     void keysAreUniqueAndValid();
     void repeatedKeysAreWrittenOnce();
     void generateCitationKeysStoresKeys();
@@ -493,6 +496,52 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten()
         return;
     }
     QCOMPARE(BibtexImportPlugin::toPersonList(entry.splitNames(field)), persons);
+}
+
+struct NumberCase
+{
+    Document::Type type;
+    Document::Field numberField;
+    QString number;
+    QString issue;
+};
+Q_DECLARE_METATYPE(NumberCase)
+
+void TestBibtexExportPlugin::numberAndIssueReadBack_data()
+{
+    QTest::addColumn<NumberCase>("row");
+    auto add = [](const char *name, NumberCase row) { QTest::newRow(name) << row; };
+    add("article's issue", { Document::JournalArticle, Document::IssueField, u"4"_s, u"4"_s });
+    add("book's number in its series beside another issue",
+        { Document::Book, Document::SeriesNumberField, u"5"_s, u"Fall"_s });
+    add("book section's number in its series and the same issue",
+        { Document::BookSection, Document::SeriesNumberField, u"s01"_s, u"s01"_s });
+    add("report's number and the same issue",
+        { Document::Report, Document::RevisionNumberField, u"7"_s, u"7"_s });
+}
+
+// A document's own number and its issue, exported and imported again, are both kept.
+void TestBibtexExportPlugin::numberAndIssueReadBack()
+{
+    QFETCH(NumberCase, row);
+    Document::Pointer document = keyed(u"k"_s);
+    document->setType(row.type);
+    document->setFieldValue(Document::TitleField, u"Numbered"_s);
+    document->setFieldValue(row.numberField, row.number);
+    document->setFieldValue(Document::IssueField, row.issue);
+    const QString written = exportText({ document });
+
+    BibtexImportPlugin plugin;
+    auto *buffer = new QBuffer; // owned by the job
+    buffer->setData(written.toUtf8());
+    ImportJob job(&plugin, buffer, QUrl());
+    job.run();
+    const QList<Document::Pointer> read = job.documents();
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->type(), row.type);
+    QCOMPARE(read.first()->fieldValue<QString>(row.numberField), row.number);
+    QVERIFY2(read.first()->fieldValue<QString>(Document::IssueField) == row.issue,
+        qPrintable(written));
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
