@@ -1,6 +1,7 @@
 #include "EndnoteXmlExportPlugin.h"
 
 #include "EndnoteXmlImportPlugin.h"
+#include "ReferenceFileLinks.h"
 
 #include <data/records/DocumentFile.h>
 #include <data/records/FieldDescriptor.h>
@@ -152,11 +153,25 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     writeIfNotEmpty(u"publisher"_s,
         text(publishedByInstitution ? Document::InstitutionField : Document::PublisherField));
     // One element holds the ISBN or the ISSN: a journal article's ISSN, anything else's ISBN,
-    // else whichever the document has; the reader tells an ISSN by its shape.
+    // else whichever the document has; the reader tells an ISSN by its shape. The other
+    // number follows on a line of its own, as PubMed's records list theirs, where its shape
+    // tells it and the two lines read back as each alone does (a line beside another loses
+    // what its ISBN is, "(paperback)").
     const bool article = document->type() == Document::JournalArticle;
-    QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
-    if (serialNumber.isEmpty())
-        serialNumber = text(article ? Document::IsbnField : Document::IssnField);
+    const Document::Field serialField = article ? Document::IssnField : Document::IsbnField;
+    const Document::Field otherField = article ? Document::IsbnField : Document::IssnField;
+    QString serialNumber = text(serialField);
+    const QString otherNumber = text(otherField);
+    if (serialNumber.isEmpty()) {
+        serialNumber = otherNumber;
+    } else if (otherNumber != serialNumber
+        && ReferenceFileLinks::serialNumberField(otherNumber, article) == otherField) {
+        const QString both = serialNumber + u'\n' + otherNumber;
+        if (ReferenceFileLinks::serialNumbers(both)
+            == ReferenceFileLinks::serialNumbers(serialNumber)
+                + ReferenceFileLinks::serialNumbers(otherNumber))
+            serialNumber = both;
+    }
     writeIfNotEmpty(u"isbn"_s, serialNumber);
     if (const quint64 pmid = document->fieldValue<quint64>(Document::PmidField); pmid != 0)
         m_writer.writeTextElement(u"accession-num"_s, QString::number(pmid));
