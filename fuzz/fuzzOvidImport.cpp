@@ -17,6 +17,7 @@
 #include <shared/NameParser.h>
 
 #include <QRegularExpression>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -35,14 +36,18 @@ qsizetype markerLines(const QByteArray &bytes)
 {
     static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     qsizetype count = 0;
-    // Read as the reader reads it: a file that is no UTF-8 as Windows-1252.
+    // Read as the reader reads it: a file that is no UTF-8 as Windows-1252, one with the mark
+    // of UTF-16 or UTF-32 in that encoding, half a surrogate pair as U+FFFD (the expression
+    // matches nothing in a text that holds one).
     QBuffer device;
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
     QBuffer recoded;
+    QTextStream text(ReferenceFileLinks::textSource(&device, &recoded));
+    text.setEncoding(QStringConverter::Utf8);
+    text.setAutoDetectUnicode(true);
     const QStringList lines
-        = QString::fromUtf8(ReferenceFileLinks::textSource(&device, &recoded)->readAll())
-              .split(lineBreak);
+        = ImportUtilities::withLoneSurrogatesReplaced(text.readAll()).split(lineBreak);
     // The reader steps over white space before a record's marker.
     for (const QString &line : lines) {
         qsizetype start = 0;
