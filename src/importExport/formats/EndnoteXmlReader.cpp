@@ -457,7 +457,10 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         if (document->type() == Document::WebPage)
             m_webPageNumber = number;
     } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
-        const QString text = readStyledText();
+        // The older layout's titles are read as those of "titles" are: one line.
+        const QString text = *field == Document::TitleField || element == "secondary_title"_L1
+            ? readStyledLine()
+            : readStyledText();
         document->setFieldValue(
             *field, *field == Document::DoiField ? DocumentIdentifiers::plainDoi(text) : text);
     } else if (element == "database"_L1) {

@@ -436,6 +436,11 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<reference_type>0</reference_type><title>Flat</title>"
                        "<place_published>Oslo</place_published><year>1990</year>",
                Document::CityField, u"Oslo"_s };
+    QTest::newRow("older layout: title as one line")
+        << FieldCase { "<title>Flat \n  title </title>", Document::TitleField, u"Flat title"_s };
+    QTest::newRow("older layout: secondary title as one line")
+        << FieldCase { "<secondary_title>\tNature\r\nReviews </secondary_title>",
+               Document::PublicationField, u"Nature Reviews"_s };
     QTest::newRow("older layout: authors")
         << FieldCase { "<authors><author>Curie, Marie</author></authors>", Document::AuthorsField,
                u"Marie Curie"_s };
