@@ -520,7 +520,10 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "type_of_work"_L1) {
         document->setSourceType(readStyledText());
     } else if (element == "url"_L1) {
-        document->setUrls({ QUrl(readStyledText().trimmed(), QUrl::TolerantMode) });
+        // The older layout's one address replaces the list; an empty or broken one is none.
+        const QUrl url(readStyledText().trimmed(), QUrl::TolerantMode);
+        if (url.isValid() && !url.isEmpty())
+            document->setUrls({ url });
     } else if (element == "pdf"_L1) {
         readPdfLink(document);
     } else if (discarded.match(element).hasMatch()) {

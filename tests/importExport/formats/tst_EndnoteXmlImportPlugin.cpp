@@ -448,6 +448,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<urls><web-urls><url>https://a.org</url></web-urls></urls>"
                        "<url>https://b.org</url>",
                Document::UrlsField, u"https://b.org"_s };
+    QTest::newRow("older layout: an empty or broken url leaves the list")
+        << FieldCase { "<urls><web-urls><url>https://a.org</url></web-urls></urls>"
+                       "<url> </url><url>http://[</url>",
+               Document::UrlsField, u"https://a.org"_s };
     QTest::newRow("older layout: type of work")
         << FieldCase { "<type_of_work>Book</type_of_work>", Document::SourceTypeField, u"Book"_s };
 }
