@@ -10,6 +10,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// A document read from a reference list (BibTeX, RIS, EndNote XML, a Zotero library), where
+// the files are attachments of the record rather than the document itself.
+bool isReferenceRecord(const Document::Pointer &document)
+{
+    switch (document->fieldValue<int>(Document::ImporterField)) {
+    case Document::EndNoteImporter:
+    case Document::BibTeXImporter:
+    case Document::RisImporter:
+    case Document::CiteULikeImporter:
+    case Document::ZoteroImporter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 DuplicateFinderJob::DuplicateFinderJob(SearchEngine *engine, DataStore *store,
     const QList<Document::Pointer> &documents, QObject *parent)
     : WorkerJob(parent)
@@ -91,13 +111,17 @@ QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
         = !query.isEmpty() && !query.first().mustContain(Document::CitationKeyField).isEmpty();
     // A document holding the very file is the same work, and the store knows it before the
     // index does: an overlapping import of the same file added its document a moment ago.
+    // A record of a reference list only carries its file (the book's PDF filed with each of
+    // its chapters): the holder is its copy when it is also the same work.
     const QList<DocumentFile> files = document->files();
     if (!files.isEmpty() && !files.first().hash().isEmpty()) {
+        const bool record = isReferenceRecord(document);
         const QStringList holders = m_store->documentsFromContentHash(files.first().hash());
         for (const QString &uuid : holders) {
             const Document::Pointer holder = m_store->documentFromUuid(uuid);
             if (holder && holder != document && uuid != document->uuid()
-                && !candidates.contains(holder))
+                && !candidates.contains(holder)
+                && (!record || SearchEngineDuplicateFinder::similarity(document, holder) > 0.9))
                 candidates.append(holder);
         }
     }

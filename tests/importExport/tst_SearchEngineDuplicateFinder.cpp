@@ -53,6 +53,8 @@ private Q_SLOTS:
     void progressMovesWhileTheIndexTakesInTheLibrary();
     void bibtexEntryAlreadyInTheLibraryIsReported();
     void titleLessBibtexEntryImportedAgainIsFound();
+    void aFileTheLibraryHoldsMakesACopy_data();
+    void aFileTheLibraryHoldsMakesACopy();
 
 private:
     QList<SearchEngineDuplicateFinder::DuplicateResult> check(
@@ -390,6 +392,53 @@ void TestSearchEngineDuplicateFinder::titleLessBibtexEntryImportedAgainIsFound()
     // The title's one significant word makes no query either; the key finds it.
     QCOMPARE(results.at(2).candidates, QList<Document::Pointer> { first.at(2) });
     QVERIFY(results.at(3).candidates.isEmpty());
+}
+
+void TestSearchEngineDuplicateFinder::aFileTheLibraryHoldsMakesACopy_data()
+{
+    QTest::addColumn<int>("importer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("copy");
+    const QString sameWork = u"Graph colouring with few colours"_s;
+    const QString otherWork = u"Sorting networks revisited"_s;
+    // The file is the document: whatever its pages gave as a title, it is the library's.
+    QTest::newRow("a PDF of the same file") << int(Document::PdfImporter) << otherWork << true;
+    // A reference list's record only carries the file: two chapters filed with the book's PDF,
+    // or two Zotero libraries that attached one paper to other items, are two works.
+    QTest::newRow("a Zotero item of another work")
+        << int(Document::ZoteroImporter) << otherWork << false;
+    QTest::newRow("a BibTeX entry of another work")
+        << int(Document::BibTeXImporter) << otherWork << false;
+    QTest::newRow("an EndNote record of another work")
+        << int(Document::EndNoteImporter) << otherWork << false;
+    QTest::newRow("a RIS record of another work")
+        << int(Document::RisImporter) << otherWork << false;
+    QTest::newRow("a Zotero item of the same work")
+        << int(Document::ZoteroImporter) << sameWork << true;
+}
+
+// The library holds the file before its index does (an overlapping import added it a moment
+// ago), so the store is asked by the file's hash; what the hash finds is a copy when the file
+// is the document, and for a record of a reference list only when the record is the same work.
+void TestSearchEngineDuplicateFinder::aFileTheLibraryHoldsMakesACopy()
+{
+    QFETCH(int, importer);
+    QFETCH(QString, title);
+    QFETCH(bool, copy);
+    const DocumentFile file(u"0123456789abcdef0123456789abcdef01234567"_s,
+        QUrl::fromLocalFile(u"/papers/graph-colouring.pdf"_s), QUrl());
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    const Document::Pointer inLibrary
+        = library.addDocument(u"Graph colouring with few colours"_s, { file });
+    SearchEngineDuplicateFinder finder(&engine, &library.store);
+    const Document::Pointer imported = paper(title);
+    imported->setFieldValue(Document::ImporterField, importer);
+    imported->setFiles({ file });
+    const auto results = check(finder, { imported });
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().candidates,
+        copy ? QList<Document::Pointer> { inLibrary } : QList<Document::Pointer>());
 }
 
 QTEST_GUILESS_MAIN(TestSearchEngineDuplicateFinder)
