@@ -10443,6 +10443,13 @@ def issue_printed(text, p, any_case=False, outside_references=False):
         rf"\b(?:Vol|VOL|Volume)\.?\s?{v},\s?{n}\b"))
 
 
+def issue_read_outside_references(layout):
+    """Whether a layout's issue is looked for outside the reference list: classes-new25's and
+    classes-new11's, whose cited entries print numbers like "134(11)" that the paper's own head
+    ("1996, 134, 1880–1881") does not; the other sets made before stay as they were."""
+    return layout in NEW25_CLASS_LAYOUTS or layout in NEW11_CLASS_LAYOUTS
+
+
 def acm_article(p, number):
     """acmart prints its article number where the pages would stand: the paper's own pages."""
     p.printed_article = str(number)
@@ -10794,7 +10801,7 @@ def make_one(args):
                 or p.layout in NEW23_CLASS_LAYOUTS or p.layout in NEW24_CLASS_LAYOUTS or p.layout in NEW25_CLASS_LAYOUTS
                 or p.layout in NEW26_CLASS_LAYOUTS or p.layout in NEW27_CLASS_LAYOUTS
                 or p.layout in NEW28_CLASS_LAYOUTS or p.layout in NEW29_CLASS_LAYOUTS,
-                outside_references=p.layout in NEW25_CLASS_LAYOUTS),
+                outside_references=issue_read_outside_references(p.layout)),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),

@@ -55,6 +55,19 @@ class PrintedChecks(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(gen.issue_printed(text, Paper(), outside_references=outside_references), printed)
 
+    def test_issue_of_a_head_without_one(self):
+        # artikel2's head prints the year, volume and pages but no issue; only a cited entry
+        # prints the paper's volume with an issue after it.
+        class Paper:
+            volume, issue = 134, 11
+        text = ("Physical Chemistry Chemical Physics 1996, 134, 1880–1881\nTitle\nReferences\n"
+                "Zeszyty Naukowe WCO, Letters in Oncology Science, 134(11), 1449–1470.\nOther.\nMore.")
+        for layout, printed in [("new11-chem", False), ("new11-econ", False), ("new25-agri", False),
+                                ("new12-optics", True)]:
+            with self.subTest(layout):
+                self.assertEqual(gen.issue_printed(
+                    text, Paper(), True, outside_references=gen.issue_read_outside_references(layout)), printed)
+
     def test_first_page(self):
         rows = [
             ("a sheet's number alone", "compared with the effects reported here.\n\n963\n\n", 963, True),
