@@ -573,8 +573,9 @@ QString cuedMeetingNoteYear(const QVector<QString> &lines)
 // The year of the meeting whose proceedings a page's head or foot names with its dates
 // ("Proceedings of the ... 2024 ..." and "August 17-27, 2024, Pittsburgh, PA"), which dates the
 // paper before a copyright that its class stamps with the year it was typeset in. Empty when the
-// lines print no such name and dates of one year.
-QString meetingYear(const QVector<QString> &lines)
+// lines print no such name and dates of one year. monthAlone also takes a month and the year
+// with no day ("Uppsala, Sweden, October 1993.") as the dates.
+QString meetingYear(const QVector<QString> &lines, bool monthAlone = false)
 {
     static const QRegularExpression year(u"\\b(?:19|20)\\d\\d\\b"_s);
     const QString named
@@ -588,7 +589,14 @@ QString meetingYear(const QVector<QString> &lines)
         + u"\\s+)?\\d{1,2})?,\\s?((?:19|20)\\d\\d)\\b"
           u"|\\b\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?\\s+"_s
         + month + u",?\\s+((?:19|20)\\d\\d)\\b"_s);
+    static const QRegularExpression monthOfYear(u"\\b"_s + month + u"\\s+((?:19|20)\\d\\d)\\b"_s);
     for (const QString &line : lines) {
+        if (monthAlone) {
+            for (auto it = monthOfYear.globalMatch(line); it.hasNext();) {
+                if (it.next().captured(1) == named)
+                    return named;
+            }
+        }
         for (auto it = dates.globalMatch(line); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             if (match.captured(1) == named || match.captured(2) == named)
@@ -2750,10 +2758,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     }
     // The note of the meeting whose proceedings hold the paper may stand at the second page's
     // foot, below its list ("Proceedings of the ... (SocialNLP 2019), Singapore, November 2,
-    // 2019.").
+    // 2019.", a workshop's "..., Uppsala, Sweden, October 1993.").
     if (GetNumberOfPages() > 1) {
         const QVector<QString> cited = GetLinesAsTextForCitation(2);
-        const QString noted = meetingYear(cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines)));
+        const QString noted
+            = meetingYear(cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines)), true);
         if (!noted.isEmpty())
             return { noted };
     }

@@ -3101,6 +3101,20 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
           << u"Uppsala, Sweden, November 2, 2019."_s << u"2"_s;
     QTest::newRow("an undated title page, its meeting's note below the next page's list")
         << titlePage << noted << QStringList { u"2019"_s };
+    // A workshop's note dated by its month alone; a cited entry's proceedings at the list's
+    // end date nothing.
+    QStringList workshop(8, u"Body text of the paper that runs on and on in the column."_s);
+    workshop << u"References"_s
+             << u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s
+             << u"Proceedings of the 11th Workshop on Alpine Meadow Sci-"_s
+             << u"ence (AMS 1993), Uppsala, Sweden, October 1993."_s;
+    QTest::newRow("an undated title page, its workshop's note by month below the next list")
+        << titlePage << workshop << QStringList { u"1993"_s };
+    workshop.replace(workshop.size() - 2,
+        u"[2] Lind, T., Growth of meadows. In Proceedings of the 11th Workshop on Alpine "
+        "Meadow Sci-"_s);
+    QTest::newRow("an undated title page, a cited entry's proceedings by month at the list's end")
+        << titlePage << workshop << QStringList {};
     // A title block run over to the next page: its date below the last names there, above
     // the abstract's text.
     const QString abstractLine
