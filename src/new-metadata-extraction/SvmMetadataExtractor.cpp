@@ -5085,6 +5085,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     lineLabels[k] = LineClassifier::AuthorLine;
             }
         }
+        // In such a list of names one a line, a line of one name in their size that the
+        // classifiers left out between two of them ("Ursula Engström", "Gudrun Domańska",
+        // "Dong-hyun Ashworth-Pennington"), or below the last of two or more of them and over
+        // the smaller addresses, is a name too; a line of the dictionary's words ends the list.
+        const auto nameInSize = [&](int line, double size) {
+            return line >= 0 && line < lineCount && lineLabels.at(line) == LineClassifier::AuthorLine
+                && std::abs(fontSize(line) - size) < sameSize && oneName(line);
+        };
+        for (int i = 1; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::OtherLine || !nameInSize(i - 1, fontSize(i))
+                || !oneName(i))
+                continue;
+            const bool between = nameInSize(i + 1, fontSize(i));
+            const bool lastOfList = !between && nameInSize(i - 2, fontSize(i))
+                && (i + 1 == lineCount || fontSize(i + 1) < fontSize(i) - sameSize);
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(annotated.lines.at(i), annotated.tokenFeatures);
+            if ((between || lastOfList) && dictionaryWords < words)
+                lineLabels[i] = LineClassifier::AuthorLine;
+        }
     }
     // A collaboration's name above its members' names is no name; the line that opens with the
     // label of the members who wrote the paper ("Members of the writing group: Jane Doe 1,2")

@@ -2386,6 +2386,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
         << u"Supply Chains with Missing Data Using Bayesian Triangulation: A Field Study"_s
         << QStringList { u"Liesel Villeneuve-Aubert"_s, u"Ananya Ruiz-Tagle"_s };
+    QTest::newRow("a name one a line between two labelled ones, left out")
+        << u"<size 12>Bayesian Mapping of Glacier Retreat\nKazimiera Brynj\u00F3lfsson\n"
+           "Gwendolyn Gudmundsson\nHamish Xu\nAbebe Wrothesley\n<size 7>Korea Advanced Institute "
+           "of Science and Technology, Daejeon,\nRepublic of Korea\nEmail address: "
+           "k.brynjolfsson@northbridge.edu\nDepartment of Mathematics, Makerere University, Kampala, "
+           "Uganda\nEmail address: g.gudmundsson@kitano-u.ac.jp\n<size 6>Abstract. We describe the "
+           "data.\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Bayesian Mapping of Glacier Retreat"_s
+        << QStringList { u"Kazimiera Brynj\u00F3lfsson"_s, u"Gwendolyn Gudmundsson"_s,
+               u"Hamish Xu"_s, u"Abebe Wrothesley"_s };
+    QTest::newRow("names one a line left out between and below the labelled ones")
+        << u"<size 12>Accurate Inference of Turbulent Flows\nBirgit Dlamini\nAkosua T\u016Bhoe\n"
+           "Thandeka de los Santos\nYu-Ting Chen\n<size 7>Universit\u00E9 de Rennes, Rennes, "
+           "France\nEmail address: b.dlamini@eastmoor.edu\nUniversity of Otago, Dunedin, New "
+           "Zealand\nEmail address: a.tuhoe@kitano-u.ac.jp\n<size 6>Abstract. We describe the "
+           "data.\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Accurate Inference of Turbulent Flows"_s
+        << QStringList { u"Birgit Dlamini"_s, u"Akosua T\u016Bhoe"_s, u"Thandeka de los Santos"_s,
+               u"Yu-Ting Chen"_s };
     QTest::newRow("a report's number above the title labelled title is no title's")
         << u"Internal Note 17-11-56\nDeep learning of glaciers\nJane Doe\nbody"_s
         << QList<int> { 2, 2, 1, -1 } << u"Deep learning of glaciers"_s << QStringList { u"Jane Doe"_s };
