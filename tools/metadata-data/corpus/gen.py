@@ -6623,8 +6623,15 @@ def new10_proc(p):
                 + ", " + tex(place) + ", " + MONTHS[p.month] + " " + str(p.year) + ".}}")
     else:
         foot = ""
+    # proc sets the title and the blocks in a box 2.25in tall, which a long title over three rows
+    # of blocks overruns, printing the last row over the table and the text below; its users
+    # let the box grow to what it holds, as here (a box that fits is set as before).
+    grow = (r"\makeatletter\def\@maketitle{\setbox\z@\vbox{\hsize\textwidth\linewidth\hsize"
+            r"\centering{\LARGE \@title \par}\vskip 2em{\large \begin{tabular}[t]{c}\@author"
+            r" \end{tabular}\par}}\dimen@\ht\z@\advance\dimen@\dp\z@\ifdim\dimen@<2.25in"
+            r"\vbox to 2.25in{\vfil\unvbox\z@\vfil}\else\vbox{\unvbox\z@\vfil}\fi}\makeatother")
     doc = ["\\documentclass{proc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
-           "\\title{" + tex(p.title) + "}", "\\author{" + shown + "}", "\\date{}",
+           grow, "\\title{" + tex(p.title) + "}", "\\author{" + shown + "}", "\\date{}",
            "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]

@@ -3,6 +3,7 @@ flags come from: each row is text as pdftotext gives it."""
 import os
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -174,6 +175,21 @@ class PrintedChecks(unittest.TestCase):
             for a in p.authors:
                 with self.subTest(name=p.name(a)):
                     self.assertIn(p.name(a), text)
+
+    def test_proc_title_box_holds_every_block(self):
+        # A proceedings paper's two-line title over three rows of author blocks: the box above
+        # the columns holds them all, the last block printed above the table, not over it.
+        journals = gen.load_journals_cached()[1::2]
+        p, _, source = gen.render("classes-new10", 55, "quillery-classes-new10-5", 0, journals)
+        self.assertEqual((p.layout, len(p.authors)), ("new10-proc", 5))
+        with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
+            pdf = gen.compile_source(source, tmp)
+            self.assertIsNotNone(pdf)
+            self.assertFalse(gen.title_box_overflows(source, tmp))
+            head = unicodedata.normalize("NFC", gen.first_pages_text(pdf).split("Table 1")[0])
+            for a in p.authors:
+                with self.subTest(name=p.name(a)):
+                    self.assertIn(unicodedata.normalize("NFC", p.name(a)), head)
 
 
 if __name__ == "__main__":
