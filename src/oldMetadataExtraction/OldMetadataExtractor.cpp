@@ -3089,7 +3089,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             }
             return text.simplified();
         };
-        constexpr qsizetype noteLines = 3;
+        // A long meeting's name with its place and month fills four lines of a column.
+        constexpr qsizetype noteLines = 4;
         const auto ownNoteIn = [&](const QVector<QString> &lines, qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to && proceedings.isEmpty(); ++i) {
                 if (!ownNote.match(lines.at(i).trimmed()).hasMatch())

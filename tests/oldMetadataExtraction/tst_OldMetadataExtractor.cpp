@@ -2373,6 +2373,15 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + body
         << QStringList {}
         << u"Proceedings of the 8th Conference on Design, Automation and Test in Europe (DATE 1993)"_s;
+    QTest::newRow("proceedings of the paper's own footnote over four lines of its column")
+        << body
+            + QStringList { u"Proceedings of the 9th International Symposium on"_s,
+                  u"Power Electronics, Electrical Drives, Automation and Motion"_s,
+                  u"(SPEEDAM 2010), Daejeon, Republic of Korea, November"_s, u"2010."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 9th International Symposium on Power Electronics, Electrical "
+           "Drives, Automation and Motion (SPEEDAM 2010)"_s;
     QTest::newRow("proceedings of the paper's own footnote, ending with the meeting's days")
         << body
             + QStringList { u"Proceedings of the 29th European Conference on Power Electronics"_s,
