@@ -1390,6 +1390,19 @@ bool breaksInsideName(
         && !AuthorLineParser::namesInstitution(next.tokens, next.first, features);
     if (familyWordAlone)
         return true;
+    // Initials, a family name's particles and its first word before the break, its last word
+    // alone before the next line's first separator or end ("B. N. DOS SANTOS" then "LIMA (4)").
+    int particles = line.count() - 1;
+    while (particles > part && particle(particles - 1))
+        --particles;
+    const bool initialsOnlyBefore = std::all_of(
+        line.tokens.cbegin() + line.first + part, line.tokens.cbegin() + line.first + particles,
+        [](const Token &token) { return isNameInitial(token.text) || token.text == "."_L1; });
+    if (particles > part && particles < line.count() - 1 && initialsOnlyBefore
+        && isNameWordText(line.at(line.count() - 1).text) && isNameWordText(next.at(0).text)
+        && (familySeparator == next.count() || separatesNames(next.at(familySeparator).text))
+        && !AuthorLineParser::namesInstitution(next.tokens, next.first, features))
+        return true;
     // A family name's particle in lower case opening the next line goes on with the name
     // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
     // name of a list of whole names opens with it.
@@ -1449,9 +1462,10 @@ bool breaksInsideName(
             ++innerParticles;
             continue;
         }
-        // "N." then "Okonjo Iweala c": a family name of two words after initials alone.
+        // "N." then "Okonjo Iweala c": a family name of two words after initials alone, or
+        // after the particles that end the line ("BEATRIZ M. DOS" then "SANTOS LIMA (3) ,").
         constexpr int mostFamilyWordsAfterInitials = 2;
-        if (words == 0 && isNameWordText(text) && t == surname + familyWords
+        if ((words == 0 || particlesEnd) && isNameWordText(text) && t == surname + familyWords
             && familyWords < mostFamilyWordsAfterInitials
             && !AuthorLineParser::namesInstitution(next.tokens, next.first + t, features)) {
             ++familyWords;

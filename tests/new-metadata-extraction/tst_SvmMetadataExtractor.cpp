@@ -4556,6 +4556,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
         << QStringList { u"PIERRE-YVES SAINT-CYR"_s, u"ANNEKE STRZELECKI"_s, u"THU TRANG NGUYEN"_s,
                u"GIULIA DE ANGELIS"_s, u"MTHUNZI \u010CERM\u00C1K"_s };
+    // So is a family name of three words, its particle in capitals too, broken before its last
+    // word or after its particle ("DOS SANTOS" then "LIMA (4)", "DOS" then "SANTOS LIMA (3) ,").
+    QTest::newRow("a list in capitals broken inside a family name with its particle")
+        << u"<size 11>DEEP LEARNING\n<size 9>N. LEE <size 6>(1) <size 9>, E. T\u0160ERNOVA "
+           "<size 6>(2) <size 9>and B. N. DOS SANTOS\nLIMA <size 6>(3)"_s
+            + body + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"N LEE"_s, u"E T\u0160ERNOVA"_s, u"B N DOS SANTOS LIMA"_s };
+    QTest::newRow("a list in capitals broken after a family name's particle")
+        << u"<size 11>DEEP LEARNING\n<size 9>JEAN PIERRE SALAVE\u2019A <size 6>(1) <size 9>, TIIHU N. "
+           "PESONEN <size 6>(2) <size 9>, BEATRIZ M. DOS\nSANTOS LIMA <size 6>(3) <size 9>, SEO-YEON "
+           "T. CCAHUANA <size 6>(4) <size 9>and TARIKU E. DLAMINI <size 6>(5)"_s
+            + body + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"JEAN PIERRE SALAVE\u2019A"_s, u"TIIHU N PESONEN"_s,
+               u"BEATRIZ M DOS SANTOS LIMA"_s, u"SEO-YEON T CCAHUANA"_s, u"TARIKU E DLAMINI"_s };
     // Names one a line in the title's size, their addresses set smaller below the last: the
     // classifiers may leave out the last name as they leave out one between the others.
     QTest::newRow("the last of the names set one a line over their smaller addresses")
