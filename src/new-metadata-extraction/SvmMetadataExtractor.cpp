@@ -1395,8 +1395,8 @@ bool breaksInsideName(
     int particles = line.count() - 1;
     while (particles > part && particle(particles - 1))
         --particles;
-    const bool initialsOnlyBefore = std::all_of(
-        line.tokens.cbegin() + line.first + part, line.tokens.cbegin() + line.first + particles,
+    const bool initialsOnlyBefore = std::all_of(line.tokens.cbegin() + line.first + part,
+        line.tokens.cbegin() + line.first + particles,
         [](const Token &token) { return isNameInitial(token.text) || token.text == "."_L1; });
     if (particles > part && particles < line.count() - 1 && initialsOnlyBefore
         && isNameWordText(line.at(line.count() - 1).text) && isNameWordText(next.at(0).text)
