@@ -1391,7 +1391,10 @@ bool breaksInsideName(
     if (familyWordAlone)
         return true;
     // Initials, a family name's particles and its first word before the break, its last word
-    // alone before the next line's first separator or end ("B. N. DOS SANTOS" then "LIMA (4)").
+    // and its marks alone before the next line's first separator or end ("B. N. DOS SANTOS"
+    // then "LIMA (4)"), the names in capitals: a word without marks may be a line of its own
+    // (a country's), and one in its usual case a name of one word.
+    const auto capitals = [](const QString &text) { return text == text.toUpper(); };
     int particles = line.count() - 1;
     while (particles > part && particle(particles - 1))
         --particles;
@@ -1400,6 +1403,8 @@ bool breaksInsideName(
         [](const Token &token) { return isNameInitial(token.text) || token.text == "."_L1; });
     if (particles > part && particles < line.count() - 1 && initialsOnlyBefore
         && isNameWordText(line.at(line.count() - 1).text) && isNameWordText(next.at(0).text)
+        && capitals(line.at(line.count() - 1).text) && capitals(next.at(0).text)
+        && familySeparator > 1
         && (familySeparator == next.count() || separatesNames(next.at(familySeparator).text))
         && !AuthorLineParser::namesInstitution(next.tokens, next.first, features))
         return true;
