@@ -6505,23 +6505,23 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         for (int t = tokens.first + comma + 1; t <= tokens.last && !place; ++t)
             place = AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures);
         // A group's names may be parted by commas too ("Jane Doe, John Roe, and Ann Lee,
-        // University of ..."): they end before the first part that is no names.
+        // University of ..."): they end before the first stretch between commas that names no one.
         for (;;) {
             int next = comma + 1;
             while (next < tokens.count() && tokens.at(next).text != ","_L1)
                 ++next;
             if (next + 1 >= tokens.count())
                 break;
-            const TokenLine part(tokens.tokens, tokens.first + comma + 1, tokens.first + next - 1);
+            const TokenLine stretch(tokens.tokens, tokens.first + comma + 1, tokens.first + next - 1);
             bool affiliation = false;
-            for (int t = part.first; t <= part.last && !affiliation; ++t) {
+            for (int t = stretch.first; t <= stretch.last && !affiliation; ++t) {
                 affiliation
                     = AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures)
                     || AuthorLineParser::namesInstitution(
                         tokens.tokens, t, annotated.tokenFeatures);
             }
-            if (affiliation || !holdsOnlyNameWords(part, annotated.tokenFeatures)
-                || parser.parse(part, annotated.tokenFeatures).isEmpty())
+            if (affiliation || !holdsOnlyNameWords(stretch, annotated.tokenFeatures)
+                || parser.parse(stretch, annotated.tokenFeatures).isEmpty())
                 break;
             comma = next;
         }

@@ -168,15 +168,15 @@ void DocumentDeleter::end(bool atOnce)
 
 void DocumentDeleter::handOver(bool atOnce)
 {
-    // A part a turn: the groups' removal of 20,000 documents in one turn (the store's, the
+    // A batch a turn: the groups' removal of 20,000 documents in one turn (the store's, the
     // table's and the entries' counts) held the window past 100 ms.
     m_inHandOver = true;
     while (!atOnce && !m_restAtOnce && m_handOverDocuments > 0
         && m_deleted.size() - m_handedOver > m_handOverDocuments) {
-        const QList<Document::Pointer> part = m_deleted.sliced(m_handedOver, m_handOverDocuments);
+        const QList<Document::Pointer> batch = m_deleted.sliced(m_handedOver, m_handOverDocuments);
         m_handedOver += m_handOverDocuments;
-        Q_EMIT documentsDeleted(part);
-        // A cancel while the lists took the part in hands the rest over now.
+        Q_EMIT documentsDeleted(batch);
+        // A cancel while the lists took the batch in hands the rest over now.
         if (!m_restAtOnce) {
             m_inHandOver = false;
             scheduleTurn();
@@ -184,8 +184,8 @@ void DocumentDeleter::handOver(bool atOnce)
         }
     }
     m_inHandOver = false;
-    // The last part: the run is over for whoever looks while the lists take it in.
-    const QList<Document::Pointer> part = m_deleted.sliced(m_handedOver);
+    // The last batch: the run is over for whoever looks while the lists take it in.
+    const QList<Document::Pointer> batch = m_deleted.sliced(m_handedOver);
     const QList<Document::Pointer> deleted = std::exchange(m_deleted, {});
     m_running = false;
     m_handingOver = false;
@@ -197,7 +197,7 @@ void DocumentDeleter::handOver(bool atOnce)
         Q_EMIT job->finished();
         job->deleteLater();
     }
-    if (!part.isEmpty())
-        Q_EMIT documentsDeleted(part);
+    if (!batch.isEmpty())
+        Q_EMIT documentsDeleted(batch);
     Q_EMIT finished(deleted);
 }

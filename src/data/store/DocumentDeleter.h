@@ -51,9 +51,9 @@ Q_SIGNALS:
     // The job tells the documents deleted of all; cancelling it cancels the deletion. It
     // finishes with the run and is deleted afterwards by the deleter.
     void jobStarted(WorkerJob *job);
-    // After the last slice, the documents whose rows went, in parts of a turn each, the first
+    // After the last slice, the documents whose rows went, in batches of a turn each, the first
     // in the turn of the last slice: their groups remove them. isDeleting() holds until the
-    // last part, which comes just before finished().
+    // last batch, which comes just before finished().
     void documentsDeleted(const QList<Document::Pointer> &deleted);
     // Once a run, with the documents whose rows went: all of them, unless it was cancelled or
     // the library did not keep a slice.

@@ -179,28 +179,28 @@ private Q_SLOTS:
             documentCount - 1);
     }
 
-    void handsOverAPartATurn_data()
+    void handsOverABatchATurn_data()
     {
         QTest::addColumn<QString>("cancel");
         QTest::newRow("left alone") << QString();
-        QTest::newRow("cancelled after the first part") << u"after"_s;
-        QTest::newRow("cancelled while the first part is taken in") << u"while"_s;
+        QTest::newRow("cancelled after the first batch") << u"after"_s;
+        QTest::newRow("cancelled while the first batch is taken in") << u"while"_s;
     }
 
-    // Once every row went, the documents are handed over a part a turn, each once, the run
-    // holding until the last part; a cancel meanwhile hands the rest over at once.
-    void handsOverAPartATurn()
+    // Once every row went, the documents are handed over a batch a turn, each once, the run
+    // holding until the last batch; a cancel meanwhile hands the rest over at once.
+    void handsOverABatchATurn()
     {
         QFETCH(QString, cancel);
         Library library;
         DocumentDeleter deleter(library.store.get());
         deleter.setHandOverDocuments(2);
-        QSignalSpy parts(&deleter, &DocumentDeleter::documentsDeleted);
+        QSignalSpy batches(&deleter, &DocumentDeleter::documentsDeleted);
         QSignalSpy finished(&deleter, &DocumentDeleter::finished);
-        QList<bool> deletingAtParts;
+        QList<bool> deletingAtBatches;
         connect(&deleter, &DocumentDeleter::documentsDeleted, this, [&] {
-            deletingAtParts.append(deleter.isDeleting());
-            if (cancel == u"while" && deletingAtParts.size() == 1)
+            deletingAtBatches.append(deleter.isDeleting());
+            if (cancel == u"while" && deletingAtBatches.size() == 1)
                 deleter.cancel();
         });
 
@@ -208,31 +208,31 @@ private Q_SLOTS:
         for (int id : std::as_const(library.ids))
             QCOMPARE(library.rowsOf(id), 0);
         if (cancel == u"while") {
-            QCOMPARE(parts.count(), 2);
+            QCOMPARE(batches.count(), 2);
             QCOMPARE(finished.count(), 1);
         } else {
-            QCOMPARE(parts.count(), 1);
+            QCOMPARE(batches.count(), 1);
             QVERIFY(deleter.isDeleting());
             QVERIFY(!deleter.deleteDocuments(library.documents));
             QCOMPARE(finished.count(), 0);
             if (cancel == u"after") {
                 deleter.cancel();
-                QCOMPARE(parts.count(), 2);
+                QCOMPARE(batches.count(), 2);
             } else {
                 QVERIFY(finished.wait(10000));
-                QCOMPARE(parts.count(), 3);
+                QCOMPARE(batches.count(), 3);
             }
         }
         QCOMPARE(finished.count(), 1);
         QVERIFY(!deleter.isDeleting());
         QList<Document::Pointer> handed;
-        for (const QList<QVariant> &arguments : std::as_const(parts))
+        for (const QList<QVariant> &arguments : std::as_const(batches))
             handed += arguments.first().value<QList<Document::Pointer>>();
         QCOMPARE(handed, library.documents);
         QCOMPARE(handedOver(finished), library.documents);
-        QList<bool> expected(parts.count(), true);
+        QList<bool> expected(batches.count(), true);
         expected.last() = false;
-        QCOMPARE(deletingAtParts, expected);
+        QCOMPARE(deletingAtBatches, expected);
     }
 
     void longDeletionIsAJobThatCancels()

@@ -223,8 +223,8 @@ private Q_SLOTS:
     void emptyTrashAsksAndDeletesEverything();
     void emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn();
     void quitWhileEmptyingTheTrashKeepsTheRestInIt();
-    void emptiedTrashLeavesTheListsAPartATurn_data();
-    void emptiedTrashLeavesTheListsAPartATurn();
+    void emptiedTrashLeavesTheListsABatchATurn_data();
+    void emptiedTrashLeavesTheListsABatchATurn();
     void emptiedTrashLeavesNoUndoThatDoesNothing_data();
     void emptiedTrashLeavesNoUndoThatDoesNothing();
     void questionsShowWhatTheUserWroteAsWritten();
@@ -1334,17 +1334,17 @@ void TestMainWindow::quitWhileEmptyingTheTrashKeepsTheRestInIt()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
 }
 
-void TestMainWindow::emptiedTrashLeavesTheListsAPartATurn_data()
+void TestMainWindow::emptiedTrashLeavesTheListsABatchATurn_data()
 {
     QTest::addColumn<bool>("closeMeanwhile");
     QTest::newRow("left alone") << false;
     QTest::newRow("window closed meanwhile") << true;
 }
 
-// Every row deleted, the documents leave the lists a part a turn: the Trash and the library
+// Every row deleted, the documents leave the lists a batch a turn: the Trash and the library
 // come out right at the end, the run holds another emptying off until then, and a window
 // closed meanwhile takes the rest out at once, the library reopened without them.
-void TestMainWindow::emptiedTrashLeavesTheListsAPartATurn()
+void TestMainWindow::emptiedTrashLeavesTheListsABatchATurn()
 {
     QFETCH(bool, closeMeanwhile);
     writeLibrary(8);
@@ -1365,7 +1365,7 @@ void TestMainWindow::emptiedTrashLeavesTheListsAPartATurn()
     answerQuestions(window, true);
     window->emptyTrash();
     QCOMPARE(m_questions.size(), 1);
-    // The rows went in the call, the first part left the lists with them.
+    // The rows went in the call, the first batch left the lists with them.
     QCOMPARE(removed.count(), 1);
     QCOMPARE(window->dataStore()->libraryGroup()->documentCount(), 6);
     QVERIFY(deleter->isDeleting());
