@@ -303,8 +303,10 @@ void SearchFilter::setFilterFixedString(const QString &text)
     setResult(emptyResult());
     m_rowsFollowResult = false;
     startFindingAhead();
-    if (m_onlyResultRows && m_enabled && !m_searchParameters.isEmpty()) {
-        // None of the rows shown need be the new query's.
+    if (m_onlyResultRows && m_enabled) {
+        // None of the rows shown need be the new query's. An empty query's rows are every
+        // row, known without the index: they show at once, also when the rows shown were
+        // those of a value whose documents just went (none at all).
         filterAgain();
         if (byValues)
             startFindingValues(std::move(valueCheck));

@@ -60,8 +60,9 @@ public:
     // (whole tags or keywords, an author's name, a publication) it finds their rows from the
     // source's documents itself, a slice a turn, as the index finds them, without waiting for
     // the engine, whose first pass over a large library takes seconds. A document whose words
-    // the index may read otherwise leaves the query's rows to the engine. Off by default: a
-    // query being typed keeps its rows until its result comes.
+    // the index may read otherwise leaves the query's rows to the engine. An empty query shows
+    // every row at once. Off by default: a query being typed keeps its rows until its result
+    // comes.
     void setShowsOnlyResultRows(bool only) { m_onlyResultRows = only; }
 
     void cancelSearch();

@@ -45,6 +45,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How a value chosen in the sidebar's list leaves it.
+enum Removal {
+    EditUndone, // the edit that gave one document the value, undone
+    MovedToTrash, // the document moved to the Trash with the menu's command
+    DeleteKey, // the document moved to the Trash with the Delete key's command
+};
+
 const QStringList libraryTitles { u"Plant growth"_s, u"Animal growth"_s, u"Rocks <and> stones"_s };
 // The first author of each title above, in the same order.
 const QStringList libraryAuthors { u"Zimmer"_s, u"Adams"_s, u"Miller"_s };
@@ -321,21 +328,41 @@ void TestMainWindowSearch::filterFallsBackWhenItsValueGoes_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("byUndo");
+    QTest::addColumn<int>("removal");
+    // The search index answers nothing until the end: the table must not wait for it to show
+    // the collection again.
+    QTest::addColumn<bool>("indexBusy");
 
     const QVariant author = QVariant::fromValue(QStringList { u"Torsten"_s, u"Wiesel"_s });
-    QTest::newRow("author, edit undone")
-        << int(Document::AuthorsField) << author << u"Wiesel, Torsten"_s << true;
+    QTest::newRow("author, edit undone") << int(Document::AuthorsField) << author
+                                         << u"Wiesel, Torsten"_s << int(EditUndone) << false;
     QTest::newRow("tag, edit undone")
-        << int(Document::TagsField) << QVariant(u"vision"_s) << u"vision"_s << true;
-    QTest::newRow("keyword, edit undone")
-        << int(Document::KeywordsField) << QVariant(u"cortex"_s) << u"cortex"_s << true;
+        << int(Document::TagsField) << QVariant(u"vision"_s) << u"vision"_s << int(EditUndone)
+        << false;
+    QTest::newRow("keyword, edit undone") << int(Document::KeywordsField)
+                                          << QVariant(u"cortex"_s) << u"cortex"_s
+                                          << int(EditUndone) << false;
     QTest::newRow("publication, edit undone")
-        << int(Document::PublicationField) << QVariant(u"J Physiol"_s) << u"J Physiol"_s << true;
-    QTest::newRow("author, only document deleted")
-        << int(Document::AuthorsField) << author << u"Wiesel, Torsten"_s << false;
+        << int(Document::PublicationField) << QVariant(u"J Physiol"_s) << u"J Physiol"_s
+        << int(EditUndone) << false;
+    QTest::newRow("author, only document deleted") << int(Document::AuthorsField) << author
+                                                   << u"Wiesel, Torsten"_s << int(MovedToTrash)
+                                                   << false;
+    QTest::newRow("tag, only document deleted")
+        << int(Document::TagsField) << QVariant(u"vision"_s) << u"vision"_s << int(MovedToTrash)
+        << false;
     QTest::newRow("publication, only document deleted")
-        << int(Document::PublicationField) << QVariant(u"J Physiol"_s) << u"J Physiol"_s << false;
+        << int(Document::PublicationField) << QVariant(u"J Physiol"_s) << u"J Physiol"_s
+        << int(MovedToTrash) << false;
+    QTest::newRow("tag, edit undone, index busy")
+        << int(Document::TagsField) << QVariant(u"vision"_s) << u"vision"_s << int(EditUndone)
+        << true;
+    QTest::newRow("tag, Delete key, index busy")
+        << int(Document::TagsField) << QVariant(u"vision"_s) << u"vision"_s << int(DeleteKey)
+        << true;
+    QTest::newRow("author, Delete key, index busy") << int(Document::AuthorsField) << author
+                                                    << u"Wiesel, Torsten"_s << int(DeleteKey)
+                                                    << true;
 }
 
 // The value list filters the table by a value that one document gained in an edit. When no
@@ -347,13 +374,25 @@ void TestMainWindowSearch::filterFallsBackWhenItsValueGoes()
     QFETCH(int, field);
     QFETCH(QVariant, value);
     QFETCH(QString, shown);
-    QFETCH(bool, byUndo);
+    QFETCH(int, removal);
+    QFETCH(bool, indexBusy);
 
-    writeLibrary();
-    MainWindow *window = MainWindowTestSupport::openWindow();
-    m_window = window;
-    window->resize(1200, 700);
-    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    TitleSearchEngine engine;
+    MainWindow *window = nullptr;
+    if (indexBusy) {
+        window = openSearchableWindow(&engine);
+    } else {
+        writeLibrary();
+        window = MainWindowTestSupport::openWindow();
+        m_window = window;
+        window->resize(1200, 700);
+        window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    }
+    const auto guard = qScopeGuard([&] {
+        engine.openGate();
+        if (indexBusy)
+            window->setSearchEngine(nullptr);
+    });
     DocumentsView *view = window->form()->documentsView;
     QTRY_COMPARE(view->model()->rowCount(), 3);
     Document::Pointer edited;
@@ -380,6 +419,8 @@ void TestMainWindowSearch::filterFallsBackWhenItsValueGoes()
         undoStack->push(observer.createDocumentChangeCommand()); // owned by the stack
     }
 
+    if (indexBusy)
+        engine.closeGate();
     QComboBox *fields = window->fieldsComboBox();
     fields->setCurrentIndex(fields->findData(field));
     FieldsTreeView *list = window->fieldsView();
@@ -404,11 +445,14 @@ void TestMainWindowSearch::filterFallsBackWhenItsValueGoes()
     QTRY_VERIFY2(barText().contains(u"Showing documents"_s), qPrintable(barText()));
 
     int expected = 3;
-    if (byUndo) {
+    if (removal == EditUndone) {
         undoStack->undo();
     } else {
         view->selectAll();
-        window->moveCurrentDocumentsToTrash();
+        if (removal == DeleteKey)
+            window->removeContextDocument();
+        else
+            window->moveCurrentDocumentsToTrash();
         expected = 2;
     }
     QTRY_COMPARE(view->model()->rowCount(), expected);
@@ -423,6 +467,20 @@ void TestMainWindowSearch::filterFallsBackWhenItsValueGoes()
     QTRY_VERIFY2(!barText().contains(u"search index"_s), qPrintable(barText()));
     QVERIFY2(!qobject_cast<SearchNotification *>(bar->currentNotification().data()),
         qPrintable(barText()));
+    if (removal == EditUndone)
+        return;
+
+    // The move undone brings the document back into "All", and redone takes it out again.
+    const auto allChosen = [list] {
+        return list->selectionModel()->selectedIndexes()
+            == QModelIndexList { list->model()->index(0, 0) };
+    };
+    window->undo();
+    QTRY_COMPARE(view->model()->rowCount(), 3);
+    QVERIFY(allChosen());
+    window->redo();
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    QVERIFY(allChosen());
 }
 
 // Escape in the search field empties it and lets go of the value chosen in the sidebar's list:
