@@ -393,6 +393,8 @@ private Q_SLOTS:
     void firstRowsFoundAhead();
     void onlyResultRowsBeforeTheEngine_data();
     void onlyResultRowsBeforeTheEngine();
+    void emptyQueryShowsEveryRowAtOnce_data();
+    void emptyQueryShowsEveryRowAtOnce();
     void headLine_data();
     void headLine();
     void snippetLines_data();
@@ -1835,6 +1837,45 @@ void TestSearchFilter::onlyResultRowsBeforeTheEngine()
     library.engine->openGate();
     QVERIFY(finished.wait());
     QCOMPARE(library.filter.rowCount(), answered);
+}
+
+void TestSearchFilter::emptyQueryShowsEveryRowAtOnce_data()
+{
+    QTest::addColumn<bool>("tagRowsLeave");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("the tag's rows still there")
+        << false << QStringList { u"Animal growth"_s, u"Plant growth"_s, u"Rocks"_s };
+    // As when the tag's documents went to the Trash: the filter shows no row before.
+    QTest::newRow("the tag's rows gone from the source")
+        << true << QStringList { u"Animal growth"_s, u"Rocks"_s };
+}
+
+// With only the result's rows to show, the empty query that follows a tag's shows every row of
+// the source at once: they need no answer of the engine, which may be busy for seconds (here
+// it answers neither query).
+void TestSearchFilter::emptyQueryShowsEveryRowAtOnce()
+{
+    QFETCH(bool, tagRowsLeave);
+    QFETCH(QStringList, shown);
+
+    Library library({ u"Plant growth"_s, u"Animal growth"_s, u"Rocks"_s }, true);
+    library.documents.at(0)->setTags({ u"green"_s });
+    library.filter.setSearchFlags(SearchEngine::SearchDocuments);
+    library.filter.setShowsOnlyResultRows(true);
+    // The tag's rows as the documents tell them; the engine has not answered.
+    library.engine->closeGate();
+    const auto openGate = qScopeGuard([&library] { library.engine->openGate(); });
+    library.filter.setFilterFixedString(u"tag:\"green\""_s);
+    QTRY_COMPARE(library.titles(), QStringList { u"Plant growth"_s });
+    if (tagRowsLeave) {
+        library.proxy.setFilterRegularExpression(u"^(?!Plant)"_s);
+        QCOMPARE(library.filter.rowCount(), 0);
+    }
+
+    library.filter.setFilterFixedString(QString());
+    QStringList atOnce = library.titles();
+    atOnce.sort();
+    QCOMPARE(atOnce, shown);
 }
 
 void TestSearchFilter::headLine_data()
