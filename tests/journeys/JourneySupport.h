@@ -173,6 +173,25 @@ inline bool writeSurveyList(const QString &path, int entries)
     return true;
 }
 
+// Brings a window (the main window, a dialog) to the front and waits until it has the keyboard,
+// as a user who clicks on it would. With no window manager on the virtual display, the display
+// drops a request stamped before the focus last moved (a closing wizard gives it back to the
+// screen): the request is repeated until one holds. A loaded machine, or a slow build, can take
+// far longer than the toolkit's five seconds.
+inline bool activateWindow(QWidget *window)
+{
+    QPointer<QWidget> guard(window);
+    QDeadlineTimer deadline(programTimeout);
+    while (guard && !deadline.hasExpired()) {
+        guard->raise();
+        guard->activateWindow();
+        if (QTest::qWaitForWindowActive(guard.data(), 1000))
+            return true;
+    }
+    qWarning() << "the window did not become active within" << programTimeout / 1000 << "s";
+    return false;
+}
+
 // The program between start and quit, with its questions and notices answered and noted.
 class Program
 {
@@ -257,22 +276,8 @@ public:
     }
 
     // Brings the window to the front and waits until it has the keyboard, as a user who clicks
-    // on it would. With no window manager on the virtual display, the display drops a request
-    // stamped before the focus last moved (a closing wizard gives it back to the screen): the
-    // request is repeated until one holds. A loaded machine, or a slow build, can take far
-    // longer than the toolkit's five seconds.
-    bool activateWindow()
-    {
-        QDeadlineTimer deadline(programTimeout);
-        while (m_window && !deadline.hasExpired()) {
-            m_window->raise();
-            m_window->activateWindow();
-            if (QTest::qWaitForWindowActive(m_window.data(), 1000))
-                return true;
-        }
-        qWarning() << "the window did not become active within" << programTimeout / 1000 << "s";
-        return false;
-    }
+    // on it would.
+    bool activateWindow() { return m_window && Journey::activateWindow(m_window.data()); }
 
     // Closes the window as the user does; what it held is saved on the way.
     void quit()

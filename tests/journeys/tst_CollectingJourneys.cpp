@@ -195,6 +195,12 @@ void fillNextManualEntry(ManualEntry *entry)
             return;
         timer->stop();
         timer->deleteLater();
+        // Shown is not yet active: on a loaded machine the dialog takes the keyboard a while
+        // after it shows, and until then keys and clicks reach no field of it.
+        if (!activateWindow(form) || !QApplication::focusWidget()) {
+            form->reject();
+            return;
+        }
         const auto clickInto = [](QTextEdit *edit) {
             QTest::mouseClick(
                 edit->viewport(), Qt::LeftButton, {}, edit->viewport()->rect().center());
@@ -936,6 +942,10 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
     NotesWidget *page = window->detailsPane()->notesWidget()->currentTab();
     QVERIFY(page);
     QTextEdit *noteEdit = page->noteEdit()->textEdit();
+    // The click gives the editor the keyboard once its page shows in the active window; on a
+    // loaded machine either may come late.
+    QTRY_VERIFY_WITH_TIMEOUT(noteEdit->isVisible(), programTimeout);
+    QVERIFY(program.activateWindow());
     QTest::mouseClick(
         noteEdit->viewport(), Qt::LeftButton, {}, noteEdit->viewport()->rect().center());
     QTRY_VERIFY(noteEdit->hasFocus());
