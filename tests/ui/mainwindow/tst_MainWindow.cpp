@@ -146,6 +146,17 @@ void selectEntry(Ui_MainWindow *form, const QString &label)
         entry, QItemSelectionModel::ClearAndSelect);
 }
 
+// Moves the library's first six documents to the Trash and shows it; the library's documents
+// as they were.
+QList<Document::Pointer> showSixInTheTrash(MainWindow *window)
+{
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents.first(6))
+        document->setFieldValue(Document::DeletionPendingField, true);
+    selectEntry(window->form(), u"All Deleted Documents"_s);
+    return documents;
+}
+
 Document::Pointer documentTitled(DataStore *store, const QString &title)
 {
     const QList<Document::Pointer> documents = store->libraryGroup()->documents();
@@ -1211,10 +1222,7 @@ void TestMainWindow::restoringWhileTheTrashIsEmptiedKeepsWhatIsRestored()
     QVERIFY(deleter);
     writer->setSliceMilliseconds(0);
     deleter->setSliceMilliseconds(0);
-    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
-    for (const Document::Pointer &document : documents.first(6))
-        document->setFieldValue(Document::DeletionPendingField, true);
-    selectEntry(form, u"All Deleted Documents"_s);
+    const QList<Document::Pointer> documents = showSixInTheTrash(window);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
 
     // The first slice, one document at this pace, goes within the call; the other five are
@@ -1266,10 +1274,7 @@ void TestMainWindow::emptyingTheTrashRunsAsAJobWhileTheWindowGoesOn()
     writeLibrary(8);
     MainWindow *window = openWindow();
     Ui_MainWindow *form = window->form();
-    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
-    for (const Document::Pointer &document : documents.first(6))
-        document->setFieldValue(Document::DeletionPendingField, true);
-    selectEntry(form, u"All Deleted Documents"_s);
+    const QList<Document::Pointer> documents = showSixInTheTrash(window);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
     auto *deleter = window->findChild<DocumentDeleter *>();
     QVERIFY(deleter);
@@ -1312,10 +1317,7 @@ void TestMainWindow::quitWhileEmptyingTheTrashKeepsTheRestInIt()
     writeLibrary(8);
     MainWindow *window = openWindow();
     Ui_MainWindow *form = window->form();
-    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
-    for (const Document::Pointer &document : documents.first(6))
-        document->setFieldValue(Document::DeletionPendingField, true);
-    selectEntry(form, u"All Deleted Documents"_s);
+    const QList<Document::Pointer> documents = showSixInTheTrash(window);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
     auto *deleter = window->findChild<DocumentDeleter *>();
     QVERIFY(deleter);
@@ -1350,10 +1352,7 @@ void TestMainWindow::emptiedTrashLeavesTheListsABatchATurn()
     writeLibrary(8);
     MainWindow *window = openWindow();
     Ui_MainWindow *form = window->form();
-    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
-    for (const Document::Pointer &document : documents.first(6))
-        document->setFieldValue(Document::DeletionPendingField, true);
-    selectEntry(form, u"All Deleted Documents"_s);
+    const QList<Document::Pointer> documents = showSixInTheTrash(window);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 6);
     auto *deleter = window->findChild<DocumentDeleter *>();
     QVERIFY(deleter);
