@@ -1082,16 +1082,16 @@ bool isNameInitial(const QString &text)
 }
 
 // A section heading that no name reads like: an initial and a family name that neither the
-// dictionary nor a list of cue words holds ("I. Wr\u00F3blewska", "V. Luk\u00E1\u010D") is no
-// heading numbered in Roman numerals ("I. Introduction"), as blocks stacked one a line set a
-// name alone; so is one whose initial has no full stop ("I Zielinski").
+// dictionary nor a list of cue words holds ("I. Wr\u00F3blewska", "V. Luk\u00E1\u010D", also
+// in capitals, "V. CHOI") is no heading numbered in Roman numerals ("I. Introduction", "V.
+// RESULTS"), as blocks stacked one a line set a name alone; so is one whose initial has no full
+// stop ("I Zielinski").
 bool isHeadingNotName(const TokenLine &tokens, const TokenFeatureMap &features)
 {
     if (!isSectionHeading(tokens))
         return false;
     const bool fullStop = tokens.count() == 3 && tokens.at(1).text == "."_L1;
     if ((!fullStop && tokens.count() != 2) || !isNameInitial(tokens.at(0).text)
-        || tokens.at(tokens.count() - 1).text == tokens.at(tokens.count() - 1).text.toUpper()
         || isNamedSectionHeading(tokens))
         return true;
     for (const FeatureEnum::Feature word : { FeatureEnum::WordList_Dictionary,

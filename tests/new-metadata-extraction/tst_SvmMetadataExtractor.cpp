@@ -3615,6 +3615,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1 } + QList<int>(13, -1) << u"Deep learning"_s
         << QStringList { u"Rafael Rossi"_s, u"Wojciech Aziz"_s, u"V Luk\u00E1\u010D"_s };
+    // A manuscript's boxes set the names in capitals, the last one "V. CHOI".
+    QTest::newRow("a name in capitals of an initial that is a Roman numeral and a family name")
+        << u"<size 18>Deep learning\n<size 12>RAFAEL ROSSI\n<size 10>Seoul National University\n"
+           "Seoul, Korea\n<size 12>WOJCIECH AZIZ\n<size 10>Seoul National University\n"
+           "Seoul, Korea\n<size 12>V. CHOI\n<size 10>King Fahd University of Petroleum and "
+           "Minerals\nDhahran, Saudi Arabia\nv.choi@southport.edu.au\n<size 12>Received 1 "
+           "February 2020; accepted 4 March 2020"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, 1 } + QList<int>(11, -1) << u"Deep learning"_s
+        << QStringList { u"RAFAEL ROSSI"_s, u"WOJCIECH AZIZ"_s, u"V CHOI"_s };
     QTest::newRow("a heading numbered in Roman numerals in the names' size names no one")
         << u"<size 18>Deep learning\n<size 11>By Van Thanh Pham, Le Jokinen and Omar Garc\u00EDa\n"
            "Tohoku University and Universidade Federal de Minas Gerais\nFebruary 5, 2015\n"
