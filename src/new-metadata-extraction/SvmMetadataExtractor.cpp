@@ -5776,7 +5776,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     }
                     return shortened;
                 });
-        if (result.authors.isEmpty() || holdsFound || onlyAbove || initialsOfBelow)
+        // The names found are the names below in another order: the classifiers took some of
+        // them below the title and the rest from a later page's head that repeats them, so the
+        // names come in the order of the lines they took. The list below the title is in the
+        // page's order.
+        const bool reorderedBelow = below.size() == result.authors.size() && below != result.authors
+            && std::all_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
+        if (result.authors.isEmpty() || holdsFound || onlyAbove || initialsOfBelow
+            || reorderedBelow)
             result.authors = below;
         else if (laterRow)
             result.authors = below + result.authors;

@@ -459,6 +459,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Kestrel Photonics GmbH\nbody"_s
         << QList<int> { 2, -1, 1, -1, -1 } << u"Genetic Design of Power Grids"_s
         << QStringList { u"Jane Doe"_s };
+    // A report's head on its later pages repeats the names and the company: the classifiers
+    // took the last name below the title and the first two from that head.
+    QTest::newRow("names labelled in part below the title and in part in a later page's head")
+        << u"<size 14>Internal use only\n<size 17>Genetic Design of Power Grids\n<size 12>"
+           "Kelechi Allen\nTariku Lindqvist\nQuynh J\u00E4rvinen\nArdent Grid Analytics Ltd.\n"
+           "August 2002\n<size 17>Summary\n<size 12>We describe the data, the method and the "
+           "experiments in turn.\nKelechi Allen\nTariku Lindqvist\nQuynh J\u00E4rvinen\n"
+           "Ardent Grid Analytics Ltd."_s
+        << QList<int> { -1, 2, -1, -1, 1, -1, -1, -1, -1, 1, 1, -1, -1 }
+        << u"Genetic Design of Power Grids"_s
+        << QStringList { u"Kelechi Allen"_s, u"Tariku Lindqvist"_s, u"Quynh J\u00E4rvinen"_s };
     QTest::newRow("a preprint's draft label labelled title above the title")
         << u"<size 14>Working draft\n<size 17>Genetic Design of Power Grids\n<size 12>Jane Doe\n"
            "body"_s
