@@ -4526,11 +4526,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     || namesBetween(firstSeparator + 1, partStart - 1)));
         const bool givenNameAlone
             = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
-        // A given name and its middle initials ("Youssef H." then "Ait Ouahmane d").
+        // A given name and its middle initials ("Youssef H." then "Ait Ouahmane d"), also before
+        // the particles that open the family name ("BEATRIZ M. DOS" then "SANTOS LIMA (3) ,").
         bool givenAndInitials = wholeNamesBefore && wordsBefore == 1 && partStart < lastWord
             && annotated.tokenFeatures.hasFeature(
                 tokens.first + partStart, FeatureEnum::WordList_FirstName);
-        for (int t = partStart + 1; t < beforePrefix && givenAndInitials; ++t)
+        for (int t = partStart + 1; t <= lastWord && givenAndInitials; ++t)
             givenAndInitials = isInitialPart(tokens.at(t).text) || tokens.at(t).text == "."_L1;
         // A word alone before the break, which names no one by itself, goes on with the one or
         // two words of a family name on a line the classifiers read as names ("Ngoc" then "Lan

@@ -4593,6 +4593,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
         << QStringList { u"JEAN PIERRE SALAVE\u2019A"_s, u"TIIHU N PESONEN"_s,
                u"BEATRIZ M DOS SANTOS LIMA"_s, u"SEO-YEON T CCAHUANA"_s, u"TARIKU E DLAMINI"_s };
+    // The same with both lines labelled names: the given name, its initial and the particle
+    // before the break take the family name of two words after it.
+    QTest::newRow("a labelled list in capitals broken after an initial and a particle")
+        << u"<size 11>DEEP LEARNING\n<size 9>JEAN PIERRE SALAVE\u2019A <size 6>(1) <size 9>, "
+           "TIIHU N. PESONEN <size 6>(2) <size 9>, BEATRIZ M. DOS\nSANTOS LIMA <size 6>(3) "
+           "<size 9>, SEO-YEON T. CCAHUANA <size 6>(4) <size 9>and TARIKU E. DLAMINI "
+           "<size 6>(5)"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"JEAN PIERRE SALAVE\u2019A"_s, u"TIIHU N PESONEN"_s,
+               u"BEATRIZ M DOS SANTOS LIMA"_s, u"SEO-YEON T CCAHUANA"_s, u"TARIKU E DLAMINI"_s };
     // Names one a line in the title's size, their addresses set smaller below the last: the
     // classifiers may leave out the last name as they leave out one between the others.
     QTest::newRow("the last of the names set one a line over their smaller addresses")
