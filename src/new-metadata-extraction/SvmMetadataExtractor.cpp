@@ -5350,6 +5350,35 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         wrappedPastNames.clear();
         wrappedAfter = -1;
     };
+    // An affiliation's note that the reading gives a word or a phrase a line, as it does a note
+    // set justified with wide blanks ("(1) School" over "of Physics and Astronomy," over
+    // "Politechnika Wroc\u0142awska," over "Wroc\u0142aw,"): from its mark's line, which holds
+    // the mark and an institution's word alone, its lines in that size go on with the address
+    // while the line above ends in a comma or in a word after which the phrase goes on, or
+    // holds one word alone ("Orta" over "Do\u011Fu" over "Teknik" over "\u00DCniversitesi,").
+    // No line of it names anyone.
+    QList<bool> restOfAddress(lineCount, false);
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &above = annotated.lines.at(i - 1);
+        // The mark set smaller lowers its line's mean size: the words' sizes tell.
+        if (above.count() == 0 || annotated.lines.at(i).count() == 0
+            || (std::abs(fontSize(i) - fontSize(i - 1)) >= nearlySameSize
+                && std::abs(wordSize(annotated.lines.at(i)) - wordSize(above)) >= nearlySameSize))
+            continue;
+        const QString &end = above.at(above.count() - 1).text;
+        bool opensNote = above.count() > 1 && lineLabels.at(i - 1) != LineClassifier::AuthorLine;
+        for (int t = 0; t + 1 < above.count() && opensNote; ++t) {
+            opensNote = std::none_of(above.at(t).text.cbegin(), above.at(t).text.cend(),
+                [](QChar c) { return c.isLetter(); });
+        }
+        opensNote = opensNote
+            && AuthorLineParser::namesInstitution(
+                above.tokens, above.last, annotated.tokenFeatures);
+        const bool goesOn = restOfAddress.at(i - 1)
+            && (end == ","_L1 || phraseGoesOn.contains(end)
+                || (above.count() == 1 && isNameWordText(end)));
+        restOfAddress[i] = opensNote || goesOn;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if (joinedAcross.at(i)) {
             appendWrappedPastNames();
@@ -5554,7 +5583,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && opensInstitution(annotated.lines.at(i - 1))
                 && AuthorLineParser::namesInstitution(annotated.lines.at(i - 1).tokens,
                     annotated.lines.at(i - 1).last, annotated.tokenFeatures);
-            const bool continuesPhrase = continuesInstitution
+            const bool continuesPhrase = continuesInstitution || restOfAddress.at(i)
                 || (i > 0 && annotated.lines.at(i - 1).count() > 1
                     && phraseGoesOn.contains(
                         annotated.lines.at(i - 1).at(annotated.lines.at(i - 1).count() - 1).text));

@@ -1776,6 +1776,29 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1 }
         << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Eyerusalem Dvo\u0159\u00E1kov\u00E1"_s };
+    // So does one set a phrase or a word a line from its mark's line on, which ends in an
+    // institution's word, down to its e-mail address: its lines end in commas, in a word that
+    // goes on or are one word alone.
+    QTest::newRow("an address set a phrase a line below its mark and an institution's word")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia "
+           "<size 7>(1) <size 10>and Eyerusalem Dvo\u0159\u00E1kov\u00E1 <size 7>(2)"_s
+            + body
+            + u"\n<size 5>(1) <size 8>School\nof Physics and Astronomy,\nPolitechnika "
+              "Wroc\u0142awska,\nWroc\u0142aw,\nPoland,\nm.garcia@riverbend.org"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1, 1, 1, 1, -1 }
+        << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Eyerusalem Dvo\u0159\u00E1kov\u00E1"_s };
+    QTest::newRow("an address set a word a line leaves the names below the title to be read")
+        << u"<size 11>DEEP LEARNING\n<size 9>JAROSLAV LEE <size 6>(1) <size 9>, LOWRI WU "
+           "<size 6>(2) <size 9>, AHMAD FAIZ BIN\nISMAIL <size 6>(3) <size 9>, and LAILA EL "
+           "AMRANI <size 6>(4)"_s
+            + body + body + body
+            + u"\n<size 5>(4) <size 8>Department\nof\nChemistry,\nOrta\nDo\u011Fu\nTeknik\n"
+              "\u00DCniversitesi,\nAnkara,\nTurkey,\nl.elamrani@lakeside.ac.uk"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"DEEP LEARNING"_s
+        << QStringList { u"JAROSLAV LEE"_s, u"LOWRI WU"_s, u"AHMAD FAIZ BIN ISMAIL"_s,
+               u"LAILA EL AMRANI"_s };
     // Marks of letters set smaller after a name ("Vaitkevi\u010Di\u016Bt\u0117 da") stay
     // marks in a list read again for a name broken at its hyphen.
     QTest::newRow("smaller marks after a name broken at its hyphen")
