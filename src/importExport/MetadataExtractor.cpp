@@ -746,6 +746,33 @@ QString withoutHeadingNumber(const QString &doi, const QString &pageText)
     return doi;
 }
 
+// A DOI broken at a hyphen at a line's end ("10.1103/Phys-" then "RevE.18.079500") keeps the
+// hyphen unless the page shows that the break put it there: the page prints the DOI elsewhere
+// without it, or the hyphen stands inside a journal's code of the American Physical Society's
+// DOIs, which are letters alone ("PhysRevE", "RevModPhys"). A DOI the page prints whole
+// elsewhere, and any DOI of which the page tells nothing more, stays as printed.
+QString withoutBreakHyphens(const QString &doi, const QString &pageText)
+{
+    if (pageText.contains(doi, Qt::CaseInsensitive))
+        return doi;
+    const auto inLettersCode = [](const QString &joined, qsizetype at) {
+        static const QRegularExpression code(u"^10\\.1103/\\p{L}+\\."_s);
+        const QRegularExpressionMatch match = code.match(joined);
+        return match.hasMatch() && at > joined.indexOf(u'/') + 1 && at < match.capturedEnd() - 1;
+    };
+    QString result = doi;
+    for (qsizetype at = doi.lastIndexOf(u'-'); at > 0; at = doi.lastIndexOf(u'-', at - 1)) {
+        const QRegularExpression broken(QRegularExpression::escape(doi.left(at + 1))
+                + u"[ \\t\\r]*\\n\\s*"_s + QRegularExpression::escape(doi.mid(at + 1)),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString joined = doi.left(at) + doi.mid(at + 1);
+        if (broken.match(pageText).hasMatch()
+            && (pageText.contains(joined, Qt::CaseInsensitive) || inLettersCode(joined, at)))
+            result.remove(at, 1);
+    }
+    return result;
+}
+
 // The word of the text that ends where a DOI starts ("https://x.org/openurl?doi=").
 QStringView linkBefore(const QString &text, qsizetype start)
 {
@@ -1721,6 +1748,7 @@ void MetadataExtractor::extractIdentifiers(
         if (at >= 0)
             doi = trimDoi(withoutLinkTail(doi, linkBefore(text, at)));
     }
+    doi = withoutBreakHyphens(doi, pageText);
     if (isPlaceholderDoi(doi))
         doi.clear();
     if (!doi.isEmpty())

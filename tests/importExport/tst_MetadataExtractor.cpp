@@ -187,6 +187,24 @@ void TestMetadataExtractor::identifiersInText_data()
                                                   << u"10.1000/182"_s << QString() << QString();
     QTest::newRow("ISBN broken after a hyphen") << u"ISBN 978-0-262-\n03561-3 (hardcover)"_s
                                                 << QString() << QString() << u"9780262035613"_s;
+    // A hyphen at a line's end inside a DOI is the DOI's own unless the page shows the break
+    // added it.
+    QTest::newRow("DOI broken at a hyphen inside a physics journal's code of letters")
+        << u"Digital Object Identifier 10.1103/Phys-\nRevE.18.079500\nAbstract"_s
+        << u"10.1103/PhysRevE.18.079500"_s << QString() << QString();
+    QTest::newRow("DOI of that registrant broken at a hyphen past the journal's code")
+        << u"DOI: 10.1103/PhysRevE.18.079-\n500\nAbstract"_s << u"10.1103/PhysRevE.18.079-500"_s
+        << QString() << QString();
+    QTest::newRow("DOI broken at a hyphen that the page prints without it elsewhere")
+        << u"DOI: 10.1002/anie.2019-\n01234\nAbstract\nCite as https://doi.org/10.1002/"
+           "anie.201901234"_s
+        << u"10.1002/anie.201901234"_s << QString() << QString();
+    QTest::newRow("DOI broken at a hyphen that the page prints with it elsewhere")
+        << u"DOI: 10.1007/s00355-\n003-0260-8\nAbstract\nCite as 10.1007/s00355-003-0260-8"_s
+        << u"10.1007/s00355-003-0260-8"_s << QString() << QString();
+    QTest::newRow("DOI broken at a hyphen of which the page tells nothing more")
+        << u"DOI: 10.1007/s00355-\n003-0260-8\nAbstract"_s << u"10.1007/s00355-003-0260-8"_s
+        << QString() << QString();
     QTest::newRow("DOI before a Chinese full stop")
         << u"\u8bba\u6587 doi:10.1000/182\u3002\u6458\u8981"_s << u"10.1000/182"_s << QString()
         << QString();
