@@ -1433,13 +1433,20 @@ LooseAccents findLooseAccents(const TextPage *page)
                             // An accent that opens a line joins its letter only where the
                             // words after it go on from the word's end, on its baseline, the
                             // word ending its line: poppler cut the printed line at the accent.
+                            // A mark raised after the word and set smaller may come first
+                            // ("Luis D" "abek" over "\u02DB 1 et al.": an affiliation's number,
+                            // an ORCID iD), the words after it on the baseline.
                             if (opens) {
                                 const TextWord *next = accent->getNext();
-                                if (word->getNext() || !next || next->getRotation() != 0
+                                const bool raisedMark = next && next->getRotation() == 0
+                                    && next->getFontSize() / size < 0.8
+                                    && word->getBaseline() - next->getBaseline() >= 0.1 * size;
+                                const TextWord *onBaseline = raisedMark ? next->getNext() : next;
+                                if (word->getNext() || !onBaseline || onBaseline->getRotation() != 0
                                     || accents.goesOnWith.contains(line)
-                                    || std::abs(next->getBaseline() - word->getBaseline())
+                                    || std::abs(onBaseline->getBaseline() - word->getBaseline())
                                         > 0.15 * size
-                                    || std::abs(next->getFontSize() / size - 1) > 0.2)
+                                    || std::abs(onBaseline->getFontSize() / size - 1) > 0.2)
                                     continue;
                                 double nxMin = 0, nyMin = 0, nxMax = 0, nyMax = 0;
                                 next->getBBox(&nxMin, &nyMin, &nxMax, &nyMax);

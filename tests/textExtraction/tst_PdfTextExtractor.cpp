@@ -180,6 +180,8 @@ private Q_SLOTS:
     void accentsUnderLettersComposed();
     void accentsHangingBelowComposed_data();
     void accentsHangingBelowComposed();
+    void ogonekBeforeRaisedMark_data();
+    void ogonekBeforeRaisedMark();
     void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
     void bitmapFontSizesAsSet();
@@ -515,6 +517,26 @@ void TestPdfTextExtractor::accentsHangingBelowComposed()
     QFETCH(int, line);
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA("data/ogonekapart.pdf"));
+    QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
+}
+
+void TestPdfTextExtractor::ogonekBeforeRaisedMark_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a running head's name and its mark")
+        << 0 << u"Jos\u00E9 Luis D\u0105bek 1 et al."_s;
+    QTest::newRow("no line left for the accent") << 1 << u"Ewa Nowak and Jan Kowalski"_s;
+}
+
+// The ogonek that Times' fonts set after its word, on the baseline, opens a line of its own
+// where a raised mark set smaller follows the word: it is the letter's mark, and the words
+// after it go on from the word.
+void TestPdfTextExtractor::ogonekBeforeRaisedMark()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    OpenPdf pdf(QFINDTESTDATA("data/ogonekmarks.pdf"));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
 }
 

@@ -4,7 +4,7 @@ set -e
 cd "$(dirname "$0")"
 export SOURCE_DATE_EPOCH=1600000000 FORCE_SOURCE_DATE=1
 work=$(mktemp -d)
-for tex in styled twocolumn margincolumn accents accentsunder ogonekapart marksbefore smallcaps smallcaps-kerned infotitle \
+for tex in styled twocolumn margincolumn accents accentsunder ogonekapart ogonekmarks marksbefore smallcaps smallcaps-kerned infotitle \
     infotitle-pdfdoc scripts scripts-apart scripts-overprinted overprint outputintent orcidmarks \
     orcidmarks-notes; do
     pdflatex -interaction=batchmode -output-directory "$work" "$tex.tex" >/dev/null
