@@ -3381,6 +3381,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
             titleEnd = i;
         }
+        // Where the classifiers left the title out and labelled a box's name title in its
+        // place, the page's largest lines above that name are the title.
+        if (titleEnd >= 0) {
+            int labelled = titleEnd;
+            while (labelled > 0 && lineLabels.at(labelled - 1) == LineClassifier::TitleLine)
+                --labelled;
+            const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+            if (first >= 0 && last < labelled && fontSize(first) > bodySize + nearlySameSize
+                && wordSize(annotated.lines.at(labelled)) < fontSize(first) - nearlySameSize)
+                titleEnd = last;
+        }
         // A subtitle of the dictionary's words is none: names hold few of them.
         const auto nameLine = [&](int line) {
             const TokenLine &tokens = annotated.lines.at(line);
@@ -3406,6 +3417,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 beside = beside || (k > titleEnd && sized(k, i) && nameLine(k));
             for (int k = titleEnd + 1; k < i && !beside; ++k)
                 beside = sized(k, i) && nameLine(k);
+            // So is the first box set alone in its row: the next row's first name follows its
+            // affiliation and e-mail, set smaller.
+            constexpr int mostBoxLines = 5;
+            for (int k = i + 1, smaller = 0; k < lineCount && smaller <= mostBoxLines && !beside;
+                 ++k) {
+                if (holdsNoWord(annotated.lines.at(k))
+                    || wordSize(annotated.lines.at(k))
+                        < wordSize(annotated.lines.at(i)) - nearlySameSize) {
+                    ++smaller;
+                    continue;
+                }
+                beside = sized(k, i) && nameLine(k);
+                break;
+            }
             if (beside)
                 lineLabels[i] = LineClassifier::AuthorLine;
         }

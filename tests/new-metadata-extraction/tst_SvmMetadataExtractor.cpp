@@ -3830,6 +3830,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Fast Learning of Wind Turbines"_s
         << QStringList { u"\u00C9tienne Wi\u015Bniewski"_s, u"Mehmet Jansen"_s,
                u"Mohammed Schneider"_s };
+    // The first box alone in its row, its name labelled title: the next row's name follows its
+    // affiliation and e-mail. Where the classifiers left the title out and labelled the box's
+    // name title in its place, the page's largest lines are the title.
+    QTest::newRow("the first box's name alone in its row labelled title")
+        << u"<size 20><b>TiO2 Calibration and assessment of</b>\n<b>coral bleaching</b>\n"
+           "<size 15><b>Thandeka Fern\u00E1ndez</b> <size 6>iD\n<size 12>Departamento de "
+           "F\u00EDsica\nPolitecnico di Milano, Milano, Italy\n<size 11>t.fernandez@southport."
+           "edu.au\n<size 15><b>Ahmed Strydom</b>\n<size 12>Tampere University\n<size "
+           "10><b>ABSTRACT</b>"_s
+            + body + body + body
+        << QList<int> { 2, 2, 2, 2, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"TiO2 Calibration and assessment of coral bleaching"_s
+        << QStringList { u"Thandeka Fern\u00E1ndez"_s, u"Ahmed Strydom"_s };
+    QTest::newRow("a box's name labelled title where the classifiers left the title out")
+        << u"<size 26><b>Towards Causal Deconvolution of</b>\n<b>Soil Moisture</b>\n"
+           "<size 16><b>Susan Watanabe</b>\n<size 12>Technion \u2013 Israel Institute of "
+           "Technology\nHaifa, Israel\n<size 16><b>Friedrich von der Heyde</b> <size 6>iD\n"
+           "<size 12>Tampere University\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
+        << u"Towards Causal Deconvolution of Soil Moisture"_s
+        << QStringList { u"Susan Watanabe"_s, u"Friedrich von der Heyde"_s };
     // A name wrapped inside its box, the family name's word alone below the given names; the
     // reading may give the whole names of the boxes beside it between them.
     QTest::newRow("a name wrapped inside its author box")
