@@ -6710,7 +6710,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // lines are passed over uncounted.
     const QList<bool> floats = floatLines(annotated, lineCount);
     const auto nextRowOfBoxes = [&](int line) {
-        constexpr int mostBoxLines = 10;
+        // Two boxes, each affiliation on up to four lines over its e-mail, an ORCID mark apart.
+        constexpr int mostBoxLines = 12;
         const float namesSize = wordSize(annotated.lines.at(first));
         for (int next = line, counted = 0; next < lineCount && counted < mostBoxLines; ++next) {
             if (floats.at(next))

@@ -3810,6 +3810,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << (QList<int> { 2 } + QList<int>(11, -1)) << u"Power Grids in Real Time"_s
         << QStringList { u"T van \u2019t Veer"_s, u"A Tran"_s, u"X B Nowak"_s };
+    QTest::newRow("rows of author boxes whose affiliations run over four lines")
+        << u"<size 26><b>Volcanic Ash Plumes</b>\n<size 16><b>Somchai C. van \u2019t Veer</b> "
+           "<size 6>iD\n<size 16><b>F. von der Heyde</b>\n<size 12>Department of Electrical "
+           "and Computer\nEngineering\nUniversidad de Concepci\u00F3n, Concepci\u00F3n,\nChile\n"
+           "Department of Electrical and Computer\nEngineering\nUniversidad de "
+           "Concepci\u00F3n, Concepci\u00F3n,\nChile\n<size 11>s.vantveer@southport.edu.au\n"
+           "f.vonderheyde@southport.edu.au\n<size 16><b>Lars F. Huaman\u00ED</b> <size 6>iD\n"
+           "<size 12>Tampere University\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(17, -1)) << u"Volcanic Ash Plumes"_s
+        << QStringList { u"Somchai C van \u2019t Veer"_s, u"F von der Heyde"_s,
+               u"Lars F Huaman\u00ED"_s };
     // The same boxes where the classifiers label a name title: right below the title with the
     // next box's name beside it, or alone in a later row below names of its size.
     QTest::newRow("a box's name labelled title below the title, another name beside it")
