@@ -6605,6 +6605,17 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                     tokens.first + last, FeatureEnum::WordList_Country)
                 || AuthorLineParser::isCountryName(tokens.at(last).text));
     };
+    // A line whose part after its last comma names an institution: an affiliation's end.
+    const auto endsInInstitution = [&annotated](const TokenLine &tokens) {
+        int comma = tokens.count() - 1;
+        while (comma > 0 && tokens.at(comma).text != ","_L1)
+            --comma;
+        for (int t = tokens.first + comma + 1; comma > 0 && t <= tokens.last; ++t) {
+            if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures))
+                return true;
+        }
+        return false;
+    };
     // Where half of a run of such lines or more, each of one comma, give an affiliation after
     // it, what follows the comma is every one's, also where it reads as a name ("Kaiser
     // Permanente").
@@ -6872,9 +6883,11 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const auto inCapitals
             = [](const QString &text) { return text == text.toUpper() && text != text.toLower(); };
         // A group's line ends in its affiliation, which no name runs on from ("Mar\u00EDa Jos\u00E9
-        // Zhao, PPD" then "D. Okonkwo, ...", "..., Cork, Ireland" then "A. Rimsky-Golubev ...").
+        // Zhao, PPD" then "D. Okonkwo, ...", "..., Cork, Ireland" then "A. Rimsky-Golubev ...",
+        // "Saoirse Tamm, Hanoi University of Science and Technology" then "Mateo Hansen").
         const bool brokenInside = readsAsNameLine(line) && !inAffiliatedGroup(previousIndex)
-            && !(endsInCountry(previous) && !namesBeforeAffiliation(previousIndex).isEmpty())
+            && !((endsInCountry(previous) || endsInInstitution(previous))
+                && !namesBeforeAffiliation(previousIndex).isEmpty())
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
         // So may a family name of two broken at its own hyphen ("... and N. Adebayo-" then
         // "Hughes \u2217a").

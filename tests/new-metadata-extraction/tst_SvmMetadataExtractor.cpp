@@ -4129,6 +4129,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"HOW ECONOMIC IS ASSESSMENT OF FOREST FIRES?"_s
         << QStringList { u"Petra Santos"_s, u"Bahram Tamm"_s, u"Michael di Stefano"_s,
                u"Ljubomir Abernethy"_s, u"Hiroshi \u017Demaityt\u0117"_s, u"Astrid Schmidt"_s };
+    // One whose affiliation is an institution with an "and" in its name ends in it: the name
+    // on the next line is one of its own.
+    QTest::newRow("a name below an affiliation after a comma whose name holds an \"and\"")
+        << u"<size 18>AN EQUIVARIANT DIFFUSION APPROACH TO HOUSEHOLD\nCONSUMPTION\n<size 12><i>"
+           "Maarja Tupa</i>\n<i>Ludmi\u0142a Okonkwo-Bright</i>\n<i>Saoirse Tamm, Hanoi "
+           "University of Science and Technology</i>\n<i>Mateo Hansen</i>\n<i>Keoni "
+           "Venkatesan</i>\n<size 10><b>Abstract</b>"_s
+            + body
+        << QList<int>(10, -1) << u"AN EQUIVARIANT DIFFUSION APPROACH TO HOUSEHOLD CONSUMPTION"_s
+        << QStringList { u"Maarja Tupa"_s, u"Ludmi\u0142a Okonkwo-Bright"_s, u"Saoirse Tamm"_s,
+               u"Mateo Hansen"_s, u"Keoni Venkatesan"_s };
     // A letter's names at the page's foot below its text, each with its address, where the
     // classifiers found one name only: the lines above it run over onto the next line.
     QTest::newRow("names one a line with their affiliations past an address broken before its "
