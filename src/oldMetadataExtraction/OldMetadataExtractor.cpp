@@ -1717,17 +1717,25 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         // An entry left open at the page's end goes on on the next page; the page's foot below
         // it does not close it, nor the list's heading that a column's foot ends with (its
-        // footnotes, each after its mark, below it).
-        const bool pageFoot
-            = (text.size() <= loneNumberMaxLength && isLoneNumber(text))
+        // footnotes, each after its mark, below it). Nor does the page's running foot, its last
+        // line or the one above the number that ends the page, set in another size than the
+        // entry ("TUGboat, Volume 8 (1987), No. 2 \u2014 Proceedings of the 1987 Annual
+        // Meeting" below "Batteries of hearing aids, International"): it stays the page's.
+        const bool footBelowOpenEntry = open && entrySize > 0 && sizeAt(i) > 0
+            && sizeAt(i) != entrySize
+            && (i + 1 == texts.size()
+                || (i + 2 == texts.size() && isLoneNumber(texts.at(i + 1).trimmed())));
+        const bool pageFoot = (text.size() <= loneNumberMaxLength && isLoneNumber(text))
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize)
-            || (headingLast && footnoteMark.match(text).hasMatch());
+            || (headingLast && footnoteMark.match(text).hasMatch()) || footBelowOpenEntry;
         if (!pageFoot) {
             lastEntryOpen = false;
             headingLast = false;
             listLast = false;
         }
+        if (footBelowOpenEntry)
+            continue;
         // An accent that the font composes of letter and mark may stand at the line's end, the
         // rest of the name opening the next line ("14. Beauch^" then "ene, R., ..."): the
         // entry's start is read whole.

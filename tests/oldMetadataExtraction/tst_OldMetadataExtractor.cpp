@@ -2838,6 +2838,21 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
                    line(u"(1979). Wind Turbines of social networks. Journal of"_s, 8),
                    line(u"Applied Things, 38(10), 244\u2013269."_s, 8), line(u"2"_s, 9) } }
         << u"PublJournal3"_s << QString();
+    // An entry left open at the first page's foot, its rest atop the next page: the foot
+    // below it is the page's all the same, on both pages.
+    const Line eighthFoot = line(
+        u"TUGboat, Volume 8 (1987), No. 2 \u2014 Proceedings of the 1987 Annual Meeting"_s, 9);
+    const QVector<QVector<Line>> openAtFoot { front + entries.mid(0, 3)
+            + QVector<Line> { line(u"Kamau, H., Watanabe, A. (1983). Household Consumption,"_s, 8),
+                line(u"Laryngo-Rhino-Otologie"_s, 8), eighthFoot, line(u"543"_s, 9) },
+        QVector<Line> { line(u"Anna Berg, Tomas Lind"_s, 9),
+            line(u"86(4), 1593\u20131606. http:"_s, 8),
+            line(u"//dx.doi.org/10.1103/PhysRevLett.123.631129"_s, 8), line(u"544"_s, 9),
+            eighthFoot } };
+    QTest::newRow("volume of the foot below an entry that the next page ends")
+        << openAtFoot << u"Volume"_s << u"8"_s;
+    QTest::newRow("issue of the foot below an entry that the next page ends")
+        << openAtFoot << u"Issue"_s << u"2"_s;
     QTest::newRow("issue after the volume's year on page 2")
         << QVector<QVector<Line>> { front.mid(0, 4),
                QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "
