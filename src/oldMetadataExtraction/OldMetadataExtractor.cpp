@@ -2836,12 +2836,25 @@ QVector<QString> OldMetadataExtractor::withoutSheetNumbers(const QVector<QString
     if (GetNumberOfPages() < 2)
         return texts;
     const QVector<QString> second = GetLinesAsText(2, -1, true);
+    const QVector<Line> secondLines = GetLines(2, -1, true);
     QSet<qint64> nextSheets;
     const qsizetype m = second.size();
+    // A head or foot whose row the reading gives as two lines ("doi:10.2218/..." then "A. Name
+    // and B. Name | 1891") ends with the number in the line beside its first or last.
+    const auto onRowOf = [&](qsizetype i, qsizetype edge) {
+        if (secondLines.size() != m)
+            return false;
+        const QRectF box = secondLines.at(i).box;
+        const QRectF edgeBox = secondLines.at(edge).box;
+        return !box.isNull() && !edgeBox.isNull() && box.top() < edgeBox.bottom()
+            && box.bottom() > edgeBox.top();
+    };
     for (qsizetype i = 0; i < m; ++i) {
         if (i >= queryHeadLines && i < m - queryTailLines)
             continue;
-        const QString number = pageNumberOf(second.at(i), i == 0 || i + 1 == m);
+        const bool edge = i == 0 || i + 1 == m || (i == 1 && onRowOf(1, 0))
+            || (i == m - 2 && onRowOf(i, m - 1));
+        const QString number = pageNumberOf(second.at(i), edge);
         if (!number.isEmpty())
             nextSheets.insert(number.toLongLong());
     }

@@ -1379,6 +1379,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << sheetsFrom(u"1801"_s, u"1802"_s) << u"PublYear"_s << QVector<QString> { u"2015"_s };
     QTest::newRow("nor is its number of sheets") << sheetsFrom(u"Page 1801 of 1802"_s,
         u"Page 1802 of 1802"_s) << u"PublYear"_s << QVector<QString> { u"2015"_s };
+    // The second page's head row read as two lines, its DOI at the left before the names and
+    // the number.
+    QVector<QVector<Line>> splitHead = sheetsFrom(u"1801"_s, u"Body text."_s);
+    splitHead[1].replace(0, placedAt(u"doi:10.1234/vw.180.1801"_s, 8, 72, 50, 110));
+    splitHead[1].insert(1, placedAt(u"Anna Berg | 1802"_s, 9, 200, 49));
+    QTest::newRow("nor is it where the next sheet's head row is read as two lines")
+        << splitHead << u"PublYear"_s << QVector<QString> { u"2015"_s };
     QTest::newRow("a year alone that no sheet follows") << sheetsFrom(
         u"2014"_s, u"Body text."_s) << u"PublYear"_s << QVector<QString> { u"2015"_s, u"2014"_s };
     // An unnumbered heading on the second page that happens to be a journal's name.
