@@ -1374,7 +1374,7 @@ bool breaksInsideName(
     // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
     // name of a list is one word. So are two given names, the lists knowing one of them
     // ("..., THU TRANG" then "NGUYEN (3) , ..."); the word's marks may stand before the
-    // separator.
+    // separator. A date below the names ("November 16, 2003") is none: its day reads as a mark.
     int familySeparator = 1;
     while (familySeparator < next.count() && !separatesNames(next.at(familySeparator).text)
         && std::count_if(next.at(familySeparator).text.cbegin(),
@@ -1387,7 +1387,8 @@ bool breaksInsideName(
             != features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
         && familySeparator + 1 < next.count() && isNameWordText(next.at(0).text)
         && separatesNames(next.at(familySeparator).text)
-        && !AuthorLineParser::namesInstitution(next.tokens, next.first, features);
+        && !AuthorLineParser::namesInstitution(next.tokens, next.first, features)
+        && !holdsYear(next);
     if (familyWordAlone)
         return true;
     // Initials, a family name's particles and its first word before the break, its last word

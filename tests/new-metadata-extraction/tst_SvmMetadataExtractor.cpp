@@ -3519,6 +3519,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Giulia Hashimoto"_s, u"Maria Luisa Fern\u00E1ndez de la Vega"_s,
                u"Lieve De Smedt"_s, u"Ngozi Okonjo Iweala"_s, u"Zolt\u00E1n Strydom"_s,
                u"Thanh Huong Pham"_s };
+    // Nor is the date below the names a family name's second word ("November 16, 2003").
+    QTest::newRow("the date below a list's last name is none of its words")
+        << u"<size 18>Clinical model of supply\nchains\n<size 12>Haruka Strzelecki, Leila "
+           "Suzuki,\nand Saoirse Bianchi\nNovember 16, 2003"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1 } << u"Clinical model of supply chains"_s
+        << QStringList { u"Haruka Strzelecki"_s, u"Leila Suzuki"_s, u"Saoirse Bianchi"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body
