@@ -2517,6 +2517,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // So does a list of affiliations that ends inside an institution's name after its number
+    // or the separator before it ("...; 9 Laboratoire de" then "Physique Th\u00E9orique, ...").
+    const auto endsInsideNumberedInstitution = [&](const TokenLine &line) {
+        bool institution = false;
+        for (int t = line.count() - 1; t >= 0; --t) {
+            const QString &text = line.at(t).text;
+            if (isNumberToken(text) || text == ";"_L1)
+                return institution;
+            if (!text.front().isUpper()
+                && !annotated.tokenFeatures.hasFeature(
+                    line.first + t, FeatureEnum::WordList_VanName))
+                return false;
+            institution = institution
+                || AuthorLineParser::namesInstitution(
+                    line.tokens, line.first + t, annotated.tokenFeatures);
+        }
+        return false;
+    };
     // A line that ends in a country's name: an address's last.
     const auto endsInCountry = [&annotated](const TokenLine &line) {
         int last = line.count() - 1;
@@ -2558,7 +2576,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Physique Th\u00E9orique, ..."), in any size, also where the line ends in the
         // name's first particles ("Universidad de" then "la Rep\u00FAblica, ...").
         // So does a line after one that breaks the name after its particle ("... are with the
-        // Laboratoire de" then "Physique Th\u00E9orique, ...").
+        // Laboratoire de" then "Physique Th\u00E9orique, ...", "...; 9 Laboratoire de" then
+        // "Physique Th\u00E9orique, ...").
         const auto particleAt = [&annotated](const TokenLine &line, int t) {
             return line.at(t).text.front().isLower()
                 && (annotated.tokenFeatures.hasFeature(
@@ -2572,7 +2591,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && AuthorLineParser::namesInstitution(
                     before.tokens, before.first + beforeWord, annotated.tokenFeatures))
             || (before.count() > 2 && current.count() > 0 && particleAt(before, before.count() - 1)
-                && endsInsideInstitution(before))) {
+                && (endsInsideInstitution(before) || endsInsideNumberedInstitution(before)))) {
             citation[i] = true;
             goesOnWithSentence[i] = true;
             continue;

@@ -1655,6 +1655,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Scalable Is Estimation of Coastal Erosion?"_s
         << QStringList { u"Jo\u00E3o van \u2019t Hof"_s, u"Lucien Quigley"_s,
                u"Natalia Venkatesan"_s };
+    // So does a list of numbered affiliations whose institution's name breaks after its
+    // number, its word and its particle ("; 9 Laboratoire de" then "Physique Th\u00E9orique,
+    // ...").
+    QTest::newRow("an institution broken after its particle in numbered affiliations")
+        << u"<size 14>On the Optimization of Wireless Channels\n<size 10>Mar\u00EDa Jos\u00E9 "
+           "W\u00F3jcikiewicz 1 , B. Tupa 2 and W. Tupa 3\nAddress: 1 School of Physics, Trinity "
+           "College Dublin, Dublin, Ireland; 2 Laboratoire de\nPhysique Th\u00E9orique, Bilkent "
+           "University, Ankara, T\u00FCrkiye and 3 Laboratoire de Physique\nTh\u00E9orique, "
+           "Bilkent University, Ankara, T\u00FCrkiye"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"On the Optimization of Wireless Channels"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 W\u00F3jcikiewicz"_s, u"B Tupa"_s, u"W Tupa"_s };
     // A given name may hold a hyphen ("Jae-won"): a break after one keeps it.
     QTest::newRow("a given name broken at its hyphen at the line's end")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Jae-\n"
