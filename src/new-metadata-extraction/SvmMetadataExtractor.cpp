@@ -6145,9 +6145,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 return spelledOut;
             });
     };
+    // The footnote follows the list: a name that names after it repeat no one of stands inside
+    // the list, a namesake's ("Eszter Tupa, ..., E. Tupa, K. G. Vermeulen-Botha").
+    bool listGoesOnAfter = false;
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
-        if (spelledOutBefore(i))
+        if (!listGoesOnAfter && spelledOutBefore(i))
             result.authors.removeAt(i);
+        else
+            listGoesOnAfter = true;
     }
     // A citation of the paper names its authors again family name first with their initials run
     // together ("Citation: Choi H-J, Dziedzic BW, ..."): a name whose last word is such initials

@@ -3382,6 +3382,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + u"\n<size 8>C. Featherstonehaugh and S. C. Kask-Sepp are"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Deep learning"_s
         << QStringList { u"Charles Featherstonehaugh"_s, u"Sabine C Kask-Sepp"_s };
+    // Inside the list, before names that repeat no one, such a name is another author's.
+    QTest::newRow("an author's initials inside the list name a namesake, no repeat")
+        << u"<size 18>Deep learning\n<size 12>Thi S\u00F8rensen, Eszter Tupa, L. Hashimoto, E. "
+           "Tupa, K. G. Vermeulen-Botha and Meenakshi Williams"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Thi S\u00F8rensen"_s, u"Eszter Tupa"_s, u"L Hashimoto"_s, u"E Tupa"_s,
+               u"K G Vermeulen-Botha"_s, u"Meenakshi Williams"_s };
     QTest::newRow("names below the title go on past a line whose many marks are set smaller")
         << u"<size 18>Deep learning\n<size 12>V. Silva <size 7>a,e,*,1 <size 12>, Javier J. "
            "Jovanovi\u0107 <size 7>a,b,1 <size 12>, T. Walker <size 7>b,c <size 12>and Ana Isabel\n"
