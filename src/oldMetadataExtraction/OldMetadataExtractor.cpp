@@ -1696,6 +1696,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (text.isEmpty())
             continue;
+        // A copyright line below an entry left open ("\u00a9 2003 Anna Berg", a proceedings
+        // paper's foot in the entries' size) is the page's own: no cited entry opens with the
+        // sign and a year. The entry goes on past it, on the next page.
+        static const QRegularExpression copyrightLine(
+            u"^(?:\u00a9|\\(c\\)|Copyright\\b)\\s?(?:1[89]|20)\\d\\d\\b"_s);
+        if (open && copyrightLine.match(text).hasMatch())
+            continue;
         // The heading of the back matter after the list ends it, its last entry open or not:
         // the acknowledgements are no entry's rest. So does the note that dates the
         // manuscript, which a class sets in the page's foot with the subject classification

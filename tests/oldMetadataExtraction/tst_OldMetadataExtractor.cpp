@@ -2860,6 +2860,22 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
         << openAtFoot << u"Volume"_s << u"8"_s;
     QTest::newRow("issue of the foot below an entry that the next page ends")
         << openAtFoot << u"Issue"_s << u"2"_s;
+    // A proceedings paper's copyright foot in the entries' size below an entry that the next
+    // page ends: the year is the foot's.
+    QTest::newRow("year of a copyright foot below an entry left open") << QVector<QVector<Line>> {
+        front + entries
+            + QVector<
+                Line> { line(u"Schmidt, L., Lind, T. (1985). Lithium-Ion Batteries. Metal Powder "
+                             "Report,"_s,
+                            8),
+                line(u"\u00a9 2003 Anna Berg and Tomas Lind"_s, 8),
+                line(u"Cascadilla Proceedings Project"_s, 8),
+                line(u"Completed November 5, 2003"_s, 8) },
+        QVector<Line> { line(u"2(10), 795\u2013820."_s, 8),
+            line(u"Rousseau, D. (1976). Social Networks. Applied Things, 15(8), 882\u2013885."_s,
+                8) }
+            + body
+    } << u"PublYear"_s << u"2003"_s;
     QTest::newRow("issue after the volume's year on page 2")
         << QVector<QVector<Line>> { front.mid(0, 4),
                QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "
