@@ -578,18 +578,23 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // A short line, narrower than a column's, whose blank between words (narrower than
             // half their height) falls over a narrow gap between the blocks below it stands
             // across: a centred name ("Sarah" "L. Yoon"). Columns whose gutter closed up part
-            // lines of their width.
+            // lines of their width, where the left one's reaches its column's edge or leaves a
+            // blank clearly wider than the line's others: a word space of a line across them
+            // (names above the columns) may stand over the middle.
             constexpr double widestBlankHeights = 0.5;
             const bool shortLine = box.width() < columnLineWidth * (rights.first() - lefts.first());
+            const bool columnsMeet = gutterRight - gutterLeft < 2 * tolerance;
             qsizetype at = 0;
             for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
                 const QRectF &before = words.at(w - 1);
                 const QRectF &after = words.at(w);
+                const double blank = after.left() - before.right();
                 if (before.right() <= gutterLeft + tolerance
                     && after.left() >= gutterRight - tolerance
                     && (!shortLine
-                        || after.left() - before.right()
-                            > widestBlankHeights * std::min(before.height(), after.height())))
+                        || blank > widestBlankHeights * std::min(before.height(), after.height()))
+                    && (!columnsMeet || before.right() >= gutterLeft - tolerance
+                        || blank > overfullBlankRatio * widestBlankBesides(words, w)))
                     at = w;
             }
             // A left column's line overfull into the gutter ("..., Wellington, New Zealand."),

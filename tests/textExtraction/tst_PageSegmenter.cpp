@@ -417,6 +417,14 @@ void TestPageSegmenter::linesByColumn_data()
         << meeting
         << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
                + QVector<LinePart> { { 10, 2, 2 } });
+    // Above the same columns, a line of names across both (line 0), its blanks even, one of
+    // them over the middle: a word space, not the place where two columns' lines meet.
+    QVector<QVector<QRectF>> meetingBelowNames { { QRectF(QPointF(0, -15), QPointF(50, -3)),
+        QRectF(QPointF(56, -15), QPointF(107, -3)), QRectF(QPointF(113, -15), QPointF(164, -3)),
+        QRectF(QPointF(170, -15), QPointF(220, -3)) } };
+    meetingBelowNames += meeting.mid(0, 10);
+    QTest::newRow("a line across columns that meet stays whole at a word space over the middle")
+        << meetingBelowNames << QVector<LinePart>();
     // The left column's text (0-5), the right one's (6-15), the left one's footnote (16-17).
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
