@@ -476,6 +476,12 @@ QString KeywordExtractor::ListText(
                     }
                 }
             }
+            // A phrase's rest in small letters whose line ends with a word broken at its end,
+            // the word going on in running text ("itations remain, and we outline directions
+            // for fur-" over "ther research. The measurements ..."), is the text beside the list.
+            if (join == Join::Phrase && endsWithBrokenWord(more) && next + 1 < lines.size()
+                && !looksLikeList(listLines.at(next + 1).simplified(), mostListWords))
+                join = Join::None;
             if (join == Join::None)
                 break;
             if (join == Join::Word) {

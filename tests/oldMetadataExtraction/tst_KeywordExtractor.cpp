@@ -298,6 +298,13 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Key words: machine learning, uncertainty quantification, climate change"_s,
                u"ther research. The measurements were repeated under"_s }
         << Texts { u"climate change"_s, u"machine learning"_s, u"uncertainty quantification"_s };
+    QTest::newRow("running text in small letters below the list, its last word broken, is none")
+        << Texts { u"KEYWORDS"_s } << Texts {}
+        << Texts { u"KEYWORDS: epidemiology, deep learning, climate change"_s,
+               u"itations remain, and we outline directions for fur-"_s,
+               u"ther research. The measurements were repeated un-"_s,
+               u"der controlled conditions and the variation between"_s }
+        << Texts { u"climate change"_s, u"deep learning"_s, u"epidemiology"_s };
     QTest::newRow("a name's initials inside the list end no sentence")
         << marker << Texts {}
         << Texts { u"Keywords: J. S. Bach, fugues, counterpoint"_s, u"1 Introduction"_s }
