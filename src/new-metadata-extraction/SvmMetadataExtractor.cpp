@@ -4634,8 +4634,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // An affiliation's line, whose parts before the last read as no names ("Department of
         // ..., University of Tampere, Tampere" over "\u00D3. Wi\u015Bniewska"), breaks no name.
         const bool affiliationBefore = !wholeNamesBefore && namesPlace(tokens, 0, partStart);
-        return (endsWithNamePart(tokens) || countryWordOpensName) && opensWithNamePart(following)
-                && !wholeNameBefore && !acronymBelow && !affiliationBefore
+        // The article of an Irish family name opens the line after its prefix ("Se\u00E1n Mac"
+        // then "an tSaoir 5, ...").
+        const bool articleAfterPrefix = prefixLast && following.count() > 1
+            && AuthorLineParser::isIrishNamePart(
+                TokenLine(tokens.tokens, tokens.last, following.last), 1);
+        return (endsWithNamePart(tokens) || countryWordOpensName)
+                && (opensWithNamePart(following) || articleAfterPrefix) && !wholeNameBefore
+                && !acronymBelow && !affiliationBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next

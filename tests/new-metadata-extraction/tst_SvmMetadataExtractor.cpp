@@ -4405,6 +4405,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"F W Fujita"_s, u"Y R Takahashi"_s, u"S R Mac an tSaoir"_s,
                u"R Abdel Rahman"_s };
+    QTest::newRow("a family name of an article and a mutated word broken after its first word")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 12>\u00DClle K\u00F5iv 1, "
+           "Shu-Fen Huang 2, Se\u00E1n Mac\nan tSaoir 1, Mohamed Amine Ben Salah 1 and\n"
+           "Karl-Heinz von B\u00FClow 2\n<size 9>1 University of Tartu, Tartu, Estonia"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"\u00DClle K\u00F5iv"_s, u"Shu-Fen Huang"_s, u"Se\u00E1n Mac an tSaoir"_s,
+               u"Mohamed Amine Ben Salah"_s, u"Karl-Heinz von B\u00FClow"_s };
     QTest::newRow("names below the title that a note naming one of them further down leaves out")
         << u"<size 18>Towards Causal Representation of Bird Migration\n<size 12>Tupac "
            "Abernathy-Quist <size 7>1<size 12> and Kaito Otieno <size 7>2,1\n<size 9>1 School of "
