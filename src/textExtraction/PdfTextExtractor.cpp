@@ -1114,7 +1114,10 @@ void joinSplitLines(
                 const double gap = jBehind ? b.left() - a.right() : a.left() - b.right();
                 const bool beforeMarks = jBehind && shapes->at(j).opensWithRaisedMarks
                     && !(a.right() <= middle && b.left() >= middle);
-                if (gap < 0
+                // A raised mark touches its word's end: rounding may start it a little before
+                // (a thousandth of a point).
+                constexpr double touchingOverlap = 0.01;
+                if (gap < -touchingOverlap
                     || (gap > (beforeMarks ? largestGapBeforeMarks : largestGap) * size
                         && (!jBehind || gap > widestBlankAfterSentence(i, j, size))))
                     continue;

@@ -499,24 +499,31 @@ void TestPdfTextExtractor::accentsUnderLettersComposed()
 
 void TestPdfTextExtractor::accentsHangingBelowComposed_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("text");
+    const QString apart = u"data/ogonekapart.pdf"_s;
     QTest::newRow("ogonek inside its word")
-        << 0 << u"Folasade P. Go\u0142\u0119biowska 1 , Fatima Zahra"_s;
+        << apart << 0 << u"Folasade P. Go\u0142\u0119biowska 1 , Fatima Zahra"_s;
     QTest::newRow("ogoneks that each open the line after")
-        << 1 << u"D\u0105b \u0118ba, Fran\u00E7ois Ozoli\u0146\u0161"_s;
+        << apart << 1 << u"D\u0105b \u0118ba, Fran\u00E7ois Ozoli\u0146\u0161"_s;
     QTest::newRow("ogonek among other accents")
-        << 2 << u"Pi\u0119\u0107 m\u0119\u017C\u00F3w, \u015Etefan \u0163ar\u0103"_s;
-    QTest::newRow("no line left for the accents") << 3 << QString();
+        << apart << 2 << u"Pi\u0119\u0107 m\u0119\u017C\u00F3w, \u015Etefan \u0163ar\u0103"_s;
+    QTest::newRow("no line left for the accents") << apart << 3 << QString();
+    // The layout ends the line at the name and gives the rest, from the raised mark that
+    // touches the name's end, as a line of its own before it.
+    QTest::newRow("a raised mark touching the word of the ogonek goes on after it")
+        << u"data/ogonekmark.pdf"_s << 0 << u"Tomasz D\u0105browski 1 , Giulia Dalla Costa 4"_s;
 }
 
 // A font that lacks a letter with an ogonek has TeX set the letter and the ogonek apart, the
 // ogonek on the letter's own baseline: it is the letter's mark, and no line of its own.
 void TestPdfTextExtractor::accentsHangingBelowComposed()
 {
+    QFETCH(QString, file);
     QFETCH(int, line);
     QFETCH(QString, text);
-    OpenPdf pdf(QFINDTESTDATA("data/ogonekapart.pdf"));
+    OpenPdf pdf(QFINDTESTDATA(file));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
 }
 

@@ -6,7 +6,7 @@ export SOURCE_DATE_EPOCH=1600000000 FORCE_SOURCE_DATE=1
 work=$(mktemp -d)
 for tex in styled twocolumn margincolumn accents accentsunder ogonekapart ogonekmarks marksbefore smallcaps smallcaps-kerned infotitle \
     infotitle-pdfdoc scripts scripts-apart scripts-overprinted overprint outputintent orcidmarks \
-    orcidmarks-notes; do
+    orcidmarks-notes ogonekmark; do
     pdflatex -interaction=batchmode -output-directory "$work" "$tex.tex" >/dev/null
     cp "$work/$tex.pdf" .
 done
