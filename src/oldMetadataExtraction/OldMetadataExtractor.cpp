@@ -522,6 +522,42 @@ bool holdsLittleText(const QVector<QString> &texts, qsizetype minLineLength)
     return true;
 }
 
+// Whether line at of a page stands among its foot notes: set smaller than most of the page's
+// letters, as every line below it is, a line without letters (the page's number) aside.
+bool amongFootNotes(const QVector<Line> &lines, qsizetype at)
+{
+    if (at < 0 || at >= lines.size())
+        return false;
+    QHash<int, qsizetype> letters;
+    for (const Line &line : lines) {
+        for (const Word &word : line.words)
+            letters[word.style.fontSize] += word.text.size();
+    }
+    int textSize = -1;
+    qsizetype most = 0;
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            textSize = it.key();
+        }
+    }
+    const auto setSmaller = [textSize](const Line &line) {
+        int size = -1;
+        for (const Word &word : line.words)
+            size = std::max(size, word.style.fontSize);
+        return size >= 0 && size < textSize;
+    };
+    if (textSize < 0 || !setSmaller(lines.at(at)))
+        return false;
+    for (qsizetype k = at + 1; k < lines.size(); ++k) {
+        const QString text = lines.at(k).GetText();
+        if (!setSmaller(lines.at(k))
+            && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+            return false;
+    }
+    return true;
+}
+
 // The line that heads the body's first section ("1. INTRODUCTION", "I. Introduction"), or -1.
 // A report's running head may name the section above the front matter of its second page
 // ("1. INTRODUCTION" over the summary): the last such line is the heading.
@@ -3990,12 +4026,17 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     const QVector<QString> first = GetLinesAsText(1, -1, true);
     const QVector<QString> second = GetLinesAsText(2, -1, true);
     QVector<QString> texts = first + second;
+    // The first page's foot notes go to the second page's foot where the front matter fills
+    // the first (the subject classification and the list below the text's first section).
+    qsizetype footList = -1;
     {
         const qsizetype heading = extractor.HeadingLine(texts);
         const bool onFirst = heading < first.size();
         QVector<QString> page = onFirst ? first : second;
         const qsizetype offset = onFirst ? 0 : first.size();
         QVector<Line> lines = GetLines(onFirst ? 1 : 2, -1, true);
+        if (!onFirst && lines.size() == page.size() && amongFootNotes(lines, heading - offset))
+            footList = heading;
         listBesideItsHeading(&page, &lines, heading - offset);
         listBesideOtherColumn(&page, lines, heading - offset);
         listBelowItsHeading(&page, lines, heading - offset);
@@ -4008,7 +4049,7 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     if (holdsLittleText(first, keywordMinLineLength))
         frontMatter += second.size();
     else
-        frontMatter = qMax(frontMatter, introductionLine(texts));
+        frontMatter = std::max({ frontMatter, introductionLine(texts), footList + 1 });
     // The third page's lines only move the end of the part read further on. A list that ends
     // before the least such end gives the same keywords without that page, which then need not
     // be laid out.

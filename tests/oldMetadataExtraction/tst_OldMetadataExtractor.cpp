@@ -3347,6 +3347,8 @@ void TestOldMetadataExtractor::keywordsInFrontMatter_data()
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("second");
     QTest::addColumn<QStringList>("third");
+    // The second page's lines set smaller than its text, as its foot notes are.
+    QTest::addColumn<QList<int>>("smallerLines");
     QTest::addColumn<bool>("found");
     const QStringList body = numbered(u"Running text of the paper goes on in line"_s, 40);
     const QStringList list { u"Keywords: meadow, tundra"_s };
@@ -3354,26 +3356,38 @@ void TestOldMetadataExtractor::keywordsInFrontMatter_data()
     const QStringList introduction { u"1. Introduction"_s };
     const QStringList third = body.mid(0, 30);
     QTest::newRow("at the foot of a long first page")
-        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << third << true;
+        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << third << QList<int>()
+        << true;
     QTest::newRow("on the second page behind a page of floats")
-        << floats << body.mid(0, 30) + list + body.mid(0, 9) << third << true;
+        << floats << body.mid(0, 30) + list + body.mid(0, 9) << third << QList<int>() << true;
     QTest::newRow("on the second page, the abstract run on into it")
         << body.mid(0, 30) << body.mid(0, 6) + list + introduction + body.mid(0, 13) << third
-        << true;
+        << QList<int>() << true;
     QTest::newRow("on the second page past the introduction")
         << body.mid(0, 20) + introduction + body.mid(0, 9)
-        << body.mid(0, 10) + list + body.mid(0, 9) << third << false;
+        << body.mid(0, 10) + list + body.mid(0, 9) << third << QList<int>() << false;
+    // The first page's foot notes that its front matter left no room for, at the second's foot.
+    const QStringList notes
+        = QStringList { u"Mathematics Subject Classification (2000). 34B59, 31F85."_s } + list;
+    QTest::newRow("in the second page's foot notes past the introduction")
+        << body.mid(0, 30) << body.mid(0, 5) + introduction + body.mid(0, 20) + notes << third
+        << QList<int> { 26, 27 } << true;
+    QTest::newRow("set smaller on the second page past the introduction, text below")
+        << body.mid(0, 30)
+        << body.mid(0, 5) + introduction + body.mid(0, 20) + notes + body.mid(0, 6) << third
+        << QList<int> { 26, 27 } << false;
     // A manuscript's title page of names and addresses, its abstract page, the introduction on
     // the third.
     const QStringList titlePage = QStringList { u"A Thermal Approach to Forest Fires"_s }
         + numbered(u"Department of Physics, University of"_s, 12);
     QTest::newRow("at the foot of the abstract's page, the introduction on the third")
         << titlePage << QStringList { u"Abstract"_s } + body.mid(0, 7) + list
-        << introduction + body.mid(0, 30) << true;
+        << introduction + body.mid(0, 30) << QList<int>() << true;
     QTest::newRow("on the second page below a running head that names the introduction")
-        << titlePage << QStringList { u"1. INTRODUCTION"_s } + body.mid(0, 30) + list
-            + introduction + body.mid(0, 9)
-        << third << true;
+        << titlePage
+        << QStringList { u"1. INTRODUCTION"_s } + body.mid(0, 30) + list + introduction
+            + body.mid(0, 9)
+        << third << QList<int>() << true;
 }
 
 void TestOldMetadataExtractor::keywordsInFrontMatter()
@@ -3381,8 +3395,12 @@ void TestOldMetadataExtractor::keywordsInFrontMatter()
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
     QFETCH(QStringList, third);
+    QFETCH(QList<int>, smallerLines);
     QFETCH(bool, found);
-    const PagesReader reader({ plainLines(first), plainLines(second), plainLines(third) });
+    QVector<Line> secondLines = plainLines(second);
+    for (const int i : std::as_const(smallerLines))
+        secondLines[i] = line(second.at(i), 8);
+    const PagesReader reader({ plainLines(first), secondLines, plainLines(third) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> keywords = driver.Extract(u"Keywords"_s);
