@@ -4412,6 +4412,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         annotated.tokenFeatures)
                    .isEmpty();
     };
+    // A line set smaller than a list's line, between two of its lines, that prints the paper's
+    // DOI or no word: the foot note of a column that the list goes on past.
+    const auto footNoteBetween = [&](int note, int list) {
+        return fontSize(note) < fontSize(list) - nearlySameSize
+            && lineLabels.at(note) != LineClassifier::AuthorLine
+            && (holdsNoWord(annotated.lines.at(note)) || endsCitation(annotated.lines.at(note)));
+    };
     const auto nameGoesOnAt = [&](int line) {
         // A writing group's label before its names ("Members of the writing group: Jean
         // Pierre Dalla" then "Torre 1,2 , ...") is no part of the name it breaks.
@@ -4424,10 +4431,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine tokens = labelEnd >= 0
             ? TokenLine(wholeLine.tokens, wholeLine.first + labelEnd + 1, wholeLine.last)
             : wholeLine;
-        const int next = wordLine(line, 1);
+        int next = wordLine(line, 1);
         // Past a line of marks, or two: the marks of the name's rest and of the next name
         // ("Fatima Zahra" then "2,1,3", "4" and "El Idrissi").
         constexpr int mostLinesApart = 3;
+        // Past the column's foot note of the paper's DOI, set smaller, to the next column's
+        // top ("..., Emre E." then "doi:10.3390/..." then "Kuusela, ...").
+        while (next >= 0 && next - line <= mostLinesApart && footNoteBetween(next, line))
+            next = wordLine(next, 1);
         // A given name alone after the list's "and" goes on below, also where that line gives
         // the name's affiliation after it ("..., and Jelena" then "F. Ekstr\u00F6m, Department
         // of ..."). A writing group's label opens its run of names as a separator would.
@@ -5652,8 +5663,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // the name is read without them.
             QList<TokenLine> marksBetween;
             for (int l = i + 1; l < last; ++l) {
-                if (holdsNoWord(annotated.lines.at(l))
-                    && fontSize(l) < fontSize(i) - nearlySameSize)
+                if ((holdsNoWord(annotated.lines.at(l))
+                        && fontSize(l) < fontSize(i) - nearlySameSize)
+                    || footNoteBetween(l, i))
                     marksBetween.append(annotated.lines.at(l));
             }
             if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle

@@ -4413,6 +4413,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"\u00DClle K\u00F5iv"_s, u"Shu-Fen Huang"_s, u"Se\u00E1n Mac an tSaoir"_s,
                u"Mohamed Amine Ben Salah"_s, u"Karl-Heinz von B\u00FClow"_s };
+    // A cover's column of names broken at its foot, over the column's note of the DOI, goes on
+    // at the next column's top.
+    QTest::newRow("a list of names broken at its column's foot note goes on past it")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 12>Lakshmi T. Gudmundsson, "
+           "Wanjiru J.\nWood, Ines J. Gr\u00FCnewald, Emre E.\n<size 7>.\ndoi:10.3390/rs2077272\n"
+           "<size 12>Kuusela, Maarten N. van den Heuvel and Ren T.\nVirtanen\n<size 9>Aalto "
+           "University, Espoo, Finland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1, -1, -1 }
+        << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"Lakshmi T Gudmundsson"_s, u"Wanjiru J Wood"_s,
+               u"Ines J Gr\u00FCnewald"_s, u"Emre E Kuusela"_s, u"Maarten N van den Heuvel"_s,
+               u"Ren T Virtanen"_s };
     QTest::newRow("names below the title that a note naming one of them further down leaves out")
         << u"<size 18>Towards Causal Representation of Bird Migration\n<size 12>Tupac "
            "Abernathy-Quist <size 7>1<size 12> and Kaito Otieno <size 7>2,1\n<size 9>1 School of "
