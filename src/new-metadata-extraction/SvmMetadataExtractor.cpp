@@ -4412,8 +4412,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         annotated.tokenFeatures)
                    .isEmpty();
     };
-    // A line set smaller than a list's line, between two of its lines, that prints the paper's
-    // DOI or no word: the foot note of a column that the list goes on past.
+    // A line set smaller than a list's line, between two of its lines, that prints a DOI or a
+    // citation's numbers, or no word: the foot note of a column that the list goes on past.
     const auto footNoteBetween = [&](int note, int list) {
         return fontSize(note) < fontSize(list) - nearlySameSize
             && lineLabels.at(note) != LineClassifier::AuthorLine

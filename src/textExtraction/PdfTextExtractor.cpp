@@ -1114,8 +1114,8 @@ void joinSplitLines(
                 const double gap = jBehind ? b.left() - a.right() : a.left() - b.right();
                 const bool beforeMarks = jBehind && shapes->at(j).opensWithRaisedMarks
                     && !(a.right() <= middle && b.left() >= middle);
-                // A raised mark touches its word's end: rounding may start it a little before
-                // (a thousandth of a point).
+                // A raised mark touches its word's end, which rounding may put a thousandth of
+                // a point past the mark's start: an overlap below a hundredth is none.
                 constexpr double touchingOverlap = 0.01;
                 if (gap < -touchingOverlap
                     || (gap > (beforeMarks ? largestGapBeforeMarks : largestGap) * size
