@@ -1211,10 +1211,14 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
 }
 
 // The DOIs' lines of pages 1 to lastPage that stand apart below the line above them in their
-// column, each with that line: the line above, a line feed, the DOI's line.
+// column, each with that line: the line above, a line feed, the DOI's line. A line set wholly
+// smaller than every word of the one above stands apart too, however close below it: a note at
+// the page's foot right under a list's last entry ("101\u2013117." then the paper's own
+// "https://doi.org/10.1/x" in the notes' size).
 QSet<QString> doiLinesSetApart(PdfTextExtractor *extractor, int lastPage)
 {
     static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/"_s);
+    const auto bySize = [](const auto &a, const auto &b) { return a.fontSize < b.fontSize; };
     QSet<QString> pairs;
     for (int page = 1; page <= std::min(lastPage, extractor->pageCount()); ++page) {
         // As the identifiers' text reads the page.
@@ -1225,7 +1229,11 @@ QSet<QString> doiLinesSetApart(PdfTextExtractor *extractor, int lastPage)
             if (line.words.isEmpty() || above.words.isEmpty())
                 continue;
             const int size = std::max(above.words.first().fontSize, line.words.first().fontSize);
-            if (standsApartBelow(above.box, line.box, size)) {
+            const bool smaller = !above.box.isNull() && !line.box.isNull()
+                && line.box.top() >= above.box.bottom()
+                && std::ranges::max(line.words, bySize).fontSize
+                    < std::ranges::min(above.words, bySize).fontSize;
+            if (smaller || standsApartBelow(above.box, line.box, size)) {
                 const QString text = line.GetText();
                 if (doi.match(text).hasMatch())
                     pairs.insert(above.GetText() + u'\n' + text);

@@ -185,6 +185,10 @@ void TestPdfImportPlugin::initTestCase()
         { u"journal-blank-first"_s, u"\\def\\blankfirst{}\\input{journal}"_s },
         { u"foot-doi-pages-alone"_s,
             u"\\def\\lastsource{Oikos 12 (2008)\\\\ 101--117.}\\input{foot-doi}"_s },
+        { u"note-doi-below-pages-alone"_s,
+            u"\\def\\lastsource{Oikos 12 (2008)\\\\ 101--117.}\\def\\footdoi{}"
+            "\\def\\afterlist{\\par\\vspace{-9pt}\\noindent{\\footnotesize "
+            "https://doi.org/10.1111/1365-2664.13579}\\par}\\input{foot-doi}"_s },
         { u"xmp-doi-colon"_s,
             u"\\def\\xmpdoi{<prism:doi>10.1111/1365-2664(2010)47:512;2-O</prism:doi>}"
             "\\input{xmp-doi}"_s },
@@ -310,6 +314,8 @@ void TestPdfImportPlugin::doiIsTakenWhole_data()
         << u"foot-doi"_s << u"10.1111/1365-2664.13579"_s;
     QTest::newRow("in the page's foot below a list whose last line is a page range")
         << u"foot-doi-pages-alone"_s << u"10.1111/1365-2664.13579"_s;
+    QTest::newRow("in a smaller note right below a list whose last line is a page range")
+        << u"note-doi-below-pages-alone"_s << u"10.1111/1365-2664.13579"_s;
 }
 
 void TestPdfImportPlugin::doiIsTakenWhole()
