@@ -3563,7 +3563,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Tel Aviv University, Tel Aviv, Israel", "Kerem Thompson", "Universidad Nacional de
     // Colombia, ..."): a line that reads as names between two affiliations, the name over the
     // affiliation above it or below the one after it read as names, is one more of them. Read
-    // from the bottom, so that a run of them hands the label on up to the first.
+    // from the bottom, so that a run of them hands the label on up to the first. Two or three
+    // names over one affiliation may stand on lines of their own: the name over the
+    // affiliation above is known by the first of them.
     {
         const auto namesPlace = [&](int line) {
             const TokenLine &tokens = annotated.lines.at(line);
@@ -3595,11 +3597,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     || fontSize(above) >= 1.0 - sameSize)
                 && fontSize(line) <= fontSize(above) - sameSize;
         };
+        constexpr int mostNamesOverAffiliation = 3;
         const auto nameAt = [&](int line, int i) {
-            return line >= 0
-                && (lineLabels.at(line) == LineClassifier::AuthorLine || belowTitle(line))
-                && !citation.at(line) && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize
-                && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures);
+            const auto readsAsNameLine = [&](int at) {
+                return at >= 0 && !citation.at(at)
+                    && std::abs(fontSize(at) - fontSize(i)) < nearlySameSize
+                    && readsAsNames(annotated.lines.at(at), annotated.tokenFeatures);
+            };
+            for (int k = 0; k < mostNamesOverAffiliation && readsAsNameLine(line);
+                 ++k, line = wordLine(line, -1)) {
+                if (lineLabels.at(line) == LineClassifier::AuthorLine || belowTitle(line))
+                    return true;
+            }
+            return false;
         };
         for (int i = lineCount - 2; i >= 1; --i) {
             if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)

@@ -3336,6 +3336,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, 1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Amaru Moreau"_s, u"Amaru Beauch\u00EAne"_s, u"E Thorvaldsen"_s,
                u"Rangi W Hussein"_s };
+    // A proceedings' blocks one a line, two names over the first affiliation, all in one face,
+    // the classifiers labelling that affiliation alone: the names go on down from the first
+    // one, right below the title.
+    QTest::newRow("names over their affiliations below two names over the first one")
+        << u"<size 18>Deep learning\n<size 10>Anna Li\nPablo Moreno\nUniversidad Nacional de "
+           "Colombia, Medell\u00EDn, Colombia\nLorraine Laguna\nTohoku University, Sendai, "
+           "Japan\nQuang Huy Nguyen\nDepartment of Physics, University of Ghana, Accra, Ghana"_s
+            + body
+        << QList<int> { -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Lorraine Laguna"_s,
+               u"Quang Huy Nguyen"_s };
     QTest::newRow("a city over its country below an affiliation names no one")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nLaboratory of Molecular "
            "Biology\nHillcrest University\nPorto Alegre\nBrazil"_s
