@@ -2088,6 +2088,37 @@ QVector<LinePart> PageSegmenter::blocksJoinedAtTheirFirstLine(const QVector<QVec
     return cut ? order : QVector<LinePart>();
 }
 
+QVector<qsizetype> PageSegmenter::rowPartsInOrder(const QVector<QVector<QRectF>> &lines)
+{
+    const QVector<QRectF> boxes = lineBoxes(lines);
+    // Two parts of one line share its baseline and its size.
+    constexpr double sameBaseline = 0.2;
+    constexpr double lower = 0.8;
+    constexpr double higher = 1.25;
+    QVector<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    bool moved = false;
+    for (qsizetype k = 1; k + 1 < lines.size(); ++k) {
+        const QRectF &above = boxes.at(order.at(k - 1));
+        const QRectF &right = boxes.at(order.at(k));
+        const QRectF &left = boxes.at(order.at(k + 1));
+        if (right.isNull() || left.isNull() || left.height() < lower * right.height()
+            || left.height() > higher * right.height()
+            || std::abs(left.bottom() - right.bottom()) > sameBaseline * right.height()
+            || left.right() > right.left())
+            continue;
+        // The line given before them spans both: no column of their own sets either part
+        // (a note at the foot of the left column beside the right column's last lines).
+        if (above.isNull() || above.bottom() > right.top() || above.left() >= left.right()
+            || above.right() <= right.left())
+            continue;
+        std::swap(order[k], order[k + 1]);
+        moved = true;
+        ++k;
+    }
+    return moved ? order : QVector<qsizetype>();
+}
+
 QVector<qsizetype> PageSegmenter::blockHeadsInOrder(const QVector<QVector<QRectF>> &lines)
 {
     const qsizetype count = lines.size();

@@ -158,6 +158,11 @@ public:
     // half the lines' whole extent, goes right before that line, which no line given before it
     // stands right above. Empty when no line moves.
     static QVector<qsizetype> blockHeadsInOrder(const QVector<QVector<QRectF>> &lines);
+    // The order of a page's lines (word boxes as for linesByColumn) where a line that the
+    // layout cut at a wide blank is given right part first: a line given right after another,
+    // in its size and on its baseline, wholly left of it, goes right before it, where the line
+    // given before the two stands above them and spans both. Empty when no line moves.
+    static QVector<qsizetype> rowPartsInOrder(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a column in the
     // margin (authors' blocks left of the title and the abstract) is given in parts, the text
     // beside it between them: the column's lines that the layout gave among or after the text's,

@@ -1260,6 +1260,8 @@ void readByColumn(
             parts.append({ k, 0, lines->at(k).words.size() });
         cut(parts);
     };
+    // A line cut at a wide blank may be given right part first.
+    reorder(PageSegmenter::rowPartsInOrder(*boxes));
     // A block's first line (an author's name) may be given after the block's other lines.
     reorder(PageSegmenter::blockHeadsInOrder(*boxes));
     cut(PageSegmenter::linesByColumn(*boxes));

@@ -159,6 +159,8 @@ private Q_SLOTS:
     void marginColumnInOrder();
     void sideColumnInOrder_data();
     void sideColumnInOrder();
+    void rowPartsInOrder_data();
+    void rowPartsInOrder();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -1224,6 +1226,31 @@ void TestPageSegmenter::sideColumnInOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<qsizetype>, order);
     QCOMPARE(PageSegmenter::sideColumnInOrder(lines), order);
+}
+
+void TestPageSegmenter::rowPartsInOrder_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<qsizetype>>("order");
+    // A line of names cut at a wide blank between two of them, its right part given first,
+    // below a line across the page.
+    QTest::newRow("a line's right part given first goes after its left part")
+        << QVector<QVector<QRectF>> { textLine(100), centredLine(420, 112, 220),
+               centredLine(150, 112, 160), textLine(124) }
+        << QVector<qsizetype> { 0, 2, 1, 3 };
+    // Two columns: a note at the left column's foot on the baseline of the right column's
+    // line given before it.
+    QTest::newRow("a left column's line beside the right column's keeps its order")
+        << QVector<QVector<QRectF>> { centredLine(420, 100, 220), centredLine(420, 112, 220),
+               centredLine(170, 112, 200) }
+        << QVector<qsizetype>();
+}
+
+void TestPageSegmenter::rowPartsInOrder()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<qsizetype>, order);
+    QCOMPARE(PageSegmenter::rowPartsInOrder(lines), order);
 }
 
 void TestPageSegmenter::unitedBoxesAsQRectF_data()
