@@ -439,6 +439,26 @@ function warmUpLater(key)
         warmUpTasks.port2.postMessage(null);
 }
 
+// The documents of the clusters, each once, in the order they are cited: the order a numbered
+// style gives them. The items come keyed by id, in an order of their keys that is not the
+// documents': "ITEM-10" before "ITEM-2".
+function citedIds(clusters)
+{
+    var ids = [];
+    var listed = {};
+    for (var c = 0; c < clusters.length; ++c) {
+        var cited = clusters[c].citationItems || [];
+        for (var i = 0; i < cited.length; ++i) {
+            var id = cited[i].id;
+            if (listed[id] || !items[id])
+                continue;
+            listed[id] = true;
+            ids.push(id);
+        }
+    }
+    return ids;
+}
+
 function format(runId, request)
 {
     var prefix = "r" + runId + "-";
@@ -489,7 +509,7 @@ function format(runId, request)
     }
     var citations = [];
     if (request.bibliographyOnly) {
-        engine.updateItems(Object.keys(items));
+        engine.updateItems(citedIds(clusters));
     } else {
         var built = engine.rebuildProcessorState(clusters, "html", []);
         for (var n = 0; n < built.length; ++n)

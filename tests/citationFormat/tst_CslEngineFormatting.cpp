@@ -395,6 +395,8 @@ private Q_SLOTS:
     void eachDocumentAloneAsCiteprocDoes();
     void sortsAsTheProcessorDoes_data();
     void sortsAsTheProcessorDoes();
+    void numberedStyleListsInTheOrderGiven_data();
+    void numberedStyleListsInTheOrderGiven();
     void styleWithQuotesAndBackslashesFormats();
     void localesThePageCannotReadAreSent();
     void missingDocumentGivesThePlaceholder();
@@ -644,6 +646,38 @@ void TestCslEngineFormatting::sortsAsTheProcessorDoes()
     for (const QString &word : order) {
         positions.append(result.bibliography.indexOf(word));
         QVERIFY2(positions.last() >= 0, qPrintable(word + u" in "_s + result.bibliography));
+    }
+    QVERIFY2(std::is_sorted(positions.cbegin(), positions.cend()), qPrintable(result.bibliography));
+}
+
+void TestCslEngineFormatting::numberedStyleListsInTheOrderGiven_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("ieee") << u"ieee.csl"_s;
+    QTest::newRow("vancouver") << u"vancouver.csl"_s;
+}
+
+// A copy of a selection numbers its references in the selection's order, past the ninth too.
+void TestCslEngineFormatting::numberedStyleListsInTheOrderGiven()
+{
+    QFETCH(QString, style);
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + style));
+    const QStringList families { u"Zhang"_s, u"Abe"_s, u"Müller"_s, u"Brown"_s, u"Ågren"_s,
+        u"Lee"_s, u"Ñúñez"_s, u"Smith"_s, u"Çelik"_s, u"Kowalski"_s, u"Dvořák"_s, u"Baker"_s };
+    CslEngine::Cluster cluster;
+    for (int i = 0; i < families.size(); ++i)
+        cluster.items.append({ makeDocument(Document::JournalArticle,
+                                   { { u"Ann"_s, families.at(i) } },
+                                   u"Paper%1"_s.arg(QChar(u'a' + i)), 2024 - i),
+            {} });
+    const CslEngine::Result result
+        = waitForRun(engine, engine.formatClusters({ cluster }, CslEngine::BibliographyOnly));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QList<qsizetype> positions;
+    for (const QString &family : families) {
+        positions.append(result.bibliography.indexOf(family));
+        QVERIFY2(positions.last() >= 0, qPrintable(family + u" in "_s + result.bibliography));
     }
     QVERIFY2(std::is_sorted(positions.cbegin(), positions.cend()), qPrintable(result.bibliography));
 }
