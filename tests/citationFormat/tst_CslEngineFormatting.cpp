@@ -666,11 +666,11 @@ void TestCslEngineFormatting::numberedStyleListsInTheOrderGiven()
     const QStringList families { u"Zhang"_s, u"Abe"_s, u"Müller"_s, u"Brown"_s, u"Ågren"_s,
         u"Lee"_s, u"Ñúñez"_s, u"Smith"_s, u"Çelik"_s, u"Kowalski"_s, u"Dvořák"_s, u"Baker"_s };
     CslEngine::Cluster cluster;
-    for (int i = 0; i < families.size(); ++i)
-        cluster.items.append({ makeDocument(Document::JournalArticle,
-                                   { { u"Ann"_s, families.at(i) } },
-                                   u"Paper%1"_s.arg(QChar(u'a' + i)), 2024 - i),
-            {} });
+    for (int i = 0; i < families.size(); ++i) {
+        const Document::Pointer document = makeDocument(Document::JournalArticle,
+            { { u"Ann"_s, families.at(i) } }, u"Paper%1"_s.arg(QChar(u'a' + i)), 2024 - i);
+        cluster.items.append({ document, {} });
+    }
     const CslEngine::Result result
         = waitForRun(engine, engine.formatClusters({ cluster }, CslEngine::BibliographyOnly));
     QVERIFY2(result.ok(), qPrintable(result.errorMessage));
