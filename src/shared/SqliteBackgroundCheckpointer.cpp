@@ -6,12 +6,21 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 
 #include <sqlite3.h>
+
+// The log's length in frames, and how many of them are copied into the database file; written
+// by the writer's hook and by the copy's thread, read by both.
+struct SqliteLogLengths
+{
+    std::atomic<int> pages = 0;
+    std::atomic<int> copied = 0;
+};
 
 struct SqliteBackgroundCheckpointer::State
 {
@@ -35,6 +44,12 @@ struct SqliteBackgroundCheckpointer::State
     // A reader kept a copy from the log's end for as long as a writer waited: the copies that
     // follow do not wait for readers again until one has taken the whole log.
     bool readerOutlasted = false;
+    // A reader kept the log from starting again for as long as a writer waited: the copies
+    // that follow do not try again until the log has started again.
+    bool startOutlasted = false;
+    SqliteLogLengths log;
+    // The last copy ended before the log's end.
+    bool copyEndedShort = false;
 };
 
 namespace {
@@ -42,6 +57,14 @@ namespace {
 // A pool of its own: queued behind scans, imports or page rendering on the shared pool, a copy
 // would hold every writer that waits for it for as long as they run.
 Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, checkpointPool, (nullptr))
+
+// The log's length after the last commit of the copy's connection, from its hook.
+int lengthAfterCommit(void *length, sqlite3 *, const char *database, int pages)
+{
+    if (qstrcmp(database, "main") == 0)
+        *static_cast<int *>(length) = pages;
+    return SQLITE_OK;
+}
 
 // Page 1 written back as it stands (the user version given its own value): the write that
 // makes SQLite start a fully copied log again. read is the prepared "PRAGMA user_version".
@@ -73,9 +96,12 @@ bool writePageOne(sqlite3 *connection, sqlite3_stmt *read)
 // SQLite then refuses. The writer's other calls go on meanwhile (a read takes the database file,
 // a write outside a transaction waits for the lock as for any other connection's). A writer in a
 // transaction starts the log again itself. Writers that can wait are told, so that they do not
-// wait at the gate instead.
-void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::mutex &gate,
-    std::atomic<bool> &startingAgain)
+// wait at the gate instead. SQLite starts the log again only while no other connection reads
+// in it: the write then only appends to it. logPages is the log's length as it was copied;
+// log takes the new log's.
+enum class LogStart { Started, WriterBusy, NotStarted };
+LogStart startLogAgain(sqlite3 *connection, sqlite3 *writer, std::mutex &gate,
+    std::atomic<bool> &startingAgain, int logPages, SqliteLogLengths &log)
 {
     sqlite3_mutex *writerLock = sqlite3_db_mutex(writer);
     sqlite3_stmt *read = nullptr;
@@ -83,8 +109,9 @@ void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::mutex &gate,
     if (!writerLock
         || sqlite3_prepare_v2(connection, "PRAGMA user_version", -1, &read, nullptr) != SQLITE_OK) {
         sqlite3_finalize(read);
-        return;
+        return LogStart::NotStarted;
     }
+    LogStart start = LogStart::WriterBusy;
     {
         std::lock_guard lock(gate);
         sqlite3_mutex_enter(writerLock);
@@ -93,19 +120,32 @@ void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::mutex &gate,
         sqlite3_mutex_leave(writerLock);
         if (idle) {
             startingAgain = true;
-            writePageOne(connection, read);
+            int length = logPages;
+            sqlite3_wal_hook(connection, &lengthAfterCommit, &length);
+            const bool written = writePageOne(connection, read);
+            sqlite3_wal_hook(connection, nullptr, nullptr);
+            start = written && length < logPages ? LogStart::Started : LogStart::NotStarted;
+            // Within the gate: the writer's next commit, which tells the length again, comes
+            // after this.
+            if (start == LogStart::Started) {
+                log.copied = 0;
+                log.pages = length;
+            }
             startingAgain = false;
         }
     }
     sqlite3_finalize(read);
+    return start;
 }
 
-// stopped tells whether the checkpointer went meanwhile; readerOutlasted is the state's, only
-// touched by the copy under way.
-void checkpoint(const QString &path, sqlite3 *writer, std::mutex &gate,
+// stopped tells whether the checkpointer went meanwhile; readerOutlasted and
+// startOutlasted are the state's, only touched by the copy under way. True when the copy
+// ended before the log's end.
+bool checkpoint(const QString &path, sqlite3 *writer, std::mutex &gate,
     const std::atomic<bool> &writerWaits, std::atomic<bool> &startingAgain, bool &readerOutlasted,
-    const std::function<bool()> &stopped)
+    bool &startOutlasted, SqliteLogLengths &log, const std::function<bool()> &stopped)
 {
+    bool endedShort = false;
     sqlite3 *connection = nullptr;
     int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -120,8 +160,15 @@ void checkpoint(const QString &path, sqlite3 *writer, std::mutex &gate,
     if (opened == SQLITE_OK) {
         int logPages = 0;
         int copiedPages = 0;
-        int result = sqlite3_wal_checkpoint_v2(
-            connection, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+        // What a copy took is told to the writer's hook, which copies only a short rest itself.
+        const auto copy = [&] {
+            const int copied = sqlite3_wal_checkpoint_v2(
+                connection, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+            if (copied == SQLITE_OK)
+                log.copied = copiedPages;
+            return copied;
+        };
+        int result = copy();
         // A reader of another connection keeps the frames past its snapshot in the log. Ended
         // so, the copy let a writer that waits for it write on at once, the log only grew, and
         // past its bound the writer copied it within a commit on the window's thread. While the
@@ -138,21 +185,42 @@ void checkpoint(const QString &path, sqlite3 *writer, std::mutex &gate,
                 break;
             }
             QThread::msleep(2);
-            result = sqlite3_wal_checkpoint_v2(
-                connection, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+            result = copy();
         }
         if (result == SQLITE_OK && copiedPages == logPages)
             readerOutlasted = false;
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             qCWarning(lcShared).noquote() << "Background checkpoint of" << path
                                           << "failed:" << sqlite3_errstr(result);
-        else if (result == SQLITE_OK && logPages > 0 && copiedPages == logPages)
-            startLogAgain(connection, writer, gate, startingAgain);
+        else if (result == SQLITE_OK && logPages > 0 && copiedPages == logPages) {
+            LogStart start = startLogAgain(connection, writer, gate, startingAgain, logPages, log);
+            // A reader of another connection in the log keeps it from starting again, and a
+            // writer that waited for the copy wrote on into the long log, past its bound. While
+            // the writer waits, the start is tried again, for what is left of the while; after
+            // a reader has outlasted that, not until the log has started again.
+            while (start == LogStart::NotStarted && writerWaits && !startOutlasted && !stopped()) {
+                if (retrying.hasExpired(SqliteBackgroundCheckpointer::CopyRetryMilliseconds)) {
+                    startOutlasted = true;
+                    break;
+                }
+                QThread::msleep(2);
+                // The write that did not start the log again appended to it: copied first.
+                result = copy();
+                if (result != SQLITE_OK && result != SQLITE_BUSY)
+                    break;
+                if (result == SQLITE_OK && copiedPages == logPages)
+                    start = startLogAgain(connection, writer, gate, startingAgain, logPages, log);
+            }
+            if (start == LogStart::Started)
+                startOutlasted = false;
+        }
+        endedShort = (result == SQLITE_OK || result == SQLITE_BUSY) && copiedPages < logPages;
     } else {
         qCWarning(lcShared).noquote() << "Background checkpoint could not read" << path << ":"
                                       << sqlite3_errstr(opened);
     }
     sqlite3_close(connection);
+    return endedShort;
 }
 
 } // namespace
@@ -187,13 +255,29 @@ int SqliteBackgroundCheckpointer::logWritten(
 {
     if (qstrcmp(database, "main") != 0)
         return SQLITE_OK;
-    static_cast<SqliteBackgroundCheckpointer *>(self)->m_logPages = pages;
+    SqliteLogLengths &log = static_cast<SqliteBackgroundCheckpointer *>(self)->m_state->log;
+    const int before = log.pages.exchange(pages);
+    // A log shorter than before has started again: none of it is copied yet.
+    if (pages < before)
+        log.copied = 0;
     if (pages < LogPagesThreshold)
         return SQLITE_OK;
     // A writer that starts its next transaction while a copy runs never meets a fully copied
     // log, which then only grows: past a bound the copy is made here, as SQLite's own hook does.
-    if (pages >= LogPagesLimit) {
-        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Only a rest about as long as this commit's frames, though, which no copy could have had
+    // yet: a longer one (frames that a reader of another connection kept from the copies until
+    // it ended, tens of thousands) would hold the writer's thread for all of them, and is left
+    // to the copy's thread, up to a bound four times as long.
+    const int written = pages < before ? pages : pages - before;
+    if (pages >= LogPagesLimit
+        && (pages - log.copied <= std::max(written, LogPagesThreshold)
+            || pages >= LogPagesHardLimit)) {
+        int logPages = 0;
+        int copied = 0;
+        if (sqlite3_wal_checkpoint_v2(
+                connection, database, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied)
+            == SQLITE_OK)
+            log.copied = copied;
         return SQLITE_OK;
     }
     static_cast<SqliteBackgroundCheckpointer *>(self)->startCheckpoint();
@@ -218,6 +302,25 @@ bool SqliteBackgroundCheckpointer::isCheckpointing() const
     return m_state->pending;
 }
 
+int SqliteBackgroundCheckpointer::logPages() const
+{
+    return m_state->log.pages;
+}
+
+bool SqliteBackgroundCheckpointer::isCheckpointingLongLog()
+{
+    if (m_state->log.pages < LogPagesLimit / 2)
+        return false;
+    bool endedShort = false;
+    {
+        std::lock_guard lock(m_state->mutex);
+        endedShort = m_state->copyEndedShort;
+    }
+    if (endedShort)
+        startCheckpoint();
+    return isCheckpointing();
+}
+
 void SqliteBackgroundCheckpointer::startCheckpoint()
 {
     {
@@ -240,12 +343,14 @@ void SqliteBackgroundCheckpointer::startCheckpoint()
         }
         // The writer's connection is closed only once this object went, which waits for a copy
         // that has begun.
-        checkpoint(state->path, writer, state->gate, state->writerWaits, state->startingAgain,
-            state->readerOutlasted, [&state] {
-                std::lock_guard lock(state->mutex);
-                return state->stopped;
-            });
+        const bool endedShort
+            = checkpoint(state->path, writer, state->gate, state->writerWaits, state->startingAgain,
+                state->readerOutlasted, state->startOutlasted, state->log, [&state] {
+                    std::lock_guard lock(state->mutex);
+                    return state->stopped;
+                });
         std::lock_guard lock(state->mutex);
+        state->copyEndedShort = endedShort;
         state->running = false;
         state->pending = false;
         ++state->count;

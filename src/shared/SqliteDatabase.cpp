@@ -123,7 +123,7 @@ bool SqliteDatabase::isCheckpointing() const
 
 bool SqliteDatabase::isCheckpointingLongLog() const
 {
-    return logPages() >= SqliteBackgroundCheckpointer::LogPagesLimit / 2 && isCheckpointing();
+    return m_checkpointer && m_checkpointer->isCheckpointingLongLog();
 }
 
 bool SqliteDatabase::isStartingLogAgain() const

@@ -97,7 +97,8 @@ public:
     bool isCheckpointing() const;
     // Whether such a checkpoint waits or runs while the log has grown past half the length at
     // which a commit copies it on the writing thread: a run of writes that waits for it then
-    // starts the log again instead. Asked as isCheckpointing() is.
+    // starts the log again instead. A long log that no checkpoint takes just then (the last
+    // ended before the log's end) is handed to the worker now. Asked as isCheckpointing() is.
     bool isCheckpointingLongLog() const;
     // Whether the checkpoint's thread starts the log again just now, which takes a sync of the
     // disk: a transaction begun on this connection waits for it meanwhile, a run of writes that

@@ -180,8 +180,11 @@ private Q_SLOTS:
     void logStartsAgainOffTheWritingThread();
     void logStartsAgainAfterCopyNobodyWaitedFor_data();
     void logStartsAgainAfterCopyNobodyWaitedFor();
+    void copyWaitedForOutlastsReader_data();
     void copyWaitedForOutlastsReader();
     void longReaderHoldsWriterOnce();
+    void longLogNoCopyTakesIsHandedToOne();
+    void longRestAtTheBoundIsCopiedOffTheWritingThread();
     void memoryNotCounted();
 };
 
@@ -639,12 +642,22 @@ void TestSqliteDatabase::logStartsAgainAfterCopyNobodyWaitedFor()
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA user_version"_s).toInt(), 0);
 }
 
-// A reader on another connection keeps the frames past its snapshot from being copied. The copy
-// that a writer waited for then ended with the log's end uncopied, the writer wrote on, and the
-// log only grew, up to the length at which its commits copy it on the window's thread. The copy
-// is made again while the writer waits, and once the reader has ended the log starts again.
+void TestSqliteDatabase::copyWaitedForOutlastsReader_data()
+{
+    QTest::addColumn<bool>("snapshotAtEnd");
+    QTest::newRow("the reader's snapshot half of the log") << false;
+    // The whole log is copied, but SQLite starts it again only once no reader is in it.
+    QTest::newRow("the reader's snapshot the log's end") << true;
+}
+
+// A reader on another connection keeps the frames past its snapshot from being copied, and the
+// log from starting again. The copy that a writer waited for then ended with the log's end
+// uncopied, or the log not started again, the writer wrote on, and the log only grew, up to the
+// length at which its commits copy it on the window's thread. The copy and the start are made
+// again while the writer waits, and once the reader has ended the log starts again.
 void TestSqliteDatabase::copyWaitedForOutlastsReader()
 {
+    QFETCH(bool, snapshotAtEnd);
     const SqliteDatabase first;
     LogSyncRecorder recorder;
     QTemporaryDir directory;
@@ -664,11 +677,17 @@ void TestSqliteDatabase::copyWaitedForOutlastsReader()
         QVERIFY(addBlobRows(&database, 600));
         SqliteDatabase reader;
         QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
-        reader.startTransaction();
-        QCOMPARE(
-            SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 600);
-        // Past the length at which a copy starts; the reader's snapshot is half of it.
+        const auto startReading = [&reader](int rows) {
+            reader.startTransaction();
+            QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(),
+                rows);
+        };
+        if (!snapshotAtEnd)
+            startReading(600);
+        // Past the length at which a copy starts.
         QVERIFY(addBlobRows(&database, 600));
+        if (snapshotAtEnd)
+            startReading(1200);
         QVERIFY(database.isCheckpointing());
         asked = true;
         // The copy has synced the log and taken what the reader allows.
@@ -724,6 +743,73 @@ void TestSqliteDatabase::longReaderHoldsWriterOnce()
     QVERIFY(addBlobRows(&database, 1));
     QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
         qPrintable(QString::number(database.logPages())));
+}
+
+// A copy that ended before the log's end (a reader kept the rest, a write went on beside it)
+// left a long log that no copy took: a run of writes that waits for copies of a long log wrote
+// on, towards the length at which its commits copy it on the window's thread. Asking hands the
+// log to a copy, which takes it whole and starts it again.
+void TestSqliteDatabase::longLogNoCopyTakesIsHandedToOne()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    SqliteDatabase database;
+    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    database.setBackgroundCheckpoints(true);
+    SqliteDatabase reader;
+    QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
+    reader.startTransaction();
+    QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 0);
+    // Past half the bound; the copy ends at the reader's snapshot.
+    QVERIFY(addBlobRows(&database, 4200));
+    QTRY_VERIFY(!database.isCheckpointing());
+    QVERIFY(reader.endTransaction());
+    QVERIFY(database.logPages() >= SqliteBackgroundCheckpointer::LogPagesLimit / 2);
+    QVERIFY(database.isCheckpointingLongLog());
+    QTRY_VERIFY(!database.isCheckpointing());
+    QVERIFY(addBlobRows(&database, 1));
+    QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+        qPrintable(QString::number(database.logPages())));
+}
+
+// Past its bound the log is copied within the writer's commit. A reader of another connection
+// had kept most of it from the copies; once it ended, that commit copied tens of thousands of
+// frames on the window's thread. A rest longer than the commit's own frames is left to the
+// copy's thread, which takes it whole.
+void TestSqliteDatabase::longRestAtTheBoundIsCopiedOffTheWritingThread()
+{
+    const SqliteDatabase first;
+    LogSyncRecorder recorder;
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        database.setBackgroundCheckpoints(true);
+        SqliteDatabase reader;
+        QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
+        reader.startTransaction();
+        QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 0);
+        QVERIFY(addBlobRows(&database, 5000));
+        QTRY_VERIFY(!database.isCheckpointing());
+        QVERIFY(reader.endTransaction());
+        recorder.takeSyncThreads();
+        // Past the bound, with about 5,000 frames of rest beside the commit's own.
+        QVERIFY(addBlobRows(&database, 3500));
+        QVERIFY(database.logPages() >= SqliteBackgroundCheckpointer::LogPagesLimit);
+        QVERIFY(!recorder.takeSyncThreads().contains(QThread::currentThreadId()));
+        QTRY_VERIFY(!database.isCheckpointing());
+        QVERIFY(addBlobRows(&database, 1));
+        QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+            qPrintable(QString::number(database.logPages())));
+    }
+    SqliteDatabase reopened;
+    QVERIFY(reopened.open(path, SqliteDatabase::ReadWrite));
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
+        u"ok"_s);
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(), 8501);
 }
 
 // Counting SQLite's memory takes a lock shared by every connection of the process, which made
