@@ -18,6 +18,9 @@ namespace {
 // expects; a later slice never deletes fewer, whatever the pace, so that the run ends.
 constexpr qsizetype FirstSliceDocuments = 64;
 constexpr qsizetype LeastSliceDocuments = 8;
+// A held slice looks at the hold again this soon; one held this long goes ahead.
+constexpr int HeldSliceRetryMilliseconds = 2;
+constexpr qint64 LongestSliceHoldMilliseconds = 250;
 
 } // namespace
 
@@ -49,8 +52,9 @@ bool DocumentDeleter::deleteDocuments(const QList<Document::Pointer> &documents)
     m_next = 0;
     m_sliceDocuments = m_sliceMilliseconds > 0 ? FirstSliceDocuments : 1;
     m_runClock.start();
+    m_heldSince.invalidate();
     LOG_STANDARD << "deleting" << documents.size() << "documents";
-    deleteSlice();
+    deleteSlice(false);
     return true;
 }
 
@@ -71,7 +75,7 @@ void DocumentDeleter::cancel()
     end(true);
 }
 
-void DocumentDeleter::deleteSlice()
+void DocumentDeleter::deleteSlice(bool mayWait)
 {
     if (!m_running)
         return;
@@ -79,6 +83,15 @@ void DocumentDeleter::deleteSlice()
         end();
         return;
     }
+    if (mayWait && m_hold && m_hold()) {
+        if (!m_heldSince.isValid())
+            m_heldSince.start();
+        if (!m_heldSince.hasExpired(LongestSliceHoldMilliseconds)) {
+            m_sliceTimer->start(HeldSliceRetryMilliseconds);
+            return;
+        }
+    }
+    m_heldSince.invalidate();
     const qsizetype size = std::min(m_sliceDocuments, m_documents.size() - m_next);
     QElapsedTimer clock;
     clock.start();
@@ -123,7 +136,7 @@ void DocumentDeleter::scheduleTurn()
             if (m_handingOver)
                 handOver(false);
             else if (m_next < m_documents.size())
-                deleteSlice();
+                deleteSlice(true);
             else
                 end();
         });

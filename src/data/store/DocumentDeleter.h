@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 class DataStore;
 class QTimer;
 class WorkerJob;
@@ -46,6 +48,11 @@ public:
     }
     // How many documents documentsDeleted() hands over a turn; 0 hands them over at once.
     void setHandOverDocuments(qsizetype documents) { m_handOverDocuments = documents; }
+    // While it answers true, the slices after the first wait, the event loop running meanwhile:
+    // the library's log being copied to the database, which a slice beside it keeps from
+    // ending, so that the log only grows until a commit has to copy it on this thread. A slice
+    // that waited 250 ms is deleted all the same.
+    void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
 Q_SIGNALS:
     // The job tells the documents deleted of all; cancelling it cancels the deletion. It
@@ -60,7 +67,9 @@ Q_SIGNALS:
     void finished(const QList<Document::Pointer> &deleted);
 
 private:
-    void deleteSlice();
+    // A slice the event loop runs waits for the hold; the first, deleted within the call, does
+    // not.
+    void deleteSlice(bool mayWait);
     void reportProgress();
     // The slices are done: the hand-over begins, all at once if asked.
     void end(bool atOnce = false);
@@ -80,6 +89,9 @@ private:
     QElapsedTimer m_runClock;
     QPointer<SlicedWorkJob> m_progressJob;
     QTimer *m_sliceTimer = nullptr;
+    std::function<bool()> m_hold;
+    // Since when the next slice waits for the hold.
+    QElapsedTimer m_heldSince;
     bool m_running = false;
     // After the last slice: how many of m_deleted were handed over so far.
     bool m_handingOver = false;

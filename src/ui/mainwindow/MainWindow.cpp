@@ -1024,14 +1024,16 @@ void MainWindow::setupDataStore()
     // A long run of slices lets the library's log be copied between two of them, so that the
     // log starts again and no commit copies it on this thread; nor does a slice wait while the
     // log is started again.
-    m_documentWriter->setHold([this] {
+    const auto logBeingCopied = [this] {
         const SqliteDatabase *database
             = m_remoteDataStore ? m_remoteDataStore->database() : nullptr;
         return database && (database->isCheckpointingLongLog() || database->isStartingLogAgain());
-    });
+    };
+    m_documentWriter->setHold(logBeingCopied);
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
     m_documentDeleter = new DocumentDeleter(m_unionDataStore, this);
+    m_documentDeleter->setHold(logBeingCopied);
     connect(m_documentDeleter, &DocumentDeleter::jobStarted, m_jobTracker,
         [this](WorkerJob *job) { m_jobTracker->addJobs({ job }, tr("Deleting Documents")); });
     connect(m_documentDeleter, &DocumentDeleter::documentsDeleted, this,

@@ -235,6 +235,51 @@ private Q_SLOTS:
         QCOMPARE(deletingAtBatches, expected);
     }
 
+    void heldSlicesWait_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the hold released") << u"released"_s;
+        QTest::newRow("a hold that never ends") << u"outlasted"_s;
+        QTest::newRow("cancelled while held") << u"cancelled"_s;
+    }
+
+    // While the hold answers true (the library's log is being copied), the slices after the
+    // first wait, the event loop running; a hold that never ends delays each only for a while.
+    void heldSlicesWait()
+    {
+        QFETCH(QString, end);
+        Library library;
+        DocumentDeleter deleter(library.store.get());
+        deleter.setSliceMilliseconds(0);
+        bool held = true;
+        int asked = 0;
+        deleter.setHold([&] {
+            ++asked;
+            return held;
+        });
+        QSignalSpy finished(&deleter, &DocumentDeleter::finished);
+        QVERIFY(deleter.deleteDocuments(library.documents));
+        QCOMPARE(library.rowsOf(library.ids.first()), 0);
+        QTest::qWait(100);
+        QVERIFY(asked > 1);
+        QCOMPARE(library.rowsOf(library.ids.at(1)), 3);
+        QVERIFY(deleter.isDeleting());
+        if (end == u"cancelled") {
+            deleter.cancel();
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(handedOver(finished), library.documents.first(1));
+            for (qsizetype i = 1; i < documentCount; ++i)
+                QCOMPARE(library.rowsOf(library.ids.at(i)), 3);
+            return;
+        }
+        if (end == u"released")
+            held = false;
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(handedOver(finished), library.documents);
+        for (int id : std::as_const(library.ids))
+            QCOMPARE(library.rowsOf(id), 0);
+    }
+
     void longDeletionIsAJobThatCancels()
     {
         Library library;
