@@ -50,6 +50,9 @@ struct SqliteBackgroundCheckpointer::State
     SqliteLogLengths log;
     // The last copy ended before the log's end.
     bool copyEndedShort = false;
+    // A writer asking about a long log handed it to a copy since its last commit; only touched
+    // on the writer's thread.
+    bool handedOver = false;
 };
 
 namespace {
@@ -255,7 +258,9 @@ int SqliteBackgroundCheckpointer::logWritten(
 {
     if (qstrcmp(database, "main") != 0)
         return SQLITE_OK;
-    SqliteLogLengths &log = static_cast<SqliteBackgroundCheckpointer *>(self)->m_state->log;
+    State &state = *static_cast<SqliteBackgroundCheckpointer *>(self)->m_state;
+    state.handedOver = false;
+    SqliteLogLengths &log = state.log;
     const int before = log.pages.exchange(pages);
     // A log shorter than before has started again: none of it is copied yet.
     if (pages < before)
@@ -316,8 +321,11 @@ bool SqliteBackgroundCheckpointer::isCheckpointingLongLog()
         std::lock_guard lock(m_state->mutex);
         endedShort = m_state->copyEndedShort;
     }
-    if (endedShort)
+    // Once a commit: a copy that a reader keeps short again is not made again at every look.
+    if (endedShort && !m_state->handedOver) {
+        m_state->handedOver = true;
         startCheckpoint();
+    }
     return isCheckpointing();
 }
 

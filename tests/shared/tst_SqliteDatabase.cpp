@@ -184,6 +184,7 @@ private Q_SLOTS:
     void copyWaitedForOutlastsReader();
     void longReaderHoldsWriterOnce();
     void longLogNoCopyTakesIsHandedToOne();
+    void longLogKeptShortIsHandedOverOnceACommit();
     void longRestAtTheBoundIsCopiedOffTheWritingThread();
     void memoryNotCounted();
 };
@@ -771,6 +772,30 @@ void TestSqliteDatabase::longLogNoCopyTakesIsHandedToOne()
     QVERIFY(addBlobRows(&database, 1));
     QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
         qPrintable(QString::number(database.logPages())));
+}
+
+// A reader that stays keeps every copy short: a writer that looks again and again while it
+// waits starts no copy after the first until its next commit.
+void TestSqliteDatabase::longLogKeptShortIsHandedOverOnceACommit()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    SqliteDatabase database;
+    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    SqliteDatabase reader;
+    QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
+    reader.startTransaction();
+    QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 0);
+    SqliteBackgroundCheckpointer checkpointer(database.sqliteDatabaseHandle(), path);
+    QVERIFY(addBlobRows(&database, 4200));
+    QTRY_COMPARE(checkpointer.checkpointCount(), 1);
+    QVERIFY(checkpointer.isCheckpointingLongLog());
+    QTRY_COMPARE(checkpointer.checkpointCount(), 2);
+    QVERIFY(!checkpointer.isCheckpointingLongLog());
+    QTest::qWait(50);
+    QCOMPARE(checkpointer.checkpointCount(), 2);
+    QVERIFY(reader.endTransaction());
 }
 
 // Past its bound the log is copied within the writer's commit. A reader of another connection
