@@ -1479,6 +1479,31 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
                     TokenLine(segment.tokens, words.at(w), segment.last), features, separated);
         }
     }
+    // An affiliation's number after a name's last word closes that name where a capitalised
+    // word follows it with no separator ("DAICHI K\u014CNO 4 SIGR\u00DAN
+    // \u00D3LAFSD\u00D3TTIR-BERG 3,2", "M. T. FERN\u00C1NDEZ DE C\u00D3RDOBA 1 Q. B. TRAN 4"): a
+    // name carries its marks after its last word, so the next word opens the next person's.
+    // A given name alone before the mark, or a mark on a line of its own, is a name that TeX
+    // broke between lines with its mark between them ("Aroha" over "3" over
+    // "Thorsteinsd\u00F3ttir").
+    int wordsBefore = 0;
+    for (int t = segment.first + 1; t < segment.last; ++t) {
+        if (segment.tokens.at(t - 1).text.front().isLetter())
+            ++wordsBefore;
+        const QString &text = segment.tokens.at(t).text;
+        const QString &next = segment.tokens.at(t + 1).text;
+        const bool number = text.size() <= 2
+            && std::all_of(
+                text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool oneLine = !(segment.tokens.at(t).layout & Token::NewLine)
+            && !(segment.tokens.at(t + 1).layout & Token::NewLine);
+        if (!number || wordsBefore < 2 || !oneLine || !countsAsPart(t - 1)
+            || !next.front().isUpper())
+            continue;
+        return parseSpaceSeparated(TokenLine(segment.tokens, segment.first, t), features, separated)
+            + parseSpaceSeparated(
+                TokenLine(segment.tokens, t + 1, segment.last), features, separated);
+    }
     // The words of the author's role in brackets after the name and its marks ("Jos\u00E9 Luis
     // Rodr\u00EDguez Zapatero c (Researcher)") are none of the name's: the name's four words
     // stay one person's. The closing bracket may stand with the comma after it, out of the

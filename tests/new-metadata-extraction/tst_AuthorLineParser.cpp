@@ -464,6 +464,16 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("given name, initial and family name, then initials and a family name")
         << u"Gulnara N. Czarnecka H. C. Horv\u00E1th, Mateo N. \u00C7elik"_s
         << QStringList { u"Gulnara N Czarnecka"_s, u"H C Horv\u00E1th"_s, u"Mateo N \u00C7elik"_s };
+    // A row of names in capitals whose only sign between two of them is the first one's mark.
+    QTest::newRow("a mark alone between two names in capitals, before another's list of marks")
+        << u"DAICHI K\u014CNO 4 SIGR\u00DAN \u00D3LAFSD\u00D3TTIR-BERG 3,2"_s
+        << QStringList { u"DAICHI K\u014CNO"_s, u"SIGR\u00DAN \u00D3LAFSD\u00D3TTIR-BERG"_s };
+    QTest::newRow("a mark alone after a family name of two words before initials")
+        << u"M. T. FERN\u00C1NDEZ DE C\u00D3RDOBA 1 Q. B. TRAN 4"_s
+        << QStringList { u"M T FERN\u00C1NDEZ DE C\u00D3RDOBA"_s, u"Q B TRAN"_s };
+    QTest::newRow("a given name alone before a mark stays with the family name after it")
+        << u"Aroha 3 Thorsteinsd\u00F3ttir, Jane Doe"_s
+        << QStringList { u"Aroha Thorsteinsd\u00F3ttir"_s, u"Jane Doe"_s };
     // Two names of a table's columns read as one line, with no separator between them.
     QTest::newRow("a family name opening with its particle after two given names is theirs")
         << u"Jane Doe Jo\u00E3o Paulo de Oliveira Santos"_s
