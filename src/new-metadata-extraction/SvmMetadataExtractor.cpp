@@ -4501,11 +4501,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int wordsAfter = wordsInPart(following, 0, 1);
         const int restEnd = restOfNameEnd(following);
         // Or the list ends with them, when the words before the break are two given names
-        // ("..., Carlos Eduardo" then "Martins Neto").
+        // ("..., Carlos Eduardo" then "Martins Neto"). A word after a particle is a family
+        // name's ("... and Margaret de los Santos"), and a hyphenated given name opens the next
+        // person's name, not a family name's rest ("... and Joost Chen" then "Marie-Claire
+        // Oyelaran", the next block's name beside it).
+        const QString &restFirst = following.at(0).text;
+        const bool givenNameHyphenatedBelow = restFirst.contains(u'-') && !restFirst.endsWith(u'-')
+            && annotated.tokenFeatures.hasFeature(following.first, FeatureEnum::WordList_FirstName);
         const bool givenNamesBefore = wordsBefore == 2 && tokens.count() >= 2
             && annotated.tokenFeatures.hasFeature(tokens.last - 1, FeatureEnum::WordList_FirstName)
             && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
-            && !isSeparatorToken(tokens.at(tokens.count() - 2).text);
+            && !isSeparatorToken(tokens.at(tokens.count() - 2).text)
+            && !isParticle(tokens, tokens.count() - 2) && !givenNameHyphenatedBelow;
         // No word of that rest names an institution: a group's last name ends its line, its
         // affiliation below ("..., and Hemi Zhao" then "Tsinghua University, Beijing, China").
         bool restNamesInstitution = false;

@@ -1337,6 +1337,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // The next block's name beside a block's first line, given after it: no rest of the name
+    // before the break.
+    QTest::newRow("a hyphenated given name below two given names opens the next name")
+        << u"<size 14>Crop Yields: A Case Study\n<size 10>Vaidotas Haile and Joost Chen\n"
+           "Marie-Claire Oyelaran\n<size 9>Universit\u00E0 di Bologna, Bologna, Italy"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
+        << QStringList { u"Vaidotas Haile"_s, u"Joost Chen"_s, u"Marie-Claire Oyelaran"_s };
+    QTest::newRow("a family name with its particles before the break is whole")
+        << u"<size 14>Crop Yields: A Case Study\n<size 10>Saoirse Okonkwo-Bright and Margaret "
+           "de los Santos\nLo\u00EFc Le Goff\n<size 9>Universit\u00E0 di Bologna, Bologna, "
+           "Italy"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
+        << QStringList { u"Saoirse Okonkwo-Bright"_s, u"Margaret de los Santos"_s,
+               u"Lo\u00EFc Le Goff"_s };
     // Author blocks stacked, each name over its address: a block of two names wraps the first
     // before its namesake word.
     QTest::newRow("a block's first name wrapped before its namesake word, the list going on")
