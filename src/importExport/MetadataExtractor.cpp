@@ -362,6 +362,7 @@ QString withParticlesInSurname(const QString &name)
     // and set in lower case again.
     const bool capitals = name == name.toUpper() && name != name.toLower();
     QStringList words = name.simplified().split(u' ');
+    const QStringList printedWords = words;
     // Small capitals print a lower-case particle as a word in capitals ("B. M. DE Vries").
     const auto isCapitals = [](const QString &word) {
         return word.size() > 1 && word == word.toUpper() && word != word.toLower();
@@ -470,8 +471,15 @@ QString withParticlesInSurname(const QString &name)
             static const QSet<QString> openingOnly { u"van"_s, u"von"_s, u"ten"_s, u"ter"_s,
                 u"zu"_s, u"zur"_s, u"'t"_s, u"\u2019t"_s, u"mac"_s, u"nic"_s };
             // In a name set in capitals a word is told from initials by its length.
+            // A particle that the page writes capitalised opens the family name itself, as
+            // Italian and French ones do ("Giovanni Battista Della Valle", "Battista" no given
+            // name of the lists); one inside a family name of two words is in lower case. In
+            // capitals the page does not tell ("D\u00CDAZ DEL CASTILLO").
+            const QString &printedParticle = printedWords.at(i);
+            const bool capitalisedAsPrinted
+                = printedParticle.front().isUpper() && !isCapitals(printedParticle);
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
-                && !patronymics.contains(words.at(i).toCaseFolded())
+                && !capitalisedAsPrinted && !patronymics.contains(words.at(i).toCaseFolded())
                 && !openingOnly.contains(words.at(i).toCaseFolded())
                 && (before != before.toUpper() || (capitals && before.size() > 2))
                 && !givenNames().contains(before.toCaseFolded());

@@ -877,6 +877,9 @@ void TestMetadataExtractor::authorNames_data()
         << u"Luca Dal Monte"_s << QStringList { u"Luca"_s, u"Dal Monte"_s };
     QTest::newRow("an Italian particle of three letters in capitals after two given names")
         << u"Juan Carlos DAL MONTE"_s << QStringList { u"Juan"_s, u"Carlos"_s, u"Dal Monte"_s };
+    QTest::newRow("an Italian particle after a given name no list holds")
+        << u"Giovanni Battista Della Valle"_s
+        << QStringList { u"Giovanni"_s, u"Battista"_s, u"Della Valle"_s };
     QTest::newRow("a particle inside a family name of two words")
         << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
