@@ -10498,10 +10498,10 @@ def number_printed(text, number, issue=None):
     formula's ("34L15", "56J72", "H1", "CO2", "JP21H04567"): none; one that runs into a word is
     a sheet's number or a head's volume that pdftotext joins to the line beside it
     ("measure2185", a table's caption over the head in "Table 1:78Overview"), and counts. With
-    the paper's issue given too, the number is a volume, which is none where it opens a range
-    ("Cabrera 13-15"), stands as a date's day ("revised 23 March", "June 23") or before another
-    issue in brackets, as a cited entry of a list without heading prints it ("136(2),
-    136-148")."""
+    the paper's issue given too, the number is a volume, which is none where it opens or closes a
+    range ("Cabrera 13-15", a page range's last page "pages 108\u2013109"), stands as a date's
+    day ("revised 23 March", "June 23") or before another issue in brackets, as a cited entry of
+    a list without heading prints it ("136(2), 136-148")."""
     if not number:
         return False
     own = own_lines(text)
@@ -10512,7 +10512,7 @@ def number_printed(text, number, issue=None):
             continue
         bracketed = re.match(r"\s?\((\d{1,3})\)", after)
         if issue is not None and (
-                re.match(r"\s?[-\u2013]\s?\d", after)
+                re.match(r"\s?[-\u2013]\s?\d", after) or re.search(r"\d\s?[-\u2013]\s?\Z", before)
                 or re.match(rf"\s(?:{months})\b", after) or re.search(rf"\b(?:{months})\.?\s\Z", before)
                 or (bracketed and bracketed.group(1) != str(issue))):
             continue

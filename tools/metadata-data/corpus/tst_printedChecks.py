@@ -30,6 +30,9 @@ class PrintedChecks(unittest.TestCase):
             ("a date's day", "Received: 5 March 2021   Accepted: 3 May 2022", 5, 10, False),
             ("a date's day after its month", "Preprint submitted to Nature\n\nApril 12, 2016", 12, 1, False),
             ("a street's numbers", "Calle Nicolás Cabrera 13-15, Madrid", 13, 2, False),
+            ("the last page of the paper's range",
+             "Proceedings of the Workshop on Interactive Systems for Digital Libraries 2018, pages 108–109",
+             109, 7, False),
             ("a head's volume that a table's caption over it runs into",
              "Continuity and Change\n(2016): 2191-2193\nTable 1:78Overview\nof the samples", 78, 8, True),
         ]
