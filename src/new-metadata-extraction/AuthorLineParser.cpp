@@ -641,6 +641,22 @@ bool AuthorLineParser::namesInstitution(
     const QString &text = tokens.at(token).text;
     if (isLegalForm(text))
         return true;
+    // Swedish, Norwegian, Danish and German write an institution's word at the end of a
+    // compound ("Sveriges lantbruksuniversitet", "Fachhochschule", "Handelsh\u00F6gskolan",
+    // "Forschungsinstitut"), the languages' own words only: English ones end words of other
+    // kinds ("International", "Undergraduate").
+    static const QStringList compoundEnds { u"universitet"_s, u"universitetet"_s,
+        u"universit\u00E4t"_s, u"hochschule"_s, u"h\u00F6gskola"_s, u"h\u00F6gskolan"_s,
+        u"h\u00F8gskole"_s, u"h\u00F8gskolen"_s, u"h\u00F8jskole"_s, u"institut"_s, u"institutet"_s,
+        u"instituttet"_s, u"akademie"_s, u"klinikum"_s };
+    constexpr qsizetype shortestEnd = 8;
+    if (text.size() > shortestEnd && text.front().isLetter()) {
+        const QString folded = text.toCaseFolded();
+        for (const QString &end : compoundEnds) {
+            if (folded.size() > end.size() && folded.endsWith(end))
+                return true;
+        }
+    }
     if (!text.contains(u'-'))
         return false;
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);

@@ -808,6 +808,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Introduction\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Anna Berg"_s };
+    // Blocks stacked one a line in the text's size: the last block's names below the block above,
+    // whose institution's word ends a Swedish compound.
+    QTest::newRow("names below an affiliation that a compound's last word names")
+        << u"Deep learning\nJane Doe\nSveriges lantbruksuniversitet\nUppsala, Sweden\n"
+           "e-mail: j.doe@example.org\nJohn Smith and Anna Berg\nSchool of Physics\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
