@@ -1596,8 +1596,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // How the line ends, asked several times below.
         const bool endsAddressed = mayHoldAddress(text) && endsWithAddress.match(text).hasMatch();
         const bool endsNumbered = text.endsWith(u'.') && endsWithNumber.match(text).hasMatch();
+        // A heading of a few words in the text's size, a point above the entry's
+        // ("Acknowledgements" below a list set in 9 points), ends it as well.
+        static const QRegularExpression headingWords(
+            u"^\\p{Lu}[\\p{L}\\p{M}\\-]*(?:\\s[\\p{L}\\p{M}\\-]+){0,3}$"_s);
         const bool largerFollows = !nextEntry && withSizes && after < texts.size()
-            && sizes.at(end) > 0 && sizes.at(after) >= sizes.at(end) + largerSizeStep
+            && sizes.at(end) > 0
+            && (sizes.at(after) >= sizes.at(end) + largerSizeStep
+                || (sizes.at(after) > sizes.at(end) && headingWords.match(next).hasMatch()))
             && (endsAddressed || endsNumbered);
         // Right above the next entry the rest ends as an entry does, with a full stop, a number
         // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."

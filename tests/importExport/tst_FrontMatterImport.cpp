@@ -108,6 +108,8 @@ void TestFrontMatterImport::fields_data()
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
         // The rest of an entry that the page before began.
         { "reference-entry-across-pages", 2017, {}, {}, u""_s, u""_s },
+        // The same, the rest ending right above a heading set a point larger.
+        { "reference-entry-across-pages-heading-below", 0, {}, {}, u""_s, u""_s },
         // The same, the rest below the next page's running head ending in a cited work's DOI.
         { "reference-doi-across-pages", 2008, {}, {}, u""_s, {} },
         // The same, a larger float at the foot of the first page between its two parts.
