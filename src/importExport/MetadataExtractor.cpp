@@ -1349,11 +1349,27 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
         for (qsizetype at = 0; at < words.size(); ++at) {
             if (!wordsAt(words, at, Qt::CaseInsensitive))
                 continue;
+            // A running head or foot whose title the page's number overlaps is read with that
+            // number between the title's words ("... of Tidal" over "2 Energy"): the copy goes
+            // on across it.
+            const auto pageNumber = [&words](qsizetype w) {
+                return std::all_of(words.at(w).cbegin(), words.at(w).cend(),
+                    [](QChar c) { return c >= u'0' && c <= u'9'; });
+            };
             const auto copiesTitleAt = [&](qsizetype place) {
                 const qsizetype after = place + name.size();
-                return (place > 0 && at > 0 && same(words.at(at - 1), titleWords.at(place - 1)))
-                    || (after < titleWords.size() && at + name.size() < words.size()
-                        && same(words.at(at + name.size()), titleWords.at(after)));
+                qsizetype before = at - 1;
+                if (before > 0 && pageNumber(before)
+                    && !same(words.at(before), titleWords.value(place - 1)))
+                    --before;
+                qsizetype next = at + name.size();
+                if (next + 1 < words.size() && pageNumber(next)
+                    && !same(words.at(next), titleWords.value(after)))
+                    ++next;
+                return (place > 0 && before >= 0
+                           && same(words.at(before), titleWords.at(place - 1)))
+                    || (after < titleWords.size() && next < words.size()
+                        && same(words.at(next), titleWords.at(after)));
             };
             const bool titleCopy
                 = isShortTitle || std::any_of(inTitle.cbegin(), inTitle.cend(), copiesTitleAt);

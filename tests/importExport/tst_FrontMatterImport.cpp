@@ -175,6 +175,8 @@ void TestFrontMatterImport::fields_data()
         { "acm-ccs-concepts", 2021, {}, {}, u""_s, u""_s },
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
+        // Nor is such a name after a page's number that a running foot's title overlaps.
+        { "running-foot-title-across-page-number", 2009, {}, {}, u""_s, u""_s },
         // The rest of a cited entry that a two-column page reads apart from the entry, below the
         // list's heading, lends none of its journal, volume, issue and pages, also in three lines
         // or closed by its year or pages before its DOI; the paper's own citation read there from
