@@ -666,7 +666,8 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // list in two columns read as rows may set apart from the rest of its entry; nor does it stand
 // alone on the line below one of such a year and page range alone ("(1999) 1267\u20131269."),
 // the end of an entry that the next column's top goes on with, unless the page sets it apart
-// below that line (one of apart, doiLinesSetApart's pairs). Above the paper's
+// below that line (one of apart, doiLinesSetApart's pairs) or that line ends a proceedings
+// paper's note of its own pages. Above the paper's
 // title no reference list begins: there the line is the journal's head, broken in two ("Journal
 // of Things 12" then "(2020) 1024\u20131027. https://doi.org/10.1/x"), and its DOI the paper's.
 QString withoutAddressesBelowIntroduction(
@@ -712,6 +713,22 @@ QString withoutAddressesBelowIntroduction(
             QVector<QString>(lines.cbegin() + first, lines.cbegin() + i + 1))
                     .isEmpty();
     };
+    // A proceedings paper's own note opens its line and ends with the paper's pages ("In
+    // Proceedings of the ... (CMN 2011), Granada, Spain, July 2011, pages" then "1449\u20131450."):
+    // the DOI below it is the paper's.
+    static const QRegularExpression proceedingsNote(
+        u"^In Proceedings of\\b.*\\b(?:pages|pp\\.)\\s?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
+        u"\\d{1,6}\\.$"_s);
+    const auto endsProceedingsNote = [&lines](qsizetype i) {
+        constexpr qsizetype noteLines = 4;
+        QString note = lines.at(i).trimmed();
+        for (qsizetype k = i - 1; k >= std::max<qsizetype>(0, i - noteLines + 1); --k) {
+            note.prepend(lines.at(k).trimmed() + u' ');
+            if (lines.at(k).trimmed().startsWith(u"In Proceedings of"_s))
+                return proceedingsNote.match(note).hasMatch();
+        }
+        return false;
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // Both patterns end in a DOI: a line without its "10." and slash is passed over.
         if (!lines.at(i).contains(u"10."_s) || !lines.at(i).contains(u'/'))
@@ -725,6 +742,7 @@ QString withoutAddressesBelowIntroduction(
         if (i > 0 && address.match(lines.at(i).trimmed()).hasMatch()
             && (heading.match(lines.at(i - 1).trimmed()).hasMatch()
                 || (i > titleLine && pagesEnd.match(lines.at(i - 1).trimmed()).hasMatch()
+                    && !endsProceedingsNote(i - 1)
                     && !apart.contains(
                         lines.at(i - 1).simplified() + u'\n' + lines.at(i).simplified())))) {
             lines[i].clear();

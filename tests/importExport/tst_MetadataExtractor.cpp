@@ -279,6 +279,20 @@ void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
               "1470\u20131473. DOI: "_s
             + doi + u"\n1470\nIntroduction"_s
         << title << doi;
+    // A proceedings paper's own note of its pages, the DOI alone below it; a cited entry of
+    // proceedings whose pages stand alone on their line keeps its DOI.
+    QTest::newRow("a proceedings paper's pages and DOI after its note below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"In Proceedings of the Workshop on Computational Models\nof Narrative (CMN 2011), "
+              "Granada, Spain, July 2011, pages\n1449\u20131450.\nhttps://doi.org/"_s
+            + doi + u"\nresults in the light of earlier studies."_s
+        << title << doi;
+    QTest::newRow("a cited entry's proceedings pages above its DOI below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"Harris, A. (2011). Narrative flow. In Proceedings of the\nWorkshop on "
+              "Computational Models of Narrative,\n1449\u20131450.\nhttps://doi.org/"_s
+            + doi + u"\nREFERENCES\n[1] Harris, A., Groundwater Flow"_s
+        << title << QString();
     QTest::newRow("no title read")
         << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
             + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
