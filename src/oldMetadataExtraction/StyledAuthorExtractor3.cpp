@@ -295,7 +295,12 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
                 givenOnly = givenOnly && !isInstitutionWord(text)
                     && (tail == 1 ? given.match(text).hasMatch() : initial.match(text).hasMatch());
             }
+            // A given name alone before the break may have the initials of its middle names open
+            // the next line before the family name ("..., and Vaidotas" then "M. Choi").
             qsizetype family = 0;
+            while (tail == 1 && family + 1 < next.words.size()
+                && initial.match(next.words.at(family).text).hasMatch())
+                ++family;
             while (family + 1 < next.words.size() && particles.contains(next.words.at(family).text))
                 ++family;
             const QString &first = next.words.at(family).text;

@@ -126,6 +126,11 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and G."_s, 12),
                line(u"Smith-Jones"_s, 12) }
         << Texts { u"M. W. Berg"_s, u"K. Papadopoulos"_s, u"G. Smith-Jones"_s };
+    QTest::newRow("a name broken after its given name goes on with its initial at the next line")
+        << QVector<Line> { Title,
+               line(u"Zihan C. ter Horst, William P. Pacheco-Quispe and Vaidotas"_s, 12),
+               line(u"M. Choi"_s, 12) }
+        << Texts { u"Zihan C. ter Horst"_s, u"William P. Pacheco-Quispe"_s, u"Vaidotas M. Choi"_s };
     QTest::newRow("a list in capitals broken after AND and a given name goes on at the next line")
         << QVector<Line> { Title, line(u"MARY JONES, PETER BROWN, AND SITI"_s, 12),
                line(u"DELACROIX-MARCHAL"_s, 12) }
