@@ -295,10 +295,15 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
                 givenOnly = givenOnly && !isInstitutionWord(text)
                     && (tail == 1 ? given.match(text).hasMatch() : initial.match(text).hasMatch());
             }
-            // A given name alone before the break may have the initials of its middle names open
-            // the next line before the family name ("..., and Vaidotas" then "M. Choi").
+            // The list's last given name alone after its "and" may have the initials of its
+            // middle names open the next line before the family name ("..., and Vaidotas" then
+            // "M. Choi"); an address's last piece ("..., Z\u00fcrich, Switzerland") is no given
+            // name.
+            const QString &before = line.words.at(start - 1).text;
+            const bool lastName
+                = tail == 1 && (before == "and"_L1 || before == "AND"_L1 || before == "&"_L1);
             qsizetype family = 0;
-            while (tail == 1 && family + 1 < next.words.size()
+            while (lastName && family + 1 < next.words.size()
                 && initial.match(next.words.at(family).text).hasMatch())
                 ++family;
             while (family + 1 < next.words.size() && particles.contains(next.words.at(family).text))

@@ -131,6 +131,10 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Zihan C. ter Horst, William P. Pacheco-Quispe and Vaidotas"_s, 12),
                line(u"M. Choi"_s, 12) }
         << Texts { u"Zihan C. ter Horst"_s, u"William P. Pacheco-Quispe"_s, u"Vaidotas M. Choi"_s };
+    QTest::newRow("an address's country joins no initials and name below") << QVector<Line> {
+        Title, line(u"In\u00eas H. Ccahuana"_s, 12),
+        line(u"ETH Z\u00fcrich, Z\u00fcrich, Switzerland"_s, 12), line(u"M. K. Gunnlaugsson"_s, 12)
+    } << Texts { u"In\u00eas H. Ccahuana"_s, u"M. K. Gunnlaugsson"_s };
     QTest::newRow("a list in capitals broken after AND and a given name goes on at the next line")
         << QVector<Line> { Title, line(u"MARY JONES, PETER BROWN, AND SITI"_s, 12),
                line(u"DELACROIX-MARCHAL"_s, 12) }
