@@ -5087,8 +5087,8 @@ def new4_sugconf(p):
     return doc, {"class": "sugconf", "columns": 1, "cover": False}
 
 
-# The number of groups of names that iagproc's title box holds, by the paper's title and drawn
-# names, where fewer than the drawn ones fit (see make_one).
+# The number of groups of names that iagproc's (and extproc's) title box holds, by the paper's
+# title and drawn names, where fewer than the drawn ones fit (see make_one).
 IAGPROC_GROUPS = {}
 
 
@@ -5772,7 +5772,12 @@ def new7_extproc(p):
     meeting = name + ((" (" + short + " " + str(p.year) + ")") if short else "")
     p.journal, p.journal_short = "Proceedings of the " + meeting, (short + " " + str(p.year)) if short else ""
     order, affs = new_affiliations(p, g)
-    blocks = new4_blocks(p, 6, 2)
+    # The title's box is 2.25 inches high and overprints the abstract and the columns with
+    # what does not fit: a paper whose box overflows is made again with fewer blocks, as
+    # iagproc's is.
+    p.title_box_key = (p.title, tuple(p.name(a) for a in p.authors))
+    blocks = new4_blocks(p, IAGPROC_GROUPS.get(p.title_box_key, 6), 2)
+    p.title_box_groups = len(blocks)
     out = []
     for x, names in blocks:
         lines = [" and ".join(tex(p.name(a)) for a in names)] + [tex(part) for part in affs[x].split(", ", 1)]
@@ -10741,9 +10746,9 @@ def make_one(args):
                 shutil.copy(os.path.join(tmp, "paper.tex"),
                             os.path.join(keep, f"{name}-{attempt}-{p.layout}.tex"))
                 continue
-            # iagproc's title box of fixed height overprints the columns with the groups of
-            # names that do not fit in it: they are left out, the last first.
-            while (pdf and p.layout == "new4-iagproc" and p.title_box_groups > 1
+            # iagproc's and extproc's title boxes of fixed height overprint the columns with the
+            # groups of names that do not fit in them: they are left out, the last first.
+            while (pdf and p.layout in ("new4-iagproc", "new7-extproc") and p.title_box_groups > 1
                    and title_box_overflows(source, tmp)):
                 IAGPROC_GROUPS[p.title_box_key] = p.title_box_groups - 1
                 p, meta, source = render(set_name, index, seed, attempt, journals)
