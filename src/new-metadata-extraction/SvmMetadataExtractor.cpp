@@ -3312,10 +3312,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A line of names beside an author line that names no one ("KDD '19, August 4, 2019,
     // Anchorage, AK, USA" between a running head's lines) goes on with nothing.
     // "Jane Doe" then "and John Smith": the list's last name broken before its "and".
+    // So is the list's "and" with the last given name alone, its family name and marks on the
+    // next line in its size ("and Ingvild" then "Nakamura-Lindt 3"), a given name that no word
+    // list may hold.
+    const auto givenAloneAfterAnd = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (tokens.count() != 2 || !separatesNames(tokens.at(0).text)
+            || tokens.at(0).text.startsWith(u',') || !isNameWordText(tokens.at(1).text)
+            || holdsDigit(tokens.at(1).text) || line + 1 >= lineCount
+            || citation.at(line + 1) || floats.at(line + 1))
+            return false;
+        const TokenLine &below = annotated.lines.at(line + 1);
+        if (below.count() == 0 || !isNameWordText(below.at(0).text)
+            || std::abs(wordSize(below) - wordSize(tokens)) >= nearlySameSize)
+            return false;
+        return std::all_of(below.tokens.cbegin() + below.first + 1,
+            below.tokens.cbegin() + below.last + 1, [](const Token &token) {
+                return std::all_of(token.text.cbegin(), token.text.cend(),
+                    [](QChar c) { return c.isDigit() || c == u','; });
+            });
+    };
     const auto opensWithAnd = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
-        return tokens.count() > 2 && tokens.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0
-            && readsAsNames(tokens, annotated.tokenFeatures);
+        return (tokens.count() > 2 && tokens.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0
+                   && readsAsNames(tokens, annotated.tokenFeatures))
+            || givenAloneAfterAnd(line);
     };
     // A list set in capitals, its author line in capitals too ("PETRA QUISPE, ANA SOF\u00CDA"
     // over "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT"), reads as names as mixed case would.

@@ -1304,6 +1304,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Ioana Moreau"_s, u"Jan-Willem ter Steege"_s,
                u"Mar\u00EDa del Pilar S\u00E1nchez-Vizca\u00EDno"_s, u"Annelies de Wit"_s,
                u"Folasade Ruatapu"_s, u"Mele Pietil\u00E4"_s };
+    QTest::newRow("the list's \"and\" and a given name alone over the family name below")
+        << u"<size 8>Submitted to Tectonics, September 2010\n<size 14>Attribution and "
+           "Representation of Household\nConsumption\n<size 11>Juan Carlos Kask-Sepp,<size 7>1 "
+           "<size 11>Mihai Ozoli\u0146\u0161,<size 7>2,1 <size 11>Dagnija Xu,<size 7>3 <size "
+           "11>Aurimas Patel,<size 7>1\n<size 11>Bartholom\u00E4us Adeyemi-Cole,<size 7>3 "
+           "<size 11>Tupac Fern\u00E1ndez,<size 7>3\n<size 11>and Ingvild\nNakamura-Lindt<size "
+           "7>3"_s
+            + body
+        << QList<int> { -1, 2, 2, 1, 1, -1, -1, -1, -1 }
+        << u"Attribution and Representation of Household Consumption"_s
+        << QStringList { u"Juan Carlos Kask-Sepp"_s, u"Mihai Ozoli\u0146\u0161"_s,
+               u"Dagnija Xu"_s, u"Aurimas Patel"_s, u"Bartholom\u00E4us Adeyemi-Cole"_s,
+               u"Tupac Fern\u00E1ndez"_s, u"Ingvild Nakamura-Lindt"_s };
     // An affiliation's letter run together with the number of the corresponding author's
     // footnote ("b1"), also after another mark ("c,b1"), on a line that goes on after "and".
     QTest::newRow("a mark of a letter and a footnote's number after a name is no word of it")
