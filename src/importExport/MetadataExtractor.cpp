@@ -1240,11 +1240,14 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
 // column, each with that line: the line above, a line feed, the DOI's line. A line set wholly
 // smaller than every word of the one above stands apart too, however close below it: a note at
 // the page's foot right under a list's last entry ("101\u2013117." then the paper's own
-// "https://doi.org/10.1/x" in the notes' size).
+// "https://doi.org/10.1/x" in the notes' size). So does a line set smaller than the one above
+// where it is further below it than that line stands below its own line above: an unmarked foot
+// note ("DOI 10.1/x") right below the column's last line.
 QSet<QString> doiLinesSetApart(PdfTextExtractor *extractor, int lastPage)
 {
     static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/"_s);
     const auto bySize = [](const auto &a, const auto &b) { return a.fontSize < b.fontSize; };
+    constexpr qreal widerSpacing = 1.25;
     QSet<QString> pairs;
     for (int page = 1; page <= std::min(lastPage, extractor->pageCount()); ++page) {
         // As the identifiers' text reads the page.
@@ -1255,11 +1258,24 @@ QSet<QString> doiLinesSetApart(PdfTextExtractor *extractor, int lastPage)
             if (line.words.isEmpty() || above.words.isEmpty())
                 continue;
             const int size = std::max(above.words.first().fontSize, line.words.first().fontSize);
+            const auto smallerNoteBelow = [&] {
+                if (i < 2 || line.words.first().fontSize >= above.words.first().fontSize
+                    || line.words.first().fontSize <= 0)
+                    return false;
+                const QRectF &before = lines.at(i - 2).box;
+                const QRectF &box = line.box;
+                return !before.isNull() && !above.box.isNull() && !box.isNull()
+                    && before.bottom() < above.box.bottom() && before.left() < above.box.right()
+                    && above.box.left() < before.right() && box.left() < above.box.right()
+                    && above.box.left() < box.right()
+                    && box.bottom() - above.box.bottom()
+                    > widerSpacing * (above.box.bottom() - before.bottom());
+            };
             const bool smaller = !above.box.isNull() && !line.box.isNull()
                 && line.box.top() >= above.box.bottom()
                 && std::ranges::max(line.words, bySize).fontSize
                     < std::ranges::min(above.words, bySize).fontSize;
-            if (smaller || standsApartBelow(above.box, line.box, size)) {
+            if (smaller || standsApartBelow(above.box, line.box, size) || smallerNoteBelow()) {
                 const QString text = line.GetText();
                 if (doi.match(text).hasMatch())
                     pairs.insert(above.GetText() + u'\n' + text);

@@ -296,6 +296,10 @@ void TestFrontMatterImport::identifiers_data()
     // acknowledgements above the list's heading.
     QTest::newRow("letter-list-entry-doi-atop-column") << QString() << QString() << QString();
     QTest::newRow("letter-list-entry-doi-below-body") << QString() << QString() << QString();
+    // The paper's own DOI in an unmarked foot note right below the page's last entry, which
+    // ended with its pages, at the indent that the entries hang from: set smaller and further
+    // below it than the entry's lines stand apart.
+    QTest::newRow("list-foot-note-doi") << u"10.5555/traffic.1989.0212"_s << QString() << QString();
 }
 
 void TestFrontMatterImport::identifiers()
