@@ -3319,8 +3319,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         if (tokens.count() != 2 || !separatesNames(tokens.at(0).text)
             || tokens.at(0).text.startsWith(u',') || !isNameWordText(tokens.at(1).text)
-            || holdsDigit(tokens.at(1).text) || line + 1 >= lineCount
-            || citation.at(line + 1) || floats.at(line + 1))
+            || holdsDigit(tokens.at(1).text) || line + 1 >= lineCount || citation.at(line + 1)
+            || floats.at(line + 1))
             return false;
         const TokenLine &below = annotated.lines.at(line + 1);
         if (below.count() == 0 || !isNameWordText(below.at(0).text)

@@ -1314,9 +1314,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 2, 1, 1, -1, -1, -1, -1 }
         << u"Attribution and Representation of Household Consumption"_s
-        << QStringList { u"Juan Carlos Kask-Sepp"_s, u"Mihai Ozoli\u0146\u0161"_s,
-               u"Dagnija Xu"_s, u"Aurimas Patel"_s, u"Bartholom\u00E4us Adeyemi-Cole"_s,
-               u"Tupac Fern\u00E1ndez"_s, u"Ingvild Nakamura-Lindt"_s };
+        << QStringList { u"Juan Carlos Kask-Sepp"_s, u"Mihai Ozoli\u0146\u0161"_s, u"Dagnija Xu"_s,
+               u"Aurimas Patel"_s, u"Bartholom\u00E4us Adeyemi-Cole"_s, u"Tupac Fern\u00E1ndez"_s,
+               u"Ingvild Nakamura-Lindt"_s };
     // An affiliation's letter run together with the number of the corresponding author's
     // footnote ("b1"), also after another mark ("c,b1"), on a line that goes on after "and".
     QTest::newRow("a mark of a letter and a footnote's number after a name is no word of it")
