@@ -6719,9 +6719,25 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         while (to + 1 < lineCount && oneComma(to + 1)
             && std::abs(fontSize(to + 1) - fontSize(line)) < nearlySameSize)
             ++to;
+        // The same words after the comma on two lines of the run are a shared company, no
+        // name: no two authors are one person.
+        const auto afterComma = [&annotated](int l) {
+            const TokenLine &tokens = annotated.lines.at(l);
+            int comma = 1;
+            while (tokens.at(comma).text != ","_L1)
+                ++comma;
+            QStringList words;
+            for (int t = comma + 1; t < tokens.count(); ++t)
+                words.append(tokens.at(t).text);
+            return words;
+        };
         int affiliated = 0;
-        for (int l = from; l <= to; ++l)
-            affiliated += namesBeforeAffiliation(l).isEmpty() ? 0 : 1;
+        for (int l = from; l <= to; ++l) {
+            bool shared = false;
+            for (int o = from; o <= to && !shared; ++o)
+                shared = o != l && afterComma(o) == afterComma(l);
+            affiliated += shared || !namesBeforeAffiliation(l).isEmpty() ? 1 : 0;
+        }
         return to - from + 1 >= fewestGroupLines && 2 * affiliated >= to - from + 1;
     };
     const auto namesOf = [&](int line) {

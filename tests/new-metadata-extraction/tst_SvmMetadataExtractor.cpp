@@ -1526,6 +1526,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, -1, -1, -1, -1 }
         << u"Scalable Deconvolution for Hospital Readmissions"_s
         << QStringList { u"M A Farahani"_s, u"S Brynj\u00F3lfsson"_s, u"K Quisbert"_s };
+    // The same company after every line's comma is the names' affiliation, even where it
+    // reads as a name and no line of the run names an institution.
+    QTest::newRow("names one a line, each with the same company reading as a name")
+        << u"<size 7>Paper 1642-2007\n<b><size 14>On the mapping of language models\n"
+           "<size 10>A. Gudmundsson, Kaiser Permanente\nW. de los Santos, Kaiser Permanente\n"
+           "ABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1 } << u"On the mapping of language models"_s
+        << QStringList { u"A Gudmundsson"_s, u"W de los Santos"_s };
     // An acronym last on its line is no given name of the next line's name.
     QTest::newRow("a company's acronym after a name's comma over the next name's initial")
         << u"<size 7>Paper 2697-2019\n<b><size 14>An Efficient Evaluation Approach to Supply "
