@@ -1045,6 +1045,15 @@ bool opensWithByAndNames(const TokenLine &line, const TokenFeatureMap &features)
 {
     if (line.count() < 3 || line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0)
         return false;
+    // A number of four digits or more is no name's mark but a grant's, after the funder that
+    // an acknowledgement's "supported by" names ("by ANID FONDECYT Iniciaci\u00F3n 11220456").
+    constexpr qsizetype fewestGrantDigits = 4;
+    for (int t = 1; t < line.count(); ++t) {
+        const QString &text = line.at(t).text;
+        if (text.size() >= fewestGrantDigits
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
     return readsAsNames(TokenLine(line.tokens, line.first + 1, line.last), features);
 }
 

@@ -3438,6 +3438,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + u"\n<size 8>C. Featherstonehaugh and S. C. Kask-Sepp are"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Deep learning"_s
         << QStringList { u"Charles Featherstonehaugh"_s, u"Sabine C Kask-Sepp"_s };
+    // A funder's acronyms after "by" in the acknowledgements name no author.
+    QTest::newRow("a funder after the acknowledgements' \"by\" is no author")
+        << u"<size 18>Deep learning\n<size 10>Ngaio Fischer, Gintaras Xu\nKAIST, Daejeon, "
+           "Republic of Korea\nMin-jun Karimzadeh\nUniversit\u00E0 di Bologna, Bologna, Italy\n"
+           "Abstract. The text goes on here.\nAcknowledgements\nWe thank Prof. Wei-Chen Lin and "
+           "Carmen De la\nCruz for discussions. This work was supported\nby ANID FONDECYT "
+           "Iniciaci\u00F3n 11220456 and\nby the Universidade de S\u00E3o Paulo."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1, -1, 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ngaio Fischer"_s, u"Gintaras Xu"_s, u"Min-jun Karimzadeh"_s };
     // Inside the list, before names that repeat no one, such a name is another author's.
     QTest::newRow("an author's initials inside the list name a namesake, no repeat")
         << u"<size 18>Deep learning\n<size 12>Thi S\u00F8rensen, Eszter Tupa, L. Hashimoto, E. "
