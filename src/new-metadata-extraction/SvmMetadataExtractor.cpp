@@ -4988,13 +4988,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (restEnd <= 0 || separator >= following.count()
             || !isSeparatorToken(following.at(separator).text))
             return -1;
-        // The name may open with initials ("I. Fern\u00E1ndez de" then "C\u00F3rdoba and T. T.").
+        // The name may open with initials ("I. Fern\u00E1ndez de" then "C\u00F3rdoba and T. T.")
+        // or carry them after its given name ("Karl-Heinz A. zu" then "Wied and Gunnhild").
         bool nameWord = false;
         for (int t = 0; t < tokens.count(); ++t) {
             const QString &text = tokens.at(t).text;
             nameWord = nameWord || isNameWord(text);
-            if (!isNameWord(text) && !isParticle(tokens, t)
-                && !(!nameWord && (isInitialPart(text) || text == "."_L1)))
+            if (!isNameWord(text) && !isParticle(tokens, t) && !isInitialPart(text)
+                && text != "."_L1)
                 return -1;
         }
         if (!nameWord)

@@ -1607,6 +1607,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, 1, -1, -1, -1, 2, -1, -1 } << u"Fast Transport of Coral Bleaching"_s
         << QStringList { u"I Fern\u00E1ndez de C\u00F3rdoba"_s, u"T T Nguyen"_s };
+    QTest::newRow("a block's first name after initials wrapped after a particle, unlabelled")
+        << u"<b><size 11>Karl-Heinz A. zu\nWied and Gunnhild\nNakagawa\n</b><size 8>Department "
+           "of Chemistry\nTexas A&M University\nCollege Station, TX, USA\n<b><size 11>Yann N. Le "
+           "Goff\n</b><size 8>KAIST\nDaejeon\nRepublic of Korea\n<b><size 16>A Sparse Synthesis "
+           "Approach to\nBird Migration\n</b>"_s
+            + body
+        << QList<int> { 1, -1, -1, -1, 1, 1, 1, 1, -1, -1, 2, 2, -1, -1 }
+        << u"A Sparse Synthesis Approach to Bird Migration"_s
+        << QStringList { u"Karl-Heinz A zu Wied"_s, u"Gunnhild Nakagawa"_s, u"Yann N Le Goff"_s };
     QTest::newRow("a block's first name wrapped before the separator, the second after it")
         << u"<b><size 11>Luiz Carlos dos Santos\nFilho and In\u00E9s\nFern\u00E1ndez de "
            "C\u00F3rdoba\n</b><size 8>Department of Electrical and\nComputer Engineering\nAalto "
