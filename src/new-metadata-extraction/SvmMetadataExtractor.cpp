@@ -4045,6 +4045,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // A narrow block of two names wraps the second after the separator that opens the next
+    // line ("Yewande Schneider" then "and Robert" then "Karimzadeh"), over its address set
+    // smaller: those lines are names too.
+    for (int i = 0; i + 3 < lineCount; ++i) {
+        const int joined = i + 1;
+        const int rest = i + 2;
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || citation.at(i)
+            || !opensAlike(i, joined) || !opensAlike(i, rest)
+            || lineLabels.at(joined) != LineClassifier::OtherLine
+            || lineLabels.at(rest) != LineClassifier::OtherLine || citation.at(joined)
+            || citation.at(rest) || annotated.lines.at(joined).count() < 2
+            || !separatesNames(annotated.lines.at(joined).at(0).text)
+            || annotated.lines.at(rest + 1).count() == 0
+            || wordSize(annotated.lines.at(rest + 1))
+                >= wordSize(annotated.lines.at(rest)) - nearlySameSize)
+            continue;
+        const TokenLine name(annotated.lines.at(joined).tokens,
+            annotated.lines.at(joined).first + 1, annotated.lines.at(rest).last);
+        if (readsAsNames(name, annotated.tokenFeatures)
+            && parser.parse(name, annotated.tokenFeatures).size() == 1) {
+            lineLabels[joined] = LineClassifier::AuthorLine;
+            lineLabels[rest] = LineClassifier::AuthorLine;
+        }
+    }
     // So do the names above the first that the classifiers found, each over its affiliation's
     // one line ("Amaru Moreau", "National University of Singapore", "Jane Doe", "University of
     // Ghana", then the labelled "E. Thorvaldsen"), the first right below the title. Read from

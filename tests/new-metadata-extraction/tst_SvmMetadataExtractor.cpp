@@ -1590,6 +1590,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 1, -1, 1, -1, 1, 1, 1, -1, 1, 1, 2, -1, -1 }
         << u"Solar Cells: Real-Time Regression"_s
         << QStringList { u"Camila Gunnlaugsson"_s, u"Bahram \u00C7elik"_s, u"Yan Allen"_s };
+    QTest::newRow("a block's last name wrapped after the separator that opens its line")
+        << u"<b><size 11>Folake Dubois <size 7>1\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1\nColombia\nemail: f.dubois@riverbend.org\n<b><size 11>Yewande "
+           "Schneider\nand Robert\nKarimzadeh\n</b><size 8>Department of Chemistry\nGeorgia "
+           "Institute of Technology\nAtlanta, GA, USA\n<b><size 16>A Variational Triangulation\n"
+           "Approach to Rainfall Extremes\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"A Variational Triangulation Approach to Rainfall Extremes"_s
+        << QStringList { u"Folake Dubois"_s, u"Yewande Schneider"_s, u"Robert Karimzadeh"_s };
     QTest::newRow("a block's first name wrapped before the list goes on")
         << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
            "Bogot\u00E1, Colombia\n<b><size 11>Nurul Huda binti\nIsmail and Ottokar\nFontaine\n"
