@@ -2260,7 +2260,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // The abstract's heading alone on its line is no line of an entry: a run of lines read as
     // the list that holds it is the front matter's ("4 KAIST, Daejeon, Republic of Korea", a
     // numbered affiliation that reads as a name before its given name, then the date and the
-    // abstract).
+    // abstract). Below the list's heading the run is a list all the same, which a short paper
+    // sets beside the abstract and the reading gives above it ("LITERATURE CITED", its
+    // entries, then "ABSTRACT"): the entries above the abstract's heading stay the list's.
     static const QRegularExpression abstractHeading(u"^(?i:abstract)[.:]?$"_s);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!list.at(i) || !abstractHeading.match(texts.at(i).trimmed()).hasMatch())
@@ -2271,6 +2273,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         qsizetype last = i;
         while (last + 1 < texts.size() && list.at(last + 1))
             ++last;
+        if (first > 0 && isHeading(texts.at(first - 1).trimmed()))
+            first = i;
         for (qsizetype k = first; k <= last; ++k)
             list[k] = false;
         i = last;

@@ -1163,6 +1163,30 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                 u"https://doi.org/10.2012/met22785"_s, u"1128\u20131152."_s,
                 u"5. Oyelaran, R., Oliveira, T., Fitzgerald, P.,"_s })
     } << u"DOI"_s << QVector<QString> { u"10.1111/1365-2664.13579"_s, u"10.2012/met22785"_s };
+    // A short paper's list, its heading in capitals, that the reading gives above the abstract
+    // beside it.
+    const QVector<QVector<Line>> listAboveAbstract { plainLines({ u"Proceedings of the ASME 2020"_s,
+        u"Manufacturing Science and Engineering Conference"_s, u"MSEC2020"_s,
+        u"October 18\u201328, 2020, Pittsburgh, PA"_s, u"MSEC2020-107954"_s,
+        u"HOW STOCHASTIC IS FORECASTING OF COMPOSITE MATERIALS?"_s, u"Radka Kask-Sepp"_s,
+        u"Aarhus Universitet"_s, u"Aarhus"_s, u"Denmark"_s, u"with the effects reported here."_s,
+        u"REFERENCES"_s, u"Petrov, M. (2016). Bird Migration of rainfall extremes."_s,
+        u"Archives of Scientific Psychology, 3(3), 1045\u20131072."_s,
+        u"doi:10.1016/j.eswa.2016.10.324"_s,
+        u"Brynj\u00F3lfsson, T., Dubois, W. (2007). Microbial Communities of"_s,
+        u"medical images. Aquaculture Environment Interactions,"_s,
+        u"75(9), 1605\u20131633. http://dx.doi.org/10.3326/abc66960"_s,
+        u"Lopez-Garcia, M. (2003). Rainfall Extremes of quantum dots."_s, u"ABSTRACT"_s,
+        u"method and the experiments in turn, and discuss the re-"_s,
+        u"sults in the light of earlier studies. Our findings suggest that"_s,
+        u"Keywords: epidemiology, signal processing, time series,"_s, u"1. INTRODUCTION"_s,
+        u"The present work addresses a problem of long standing"_s,
+        u"interest in the field. We describe the data, the method and"_s, u"1"_s,
+        u"Copyright \u00A9 2027 by ASME"_s }) };
+    for (const QString &field : { u"DOI"_s, u"Volume"_s, u"Pages"_s }) {
+        QTest::addRow("no %s from a list the reading gives above the abstract", qPrintable(field))
+            << listAboveAbstract << field << QVector<QString> {};
+    }
     QTest::newRow("sheets numbered from 1") << sheets(1, 3, u"%1"_s) << u"Pages"_s
                                             << QVector<QString> {};
     QTest::newRow("sheets numbered from 1 as \"Page n\"")
