@@ -6761,15 +6761,19 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             while (tokens.at(comma).text != ","_L1)
                 ++comma;
             QStringList words;
-            for (int t = comma + 1; t < tokens.count(); ++t)
+            bool word = false;
+            for (int t = comma + 1; t < tokens.count(); ++t) {
                 words.append(tokens.at(t).text);
-            return words;
+                word = word || (tokens.at(t).text.size() > 1 && isNameWordText(tokens.at(t).text));
+            }
+            // Marks, numbers or lower-case words alone are no company.
+            return word ? words : QStringList();
         };
         int affiliated = 0;
         for (int l = from; l <= to; ++l) {
             bool shared = false;
             for (int o = from; o <= to && !shared; ++o)
-                shared = o != l && afterComma(o) == afterComma(l);
+                shared = o != l && !afterComma(l).isEmpty() && afterComma(o) == afterComma(l);
             affiliated += shared || !namesBeforeAffiliation(l).isEmpty() ? 1 : 0;
         }
         return to - from + 1 >= fewestGroupLines && 2 * affiliated >= to - from + 1;
