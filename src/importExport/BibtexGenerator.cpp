@@ -150,7 +150,13 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
     const auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
-        QString encoded = m_parser.encode(text.mid(start, end - start));
+        // The reader reads the character references of HTML ("&amp;"): an ampersand that starts
+        // one goes out as a reference of its own, bare, as the reader reads it ("&#38;amp;").
+        const QString segment = text.mid(start, end - start);
+        const QString kept = ImportUtilities::withCharacterReferencesKept(segment);
+        QString encoded = m_parser.encode(kept);
+        if (kept.size() != segment.size())
+            encoded.replace(m_parser.encode(u"&#38;"_s), u"&#38;"_s);
         // A group right after a command word would be read as its argument: "{\\ss} " is
         // written "\\ss{} " there.
         const qsizetype close = encoded.indexOf(u'}');

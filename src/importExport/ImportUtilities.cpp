@@ -247,35 +247,69 @@ QString ImportUtilities::plainArxivId(const QString &text)
     return ArxivIdExtractor::isArxivId(identifier) ? identifier : trimmed;
 }
 
+namespace {
+
+const QRegularExpression &characterReference()
+{
+    static const QRegularExpression reference(
+        u"&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|(amp|lt|gt|quot|apos|nbsp));"_s);
+    return reference;
+}
+
+// The character a reference matched names, or nothing where it names none.
+QString referencedCharacter(const QRegularExpressionMatch &match)
+{
+    static const QHash<QString, QString> named { { u"amp"_s, u"&"_s }, { u"lt"_s, u"<"_s },
+        { u"gt"_s, u">"_s }, { u"quot"_s, u"\""_s }, { u"apos"_s, u"'"_s },
+        { u"nbsp"_s, QString(QChar(0x00A0)) } };
+    if (match.hasCaptured(3))
+        return named.value(match.captured(3));
+    bool ok = false;
+    const char32_t code = match.hasCaptured(1) ? match.captured(1).toUInt(&ok, 10)
+                                               : match.captured(2).toUInt(&ok, 16);
+    // NUL, halves of surrogate pairs and numbers past Unicode name no character.
+    if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code))
+        return QString::fromUcs4(&code, 1);
+    return QString();
+}
+
+} // namespace
+
 QString ImportUtilities::withCharacterReferencesDecoded(const QString &text)
 {
     if (!text.contains(u'&'))
         return text;
-    static const QRegularExpression reference(
-        u"&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|(amp|lt|gt|quot|apos|nbsp));"_s);
-    static const QHash<QString, QString> named { { u"amp"_s, u"&"_s }, { u"lt"_s, u"<"_s },
-        { u"gt"_s, u">"_s }, { u"quot"_s, u"\""_s }, { u"apos"_s, u"'"_s },
-        { u"nbsp"_s, QString(QChar(0x00A0)) } };
     QString result;
     qsizetype done = 0;
-    for (auto it = reference.globalMatch(text); it.hasNext();) {
+    for (auto it = characterReference().globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        QString character;
-        if (match.hasCaptured(3)) {
-            character = named.value(match.captured(3));
-        } else {
-            bool ok = false;
-            const char32_t code = match.hasCaptured(1) ? match.captured(1).toUInt(&ok, 10)
-                                                       : match.captured(2).toUInt(&ok, 16);
-            // NUL, halves of surrogate pairs and numbers past Unicode name no character.
-            if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code))
-                character = QString::fromUcs4(&code, 1);
-        }
+        const QString character = referencedCharacter(match);
         if (character.isEmpty())
             continue;
         result += QStringView(text).mid(done, match.capturedStart() - done);
         result += character;
         done = match.capturedEnd();
+    }
+    if (done == 0)
+        return text;
+    result += QStringView(text).mid(done);
+    return result;
+}
+
+QString ImportUtilities::withCharacterReferencesKept(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString result;
+    qsizetype done = 0;
+    for (auto it = characterReference().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (referencedCharacter(match).isEmpty())
+            continue;
+        // The ampersand as a reference of its own: "&amp;" goes out "&#38;amp;".
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += u"&#38;"_s;
+        done = match.capturedStart() + 1;
     }
     if (done == 0)
         return text;

@@ -59,6 +59,9 @@ public:
     // XML's five characters, the no-break space and a number naming a character are read;
     // any other "&" stays as it stands.
     static QString withCharacterReferencesDecoded(const QString &text);
+    // The text as a file is written for withCharacterReferencesDecoded() to give it back: an
+    // "&" that starts a reference it reads goes out as a reference of its own ("&#38;amp;").
+    static QString withCharacterReferencesKept(const QString &text);
     // UTF-16 written without its byte-order mark, as some Windows programs save text, told by
     // the zero bytes of its first characters: every other byte is zero in text of Latin
     // letters, and UTF-8 holds no zero bytes. Nothing for any other text.

@@ -469,6 +469,14 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // name's suffix ("Hill, Jr."), they would read back as one.
     QTest::newRow("given names that are a suffix word alone")
         << u"author"_s << u"Robert W. Hill,, Jr. and Lee, , III and Doe, {}, Sr"_s;
+    // The reader reads the character references of HTML: a text holding one as its own text
+    // (a paper on markup, a reference read from "&#38;amp;") keeps it.
+    QTest::newRow("text like character references")
+        << u"title"_s << u"Escaping &amp;, &lt;, &#8211;, &#x3b1; and &nbsp; in XML"_s;
+    QTest::newRow("text like a reference of an ampersand")
+        << u"journal"_s << u"a &#38; b &&#38; &quot;c&quot; R&D &foo;"_s;
+    QTest::newRow("names like character references")
+        << u"author"_s << u"M&amp;M, Ada and D&#252;rr, Jo &lt;"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.

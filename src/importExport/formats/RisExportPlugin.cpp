@@ -6,6 +6,7 @@
 
 #include <data/records/DocumentFile.h>
 #include <data/records/FieldDescriptor.h>
+#include <importExport/ImportUtilities.h>
 #include <shared/ExportUtilities.h>
 #include <shared/NameParser.h>
 #include <shared/NoteFormatter.h>
@@ -34,10 +35,14 @@ public:
     {
     }
 
-    void writeField(const QString &tag, const QString &value)
+    void writeField(const QString &tag, const QString &read)
     {
-        if (value.isEmpty() && tag != "ER"_L1)
+        if (read.isEmpty() && tag != "ER"_L1)
             return;
+        // A text holding what reads as a reference of HTML ("&amp;") keeps it.
+        const QString value = RisImportPlugin::readsCharacterReferences(tag)
+            ? ImportUtilities::withCharacterReferencesKept(read)
+            : read;
         m_out->append(tag);
         m_out->append(u"  - "_s);
         if (!value.contains(u'\n') && !value.contains(u'\r')) {

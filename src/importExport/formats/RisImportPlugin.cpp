@@ -212,20 +212,26 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
     return documents;
 }
 
+bool RisImportPlugin::readsCharacterReferences(const QString &tag)
+{
+    // Links and notes keep theirs: their own readers take care of them.
+    static const QSet<QString> keptAsWritten { u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s, u"N1"_s,
+        u"RN"_s };
+    return !keptAsWritten.contains(tag);
+}
+
 Document::Pointer RisImportPlugin::convertEntryToDocument(
     const RisFileParser::Entry &read, ImportJob *job) const
 {
     // Publishers' exports carry the character references of their web pages ("Food &amp;
-    // Function"). Links and notes keep theirs: their own readers take care of them.
-    static const QSet<QString> keptAsWritten { u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s, u"N1"_s,
-        u"RN"_s };
+    // Function").
     RisFileParser::Entry entry;
     entry.setRootDir(read.rootDir());
     const QList<QPair<QString, QString>> fields = read.fields();
     for (const auto &[tag, value] : fields) {
         entry.insert(tag,
-            keptAsWritten.contains(tag) ? value
-                                        : ImportUtilities::withCharacterReferencesDecoded(value));
+            readsCharacterReferences(tag) ? ImportUtilities::withCharacterReferencesDecoded(value)
+                                          : value);
     }
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::RisImporter));

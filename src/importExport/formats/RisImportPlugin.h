@@ -34,6 +34,9 @@ public:
     // "GEN" for a type not in the table.
     static QString documentToRisType(Document::Type type);
     static bool isValidEntryType(const QString &risType);
+    // Whether the reader reads the character references of HTML in the tag's values (all but
+    // links and notes, which keep theirs for readers of their own).
+    static bool readsCharacterReferences(const QString &tag);
     static bool isBookOrUnpublished(const RisFileParser::Entry &entry);
 
 private:

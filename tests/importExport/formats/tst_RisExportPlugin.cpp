@@ -82,6 +82,8 @@ private Q_SLOTS:
     void roundTripKeepsEveryField();
     void namesReadBackWhole_data();
     void namesReadBackWhole();
+    void textsLikeCharacterReferencesReadBack_data();
+    void textsLikeCharacterReferencesReadBack();
     void bibutilsReadsOurNames_data();
     void bibutilsReadsOurNames();
     void pagesReadBack_data();
@@ -335,6 +337,35 @@ void TestRisExportPlugin::namesReadBackWhole()
     QCOMPARE(read.first()->authors(), document->authors());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
         QList<QStringList> { person });
+}
+
+void TestRisExportPlugin::textsLikeCharacterReferencesReadBack_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("value");
+    // The reader reads the character references of HTML: a text that holds one as its own
+    // text (a paper on markup, a reference read from "&#38;amp;") must not lose it.
+    QTest::newRow("title") << Document::TitleField
+                           << u"Escaping &amp;, &lt;, &#8211; and &#x3b1; in &nbsp;XML"_s;
+    QTest::newRow("journal") << Document::PublicationField << u"&quot;Markup&quot; &amp;&amp; Co"_s;
+    QTest::newRow("reference of an ampersand") << Document::AbstractField << u"a &#38; b &&#38;"_s;
+    QTest::newRow("ampersands that start none")
+        << Document::TitleField << u"R&D, AT&T; &#0; &foo;"_s;
+}
+
+void TestRisExportPlugin::textsLikeCharacterReferencesReadBack()
+{
+    QFETCH(Document::Field, field);
+    QFETCH(QString, value);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"A title"_s);
+    document->setFieldValue(field, value);
+    document->setAuthors({ { u"Ada"_s, u"M&amp;M"_s } });
+    const QList<Document::Pointer> read = importBytes(exportToBytes({ document }));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->fieldValue<QString>(field), value);
+    QCOMPARE(read.first()->authors(), document->authors());
 }
 
 void TestRisExportPlugin::bibutilsReadsOurNames_data()
