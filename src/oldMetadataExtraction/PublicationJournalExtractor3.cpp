@@ -313,7 +313,9 @@ QVector<QVector<Line>> PublicationJournalExtractor3::MergeLines(
 QVector<QVector<Line>> PublicationJournalExtractor3::RemoveJunkInInvalidLine(
     const QVector<QVector<Line>> &blocks)
 {
-    QRegExp junk(uR"(\d+((\|)|(\/)|(\.)|(\,))+[a-zA-Z])"_s, Qt::CaseInsensitive, QRegExp::RegExp);
+    // Only a word that starts so is junk: anchored, the search does not try every digit of a
+    // long number in turn, which took time of the square of its length.
+    QRegExp junk(uR"(^\d+((\|)|(\/)|(\.)|(\,))+[a-zA-Z])"_s, Qt::CaseInsensitive, QRegExp::RegExp);
     QRegExp digits(uR"(\d+)"_s, Qt::CaseInsensitive, QRegExp::RegExp);
     const QString separators = uR"((\s)*(\|)*(\/)*(\.)*)"_s;
 

@@ -155,6 +155,12 @@ void TestPublicationJournalExtractor3::junkGluedToNumbers_data()
     QTest::newRow("letters glued") << u"12abc"_s << QStringList { u"12abc"_s };
     QTest::newRow("not at the start") << u"A12|b"_s << QStringList { u"A12|b"_s };
     QTest::newRow("no letter after") << u"12|"_s << QStringList { u"12|"_s };
+    // A page's long run of digits (a table's figures run together) is read in time that grows
+    // with its length, not with its square.
+    const QString digits(200000, u'7');
+    QTest::newRow("a long number") << digits << QStringList { digits };
+    QTest::newRow("a long number glued to a name")
+        << digits + u"/Cell"_s << QStringList { digits, u"Cell"_s };
 }
 
 void TestPublicationJournalExtractor3::junkGluedToNumbers()
