@@ -2529,8 +2529,14 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                                                              : simplified(value);
             }
             // Records fetched from web services keep their sources' character references
-            // ("Food &amp; Function"), also behind an escaped ampersand ("{\&}amp;").
-            value = composed(ImportUtilities::withCharacterReferencesDecoded(value));
+            // ("Food &amp; Function"), also behind an escaped ampersand ("{\&}amp;"). The
+            // blank of a line end's ("&#10;") is simplified as the value's own are.
+            const QString read = ImportUtilities::withCharacterReferencesDecoded(value);
+            if (read != value) {
+                value = preserveNewLinesInField(field.first) ? simplifiedPreservingNewLines(read)
+                                                             : simplified(read);
+            }
+            value = composed(value);
         }
         if (multiple.contains(field.first))
             entry.fields.insert(field.first, value);

@@ -268,9 +268,15 @@ QString referencedCharacter(const QRegularExpressionMatch &match)
     const char32_t code = match.hasCaptured(1) ? match.captured(1).toUInt(&ok, 10)
                                                : match.captured(2).toUInt(&ok, 16);
     // NUL, halves of surrogate pairs and numbers past Unicode name no character.
-    if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code))
-        return QString::fromUcs4(&code, 1);
-    return QString();
+    if (!ok || code == 0 || code > 0x10FFFF || QChar::isSurrogate(code))
+        return QString();
+    // Nor does a control character, which prints nothing: but a tab or a line's end, which
+    // reads as the blank it shows as.
+    if (code == u'\t' || code == u'\n' || code == u'\r')
+        return u" "_s;
+    if (QChar::category(code) == QChar::Other_Control)
+        return QString();
+    return QString::fromUcs4(&code, 1);
 }
 
 } // namespace

@@ -56,8 +56,9 @@ public:
     static QString withoutControlCharacters(const QString &text);
     // The text with the character references of HTML read ("Food &amp; Function", "&#8211;",
     // "&#x3b1;", "&nbsp;"), as exports of web pages carry them. Only the references of
-    // XML's five characters, the no-break space and a number naming a character are read;
-    // any other "&" stays as it stands.
+    // XML's five characters, the no-break space and a number naming a character are read (a
+    // tab's or a line end's as a blank, no other control character's); any other "&" stays as
+    // it stands.
     static QString withCharacterReferencesDecoded(const QString &text);
     // The text as a file is written for withCharacterReferencesDecoded() to give it back: an
     // "&" that starts a reference it reads goes out as a reference of its own ("&#38;amp;").

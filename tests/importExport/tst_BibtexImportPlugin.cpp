@@ -193,6 +193,14 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("character references in a name", "@article{k, author={M&#252;ller, J&#xfc;rgen}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"J\u00fcrgen"_s, u"M\u00fcller"_s } }));
+    // A control character's reference prints nothing and stays as written; a line end's or a
+    // tab's reads as a blank, simplified with the value's own.
+    row("character references of control characters",
+        "@article{k, title={a &#3;b &#x9F; c &#10; d&#9;&#13;&#10;e}}", Document::TitleField,
+        u"a &#3;b &#x9F; c d e"_s);
+    row("character references of control characters in a name",
+        "@article{k, author={M&#19;ller, J&#10;Jo}}", Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"J"_s, u"Jo"_s, u"M&#19;ller"_s } }));
     row("inbook is a book section", "@inbook{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::BookSection));
     row("unknown type is generic", "@dataset{k, title={T}}", Document::TypeField,

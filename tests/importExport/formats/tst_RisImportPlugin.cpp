@@ -191,6 +191,11 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("an ampersand that starts no reference stays")
         << FieldCase { "JOUR", "TI  - R&D at AT&T; &#0; &#xD800; &foo;\n", Document::TitleField,
                u"R&D at AT&T; &#0; &#xD800; &foo;"_s };
+    // A control character's reference prints nothing and stays as written; a line end's or a
+    // tab's reads as a blank.
+    QTest::newRow("character references of control characters")
+        << FieldCase { "JOUR", "TI  - a&#3;b &#x9F; c&#10;d&#9;e\n", Document::TitleField,
+               u"a&#3;b &#x9F; c d e"_s };
     QTest::newRow("a file in Windows-1252, as older writers make them")
         << FieldCase { "JOUR", "T1  - Caf\xe9 \x93M\xfcller\x94 \x96 na\xefve\n",
                Document::TitleField, u"Café “Müller” – naïve"_s };
