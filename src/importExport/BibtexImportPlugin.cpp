@@ -349,8 +349,8 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
     std::optional<QList<Document::Pointer>> documents
         = readDocuments(job, device, bibFilePath, false, &damaged, &outside);
     if (!documents) {
-        // A crossref named a parent the first look over the file did not see: read it again,
-        // keeping every entry.
+        // A crossref named a parent the first look over the file did not see, or the look
+        // missed a crossref field: read it again, keeping every entry.
         LOG_STANDARD << "reading the BibTeX file again to resolve its crossref fields";
         damaged.clear();
         outside.clear();
@@ -400,7 +400,7 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
     // Each entry becomes its document as it is read and its memory goes to the next one, except
     // those that crossref names or that name one: a child waits for the file's end, as its
     // parent may come after it, and a parent stays to give it its fields.
-    const bool crossReferences = parser.containsWord("crossref"_L1);
+    const bool crossReferences = keepEveryEntry || parser.containsWord("crossref"_L1);
     const QSet<QString> parentKeys = crossReferences && !keepEveryEntry
         ? parser.foldedTextsAfter("crossref"_L1)
         : QSet<QString>();
@@ -422,6 +422,10 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
             return documents;
         }
         BibtexParser::Entry entry = parser.next();
+        // A field name the reader cleans to "crossref" ("cross%ref") escapes the look over the
+        // file's words: read it again, keeping every entry.
+        if (!crossReferences && !entry.value(u"crossref"_s).isEmpty())
+            return std::nullopt;
         const bool container = entry.type == "xdata"_L1;
         const bool child = !container
             && ((crossReferences && !entry.value(u"crossref"_s).isEmpty())

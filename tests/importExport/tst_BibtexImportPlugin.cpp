@@ -596,6 +596,10 @@ void TestBibtexImportPlugin::childFindsItsParent_data()
     QTest::newRow("field name with a C1 control character inside")
         << "@inproceedings{c, cross\xc2\x85ref={p}}\n@proceedings{p, booktitle={Proc}}"_ba
         << u"Proc"_s;
+    // A comment sign inside a field's name is none: the look over the file's words does not
+    // see "crossref" there.
+    QTest::newRow("field name with a comment sign inside")
+        << "@inproceedings{c, cross%ref={p}}\n@proceedings{p, booktitle={Proc}}"_ba << u"Proc"_s;
     QTest::newRow("parent with a parent of its own")
         << "@inproceedings{c, crossref={b}}\n@incollection{b, crossref={a}, booktitle={B}}\n"
            "@proceedings{a, booktitle={A}}"_ba
