@@ -210,6 +210,56 @@ void listBesideItsHeading(QVector<QString> *texts, QVector<Line> *lines, qsizety
     }
 }
 
+// The lines of a note that dates the manuscript ("Submitted to ISP on February 3, 1984, final
+// version accepted" then "on November 26, 1985"; "Manuscript received ...; revised May 1," then
+// "1995; accepted December 3, 1995"): a first-page footnote at the foot of one column, which
+// the reading may give among the entries of a list in the column beside it. Only a note at its
+// column's foot is one, the reading going on from it with a line of another column, no lower
+// than the note: a note across the page's width, or one that the reading goes on from below,
+// ends the list above it.
+QVector<bool> historyNoteLines(const QVector<QString> &texts, const QVector<QRectF> &boxes)
+{
+    static const QString month = u"(?:January|February|March|April|May|June|July|August"
+                                 u"|September|October|November|December)"_s;
+    static const QRegularExpression opening(
+        u"^(?:Manuscript\\s+received|Received|Submitted|Accepted)"
+        u"\\b[^.]{0,60}?(?:\\d{1,2}\\s+)?\\b"_s
+        + month + u"\\.?(?:\\s+\\d{1,2},?)?\\s+(?:19|20)\\d\\d\\b"_s);
+    // The note's next line goes on with a later date, in lower case or after the day that
+    // ended the line above.
+    static const QRegularExpression rest(
+        u"^(?:\\p{Ll}|\\d{1,2},\\s|(?:19|20)\\d\\d[;,.])(?=.*\\b(?:19|20)\\d\\d\\b)"
+        u"(?=.*\\b(?:accepted|revised|received|published|"_s
+        + month + u")\\b)"_s);
+    constexpr int mostRestLines = 3;
+    QVector<bool> note(texts.size(), false);
+    if (boxes.size() != texts.size())
+        return note;
+    const auto side = [&](qsizetype a, qsizetype b) {
+        return boxes.at(a).right() < boxes.at(b).left() || boxes.at(b).right() < boxes.at(a).left();
+    };
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+        if (!opening.match(texts.at(i).trimmed()).hasMatch())
+            continue;
+        qsizetype last = i;
+        for (qsizetype k = i + 1; k + 1 < texts.size() && k <= i + mostRestLines; ++k) {
+            if (texts.at(k - 1).trimmed().endsWith(u'.')
+                || !rest.match(texts.at(k).trimmed()).hasMatch())
+                break;
+            last = k;
+        }
+        const qsizetype after = last + 1;
+        bool apart = !boxes.at(after).isNull();
+        for (qsizetype k = i; apart && k <= last; ++k)
+            apart = !boxes.at(k).isNull() && side(k, after)
+                && boxes.at(after).top() < boxes.at(k).bottom();
+        if (apart)
+            std::fill(note.begin() + i, note.begin() + last + 1, true);
+        i = last;
+    }
+    return note;
+}
+
 QVector<QString> textsOf(const QVector<Line> &lines)
 {
     QVector<QString> texts;
@@ -1124,6 +1174,41 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes,
     bool continuesEntry, bool *endsInEntry, const QVector<QRectF> &boxes, QVector<bool> *hanging)
 {
+    // A note that dates the manuscript is no entry, nor does it end the entry it interrupts:
+    // the list is read without its lines.
+    if (const QVector<bool> note = historyNoteLines(texts, boxes); note.contains(true)) {
+        QVector<QString> otherTexts;
+        QVector<int> otherSizes;
+        QVector<int> otherLargest;
+        QVector<QRectF> otherBoxes;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (note.at(i))
+                continue;
+            otherTexts.append(texts.at(i));
+            if (sizes.size() == texts.size())
+                otherSizes.append(sizes.at(i));
+            if (largestSizes.size() == texts.size())
+                otherLargest.append(largestSizes.at(i));
+            if (boxes.size() == texts.size())
+                otherBoxes.append(boxes.at(i));
+        }
+        QVector<bool> otherHanging;
+        const QVector<bool> otherList
+            = ReferenceListLines(otherTexts, headings, otherSizes, otherLargest, continuesEntry,
+                endsInEntry, otherBoxes, hanging ? &otherHanging : nullptr);
+        QVector<bool> list(texts.size(), false);
+        if (hanging)
+            hanging->fill(false, texts.size());
+        for (qsizetype i = 0, k = 0; i < texts.size(); ++i) {
+            if (note.at(i))
+                continue;
+            list[i] = otherList.at(k);
+            if (hanging && k < otherHanging.size())
+                (*hanging)[i] = otherHanging.at(k);
+            ++k;
+        }
+        return list;
+    }
     // "Smith, J.", "van der Berg, A.-M.", "d\u2019Aspremont, C.", "J. Smith,", "Smith JP,": the
     // first name of an entry. Names set in Computer Modern may carry their accents as separate
     // marks ("Ferna´ndez"). The article before a short name in capitals is a journal's

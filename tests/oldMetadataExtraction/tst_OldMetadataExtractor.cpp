@@ -189,6 +189,8 @@ private Q_SLOTS:
     void entryLinesAtTheirColumnsIndent();
     void entryGoesOnPastNumberedNotes_data();
     void entryGoesOnPastNumberedNotes();
+    void entryGoesOnPastDateNote_data();
+    void entryGoesOnPastDateNote();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
     void entryRestsAboveAHeadingRunIn_data();
@@ -796,6 +798,75 @@ void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes_data()
 }
 
 void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes()
+{
+    QFETCH(QVector<Line>, lines);
+    QFETCH(QStringList, kept);
+    QStringList texts;
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
+        texts.append(rest.GetText());
+    QCOMPARE(texts, kept);
+}
+
+// The note that dates the manuscript, at the left column's foot, between an entry's start
+// above it and its rest in the right column, as the reading gives them: the note is the page's,
+// the entry is whole. A note across the page's width, the reading going on below it, ends the
+// list: the lines below it are the page's.
+void TestOldMetadataExtractor::entryGoesOnPastDateNote_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<QStringList>("kept");
+    const QVector<Line> head { placedAt(u"Body text of the introduction."_s, 9, 57, 600),
+        placedAt(u"References"_s, 10, 57, 640),
+        placedAt(u"Mamani, D., Lopez-Garcia, R. (1951). Power Grids of"_s, 8, 57, 700),
+        placedAt(u"forest fires. J Vis, 59(7), 622\u2013634."_s, 8, 71, 711) };
+    const QStringList body { u"Body text of the introduction."_s, u"References"_s };
+    QTest::newRow("two lines, the entry's rest atop the next column") << head
+            + QVector<Line> { placedAt(
+                                  u"Martinez, D., Featherstonehaugh, P., Girard, S."_s, 8, 57, 746),
+                  placedAt(u"Submitted to ISP on February 3, 1984, final version accepted"_s, 7, 73,
+                      768, 220),
+                  placedAt(u"on November 26, 1985"_s, 7, 57, 779, 82),
+                  placedAt(u"(1987). Power Grids of hospital readmissions."_s, 8, 317, 82),
+                  placedAt(u"Oceanologia, 104, 288331."_s, 8, 331, 93),
+                  placedAt(u"https://doi.org/10.3658/met64575"_s, 8, 331, 104) }
+                                                                      << body
+            + QStringList { u"Submitted to ISP on February 3, 1984, final version accepted"_s,
+                  u"on November 26, 1985"_s };
+    QTest::newRow("a later date opening the next line, beside the next column's last entry") << head
+            + QVector<Line> { placedAt(u"9. Tanaka, K., Huamani, N., Composite Materials of"_s, 8,
+                                  303, 730),
+                  placedAt(u"volcanic ash plumes, Turkish Studies 111 (1987)"_s, 8, 317, 741),
+                  placedAt(
+                      u"Manuscript received December 24, 1994; revised May 1,"_s, 7, 72, 768, 220),
+                  placedAt(u"1995; accepted December 3, 1995"_s, 7, 57, 779, 110),
+                  placedAt(u"559\u2013588. https://doi.org/10.1103/PhysRevLett.122.145161"_s, 8,
+                      317, 752) }
+                                                                                             << body
+            + QStringList { u"Manuscript received December 24, 1994; revised May 1,"_s,
+                  u"1995; accepted December 3, 1995"_s };
+    QTest::newRow("across the page's width, over the authors' note") << QVector<
+        Line> { placedAt(u"Body text of the introduction."_s, 9, 57, 500, 480),
+        placedAt(u"References"_s, 10, 57, 520),
+        placedAt(
+            u"5. Tesfaye, F., Xu, R., Gene Expression Data of quantum dots,"_s, 8, 57, 540, 480),
+        placedAt(u"Requirements Eng 115 (1974) 588\u2013609."_s, 8, 71, 551, 300),
+        placedAt(
+            u"Manuscript received January 2, 1997; revised March 23, 1998; accepted April 28,"_s, 7,
+            57, 700, 480),
+        placedAt(
+            u"1998. This work was supported by the Research Foundation under grant 1S12345N."_s, 7,
+            57, 709, 480),
+        placedAt(u"Digital Object Identifier 10.1007/s11774-985-4155-0"_s, 7, 57, 718, 480) }
+                                                                     << body
+            + QStringList {
+                  u"Manuscript received January 2, 1997; revised March 23, 1998; accepted April 28,"_s,
+                  u"1998. This work was supported by the Research Foundation under grant 1S12345N."_s,
+                  u"Digital Object Identifier 10.1007/s11774-985-4155-0"_s
+              };
+}
+
+void TestOldMetadataExtractor::entryGoesOnPastDateNote()
 {
     QFETCH(QVector<Line>, lines);
     QFETCH(QStringList, kept);
