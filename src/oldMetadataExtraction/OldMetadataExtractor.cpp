@@ -1664,23 +1664,28 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
         const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
+        // How the line ends, asked several times below.
+        const bool endsAddressed = mayHoldAddress(text) && endsWithAddress.match(text).hasMatch();
+        const bool endsNumbered = text.endsWith(u'.') && endsWithNumber.match(text).hasMatch();
+        // Right above the next entry the rest ends as an entry does, with a full stop, a number
+        // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
+        // then "Full Paper") do not.
+        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit() || endsAddressed;
         // So does the page's last line set in another size or set apart at the page's foot
         // (its running foot, "MNRAS 000, 1-9 (2011)"), or a running foot above the page's
-        // number that ends the page.
-        const bool footFollows = next.isEmpty()
-            || (isLoneNumber(next) && !headNumber)
+        // number that ends the page, below a line that ends as an entry does: below one that
+        // breaks off ("... hearing aids. American"), the line above the number is the rest's
+        // last ("Journal of Kidney Diseases, 120, 987333.").
+        const bool footFollows = next.isEmpty() || (isLoneNumber(next) && !headNumber)
             || (end + 3 == texts.size() && isLoneNumber(texts.last().trimmed())
                 && !opensWithAddress.match(next).hasMatch()
-                && !(text.endsWith(u':') && next.startsWith(u"//"_s)))
+                && !(text.endsWith(u':') && next.startsWith(u"//"_s)) && endsAsEntry)
             || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
                 && sizes.at(after) != sizes.at(end))
             || (after + 1 == texts.size() && setApart(after));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
-        // How the line ends, asked several times below.
-        const bool endsAddressed = mayHoldAddress(text) && endsWithAddress.match(text).hasMatch();
-        const bool endsNumbered = text.endsWith(u'.') && endsWithNumber.match(text).hasMatch();
         // A heading of a few words in the text's size, a point above the entry's
         // ("Acknowledgements" below a list set in 9 points), ends it as well.
         static const QRegularExpression headingWords(
@@ -1690,10 +1695,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (sizes.at(after) >= sizes.at(end) + largerSizeStep
                 || (sizes.at(after) > sizes.at(end) && headingWords.match(next).hasMatch()))
             && (endsAddressed || endsNumbered);
-        // Right above the next entry the rest ends as an entry does, with a full stop, a number
-        // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
-        // then "Full Paper") do not.
-        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit() || endsAddressed;
         const bool entryNext = continuesEntry
             && (footFollows || largerFollows || isHeading(next) || (nextEntry && endsAsEntry));
         // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then

@@ -191,6 +191,8 @@ private Q_SLOTS:
     void entryGoesOnPastNumberedNotes();
     void entryGoesOnPastDateNote_data();
     void entryGoesOnPastDateNote();
+    void entryRestAloneOnTheNextPage_data();
+    void entryRestAloneOnTheNextPage();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
     void entryRestsAboveAHeadingRunIn_data();
@@ -875,6 +877,29 @@ void TestOldMetadataExtractor::entryGoesOnPastDateNote()
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
         texts.append(rest.GetText());
     QCOMPARE(texts, kept);
+}
+
+// A page that holds nothing but the rest of the entry that the page before left open, and its
+// number: the rest is the entry's, its last line too, however it ends.
+void TestOldMetadataExtractor::entryRestAloneOnTheNextPage_data()
+{
+    QTest::addColumn<QVector<QString>>("rest");
+    QTest::newRow("journal, volume and article number")
+        << QVector<QString> { u"(1986). Permafrost Thaw of hearing aids. American"_s,
+               u"Journal of Kidney Diseases, 120, 987333."_s };
+    QTest::newRow("volume, number, pages and month")
+        << QVector<QString> { u"of urban traffic networks, Mechanisms of Development"_s,
+               u"Vol. 129, No. 7, pp. 788\u2013813, November 1972."_s };
+}
+
+void TestOldMetadataExtractor::entryRestAloneOnTheNextPage()
+{
+    QFETCH(QVector<QString>, rest);
+    const QVector<QString> texts = rest + QVector<QString> { u"2"_s };
+    QVector<bool> expected(rest.size(), true);
+    expected.append(false);
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }, {}, {}, true),
+        expected);
 }
 
 // The list's heading as papers print it: numbered, in capitals, with blanks and stops about it.
