@@ -1956,6 +1956,9 @@ def names_in_lines(p, separators, width=60):
 
 def layout_ascelike(p):
     r = p.rng
+    # The class loads endfloat, which reads a float's end only on a line of its own: a float
+    # ended on its line failed every attempt, so that no paper of the layout had one.
+    p.floats = p.floats.replace("\\end{table}", "\n\\end{table}\n").replace("\\end{figure}", "\n\\end{figure}\n")
     affs = p.affiliation_texts()
     n = len(p.authors)
     names = names_in_lines(p, [" and "] * n if n <= 3 else [", "] * (n - 1) + [", and "])

@@ -195,5 +195,15 @@ class PrintedChecks(unittest.TestCase):
                     self.assertIn(unicodedata.normalize("NFC", p.name(a)), head)
 
 
+    def test_ascelike_floats_compile(self):
+        # ascelike loads endfloat, which reads a float's end only on a line of its own: a paper
+        # of the layout with a figure and a table compiles at its first attempt.
+        journals = gen.load_journals_cached()[1::2]
+        p, _, source = gen.render("heldout4", 4, "quillery-heldout4-jan4-1", 0, journals)
+        self.assertEqual(p.layout, "ascelike")
+        self.assertIn("\\end{figure}", source)
+        with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
+            self.assertIsNotNone(gen.compile_source(source, tmp))
+
 if __name__ == "__main__":
     unittest.main()
