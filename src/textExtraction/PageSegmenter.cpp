@@ -1844,6 +1844,9 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             && std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) >= 0.5 * height;
     };
     constexpr qsizetype mostBlocks = 4;
+    // A name set larger than the address above it: a size or two up, beyond a mark raised over
+    // a name of the address's size.
+    constexpr double largerName = 1.25;
 
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -1894,6 +1897,22 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                     && std::none_of(blocks.cbegin(), blocks.cend(),
                         [&](const QVector<qsizetype> &other) {
                             return nextInBlock(boxes.at(next), boxes.at(other.last()));
+                        })) {
+                    break;
+                }
+                // So do two lines side by side, each right below another block and each set
+                // larger than that block's last line: the next row's names over their smaller
+                // addresses, set as close below the row as a block's own lines.
+                const auto setLarger = [&](const QRectF &line, const QVector<qsizetype> &over) {
+                    return line.height() >= largerName * boxes.at(over.last()).height();
+                };
+                if (next < count && !boxes.at(next).isNull() && sideBySide(box, boxes.at(next))
+                    && setLarger(box, blocks.at(block))
+                    && std::any_of(
+                        blocks.cbegin(), blocks.cend(), [&](const QVector<qsizetype> &other) {
+                            return &other != &blocks.at(block)
+                                && nextInBlock(boxes.at(next), boxes.at(other.last()))
+                                && setLarger(boxes.at(next), other);
                         })) {
                     break;
                 }

@@ -132,8 +132,9 @@ public:
     // overlapping heights, though not always on one baseline, and three lines' heights apart or
     // more (one may come after the next lines of the blocks before it, clear of them: a name on
     // one line beside a name wrapped to two); a block's next line stands right below its line before, centred under it, and clear
-    // of the other blocks, unless the line after it stands beside it below none of the blocks
-    // (the next row's first names); each block has two lines or more. The text starts at the
+    // of the other blocks, unless the line after it stands beside it below none of the blocks,
+    // or right below another block, both a fourth taller than those blocks' last lines (the
+    // next row's first names); each block has two lines or more. The text starts at the
     // first line of nearly the lines' whole extent. Blocks given whole, one after the other,
     // where a block below a row's first block comes before the block beside that first one (its
     // first line side by side with the first block's, its lines clear of them, every line

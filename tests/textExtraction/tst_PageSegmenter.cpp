@@ -888,6 +888,13 @@ QVector<QRectF> textLine(double top)
     return centredLine(300, top, 480);
 }
 
+// A line of an affiliation, set smaller than the names.
+QVector<QRectF> smallLine(double centre, double top, double width)
+{
+    return { QRectF(centre - width / 2, top, width / 2 - 2, 8),
+        QRectF(centre + 2, top, width / 2 - 2, 8) };
+}
+
 void TestPageSegmenter::rowsOfBlocksInOrder_data()
 {
     QTest::addColumn<QVector<QVector<QRectF>>>("lines");
@@ -945,6 +952,23 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(400, 120, 160), centredLine(400, 133, 100), centredLine(182, 144, 200),
                textLine(240) }
         << QVector<qsizetype>();
+    // Two rows of two blocks, each name over two smaller lines, given line by line across each
+    // row; the second row's names stand as close below the first row's last lines as those
+    // lines stand below each other, centred under them.
+    QTest::newRow("the next row's larger names set close below the row open it")
+        << QVector<QVector<QRectF>> { centredLine(200, 134, 90), centredLine(400, 134, 100),
+               smallLine(200, 148, 88), smallLine(200, 158, 74), smallLine(400, 148, 150),
+               smallLine(400, 158, 46), centredLine(200, 171, 76), centredLine(400, 171, 130),
+               smallLine(200, 185, 100), smallLine(400, 185, 140), smallLine(200, 195, 70),
+               smallLine(400, 195, 60), textLine(260) }
+        << QVector<qsizetype> { 0, 2, 3, 1, 4, 5, 6, 8, 10, 7, 9, 11, 12 };
+    // A name of the addresses' size under a block, beside another: the block's own line.
+    QTest::newRow("lines of the addresses' size set close below the row stay in its blocks")
+        << QVector<QVector<QRectF>> { centredLine(200, 134, 90), centredLine(400, 134, 100),
+               smallLine(200, 148, 88), smallLine(200, 158, 74), smallLine(400, 148, 150),
+               smallLine(400, 158, 46), smallLine(200, 168, 76), smallLine(400, 168, 130),
+               textLine(260) }
+        << QVector<qsizetype> { 0, 2, 3, 6, 1, 4, 5, 7, 8 };
     QTest::newRow("blocks given whole, the right one first")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
@@ -998,12 +1022,6 @@ void TestPageSegmenter::rowsOfBlocksInOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<qsizetype>, order);
     QCOMPARE(PageSegmenter::rowsOfBlocksInOrder(lines), order);
-}
-
-// A line of an affiliation, set smaller than the names.
-QVector<QRectF> smallLine(double centre, double top, double width)
-{
-    return { QRectF(centre - width / 2, top, width / 2 - 2, 8), QRectF(centre + 2, top, width / 2 - 2, 8) };
 }
 
 void TestPageSegmenter::blocksJoinedAtTheirFirstLine_data()
