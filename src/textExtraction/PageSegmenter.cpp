@@ -2235,6 +2235,8 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
     // The column goes on below the text's first lines at about the spacing of its own blocks.
     constexpr double gapTolerance = 1.1;
     constexpr double tolerance = 1.0;
+    // A title beside the column's first line is set a size or two larger than a name.
+    constexpr double largerTitle = 1.25;
 
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -2262,6 +2264,17 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
         const QRectF &columnLast = boxes.at(textFirst - 1);
         if (textHead.top() >= columnLast.bottom())
             continue;
+        // A column and a text that open side by side on one line, the text's first line no
+        // larger (no title), are two blocks of a row (names over their addresses), the next
+        // row's blocks below them.
+        const QRectF &columnHead = boxes.at(columnFirst);
+        const double shorter = std::min(columnHead.height(), textHead.height());
+        if (std::min(columnHead.bottom(), textHead.bottom())
+                    - std::max(columnHead.top(), textHead.top())
+                >= 0.5 * shorter
+            && textHead.height() <= largerTitle * columnHead.height()) {
+            continue;
+        }
         double widestGap = 0;
         for (qsizetype k = columnFirst + 1; k < textFirst; ++k)
             widestGap = std::max(widestGap, boxes.at(k).top() - boxes.at(k - 1).bottom());

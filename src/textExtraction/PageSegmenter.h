@@ -171,7 +171,9 @@ public:
     // spacing of the column's own lines, follow that part. The part given before has three
     // lines or more, each left of the text's first line, which starts beside it; the text's
     // lines, none above the one before, all stand right of the column, which is narrower than
-    // half the text; the lines that move are two or more. Empty when no line moves.
+    // half the text; the lines that move are two or more. A column whose first line stands
+    // beside the text's first line, that line no more than a fourth taller (no title), is the
+    // first block of a row, the text the blocks beside and below it. Empty when no line moves.
     static QVector<qsizetype> marginColumnInOrder(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a narrow column beside
     // the text (a journal's side column of the citation, the dates and the licence beside the

@@ -1158,6 +1158,26 @@ void TestPageSegmenter::marginColumnInOrder_data()
         << wrappedName
         << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 15,
                16, 17, 18, 19, 23 };
+    // The title beside the column's first line, not its middle.
+    QVector<QVector<QRectF>> titleBesideHead = marginPage(250, false);
+    titleBesideHead[15] = { QRectF(228, 55, 130, 22), QRectF(365, 55, 136, 22) };
+    QTest::newRow("a margin's block below a column beside a title at its head follows the column")
+        << titleBesideHead
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 15, 16,
+               17, 18, 19, 22 };
+    // Two rows of two blocks, each given whole, the names of a row on one line, the right
+    // blocks' addresses wide, the second row set as close below the first as a block's lines:
+    // the left blocks are no margin's column, the right ones no text.
+    QVector<QVector<QRectF>> twoRows;
+    for (const double top : { 100, 142 }) {
+        for (const double line : { 0, 14, 28 })
+            twoRows.append(centredLine(176, top + line, 100));
+        for (const auto &[line, width] : { std::pair { 0, 100 }, { 14, 230 }, { 28, 150 } })
+            twoRows.append(centredLine(420, top + line, width));
+    }
+    twoRows.append(textLine(200));
+    QTest::newRow("rows of two blocks given whole keep their order")
+        << twoRows << QVector<qsizetype>();
     // Two columns of the text's width: the left one's line below its first lines, given after
     // the right column, is no margin's.
     QTest::newRow("columns of one width keep their order")
