@@ -10424,6 +10424,15 @@ def journal_in_text(text, p):
     return short.lower() in key
 
 
+def first_sheet_prints_text(path):
+    try:
+        text = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-enc", "UTF-8", path, "-"],
+                              capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return True
+    return bool(text.strip())
+
+
 def first_pages_text(path):
     try:
         return subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
@@ -10760,6 +10769,11 @@ def make_one(args):
                 continue
             info_title, pages = pdf_info(pdf)
             if pages < 2:
+                continue
+            # A front matter too tall for the class's smallest page (oup's "small") leaves the
+            # first sheet empty and starts the article on the next page number: its head then
+            # prints a range one page later than the truth's.
+            if not first_sheet_prints_text(pdf):
                 continue
             # The file holds the whole article: its printed pages run from the first page to
             # the last that the citation lines give. Made again when the drawn range differs,

@@ -1,5 +1,6 @@
 """The generator's checks of what a paper's first pages print, which the truth files' "...Printed"
 flags come from: each row is text as pdftotext gives it."""
+import json
 import os
 import sys
 import tempfile
@@ -204,6 +205,20 @@ class PrintedChecks(unittest.TestCase):
         self.assertIn("\\end{figure}", source)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
             self.assertIsNotNone(gen.compile_source(source, tmp))
+    def test_front_matter_too_tall_for_the_page_is_made_again(self):
+        # oup's smallest page cannot hold this paper's front matter: the first sheet stayed
+        # empty and the head printed the range from the page after the truth's first.
+        journals = gen.load_journals_cached()[1::2]
+        with tempfile.TemporaryDirectory(prefix="papers-") as out:
+            name, attempt, error = gen.make_one(("heldout2", 36, "quillery-heldout2-jan4-1", out, journals, False))
+            self.assertIsNone(error)
+            pdf = os.path.join(out, name + ".pdf")
+            with open(os.path.join(out, name + ".json"), encoding="utf-8") as f:
+                first = json.load(f)["pages"].split("-")[0]
+            sheet = gen.first_pages_text(pdf).split("\f")[0]
+            self.assertTrue(sheet.strip())
+            self.assertTrue(gen.number_printed(sheet, first))
+
 
 if __name__ == "__main__":
     unittest.main()
