@@ -437,6 +437,24 @@ bool isClassNotice(const TokenLine &line)
                     && line.at(3).text.toLower() == "defended"_L1)));
 }
 
+// A class's head that says where the paper appears ("To appear in Journal of Things, 12, 3",
+// "Accepted for publication in ...", "Published in ..."): the journal's notice, no title.
+bool isPublicationNotice(const TokenLine &line)
+{
+    const auto word = [&line](int t, QLatin1StringView text) {
+        return t < line.count() && line.at(t).text.compare(text, Qt::CaseInsensitive) == 0;
+    };
+    int name = -1;
+    if (word(0, "to"_L1) && word(1, "appear"_L1) && word(2, "in"_L1))
+        name = 3;
+    else if (word(0, "accepted"_L1) && word(1, "for"_L1) && word(2, "publication"_L1)
+        && word(3, "in"_L1))
+        name = 4;
+    else if (word(0, "published"_L1) && word(1, "in"_L1))
+        name = 2;
+    return name > 0 && name < line.count() && line.at(name).text.front().isUpper();
+}
+
 // A report's handling mark on its title page ("Company Confidential", "Internal use only",
 // "Approved for public release"), or a preprint's draft label ("Working draft"): the line as a
 // whole, no title.
@@ -2683,18 +2701,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings, a class's notices, the label of a list of names,
-    // a conference paper's or a report's number, an archive's stamp and a collaboration's name
-    // are neither title nor names.
+    // Captions, table cells, section headings, a class's notices, a journal's notice of the
+    // paper, the label of a list of names, a conference paper's or a report's number, an
+    // archive's stamp and a collaboration's name are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i)
             || isHeadingNotName(annotated.lines.at(i), annotated.tokenFeatures)
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
-            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
-            || isArchiveStamp(annotated.lines.at(i)) || namesGroupAt(annotated, i);
+            || isPublicationNotice(annotated.lines.at(i)) || isLoneByline(annotated.lines.at(i))
+            || isPaperNumber(annotated.lines.at(i)) || isReportNumber(annotated.lines.at(i))
+            || isHandlingMark(annotated.lines.at(i)) || isArchiveStamp(annotated.lines.at(i))
+            || namesGroupAt(annotated, i);
     // So is the paragraph below the acknowledgements' heading on its own line, in one size,
     // up to the next heading ("This work was supported by the ..." set in the text's size).
     for (int i = 0; i + 1 < lineCount; ++i) {

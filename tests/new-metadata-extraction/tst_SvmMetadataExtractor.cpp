@@ -4624,6 +4624,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 10>Deep learning"_s
             + body + body + body
         << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // The head's notice of where the paper appears, then the class's, above the title; the
+    // notice again below the names.
+    QTest::newRow("a head's notice of the journal the paper appears in is no title line")
+        << u"<size 7>To appear in Compare: A Journal of Comparative and International Education, "
+           "Compare: A Journal of Comparative and Inter-\nnational Education 2001; "
+           "65(8):374\u2013375\n"
+           "<size 5>Preprint typeset using LATEX style emulateapj v. 12/16/11\n"
+           "<size 10>ON THE EVALUATION OF URBAN TRAFFIC NETWORKS\n"
+           "<size 8>Berend L. Choi 2 and S. Petrovi\u0107 1,3\n<size 7>To appear in Compare: A "
+           "Journal of Comparative and International Education 2001; 65(8):374\u2013375"_s
+            + body.repeated(12)
+        << QList<int> { 2, -1, -1, 2, 1 } + QList<int>(25, -1)
+        << u"ON THE EVALUATION OF URBAN TRAFFIC NETWORKS"_s
+        << QStringList { u"Berend L Choi"_s, u"S Petrovi\u0107"_s };
     // The journal's head beside it: "Draft version June 24, - Information," then "2021" then
     // "GMS Medizin - Bibliothek", the journal the paper is submitted to.
     QTest::newRow("a class's draft notice and the journal it is submitted to are no names")
