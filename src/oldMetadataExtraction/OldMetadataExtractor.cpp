@@ -1411,7 +1411,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression pageNumberBeforeLabel(
         u"^\\s*\\d{1,4}\\s(?=\\[\\d{1,3}\\]\\s)"_s);
     static const QRegularExpression journalAfterNames(
-        u"\\G(?<=\\s&\\s|\\sand\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,?\\s"
+        u"\\G(?:(?<=\\s&\\s|\\sand\\s)|(?:and|&)\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+"
+        u"(?:\\s(?:(?:in|of|the|for|on|and|&)\\s)?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+)*,?\\s"
         u"(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     static const QRegularExpression mailAddress(
@@ -1494,9 +1495,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (!authorStart.match(rest).hasMatch()
             && (!fullName.hasMatch() || (labelled && !number.hasMatch())))
             return false;
-        // A journal's name of words parted by a comma and "&" before its volume ("Psychology,
-        // Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)") heads its own paper;
-        // the word after an entry's "&" is its next author's name.
+        // A journal's name of words parted by a comma and "&" or "and" before its volume
+        // ("Psychology, Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)",
+        // "Philosophy, Ethics, and Humanities in Medicine, Volume 11") heads its own paper; the
+        // words after an entry's "&" are its next author's name.
         if (!afterHeading && !authorStart.match(rest).hasMatch()
             && journalAfterNames.match(rest, fullName.capturedEnd()).hasMatch())
             return false;

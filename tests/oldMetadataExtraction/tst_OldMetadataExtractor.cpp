@@ -1026,6 +1026,10 @@ void TestOldMetadataExtractor::journalsHeadOpensNoList_data()
     QTest::newRow("volume and issue")
         << u"The BMJ, Volume 57, Issue 7, October 1994, Pages 1603\u20131604"_s;
     QTest::newRow("year and article") << u"The BMJ, 2019;364:l612"_s;
+    // Its commas and "and" read like an entry's "Surname, Given, and ...".
+    QTest::newRow("name of words parted by commas and \"and\", then its volume")
+        << u"Philosophy, Ethics, and Humanities in Medicine, Volume 11, Number 8, August 1991, "
+           "Pages 893\u2013895"_s;
 }
 
 void TestOldMetadataExtractor::journalsHeadOpensNoList()
