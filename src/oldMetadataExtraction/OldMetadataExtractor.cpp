@@ -3535,6 +3535,37 @@ QString OldMetadataExtractor::citationLineJournal(
             }
         }
     }
+    // A narrow margin's citation may break a known name after its first words, the line above
+    // ending the cited title with a full stop ("... Using Causal Segmentation. Australasian
+    // Plant" then "Dis. Notes 88(9): 769\u2013770."): those words and the line's name are the
+    // known name or one of its abbreviations, whole.
+    const auto isKnownAs = [&](const QString &journal, const QString &whole) {
+        for (const qsizetype at : index.byName.value(journal)) {
+            const JournalInfo &info = GetJournals().at(at);
+            if (info.GetLoweredName() == whole.toLower() || info.GetAbbreviations().contains(whole))
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines.at(i).trimmed().startsWith(name))
+            continue;
+        const QString above = lines.at(i - 1).simplified();
+        const qsizetype stop = above.lastIndexOf(u". "_s);
+        if (stop < 0)
+            break;
+        const QStringList words = above.mid(stop + 2).split(u' ');
+        constexpr qsizetype mostWordsAbove = 4;
+        for (qsizetype n = std::min(mostWordsAbove, words.size()); n >= 1; --n) {
+            const QString whole = words.mid(words.size() - n).join(u' ') + u' ' + name;
+            for (const QString &journal :
+                extractor.ExtractWithPublicationData({ whole + u" 1 (2000)"_s })) {
+                if (isKnownAs(journal, whole))
+                    return journal;
+            }
+        }
+        break;
+    }
     // The name stands before its volume and year: given them, a one-word name inside it counts.
     const QVector<QString> known = extractor.ExtractWithPublicationData({ name + u" 1 (2000)"_s });
     for (const QString &journal : known) {

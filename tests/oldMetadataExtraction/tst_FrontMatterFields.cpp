@@ -398,6 +398,10 @@ void TestFrontMatterFields::journal_data()
                u"Citation: Lind A (2001) On Wind Turbines. Cancer"_s,
                u"Chemother Pharmacol 16(11): 328\u2013329"_s, body }
         << u"Cancer Chemotherapy and Pharmacology"_s;
+    QTest::newRow("known abbreviation broken after its first words, the title's end before them")
+        << QStringList { u"Citation: Lind A (2001) On Wind Turbines. Australasian Plant"_s,
+               u"Dis. Notes 16(11): 328\u2013329"_s, body }
+        << u"Australasian Plant Disease Notes"_s;
     QTest::newRow("one-word name in a banner line")
         << QStringList { u"Sensors"_s, body } << u"Sensors"_s;
     // A thesis chapter's note citing the chapter as published, below the body or among the
