@@ -5532,6 +5532,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (above.count() == 1 && isNameWordText(end)));
         restOfAddress[i] = opensNote || goesOn;
     }
+    // The page's largest lines, the title where the classifiers labelled none of its lines,
+    // which a running head set smaller may shorten.
+    QString largestText;
+    double largestSize = 0;
+    {
+        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+        for (int k = first; first >= 0 && k <= last; ++k)
+            largestText += tokenLineText(annotated.lines.at(k)) + u' ';
+        largestSize = first >= 0 ? fontSize(first) : 0;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if (joinedAcross.at(i)) {
             appendWrappedPastNames();
@@ -5645,15 +5655,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 }
                 return key;
             };
-            // So does one that shortens it to its part before the colon ("Sensor Networks:").
+            // So does one that shortens it to its part before the colon ("Sensor Networks:"),
+            // or to its first words, maybe cut inside a word ("A Robust Deconvolution Approach
+            // to Senso").
             const bool endsInColon = run.count() > 1 && run.at(run.count() - 1).text == ":"_L1;
+            constexpr int fewestOpeningWords = 4;
+            const bool opensTitle
+                = std::count_if(run.tokens.cbegin() + run.first, run.tokens.cbegin() + run.last + 1,
+                      [](const Token &token) { return token.text.front().isLetter(); })
+                >= fewestOpeningWords;
+            const QString runLetters = letters(tokenLineText(run));
+            const auto shortens = [&](const QString &title) {
+                return letters(title) == runLetters
+                    || ((endsInColon || opensTitle) && !runLetters.isEmpty()
+                        && letters(title).startsWith(runLetters));
+            };
             const bool repeatsTitle
-                = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), [&](const QString &block) {
-                      const QString runLetters = letters(tokenLineText(run));
-                      return letters(block) == runLetters
-                          || (endsInColon && !runLetters.isEmpty()
-                              && letters(block).startsWith(runLetters));
-                  });
+                = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), shortens)
+                || (titleBlocks.isEmpty() && opensTitle && fontSize(i) < largestSize - sameSize
+                    && shortens(largestText));
             // So does a line of the paper's own citation that gives the title's last words
             // before the journal's after a full stop ("Causal Calibration in H2O. Royal").
             bool citesTitle = false;

@@ -4140,6 +4140,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"\n<size 8>Hospital Readmissions: A Field Study"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Hospital Readmissions: A Field Study"_s
         << QStringList { u"Jane Doe"_s };
+    // Its short title cut at a count of characters, inside a word.
+    QTest::newRow("a running head that gives the title's first words names no one")
+        << u"<size 18>A Robust Deconvolution Approach to Sensor Networks\n<size 12>Haruka Suzuki"_s
+            + body + u"\n<size 8>A Robust Deconvolution Approach to Senso"_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"A Robust Deconvolution Approach to Sensor Networks"_s
+        << QStringList { u"Haruka Suzuki"_s };
+    QTest::newRow("a running head that gives the unlabelled largest title's first words")
+        << u"<size 18>A Robust Deconvolution Approach to Sensor Networks\n<size 12>Haruka Suzuki"_s
+            + body + u"\n<size 8>A Robust Deconvolution Approach to Senso"_s
+        << QList<int> { -1, 1, -1, -1, 1 }
+        << u"A Robust Deconvolution Approach to Sensor Networks"_s
+        << QStringList { u"Haruka Suzuki"_s };
     // The page's running head and a figure's caption stand between the sentence's lines.
     QTest::newRow("a funder's name after a running head and a caption is no name")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Dr. Jae-Won Park and "
