@@ -455,6 +455,17 @@ bool isPublicationNotice(const TokenLine &line)
     return name > 0 && name < line.count() && line.at(name).text.front().isUpper();
 }
 
+// A date of the paper's history in a margin beside the names ("Received: 7 November 1998",
+// "Accepted: May 28, 1999"), which the reading may put between their lines.
+bool datesHistory(const TokenLine &line)
+{
+    static const QRegularExpression dated(
+        u"^(?:Received|Revised|Accepted|Published)(?:\\s+online)?\\s?:\\s"
+        u".*\\b(?:1[89]|20)\\d\\d\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 2 && dated.match(tokenLineText(line)).hasMatch();
+}
+
 // A report's handling mark on its title page ("Company Confidential", "Internal use only",
 // "Approved for public release"), or a preprint's draft label ("Working draft"): the line as a
 // whole, no title.
@@ -4496,11 +4507,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                    .isEmpty();
     };
     // A line set smaller than a list's line, between two of its lines, that prints a DOI or a
-    // citation's numbers, or no word: the foot note of a column that the list goes on past.
+    // citation's numbers, no word, or a date of the margin's history beside the names: the foot
+    // note of a column or the margin that the list goes on past.
     const auto footNoteBetween = [&](int note, int list) {
         return fontSize(note) < fontSize(list) - nearlySameSize
             && lineLabels.at(note) != LineClassifier::AuthorLine
-            && (holdsNoWord(annotated.lines.at(note)) || endsCitation(annotated.lines.at(note)));
+            && (holdsNoWord(annotated.lines.at(note)) || endsCitation(annotated.lines.at(note))
+                || datesHistory(annotated.lines.at(note)));
     };
     const auto nameGoesOnAt = [&](int line) {
         // A writing group's label before its names ("Members of the writing group: Jean
@@ -6988,11 +7001,17 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     const auto namesOfRun = [&](int to, bool join) {
         const TokenLine run(annotated.lines.at(to).tokens, annotated.lines.at(from).first,
             annotated.lines.at(to).last);
-        if (!join)
+        // A margin's dates between the lines are left out as the marks are.
+        bool datesBetween = false;
+        for (int l = from + 1; l < to && !datesBetween; ++l)
+            datesBetween = datesHistory(annotated.lines.at(l))
+                && fontSize(l) < fontSize(from) - nearlySameSize;
+        if (!join && !datesBetween)
             return parser.parse(run, annotated.tokenFeatures);
         QList<TokenLine> marks;
         for (int l = from + 1; l < to; ++l) {
-            if (holdsNoWord(annotated.lines.at(l)) && fontSize(l) < fontSize(from) - nearlySameSize)
+            if ((holdsNoWord(annotated.lines.at(l)) || datesHistory(annotated.lines.at(l)))
+                && fontSize(l) < fontSize(from) - nearlySameSize)
                 marks.append(annotated.lines.at(l));
         }
         const AnnotatedLines whole = withBrokenNamesWhole(run, marks);
@@ -7022,6 +7041,10 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             && !holdsNoWord(annotated.lines.at(line + 1)) && !initialsAlone(line)
             && !breaksFamilyNameFirst(annotated.lines.at(previousLine), annotated.lines.at(line),
                 annotated.tokenFeatures))
+            continue;
+        // So may a margin's dates, set smaller.
+        if (datesHistory(annotated.lines.at(line))
+            && fontSize(line) < fontSize(first) - nearlySameSize)
             continue;
         // An ORCID mark set small may make the first name's line as small as its box's
         // affiliation: the words' sizes tell them apart.

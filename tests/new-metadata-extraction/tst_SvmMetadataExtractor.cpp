@@ -4523,6 +4523,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Lakshmi T Gudmundsson"_s, u"Wanjiru J Wood"_s,
                u"Ines J Gr\u00FCnewald"_s, u"Emre E Kuusela"_s, u"Maarten N van den Heuvel"_s,
                u"Ren T Virtanen"_s };
+    // A megajournal's margin of dates, set smaller, that the reading puts between the lines.
+    const QString namesOverDates
+        = u"<size 18>On the Transport of Sensor Networks\n<size 12>Mehmet Garc\u00EDa 2,3,* , "
+          "Jos\u00E9 Georgiou 1 , Aino\nTamm 3 , Dagnija Ruiz-Tagle 1,3 , Luc\u00EDa\n"
+          "<size 7>Received: 7 November 1998\nAccepted: May 28, 1999\n<size 12>T\u0161ernova 2,3 "
+          ", Natalia Petrov 3 and Abebe Rautenbach 1\n<size 9>1 Department of Economics, "
+          "Westfield University, Sendai, Japan"_s
+        + body;
+    const QStringList namesPastDates { u"Mehmet Garc\u00EDa"_s, u"Jos\u00E9 Georgiou"_s,
+        u"Aino Tamm"_s, u"Dagnija Ruiz-Tagle"_s, u"Luc\u00EDa T\u0161ernova"_s, u"Natalia Petrov"_s,
+        u"Abebe Rautenbach"_s };
+    QTest::newRow("a list of names broken over the margin's dates goes on past them")
+        << namesOverDates << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"On the Transport of Sensor Networks"_s << namesPastDates;
+    QTest::newRow("a labelled list of names broken over the margin's dates goes on past them")
+        << namesOverDates << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1, -1 }
+        << u"On the Transport of Sensor Networks"_s << namesPastDates;
     QTest::newRow("names below the title that a note naming one of them further down leaves out")
         << u"<size 18>Towards Causal Representation of Bird Migration\n<size 12>Tupac "
            "Abernathy-Quist <size 7>1<size 12> and Kaito Otieno <size 7>2,1\n<size 9>1 School of "
