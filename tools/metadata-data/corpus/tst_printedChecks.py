@@ -205,6 +205,7 @@ class PrintedChecks(unittest.TestCase):
         self.assertIn("\\end{figure}", source)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
             self.assertIsNotNone(gen.compile_source(source, tmp))
+
     def test_front_matter_too_tall_for_the_page_is_made_again(self):
         # oup's smallest page cannot hold this paper's front matter: the first sheet stayed
         # empty and the head printed the range from the page after the truth's first.
