@@ -1767,11 +1767,16 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 candidate.last = open - 1;
         }
         // "Field Engineer Lindiwe Young": a role of two or more words, capitalised, that a list
-        // of "Name, Role" lines run together puts before the next name stays out of it.
+        // of "Name, Role" lines run together puts before the next name stays out of it. A
+        // fellow's grade after a position's word ("Postdoctoral Fellow", "Research Fellow") is
+        // such a role too.
         int role = candidate.first;
         while (role <= candidate.last && candidate.tokens.at(role).text.front().isUpper()
             && (positionWords().contains(candidate.tokens.at(role).text.toCaseFolded())
-                || (role == candidate.first && isRoleField(candidate.tokens.at(role).text))))
+                || (role == candidate.first && isRoleField(candidate.tokens.at(role).text))
+                || (role > candidate.first
+                    && candidate.tokens.at(role).text.compare("fellow"_L1, Qt::CaseInsensitive)
+                        == 0)))
             ++role;
         // A role before "in" or "of" is a position before its field ("Senior Lecturer in Legal
         // Theory"), which no name follows.

@@ -379,6 +379,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("authors' roles run together with the next names are no names")
         << u"Jane Doe, Field Engineer John Smith, Project Lead"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a fellow's role run together with the next name is no name")
+        << u"Jane Doe, Postdoctoral Fellow Bahram F. Baek, Project Lead"_s
+        << QStringList { u"Jane Doe"_s, u"Bahram F Baek"_s };
     QTest::newRow("an author's role after the name is no name")
         << u"Jane Doe, Technical Editor"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a study group closing the list names no author")
