@@ -5477,7 +5477,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         while (titleEnd + 1 < lineCount && lineLabels.at(titleEnd + 1) == LineClassifier::TitleLine
             && std::abs(fontSize(titleEnd + 1) - fontSize(i)) < sameSize)
             ++titleEnd;
-        if (titleEnd + 1 >= lineCount || lineLabels.at(titleEnd + 1) != LineClassifier::AuthorLine
+        // Where its phrase goes on into the title's lines ("... Deconvolution Approach to" over
+        // "Groundwater Flow"), any line set smaller may follow them ("Prepared by").
+        const TokenLine &own = annotated.lines.at(i);
+        const bool goesOn = own.count() > 1 && phraseGoesOn.contains(own.at(own.count() - 1).text);
+        if (titleEnd + 1 >= lineCount
+            || (lineLabels.at(titleEnd + 1) != LineClassifier::AuthorLine && !goesOn)
             || fontSize(titleEnd + 1) >= fontSize(i) - nearlySameSize)
             continue;
         lineLabels[i] = LineClassifier::TitleLine;

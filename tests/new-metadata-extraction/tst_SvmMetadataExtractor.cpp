@@ -699,6 +699,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 10>Authors\nJane Doe\nWei Zhang\nbody"_s
         << QList<int> { 2, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a title's first line labelled as names, its phrase going on over a report's "
+                  "label, is the title's")
+        << u"<size 13>Coastal Systems Laboratory\n<size 10>TR-2019-05\n<size 17>A Semi-Supervised "
+           "Deconvolution Approach to\nGroundwater Flow\n<size 10>Prepared by\nJane Doe, Project "
+           "Lead\nWei Zhang, Field Engineer\nbody"_s
+        << QList<int> { -1, -1, 1, 2, 2, 1, 1, -1 }
+        << u"A Semi-Supervised Deconvolution Approach to Groundwater Flow"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("the label over a report's names is no line of the title")
         << u"Deep learning\nPrepared by\nJane Doe\nbody"_s << QList<int> { 2, 2, 1, -1 }
         << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
