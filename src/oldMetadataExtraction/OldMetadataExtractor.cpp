@@ -3337,11 +3337,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         constexpr qsizetype citationLines = 3;
         const QVector<QString> pages = GetLinesAsText(1, -1, true) + GetLinesAsText(2, -1, true);
         for (qsizetype i = 0; i < pages.size() && proceedings.isEmpty(); ++i) {
-            if (!pages.at(i).contains(u"Proceedings of"_s))
+            // The line may end after "Proceedings", the next one opening with "of the ACM".
+            const bool brokenAtOf = pages.at(i).trimmed().endsWith(u" Proceedings"_s)
+                && i + 1 < pages.size() && pages.at(i + 1).trimmed().startsWith(u"of "_s);
+            if (!brokenAtOf && !pages.at(i).contains(u"Proceedings of"_s))
                 continue;
             // The name may be broken at a line's end ("ACM Inter-" then "national"), the
             // sentence's full stop end its line.
-            const QString citation = noteText(pages.mid(i, citationLines));
+            const QString citation
+                = noteText(pages.mid(i, brokenAtOf ? citationLines + 1 : citationLines));
             const qsizetype start = citation.indexOf(u"Proceedings of"_s);
             const qsizetype end = citation.indexOf(sentenceEnd, start);
             if (end < 0 || !ownCount.match(citation, end).hasMatch())

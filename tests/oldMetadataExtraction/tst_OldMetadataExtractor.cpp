@@ -2594,6 +2594,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"national Conference on Alpine Botany."_s,
                   u"ACM, New York, NY, USA, 3 pages."_s }
         << QStringList {} << u"Proceedings of the ACM International Conference on Alpine Botany"_s;
+    QTest::newRow("proceedings of the paper's own citation block, broken before \"of\"")
+        << body
+            + QStringList { u"Berg, A. 2022. Growth of meadows. In Proceedings"_s,
+                  u"of the ACM Conference on Alpine Botany and Meadow Ecol-"_s,
+                  u"ogy. ACM, New York, NY, USA, 3 pages."_s }
+        << QStringList {}
+        << u"Proceedings of the ACM Conference on Alpine Botany and Meadow Ecology"_s;
     // A banner whose journal and citation the line's width runs together.
     QTest::newRow("journal's name run into the citation that repeats it") << QStringList {
         u"Journal of Applied ThingsJournal of Applied Things, Volume 12, Number 3, "
