@@ -2595,6 +2595,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Amparo \u00E0 Pesquisa ..."): the line before is the one above them in the line's size.
     constexpr int mostLinesBetween = 3;
     QList<bool> goesOnWithSentence(lineCount, false);
+    // The lines that a sentence of the text runs on to, one cut at its article or a preposition
+    // on a line where another sentence ended before it (as no title's or institution's name
+    // is): the sentence goes on below them until a line ends it ("... for discussions. This
+    // work was supported by the" then "Funda\u00E7\u00E3o de Amparo \u00E0 Pesquisa do Estado
+    // de S\u00E3o Paulo" then "(FAPESP) and by the IIT Bombay.").
+    QList<bool> sentenceRunsOn(lineCount, false);
     const auto setApart = [&](int line, int of) {
         return fontSize(line) < fontSize(of) - sameSize || opensCaption(annotated.lines.at(line));
     };
@@ -2707,9 +2713,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
         // of names runs on, however short its line.
         if (cut || insideSentence || (sentence && paragraph && !endsSentence)
-            || (sentence && last == "and"_L1)) {
+            || (sentence && last == "and"_L1) || (sentenceRunsOn.at(b) && !endsSentence)) {
             citation[i] = true;
             goesOnWithSentence[i] = true;
+            sentenceRunsOn[i]
+                = sentenceRunsOn.at(b) || (cut && readsAsSentence(b) && endsSentenceInside(b));
         }
     }
     // Captions, table cells, section headings, a class's notices, a journal's notice of the

@@ -4340,6 +4340,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a funder's name over two lines after a sentence cut at its article")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Jan-Willem van de\n"
+           "Meent for discussions. This work was supported by the\nFunda\u00E7\u00E3o de Amparo "
+           "\u00E0 Pesquisa do Estado de S\u00E3o Paulo\n(FAPESP) and by the IIT Bombay."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("the last name on its own line after its and is read")
         << u"<size 18>Deep learning\n<size 12>Kofi Kuusela\nand Aurimas de Jong\n"
            "<size 10>ABSTRACT"_s
