@@ -137,6 +137,104 @@ void listBelowItsHeading(QVector<QString> *texts, const QVector<Line> &lines, qs
     (*texts)[to + list.size()].clear();
 }
 
+// A list whose last line ends its column above the column's foot notes, its last entry cut
+// ("..., signal processing, uncertainty" then "quantification", "machine learn-" then "ing,
+// optimization"): the entry goes on at the next column's top, which the reading gives elsewhere
+// (beside the abstract's heading on the row of the columns' first lines, after a float's
+// caption). That column's first line, set as the list and opening in lower case, follows the
+// list's last line. lines are texts' lines, with their boxes, in the same order; the moved
+// line's box is left out, and heading still points at the heading's line.
+void listGoesOnInNextColumn(QVector<QString> *texts, QVector<Line> *lines, qsizetype *heading)
+{
+    if (*heading < 0 || lines->size() != texts->size())
+        return;
+    const auto largest = [](const Line &line) {
+        int size = -1;
+        for (const Word &word : line.words)
+            size = std::max(size, word.style.fontSize);
+        return size;
+    };
+    const auto rightBelow = [](const QRectF &box, const QRectF &over) {
+        const double height = std::min(box.height(), over.height());
+        return box.top() >= over.bottom() - 0.25 * height && box.top() - over.bottom() <= height
+            && box.left() < over.right() && over.left() < box.right();
+    };
+    qsizetype last = *heading;
+    const int size = largest(lines->at(last));
+    while (last + 1 < lines->size() && !lines->at(last + 1).box.isNull()
+        && !lines->at(last).box.isNull() && largest(lines->at(last + 1)) == size
+        && rightBelow(lines->at(last + 1).box, lines->at(last).box))
+        ++last;
+    const QRectF list = lines->at(last).box;
+    const QString end = texts->at(last).trimmed();
+    if (list.isNull() || size < 0 || end.isEmpty()
+        || !(end.back().isLetter() || end.back() == u'-' || end.back() == u','))
+        return;
+    const auto inColumn = [](const QRectF &box, const QRectF &of) {
+        return box.left() < of.right() && of.left() < box.right();
+    };
+    // Below the list its column holds only smaller lines, the foot notes.
+    for (qsizetype k = 0; k < lines->size(); ++k) {
+        const QRectF &box = lines->at(k).box;
+        if (k != last && !box.isNull() && inColumn(box, list) && box.top() > list.top()
+            && largest(lines->at(k)) >= size)
+            return;
+    }
+    // The next column's first line in the list's size, as high as the list or higher: no line
+    // in that size stands right above it, a float's caption aside.
+    static const QRegularExpression caption(u"^(?:Figure|Fig\\.|Table)\\s?\\d"_s);
+    const auto opensColumn = [&](qsizetype at) {
+        const QRectF &box = lines->at(at).box;
+        for (qsizetype k = 0; k < lines->size(); ++k) {
+            const QRectF &other = lines->at(k).box;
+            if (k != at && !other.isNull() && inColumn(other, box) && other.top() < box.top()
+                && box.top() - other.bottom() <= 1.5 * box.height() && largest(lines->at(k)) == size
+                && !caption.match(lines->at(k).GetText()).hasMatch())
+                return false;
+        }
+        return true;
+    };
+    // The list's column opens with the lines above it that stand close over one another (the
+    // abstract's heading and text); the next column opens as high or lower.
+    qreal columnTop = list.top();
+    for (bool found = true; found;) {
+        found = false;
+        for (const Line &line : std::as_const(*lines)) {
+            const QRectF &box = line.box;
+            if (!box.isNull() && inColumn(box, list) && box.top() < columnTop
+                && columnTop - box.bottom() <= 2 * box.height()) {
+                columnTop = box.top();
+                found = true;
+            }
+        }
+    }
+    // An entry's rest opens with a word of letters ("quantification", "ing, optimization"),
+    // not with an address, a link or a sentence's end ("a.berg@example.org", "arXiv:...",
+    // "here.", as the abstract's last line may stand there).
+    static const QRegularExpression entryRest(u"^\\p{Ll}\\p{L}*(?:[,;-]|\\s|$)"_s);
+    qsizetype next = -1;
+    for (qsizetype k = 0; k < lines->size(); ++k) {
+        const QRectF &box = lines->at(k).box;
+        const QString text = texts->at(k).trimmed();
+        if (box.isNull() || !entryRest.match(text).hasMatch() || box.left() < list.right()
+            || box.top() > list.top() || box.top() < columnTop - 0.5 * box.height()
+            || largest(lines->at(k)) != size)
+            continue;
+        if (next < 0 || box.top() < lines->at(next).box.top())
+            next = k;
+    }
+    if (next < 0 || next == last + 1 || !opensColumn(next))
+        return;
+    const QString moved = texts->takeAt(next);
+    Line placedNowhere = lines->takeAt(next);
+    placedNowhere.box = QRectF();
+    const qsizetype to = next < last ? last : last + 1;
+    texts->insert(to, moved);
+    lines->insert(to, placedNowhere);
+    if (next < *heading)
+        --*heading;
+}
+
 // A list on its heading's line beside another column (a margin's notes, "... plant growth" then
 // "and Technology, Thuwal, Saudi Arabia."), whose lines the reading gives among the list's: a
 // line that opens right of the list's line, past a gutter, is none of the list. The list's
@@ -4170,9 +4268,11 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
         QVector<Line> lines = GetLines(onFirst ? 1 : 2, -1, true);
         if (!onFirst && lines.size() == page.size() && amongFootNotes(lines, heading - offset))
             footList = heading;
-        listBesideItsHeading(&page, &lines, heading - offset);
-        listBesideOtherColumn(&page, lines, heading - offset);
-        listBelowItsHeading(&page, lines, heading - offset);
+        qsizetype at = heading - offset;
+        listGoesOnInNextColumn(&page, &lines, &at);
+        listBesideItsHeading(&page, &lines, at);
+        listBesideOtherColumn(&page, lines, at);
+        listBelowItsHeading(&page, lines, at);
         std::copy(page.cbegin(), page.cend(), texts.begin() + offset);
     }
     // The list stands in the front matter, which may fill the first page (a long abstract, two

@@ -3590,6 +3590,48 @@ void TestOldMetadataExtractor::keywordsBelowTheirHeading_data()
     QTest::newRow("the list given after its heading")
         << top + address + QVector<Line> { heading, list } + body
         << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    // A list that ends its column above the column's foot note, its last entry cut: the
+    // entry goes on at the next column's top, which the reading gives beside the abstract's
+    // heading or below a float's caption.
+    const auto endsColumn = [](const QString &last, const QVector<Line> &nextColumn) {
+        return QVector<Line> { placedAt(u"Abstract"_s, 10, 72, 300),
+            placedAt(nextColumn.first().GetText(), 10, 320, 300) }
+        + nextColumn.mid(1)
+            + QVector<Line> { placedAt(
+                                  u"Meadow plants were followed for six summers."_s, 10, 72, 312),
+                  placedAt(u"Keywords. alpine meadow, tundra, "_s + last, 10, 72, 324),
+                  placedAt(u"* Corresponding author: a.berg@example.org"_s, 8, 72, 700),
+                  placedAt(u"1 Introduction"_s, 10, 320, 400),
+                  placedAt(u"Upper slopes flowered later than lower ones."_s, 10, 320, 412) };
+    };
+    const QStringList cut { u"alpine meadow"_s, u"plant growth"_s, u"snow cover"_s, u"tundra"_s };
+    QTest::newRow("the list's last entry cut at its column's end, beside the abstract's heading")
+        << endsColumn(u"plant"_s, { line(u"growth, snow cover"_s) }) << cut;
+    QTest::newRow("the list's last word broken at its column's end, beside the abstract's heading")
+        << endsColumn(u"plant gr-"_s, { line(u"owth, snow cover"_s) }) << cut;
+    QTest::newRow("the list's last entry cut at its column's end, below a float's caption")
+        << endsColumn(u"plant"_s,
+               { line(u"Figure 1. The meadows."_s),
+                   placedAt(u"growth, snow cover"_s, 10, 320, 318) })
+        << cut;
+    // A line in lower case above the columns' first row (an author's block beside the title)
+    // or one that ends a sentence is no entry's rest.
+    QTest::newRow("the list's column ends, a line in lower case above the columns' first row")
+        << QVector<Line> { placedAt(u"and Technology, Uppsala"_s, 10, 320, 200) }
+            + endsColumn(u"plant growth"_s, { line(u"1 Introduction"_s) })
+        << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    QTest::newRow("the list's column ends, the abstract's last word at the next column's top")
+        << endsColumn(u"plant growth"_s, { line(u"here."_s) })
+        << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
+    // The next column opening with a sentence of its own in lower case (the abstract's end)
+    // goes on with no list whose line ends above the text's body in its column.
+    QTest::newRow("a list above the body of its column, the next column in lower case")
+        << QVector<Line> { placedAt(u"Abstract"_s, 10, 72, 300),
+               placedAt(u"lower ones."_s, 10, 320, 300),
+               placedAt(u"Keywords. alpine meadow, tundra, plant growth"_s, 10, 72, 324),
+               placedAt(u"1 Introduction"_s, 10, 72, 400),
+               placedAt(u"Upper slopes flowered later than lower ones."_s, 10, 72, 412) }
+        << QStringList { u"alpine meadow"_s, u"plant growth"_s, u"tundra"_s };
 }
 
 void TestOldMetadataExtractor::keywordsBelowTheirHeading()
