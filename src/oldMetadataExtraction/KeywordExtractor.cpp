@@ -114,12 +114,13 @@ qsizetype joinedPhraseWords(const QString &text, const QString &next)
 }
 
 // A heading that opens the body or a block of its own ("1. INTRODUCTION", "I. Introduction",
-// "Abstract", "ACM Reference Format:") ends the list.
+// "Abstract", "ACM Reference Format:", "REFERENCES AND NOTES") ends the list.
 bool isHeadingOfPage(const QString &text)
 {
     static const QRegularExpression heading(
         u"^(?:\\d+(?:\\.\\d+)*\\.?|[IVX]+\\.)\\s+\\S"
-        u"|^(?:abstract|introduction|background|summary|contents|references|acknowledge?ments?|"
+        u"|^(?:abstract|introduction|background|summary|contents|references(?:\\s+and\\s+notes)?|"
+        u"acknowledge?ments?|"
         u"article info)\\.?$"
         u"|:$"_s,
         QRegularExpression::CaseInsensitiveOption);

@@ -139,6 +139,11 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"KEYWORDS"_s, u"graphs, spanning trees, matroids"_s,
                u"ACM Reference Format:"_s, u"Anna Berg and Tomas Lind. 2019. Meadows of the Alps."_s }
         << Texts { u"graphs"_s, u"matroids"_s, u"spanning trees"_s };
+    QTest::newRow("the reference list's heading of three words below the list")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"graphs, spanning trees, matroids"_s, u"REFERENCES AND NOTES"_s,
+               u"[1] Anna Berg and Tomas Lind. 2019. Meadows."_s }
+        << Texts { u"graphs"_s, u"matroids"_s, u"spanning trees"_s };
     QTest::newRow("a subject classification after the list in its line")
         << marker << Texts {}
         << Texts { u"Keywords: random walk, percolation. AMS MSC 2010: 60K35. Submitted to"_s,
