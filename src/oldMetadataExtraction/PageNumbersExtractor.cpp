@@ -70,8 +70,11 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
           uR"(|\b\d{1,4},(?=\s?\d+\s?[\x{2013}\-\x{2010}\x{2011}\x{2012}\x{2212}]\s?\d+\s?\((?:1[89]|20)\d\d\))))"_s
         : uR"(:|,|\)|\|))"_s;
     // Besides the hyphen-minus and en dash, typesetters print the hyphen, figure dash and minus.
+    // A third group of digits after another dash makes a telephone number ("phone: 550-731-4047",
+    // maybe broken at the line's end after its second dash), not a range.
     source
-        += uR"(\s{0,2}((S|P|R)?\d+\s?(\x{2013}|\-|\x{2010}|\x{2011}|\x{2012}|\x{2212})\s?(S|P|R)?\d+)))"_s;
+        += uR"(\s{0,2}((S|P|R)?\d+\s?(\x{2013}|\-|\x{2010}|\x{2011}|\x{2012}|\x{2212})\s?(S|P|R)?\d+)))"
+           uR"((?!\d|\s?[\x{2013}\-\x{2010}\x{2011}\x{2012}\x{2212}]\s?\d))"_s;
     const QRegularExpression rangePattern = TextUtil::CompiledExpression(source);
 
     QVector<QString> ranges;

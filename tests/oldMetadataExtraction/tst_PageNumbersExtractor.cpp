@@ -71,6 +71,13 @@ void TestPageNumbersExtractor::writtenRange_data()
         << QStringList { u"345\u2013359"_s };
     QTest::newRow("no range") << QStringList {} << -1 << u"Received 12 May 2010"_s
                               << QStringList {};
+    // A telephone number's groups, also where the line breaks after the second.
+    QTest::newRow("a telephone number after a colon")
+        << QStringList {} << -1 << u"Jane Doe, Lakeside University; phone: 550-731-4047"_s
+        << QStringList {};
+    QTest::newRow("a telephone number broken after its second group")
+        << QStringList {} << -1 << u"Lakeside University; phone: 550-731- 4047; e-mail"_s
+        << QStringList {};
 }
 
 void TestPageNumbersExtractor::writtenRange()
