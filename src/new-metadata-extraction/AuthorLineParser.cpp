@@ -592,6 +592,18 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
         && (tokens.at(after).text.front().isUpper()
             || features.hasFeature(after, FeatureEnum::WordList_VanName)))
         return true;
+    // "India van 't Veer", "Georgia van der Berg": a given name before a family name's
+    // particles in lower case, the family name's capital after them.
+    int rest = token + 1;
+    while (rest < tokens.size() && rest <= token + 4
+        && (features.hasFeature(rest, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(tokens.at(rest).text)
+            || isApostrophe(tokens.at(rest).text)))
+        ++rest;
+    if (features.hasFeature(token + 1, FeatureEnum::WordList_VanName) && next.front().isLower()
+        && rest < tokens.size() && isLetterWord(tokens.at(rest).text)
+        && tokens.at(rest).text.size() > 1 && tokens.at(rest).text.front().isUpper())
+        return true;
     return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Cue_Insitution)

@@ -712,6 +712,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a country's name before a middle initial is a given name")
         << u"India D. Pham, India N. van der Berg, Jane Doe, University of Things, India"_s
         << QStringList { u"India D Pham"_s, u"India N van der Berg"_s, u"Jane Doe"_s };
+    QTest::newRow("a country's name before a family name's particles is a given name")
+        << u"India van \u2019t Veer, Georgia van der Berg, Jane Doe, University of Things, India"_s
+        << QStringList { u"India van \u2019t Veer"_s, u"Georgia van der Berg"_s, u"Jane Doe"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     // Family names first
