@@ -1987,16 +1987,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // published as: Park, S.-y., ..., P\u00e9rez") is the rest of that line's name: a note
         // citing the paper, no entry. So is the last name with the year ("Ho, H. (1998).
         // Rainfall ...") below a line that ends with a name's initials and the comma before it
-        // ("... as: Tran, A. S., Johnson, T., Kim, S.,"). So is a number below a line that
+        // ("... as: Tran, A. S., Johnson, T., Kim, S.,"), and a family name below the particle
+        // that ends the line above ("... as: Ruiz-Tagle, D., Pham, Q. H., von" then "B\u00fclow,
+        // K.-H. (2003). Segmentation ..."). So is a number below a line that
         // ends with a page range's first page and its dash ("..., Book, pp. 659\u2013" then
         // "662. Leiden: Brill, 2001."): the range's last page, no entry's label.
         static const QRegularExpression endsInNameOfList(u"\\p{Lu}\\.,$"_s);
         static const QRegularExpression endsInRangeDash(u"\\d\\s?[-\\x{2010}-\\x{2013}]$"_s);
+        static const QRegularExpression endsInParticle(
+            u",\\s(?:\\p{Lu}[\\p{L}.\\-]*\\s)*(?:von|van|de|da|das|dos|del|della|der|den|di|du|"
+            "ter|ten|le|la|zu|bin|ibn)$"_s);
         if (inList && !afterHeading && !previousInList && i > 0 && !list.at(i - 1)) {
             const QString above = texts.at(i - 1).trimmed();
             if (!above.isEmpty()
                 && ((start.front().isLower() && above.back().isLetter())
                     || (above.back() == u',' && endsInNameOfList.match(above).hasMatch())
+                    || (start.front().isUpper() && endsInParticle.match(above).hasMatch())
                     || (start.front().isDigit() && endsInRangeDash.match(above).hasMatch())))
                 inList = false;
         }

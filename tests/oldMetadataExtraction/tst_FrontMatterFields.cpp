@@ -422,6 +422,14 @@ void TestFrontMatterFields::journal_data()
                u"contributions: AST designed the study; TJ, SK, HH commented on the drafts."_s,
                u"441"_s, body }
         << u"Journal of Hydrology"_s;
+    QTest::newRow("chapter's note whose first line ends with a particle") << QStringList {
+        body, u"This chapter has been published as: Ruiz-Tagle, D., Pham, Q. H., von"_s,
+        u"B\u00fclow, K.-H. (2003). Segmentation of Sensor Networks. Global Change Biology,"_s,
+        u"49(5), 2090\u20132091. https://doi.org/10.1007/s11563-038-8668-6 Author"_s,
+        u"contributions: DRT designed the study; QHP, KHB commented on the drafts."_s, u"2090"_s,
+        u"Bibliography"_s,
+        u"Smith, F. (1964). Permafrost Thaw. Journal of Hydrology, 39(2), 735\u2013757."_s
+    } << u"Global Change Biology"_s;
     QTest::newRow("chapter's note among a list's entries by author and year") << QStringList { body,
         u"Bibliography"_s,
         u"Cholmondeley, P. (1994). Permafrost Thaw. The Physician and Sportsmedicine,"_s,
