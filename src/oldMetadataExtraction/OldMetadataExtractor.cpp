@@ -2113,6 +2113,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 continue;
             }
             noteSize = -1;
+            // Nor does the page's own address in its foot, set apart below an entry that goes on
+            // on the next page and opening at the margin, left of the entry's hanging line
+            // ("Chains of meadows. Journal of Ecology," then, further down, "doi:10.1/x"): the
+            // entry's own address hangs with its lines.
+            if (open && entryLines >= 2 && boxes.size() == texts.size()
+                && opensWithAddress.match(text).hasMatch() && setApart(i)) {
+                const QRectF &above = boxes.at(i - 1);
+                const QRectF &box = boxes.at(i);
+                const int size = std::max(sizeAt(i - 1), sizeAt(i));
+                constexpr qreal leastIndent = 0.5;
+                if (!above.isNull() && !box.isNull() && size > 0
+                    && above.left() - box.left() >= leastIndent * size)
+                    continue;
+            }
             // A heading or body text set larger than the entry is no part of it: the entry
             // goes on where the layout put its rest (the next column or page).
             const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;

@@ -585,6 +585,18 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << hangingEntry(u"doi:"_s + own, 0) << own;
     QTest::newRow("entry's address hanging with the entry's lines, double spacing")
         << hangingEntry(cited.GetText(), 16) << QString();
+    // The same below an entry that the page breaks, its rest on the next page.
+    const auto brokenEntry = [&](const QString &address, qreal indent) {
+        return QVector<Line> { placed(u"References"_s, 10, 578),
+            placed(u"Lind, T., Berg, A. (1986). Growth of meadows in the high valleys. Journal"_s,
+                9, 600),
+            shifted(placed(u"of Alpine Ecology,"_s, 9, 612), 16),
+            shifted(placed(address, 9, 637), indent) };
+    };
+    QTest::newRow("own address at the margin set apart below an entry the page breaks")
+        << brokenEntry(u"doi:"_s + own, 0) << own;
+    QTest::newRow("entry's address hanging below the entry's open line")
+        << brokenEntry(cited.GetText(), 16) << QString();
     QTest::newRow("own address centred below the only entry of a list set with double spacing")
         << QVector<Line> { placed(u"References"_s, 10, 578),
                placed(
