@@ -729,12 +729,27 @@ QString withoutAddressesBelowIntroduction(
         }
         return false;
     };
+    // So does a thesis chapter's note that cites the chapter as published ("This chapter has been
+    // published as: Doe, J. (2019). Title. Journal, 37(3)," then "612\u2013630. https://doi.org/
+    // 10.1/x"): the DOI after its pages is the chapter's.
+    static const QRegularExpression publishedNote(
+        u"^(?:(?:A version of )?this (?:chapter|article|paper) (?:has been|was) published as"
+        "|Published as)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const auto endsPublishedNote = [&lines](qsizetype i) {
+        constexpr qsizetype noteLines = 3;
+        for (qsizetype k = i - 1; k >= std::max<qsizetype>(0, i - noteLines); --k) {
+            if (publishedNote.match(lines.at(k).trimmed()).hasMatch())
+                return true;
+        }
+        return false;
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // Both patterns end in a DOI: a line without its "10." and slash is passed over.
         if (!lines.at(i).contains(u"10."_s) || !lines.at(i).contains(u'/'))
             continue;
-        if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch()
-            && !endsVolumeNote(i)) {
+        if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch() && !endsVolumeNote(i)
+            && !endsPublishedNote(i)) {
             lines[i].clear();
             changed = true;
             continue;

@@ -279,6 +279,14 @@ void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
               "1470\u20131473. DOI: "_s
             + doi + u"\n1470\nIntroduction"_s
         << title << doi;
+    // A thesis chapter's note citing the chapter as published, its pages and DOI on the line
+    // below.
+    QTest::newRow("a chapter's pages and DOI after its note of publication below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"This chapter has been published as: Petrov, D. R. (2020). Deep Learning of "
+              "Groundwater Flow. Journal of Hydrology, 176(6),\n1874\u20131875. https://doi.org/"_s
+            + doi + u"\n1874\nBibliography"_s
+        << title << doi;
     // A proceedings paper's own note of its pages, the DOI alone below it; a cited entry of
     // proceedings whose pages stand alone on their line keeps its DOI.
     QTest::newRow("a proceedings paper's pages and DOI after its note below the title")
