@@ -31,7 +31,9 @@ bool isSeparator(const QString &text)
 
 // "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
 // A footnote's mark between a word and a capitalised one ends a name where names stand side by
-// side with no comma ("Radka Park \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020").
+// side with no comma ("Radka Park \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020"), also the
+// last of the marks after a name ("T. J. Lind \u00A7 \u2217 Nazarbayev University": a margin's
+// note of the affiliation that the reading runs on into the names' line).
 bool isSeparatorAt(const TokenLine &line, int index)
 {
     const bool inWord = line.at(index).text == "&"_L1 && index + 1 < line.count()
@@ -39,8 +41,11 @@ bool isSeparatorAt(const TokenLine &line, int index)
         && (line.at(index + 1).layout & Token::Attached);
     static const QSet<QString> marks { u"*"_s, u"\u2217"_s, u"\u2020"_s, u"\u2021"_s, u"\u00A7"_s,
         u"\u00B6"_s, u"\u2016"_s };
+    int named = index - 1;
+    while (named > 0 && marks.contains(line.at(named).text))
+        --named;
     const bool markBetween = index > 0 && index + 1 < line.count()
-        && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
+        && marks.contains(line.at(index).text) && line.at(named).text.back().isLetter()
         && line.at(index + 1).text.front().isUpper();
     const QString &word = line.at(index).text;
     // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"),

@@ -217,6 +217,13 @@ void TestAuthorLineParser::parse_data()
         << u"\u2217 Jo\u00e3o Tupa is Lecturer in Intellectual History at Instituto de "
            "Astrof\u00edsica de Canarias, La Laguna,"_s
         << QStringList { u"Jo\u00e3o Tupa"_s };
+    // A margin's note of the last name's affiliation that the reading runs on into the names'
+    // line, its mark right after the name's own.
+    QTest::newRow("a margin's note after the last name's mark")
+        << u"Jos\u00e9 Luis \u00d6zdemir \u2217 , I. Tamm \u2020 , R. Okonkwo \u2021 , and "
+           "T. J. Pietik\u00e4inen \u00a7 \u2217 Nazarbayev University, Astana, Kaza-"_s
+        << QStringList { u"Jos\u00e9 Luis \u00d6zdemir"_s, u"I Tamm"_s, u"R Okonkwo"_s,
+               u"T J Pietik\u00e4inen"_s };
     QTest::newRow("an addressee's label")
         << u"Attn: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
