@@ -827,9 +827,11 @@ bool afterScript(const TextWord *base, const TextWord *script, const TextWord *w
     script->getBBox(&scriptXMin, &yMin, &scriptXMax, &yMax);
     word->getBBox(&xMin, &yMin, &xMax, &yMax);
     // TeX sets half a point after a script whatever the size: at 9 points more than a twentieth.
+    // A title set large leaves more: the rest of "H2O" in 14-point capitals starts nearly a
+    // point after the "2". A word space is more than twice as far at any size.
     constexpr double scriptSpace = 0.6;
     return backOnBaseOf(base, word)
-        && std::abs(xMin - scriptXMax) < std::max(0.05 * size, scriptSpace);
+        && std::abs(xMin - scriptXMax) < std::max(0.08 * size, scriptSpace);
 }
 
 // A logo's raised capital, set smaller and kerned back into the letter before it, as TeX sets

@@ -188,6 +188,8 @@ private Q_SLOTS:
     void smallCapitalsReadAsWords();
     void smallCapitalsKernedApartReadAsOneWord();
     void scriptsJoinedToTheirWord();
+    void wordRestAfterASubscript_data();
+    void wordRestAfterASubscript();
     void scriptUnderAHeadJoinedToItsWord_data();
     void scriptUnderAHeadJoinedToItsWord();
     void scriptApartJoinedWithinReach_data();
@@ -635,6 +637,33 @@ void TestPdfTextExtractor::scriptsJoinedToTheirWord()
     QCOMPARE(pdf.text(0, 1, nullptr),
         u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"
         "Testing LATEX and BibTEX Styles\nHui Li A and Jo Kim B\nFlow in Fe3O4\n"_s);
+}
+
+// The rest of a word after its subscript: Helvetica 20 "H" (right edge at 214.44), a "2" in
+// 14 points lowered by 3 (right edge at 222.224), then "O" in 20 points a gap after it. A large
+// title leaves the rest well over half a point after the script; a word space stays a space.
+void TestPdfTextExtractor::wordRestAfterASubscript_data()
+{
+    QTest::addColumn<QByteArray>("restAt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("touching") << QByteArray("222.224") << u"Flow in\nH2O\n"_s;
+    QTest::newRow("as far as in a large title") << QByteArray("223.524") << u"Flow in\nH2O\n"_s;
+    QTest::newRow("past the reach") << QByteArray("224.024") << u"Flow in\nH2 O\n"_s;
+    QTest::newRow("a word space") << QByteArray("227.784") << u"Flow in\nH2 O\n"_s;
+}
+
+void TestPdfTextExtractor::wordRestAfterASubscript()
+{
+    QFETCH(QByteArray, restAt);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 20 Tf 72 700 Td (Flow in) Tj ET\n"
+                       "BT /F1 20 Tf 200 700 Td (H) Tj ET\n"
+                       "BT /F1 14 Tf 214.44 697 Td (2) Tj ET\n"
+                       "BT /F1 20 Tf "
+            + restAt + " 700 Td (O) Tj ET\n")));
+    QCOMPARE(pdf.text(0, 1, nullptr), text);
 }
 
 // A journal's head set over the title takes the title's raised script into its line, or the
