@@ -526,13 +526,26 @@ QVector<QString> PublicationJournalExtractor2::Extract(
         return lowered.at(e - 2).isLetterOrNumber();
     };
 
+    // Lines are given by their spans, or else parted by line breaks.
+    const auto opensLine = [&](qsizetype y) {
+        return y == 0 || text.at(y - 1) == u'\n'
+            || std::any_of(lineSpans.cbegin(), lineSpans.cend(),
+                [y](const auto &span) { return span.first == y; });
+    };
+    const auto endsLine = [&](qsizetype y, qsizetype e) {
+        return (opensLine(y) && (e == length || text.at(e) == u'\n'))
+            || standsAlone(lineSpans, text, y, e);
+    };
     for (qsizetype y = 0; y + 1 < length; ++y) {
         // Names are printed capitalised: a lower-case start is a word of running text
         // ("small", "methods").
         // A few names start so themselves ("eLife", "mBio", "iScience"): a small letter before
         // a capital is matched on its exact case.
+        // A name that the list itself writes in small letters throughout may be printed so in
+        // a head, on a line of its own: matched on its exact case, as the whole line.
         const bool lowerStart = text.at(y).isLower();
-        if (!isStart(y) || (lowerStart && !(y + 1 < length && text.at(y + 1).isUpper())))
+        const bool lowerThroughout = lowerStart && !(y + 1 < length && text.at(y + 1).isUpper());
+        if (!isStart(y) || (lowerThroughout && !opensLine(y)))
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.
@@ -563,6 +576,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     || (anyPrintedSo && !printedSo(record)))
                     continue;
                 const QStringView printed = QStringView(text).mid(y, e - y);
+                if (lowerThroughout && (!endsLine(y, e) || printed.count(u' ') < 2))
+                    continue;
                 if (lowerStart
                     && printed
                         != (record.variantIndex == -1

@@ -44,6 +44,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Monatshefte f\u00FCr Mathematik"_s),
         journal(u"Economia Politica"_s),
         journal(u"Econom\u00EDa Pol\u00EDtica"_s),
+        journal(u"journal of oral occlusion studies"_s),
     };
     return journals;
 }
@@ -173,6 +174,15 @@ void TestPublicationJournalExtractor2::extractText_data()
         << u"Okafor et al. eLife 2020;9:e51234."_s << QStringList { u"eLife"_s };
     QTest::newRow("name that starts with a small letter, in another case")
         << u"the elife 2020 data"_s << QStringList {};
+    // A head may print in small letters a name the list writes so; running text is no head.
+    QTest::newRow("name the list writes in small letters, alone on its line")
+        << u"A Study of Things\njournal of oral occlusion studies\nAnna Berg"_s
+        << QStringList { u"journal of oral occlusion studies"_s };
+    QTest::newRow("name the list writes in small letters, in running text")
+        << u"as the journal of oral occlusion studies says"_s << QStringList {};
+    QTest::newRow("name the list writes in small letters, opening a line of running text")
+        << u"A Study of Things\njournal of oral occlusion studies says\nAnna Berg"_s
+        << QStringList {};
     QTest::newRow("two-letter abbreviation is an author's initials")
         << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
     QTest::newRow("two letters joined by an ampersand, with the volume")
@@ -232,6 +242,14 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList { u"Annals of"_s, u"Physics"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("no blank after a hyphen")
         << QStringList { u"Annals of-"_s, u"Physics"_s } << QStringList {};
+    QTest::newRow("name the list writes in small letters, a line of its own")
+        << QStringList { u"A Study of Things"_s, u"journal of oral occlusion studies"_s,
+               u"Anna Berg"_s }
+        << QStringList { u"journal of oral occlusion studies"_s };
+    QTest::newRow("name the list writes in small letters, opening a longer line")
+        << QStringList { u"A Study of Things"_s, u"journal of oral occlusion studies says"_s,
+               u"Anna Berg"_s }
+        << QStringList {};
     QTest::newRow("word broken by a hyphen")
         << QStringList { u"Annals of Phy-"_s, u"sics"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("blank after an ampersand") << QStringList { u"Materials Science &"_s,
