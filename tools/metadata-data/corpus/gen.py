@@ -2489,6 +2489,9 @@ def class_aastex(p):
         auth.append(s)
     # A draft names where it is sent, not where it appeared.
     sent = f.choice(["ApJ", "AJ", "ApJL", "ApJS", "PSJ"])
+    # No citation of its own stands on the pages: the volume's digits there are a line number in
+    # the margin, a table's figure or a cited entry's.
+    p.volume_unprinted = True
     doc = [stub_packages(epsf="", ulem="\\newcommand\\sout[1]{#1}\\newcommand\\uline[1]{#1}"
                                         "\\newcommand\\normalem{}\n"),
            "\\documentclass[" + f.choice(["twocolumn", "linenumbers", "preprint", ""]) + "]{aastex631}",
@@ -10447,10 +10450,18 @@ def keywords_on_pages(keywords, text):
     body or a reference ("financial time series")."""
     if not keywords:
         return False
+    # A list of one keyword a line, set beside a column that pdftotext reads line by line with it,
+    # comes with the column's lines between its own: each of the first two is then a whole line,
+    # the second at most three lines after the first.
+    lines = [line.strip().lower() for line in text.splitlines()]
+    first = keywords[0].lower()
+    if len(keywords) > 1 and any(line == first and keywords[1].lower() in lines[k + 1:k + 4]
+                                 for k, line in enumerate(lines)):
+        return True
     text = re.sub(r"\s+", " ", text).lower()
     if len(keywords) == 1:
-        return keywords[0].lower() in text
-    return re.search(re.escape(keywords[0].lower()) + r"[^\w]{1,5}" + re.escape(keywords[1].lower()),
+        return first in text
+    return re.search(re.escape(first) + r"[^\w]{1,5}" + re.escape(keywords[1].lower()),
                      text) is not None
 
 

@@ -139,6 +139,37 @@ class PrintedChecks(unittest.TestCase):
                 self.assertFalse(gen.volume_printed(p, text))
         self.assertEqual(seen, {"forms-ascelike", "forms-asaetr"})
 
+    def test_keywords(self):
+        keywords = ["control theory", "finite elements", "epidemiology"]
+        rows = [
+            # (what the row shows, text, printed)
+            ("a list on one line", "Keywords: control theory; finite elements; epidemiology", True),
+            ("one a line beside the abstract's column",
+             "Keywords:\nThe present work addresses a problem\ncontrol theory\nmethod and the experiments\n"
+             "finite elements\nsuggest that the approach", True),
+            ("the first alone in the body", "We use control theory here.\nfinite elements are left out.", False),
+            ("the first two far apart, each a line", "control theory\na\nb\nc\nd\nfinite elements", False),
+        ]
+        for what, text, printed in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.keywords_on_pages(keywords, text), printed)
+
+    def test_aastex_draft_prints_no_volume(self):
+        # aastex's draft sets no citation of the paper: its margin's line numbers and a table's
+        # figures may show the volume's digits all the same.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index) of a class-aastex paper
+            ("quillery-classes-heldout-jan4-1", 17),
+            ("quillery-classes-heldout-jan4-2", 98),
+        ]
+        for seed, index in rows:
+            p = gen.render("classes-heldout", index, seed, 0, journals)[0]
+            with self.subTest(seed=seed, index=index):
+                self.assertEqual(p.layout, "class-aastex")
+                text = f"Submitted to ApJ\n\n{p.volume}      proposed approach performs well across\n"
+                self.assertFalse(gen.volume_printed(p, text))
+
     def test_workshop_head_printed_whole(self):
         # A workshop paper's head of three editors and a long proceedings' name: the page prints
         # all of it, the proceedings and the year.
