@@ -150,13 +150,16 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
     const auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
-        // The reader reads the character references of HTML ("&amp;"): an ampersand that starts
-        // one goes out as a reference of its own, bare, as the reader reads it ("&#38;amp;").
+        // The reader reads the character references of HTML ("&amp;"), in a name before its TeX
+        // commands and elsewhere after them. An ampersand that starts one goes out so that it
+        // reads back as itself and TeX still reads the file (a bare "&" or "#" stops it): in a
+        // name escaped and parted from the rest by an empty group ("\&{}amp;"), elsewhere as
+        // a reference of its own, escaped ("\&\#38;amp;").
         const QString segment = text.mid(start, end - start);
         const QString kept = ImportUtilities::withCharacterReferencesKept(segment);
         QString encoded = m_parser.encode(kept);
-        if (kept.size() != segment.size())
-            encoded.replace(m_parser.encode(u"&#38;"_s), u"&#38;"_s);
+        if (namePart && kept.size() != segment.size())
+            encoded.replace(m_parser.encode(u"&#38;"_s), m_parser.encode(u"&"_s) + u"{}"_s);
         // A group right after a command word would be read as its argument: "{\\ss} " is
         // written "\\ss{} " there.
         const qsizetype close = encoded.indexOf(u'}');

@@ -495,6 +495,9 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten()
             u"misc"_s, u"k"_s, { { field, names ? generator.formatNames(persons) : value } });
     }
     buffer.close();
+    // TeX reads the file too: no ampersand or hash of the text goes out bare.
+    static const QRegularExpression bare(u"(?<!\\\\)[&#]"_s);
+    QVERIFY2(!QString::fromUtf8(buffer.data()).contains(bare), buffer.data().constData());
     buffer.open(QIODevice::ReadOnly);
     BibtexParser parser(&buffer);
     QVERIFY(parser.hasNext());
