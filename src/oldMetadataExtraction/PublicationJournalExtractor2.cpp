@@ -447,10 +447,29 @@ QString loweredByCharacter(const QString &text)
     return lowered;
 }
 
+// A word title case leaves in small letters ("Expert Systems with Applications"), at the head
+// of rest, between blanks (not after a colon or a full stop, where it opens a subtitle, nor
+// last, where a letter names a section: "Journal of Physics A").
+bool isSmallWord(QStringView rest, QChar before)
+{
+    if (before != u' ')
+        return false;
+    qsizetype length = 0;
+    while (length < rest.size() && rest.at(length).isLetter())
+        ++length;
+    if (length == rest.size() || rest.at(length) != u' ')
+        return false;
+    static const QStringList small { u"an"_s, u"and"_s, u"as"_s, u"at"_s, u"by"_s,
+        u"for"_s, u"from"_s, u"in"_s, u"into"_s, u"of"_s, u"on"_s, u"or"_s, u"the"_s, u"to"_s,
+        u"with"_s };
+    return small.contains(rest.first(length).toString());
+}
+
 // The list keeps many names without their accents ("Revista Mexicana de Fisica") and some with
 // their words in lower case ("Tijdschrift voor economische en sociale geografie"): where the
 // page prints the name with the accents ("F\u00EDsica"), its letters are the name's, and so are
-// the capitals that open the words of a name the page prints in its usual case. Anything else
+// the capitals that open the words of a name the page prints in its usual case, and the small
+// letters of a word such as "with" that the list capitalises. Anything else
 // of the list's form stays (its punctuation, an accent the page lacks, its capitals, its case
 // for a name printed in capitals).
 QString withPrintedSpelling(
@@ -480,8 +499,13 @@ QString withPrintedSpelling(
             const bool opensWord = i == 0 || !name.at(i - 1).isLetter();
             const bool capitalPrinted
                 = !inCapitals && opensWord && known.isLower() && shown.isUpper();
-            if (accentPrinted || (capitalPrinted && knownLetter == shownLetter)) {
-                const bool upper = known.isUpper() || capitalPrinted;
+            const bool smallWordPrinted = !inCapitals && printed.at(0).isUpper() && i > 0
+                && opensWord && known.isUpper()
+                && shown.isLower() && knownLetter == shownLetter
+                && isSmallWord(printed.mid(i), name.at(i - 1));
+            if (accentPrinted || (capitalPrinted && knownLetter == shownLetter)
+                || smallWordPrinted) {
+                const bool upper = (known.isUpper() && !smallWordPrinted) || capitalPrinted;
                 merged[i] = upper ? shown.toUpper() : shown.toLower();
                 changed = true;
             }

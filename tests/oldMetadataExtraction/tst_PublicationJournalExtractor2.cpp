@@ -45,6 +45,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Economia Politica"_s),
         journal(u"Econom\u00EDa Pol\u00EDtica"_s),
         journal(u"journal of oral occlusion studies"_s),
+        journal(u"Expert Systems With Applications"_s),
     };
     return journals;
 }
@@ -214,6 +215,12 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("the same in capitals: the list's case")
         << u"TIJDSCHRIFT VOOR ECONOMISCHE EN SOCIALE GEOGRAFIE 159 (1998) 279"_s
         << QStringList { u"Tijdschrift voor economische en sociale geografie"_s };
+    QTest::newRow("small word the list capitalises, printed in small letters: as printed")
+        << u"Expert Systems with Applications 41 (2014) 4505"_s
+        << QStringList { u"Expert Systems with Applications"_s };
+    QTest::newRow("a small word in capitals: the list's case")
+        << u"EXPERT SYSTEMS WITH APPLICATIONS 41 (2014) 4505"_s
+        << QStringList { u"Expert Systems With Applications"_s };
     QTest::newRow("name printed without the accents the list gives")
         << u"MONATSHEFTE FUR MATHEMATIK 12 (2001)"_s
         << QStringList { u"Monatshefte f\u00FCr Mathematik"_s };
