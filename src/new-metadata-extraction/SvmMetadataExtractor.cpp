@@ -3148,19 +3148,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A title set in its names' size, where the classifiers labelled no line of it: the page's
     // first line that holds words, in the page's largest size right over an author line in
-    // nearly its size, is the title where it reads as no names.
+    // nearly its size, is the title where it reads as no names; so is it over names one a line
+    // in its size that the classifiers left out above the first they labelled ("J\u00FCrgen
+    // Strzelecki" over "Dong-hyun Lindqvist"), which are names too.
     if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
             [](LineClassifier::LineType label) { return label == LineClassifier::TitleLine; })) {
         int first = 0;
         while (first < lineCount && holdsNoWord(annotated.lines.at(first)))
             ++first;
-        if (first + 1 < lineCount && lineLabels.at(first) == LineClassifier::OtherLine
+        constexpr int mostUnlabelledNames = 3;
+        int names = first + 1;
+        while (names < lineCount && names <= first + mostUnlabelledNames
+            && lineLabels.at(names) == LineClassifier::OtherLine && !citation.at(names)
+            && std::abs(fontSize(names) - fontSize(first)) < nearlySameSize
+            && readsAsNames(annotated.lines.at(names), annotated.tokenFeatures))
+            ++names;
+        if (names < lineCount && lineLabels.at(first) == LineClassifier::OtherLine
             && !citation.at(first) && !floats.at(first) && !neverTitle.at(first)
             && fontSize(first) >= 1.0 - sameSize
-            && lineLabels.at(first + 1) == LineClassifier::AuthorLine
-            && std::abs(fontSize(first + 1) - fontSize(first)) < nearlySameSize
-            && !holdsOnlyNameWords(annotated.lines.at(first), annotated.tokenFeatures))
+            && lineLabels.at(names) == LineClassifier::AuthorLine
+            && std::abs(fontSize(names) - fontSize(first)) < nearlySameSize
+            && !holdsOnlyNameWords(annotated.lines.at(first), annotated.tokenFeatures)) {
             lineLabels[first] = LineClassifier::TitleLine;
+            for (int k = first + 1; k < names; ++k)
+                lineLabels[k] = LineClassifier::AuthorLine;
+        }
     }
     double largestTitleSize = 0;
     bool boldInTextSize = false;

@@ -3816,6 +3816,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, 1, 1, -1 } + QList<int>(13, -1)
         << u"How fast is scheduling of household consumption?"_s
         << QStringList { u"Marguerite P\u00F5der"_s, u"Robert Haile"_s };
+    QTest::newRow("the first line over names left out above the labelled ones is the title")
+        << u"<size 14>On the Design of Power Grids\nJ\u00FCrgen Strzelecki\nDong-hyun Lindqvist\n"
+           "Eero Vainio\n<size 10>Faculty of Engineering, Trinity College Dublin, Dublin, Ireland\n"
+           "Email address: j.strzelecki@eastmoor.edu\n"
+           "Faculty of Engineering, Trinity College Dublin, Dublin, Ireland\n"
+           "Email address: d.lindqvist@riverbend.org\n"
+           "Universidad de Chile, Santiago, Chile\nEmail address: e.vainio@eastmoor.edu\n"
+           "Received by the editor April 3, 2023.\n<size 9>Abstract. We describe the data.\n"
+           "and discuss the results"_s
+        << QList<int> { -1, -1, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"On the Design of Power Grids"_s
+        << QStringList { u"J\u00FCrgen Strzelecki"_s, u"Dong-hyun Lindqvist"_s, u"Eero Vainio"_s };
     QTest::newRow("a first line of names over names in its size is no title")
         << u"<size 14>Jane Doe\nMarguerite P\u00F5der\nRobert Haile\n"
            "<size 12>Makerere University, Kampala, Uganda"_s
