@@ -1545,6 +1545,15 @@ std::pair<int, int> wordsOfTheDictionary(const TokenLine &tokens, const TokenFea
     return { words, dictionaryWords };
 }
 
+// A phrase that most of its words and two of them at least the dictionary has, which no list of
+// names holds ("Gene Expression Data"): a title's line, though a given name may open it.
+bool readsAsDictionaryPhrase(const TokenLine &tokens, const TokenFeatureMap &features)
+{
+    constexpr int fewestDictionaryWords = 2;
+    const auto [words, dictionaryWords] = wordsOfTheDictionary(tokens, features);
+    return dictionaryWords >= fewestDictionaryWords && 2 * dictionaryWords > words;
+}
+
 // A part of a family name in capitals in its usual case, its first letter as it is. A word
 // that holds a letter only Turkish capitals print (the dotted capital I, G with breve, S with
 // cedilla) is Turkish throughout: its plain I is a dotless \u0131 ("TA\u015EKIN" as
@@ -2976,14 +2985,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         };
         // A later row of blocks may stand apart, after a column's text: each run of rows is
         // measured on its own, and a row's first names that the classifiers left out open it.
+        int firstWordLine = 0;
+        while (firstWordLine < lineCount && holdsNoWord(annotated.lines.at(firstWordLine)))
+            ++firstWordLine;
         for (int first = 0; namesSize > bodySize + nearlySameSize;) {
             while (first < lineCount
                 && !(lineLabels.at(first) == LineClassifier::AuthorLine && namesSized(first)))
                 ++first;
             if (first >= lineCount)
                 break;
+            // The page's first line, a phrase of the dictionary's words ("Gene Expression Data"
+            // over "Aroha Long"), is the title in the names' size and opens no row, though its
+            // words may read as a name.
             int start = first;
-            while (start > 0 && unlabelledNames(start - 1))
+            while (start > 0 && unlabelledNames(start - 1)
+                && !(start - 1 == firstWordLine
+                    && readsAsDictionaryPhrase(
+                        annotated.lines.at(start - 1), annotated.tokenFeatures)))
                 --start;
             // The reading may give the first block whole before the others' names: its name,
             // which the classifiers left out, right below the title, its lines set smaller.
@@ -3148,8 +3166,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A title set in its names' size, where the classifiers labelled no line of it: the page's
     // first line that holds words, in the page's largest size right over an author line in
-    // nearly its size, is the title where it reads as no names; so is it over names one a line
-    // in its size that the classifiers left out above the first they labelled ("J\u00FCrgen
+    // nearly its size, is the title where it reads as no names or as a phrase of the
+    // dictionary's words ("Gene Expression Data", "Gene" a given name); so is it over names one a
+    // line in its size that the classifiers left out above the first they labelled ("J\u00FCrgen
     // Strzelecki" over "Dong-hyun Lindqvist"), which are names too.
     if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
             [](LineClassifier::LineType label) { return label == LineClassifier::TitleLine; })) {
@@ -3168,7 +3187,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && fontSize(first) >= 1.0 - sameSize
             && lineLabels.at(names) == LineClassifier::AuthorLine
             && std::abs(fontSize(names) - fontSize(first)) < nearlySameSize
-            && !holdsOnlyNameWords(annotated.lines.at(first), annotated.tokenFeatures)) {
+            && (!holdsOnlyNameWords(annotated.lines.at(first), annotated.tokenFeatures)
+                || readsAsDictionaryPhrase(annotated.lines.at(first), annotated.tokenFeatures))) {
             lineLabels[first] = LineClassifier::TitleLine;
             for (int k = first + 1; k < names; ++k)
                 lineLabels[k] = LineClassifier::AuthorLine;

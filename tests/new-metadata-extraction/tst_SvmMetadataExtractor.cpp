@@ -3828,6 +3828,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1 }
         << u"On the Design of Power Grids"_s
         << QStringList { u"J\u00FCrgen Strzelecki"_s, u"Dong-hyun Lindqvist"_s, u"Eero Vainio"_s };
+    QTest::newRow("a first line of the dictionary's words over names in its size is the title")
+        << u"<size 14>Gene Expression Data\nAroha Long\nYevgenia Abenova\nR. Nagy\n"
+           "<size 10>Orta Do\u011Fu Teknik \u00DCniversitesi, Ankara, Turkey\n"
+           "Email address: y.abenova@eastmoor.edu"_s
+            + smallerBody
+        << QList<int> { -1, -1, -1, 1, 1, -1 } + QList<int>(13, -1) << u"Gene Expression Data"_s
+        << QStringList { u"Aroha Long"_s, u"Yevgenia Abenova"_s, u"R Nagy"_s };
     QTest::newRow("a first line of names over names in its size is no title")
         << u"<size 14>Jane Doe\nMarguerite P\u00F5der\nRobert Haile\n"
            "<size 12>Makerere University, Kampala, Uganda"_s
