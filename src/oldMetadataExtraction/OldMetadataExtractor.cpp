@@ -3060,10 +3060,19 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     static const QRegularExpression history(u"^(?:(?:received|accepted|draft)\\b|date:\\s)"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression year(u"\\b(?:1[89]|20)\\d\\d\\b"_s);
+    // A mathematics class runs the foot's notes on after the date, the subject classification's
+    // edition among them ("Date: May 1, 1989. 2010 Mathematics Subject Classification. ..."):
+    // that year dates nothing of the paper.
+    static const QRegularExpression edition(
+        u"\\b(?:1[89]|20)\\d\\d\\s+(?:mathematics|ams)\\s+subject\\s+classification"
+        u"|\\bMSC\\s?\\(?(?:1[89]|20)\\d\\d\\)?"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QVector<QString> received;
-    for (const QString &text : second) {
-        if (!history.match(text.trimmed()).hasMatch())
+    for (const QString &line : second) {
+        if (!history.match(line.trimmed()).hasMatch())
             continue;
+        QString text = line;
+        text.remove(edition);
         for (auto it = year.globalMatch(text); it.hasNext();) {
             const QString found = it.next().captured();
             if (PublicationYearExtractor::IsYearCorrect(found.toInt()) && !received.contains(found))

@@ -3279,6 +3279,13 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
          << u"Date: 8 January 2023."_s << u"2010 Mathematics Subject Classification. 05C15."_s;
     QTest::newRow("an undated title page, the manuscript's date below the next page's list")
         << titlePage << last << QStringList { u"2023"_s };
+    // A mathematics class runs its foot's notes on in one line: the date, then the subject
+    // classification's edition.
+    QStringList runOn = last.mid(0, last.size() - 1);
+    runOn.last() = u"Date: November 16, 1995. 2010 Mathematics Subject Classification. 29A37. Key "
+                   "words and phrases."_s;
+    QTest::newRow("an undated title page, the date run on into the subject classification")
+        << titlePage << runOn << QStringList { u"1995"_s };
     QStringList chapter(8, u"Body text of the paper that runs on and on in the column."_s);
     chapter << u"In: Tomas Lind (ed.), Meadows of the North, pp."_s
             << u"867\u2013870. Edinburgh: Edinburgh University Press, 2021."_s << u"868"_s;
