@@ -106,6 +106,24 @@ QVector<QString> DOIExtractor::Extract(const QVector<QString> &lines)
             --i;
         }
     }
+    // So is the label spelt out that a foot note's line end hyphenates ("... Digital Object
+    // Identi-" then "fier 10.1109/...").
+    static const QRegularExpression brokenLabel(
+        u"\\bdigital\\s+object\\s+(\\p{L}+)-$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression labelRest(u"^\\p{L}+(?=\\s|$)"_s);
+    for (qsizetype i = 1; i < parted.size(); ++i) {
+        if (!parted.at(i - 1).endsWith(u'-'))
+            continue;
+        const QRegularExpressionMatch broken = brokenLabel.match(parted.at(i - 1));
+        const QString rest
+            = broken.hasMatch() ? labelRest.match(parted.at(i)).captured() : QString();
+        if (!rest.isEmpty()
+            && (broken.captured(1) + rest).compare(u"identifier"_s, Qt::CaseInsensitive) == 0) {
+            parted[i - 1].chop(1);
+            parted[i - 1] += parted.takeAt(i);
+            --i;
+        }
+    }
     for (qsizetype i = 1; i < parted.size(); ++i) {
         if (!parted.at(i - 1).isEmpty() && !parted.at(i - 1).back().isLetterOrNumber()
             && word.match(parted.at(i)).hasMatch())

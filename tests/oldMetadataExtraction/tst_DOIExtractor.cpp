@@ -108,6 +108,10 @@ void TestDOIExtractor::extractLines_data()
         << QStringList { u"Ankara, Turkey (e-mail: k.berg@example.org). Digital Object Identifier"_s,
                u"10.1109/TPEL.2003.818871"_s }
         << QStringList { u"10.1109/TPEL.2003.818871"_s };
+    QTest::newRow("label spelt out, hyphenated at a footnote's line end")
+        << QStringList { u"Taiwan (e-mail: m.yang@example.org). Digital Object Identi-"_s,
+               u"fier 10.1016/j.apenergy.1995.05.232"_s }
+        << QStringList { u"10.1016/j.apenergy.1995.05.232"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
