@@ -404,6 +404,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nOttilie Ruokolainen\nEmbrapa Solos\nRio de Janeiro, Brazil\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottilie Ruokolainen"_s };
+    QTest::newRow("a technical university named by its Polish word below the names is no person")
+        << u"<size 17>Deep learning\n<size 9>M. Yang a,b,\u2217 , A. Przybyszewska b , Tariku "
+           "Thorsteinsd\u00F3ttir c , V. dos Reis b\n<size 5>a\n<size 9>Politechnika "
+           "Wroc\u0142awska, Wroc\u0142aw, Poland; b Institute of Applied Mechanics, Trinity "
+           "College Dublin, Dublin, Ireland;\n<size 10>body text"_s
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M Yang"_s, u"A Przybyszewska"_s, u"Tariku Thorsteinsd\u00F3ttir"_s,
+               u"V dos Reis"_s };
     QTest::newRow("a laboratory named by its machine below a name is no person")
         << u"Deep learning\nM. T. Ng\nDeutsches Elektronen-Synchrotron DESY\nHamburg, Germany\nbody"_s
         << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"M T Ng"_s };
