@@ -120,6 +120,8 @@ class PrintedChecks(unittest.TestCase):
             ("a Czech page's draft citing its journal", Paper("new24-slavic", True), True),
             ("a published Czech page", Paper("new24-slavic", False), False),
             ("a conference abstract under its meeting", Paper("new24-abstract", True), False),
+            ("an optics letter's preprint citing its journal", Paper("new12-optics", True), True),
+            ("a published optics letter", Paper("new12-optics", False), False),
             ("a page that names no meeting", Paper("new32-blocks", False, True), True),
             ("a page that names its workshop", Paper("new32-blocks", False, False), False),
         ]
