@@ -624,9 +624,25 @@ QString capitalizedWords(const QString &text, bool familyName, bool dottedCapita
     result.replace(QChar(0x0130), u'I');
     result = result.toLower();
     const qsizetype size = result.size();
+    // After an apostrophe a word starts only behind an elided article or particle ("O'Brien",
+    // "D'Angelo", "Dell'Orto", "Degl'Innocenti"); inside a name it marks a glottal stop or a
+    // syllable's break, the letters after it small ("Salave'a", "Shin'ichi").
+    static const QSet<QString> elidedParticles { u"dell"_s, u"dall"_s, u"degl"_s, u"dagl"_s,
+        u"nell"_s, u"sant"_s };
+    const auto startsAfterApostrophe = [&result](qsizetype apostrophe) {
+        qsizetype from = apostrophe;
+        while (from > 0 && (result.at(from - 1).isLetter() || result.at(from - 1).isMark()))
+            --from;
+        return apostrophe - from <= 1
+            || elidedParticles.contains(result.mid(from, apostrophe - from).toLower());
+    };
     bool wordStart = true;
     for (qsizetype at = 0; at < size; ++at) {
         const QChar c = result.at(at);
+        if ((c == u'\'' || c == u'\u2019') && at > 0 && result.at(at - 1).isLetter()) {
+            wordStart = startsAfterApostrophe(at);
+            continue;
+        }
         if (c.isLetter()) {
             // "Mc" opens a family name whose next letter is a capital too.
             const bool afterMc = familyName && at >= 2 && result.at(at - 1) == u'c'

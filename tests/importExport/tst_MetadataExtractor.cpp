@@ -777,6 +777,16 @@ void TestMetadataExtractor::authorNames_data()
         << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
     QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    // An apostrophe inside a name that is no elided particle's marks a glottal stop or a
+    // syllable's break: the letters after it stay small.
+    QTest::newRow("capitals of a family name with a glottal stop")
+        << u"T. SALAVE\u2019A"_s << QStringList { u"T"_s, u"Salave\u2019a"_s };
+    QTest::newRow("capitals of a given name broken at its syllables")
+        << u"SHIN'ICHI TANAKA"_s << QStringList { u"Shin'ichi"_s, u"Tanaka"_s };
+    QTest::newRow("capitals of an Italian family name's elided particle")
+        << u"LUCA DELL'ORTO"_s << QStringList { u"Luca"_s, u"Dell'Orto"_s };
+    QTest::newRow("capitals of a family name's elided article")
+        << u"MARCO D'ANGELO"_s << QStringList { u"Marco"_s, u"D'Angelo"_s };
     QTest::newRow("capitals of a Scottish or Irish family name")
         << u"EWAN R. MCGREGOR"_s << QStringList { u"Ewan"_s, u"R"_s, u"McGregor"_s };
     QTest::newRow("a given name in capitals opening with Mc")
