@@ -383,6 +383,14 @@ QString withParticlesInSurname(const QString &name)
         const bool capitalsAfter = std::all_of(words.cbegin() + i, words.cend(), isCapitals);
         if ((capitals || capitalsAfter) && (lower == "mac"_L1 || lower == "nic"_L1)) {
             words[i] = lower.front().toUpper() + lower.mid(1);
+            // Its article is in small letters ("MAC AN BHAIRD" as "Mac an Bhaird"), and so is
+            // the t that the article puts before a word's s ("MAC AN TSAOI" as "Mac an tSaoi").
+            if (i + 2 < words.size() && words.at(i + 1) == "AN"_L1) {
+                words[i + 1] = u"an"_s;
+                const QString &next = words.at(i + 2);
+                if (next.size() > 2 && next.startsWith("TS"_L1) && isCapitals(next))
+                    words[i + 2] = u"tS"_s + next.mid(2).toLower();
+            }
             continue;
         }
         const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());

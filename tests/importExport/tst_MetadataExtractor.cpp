@@ -884,6 +884,10 @@ void TestMetadataExtractor::authorNames_data()
         << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
     QTest::newRow("an Irish family name with its article")
         << u"Se\u00E1n Mac an tSaoir"_s << QStringList { u"Se\u00E1n"_s, u"Mac an tSaoir"_s };
+    QTest::newRow("an Irish family name with its article in capitals")
+        << u"OIS\u00CDN MAC AN TSAOI"_s << QStringList { u"Ois\u00EDn"_s, u"Mac an tSaoi"_s };
+    QTest::newRow("an Irish family name with its article in capitals after a given name")
+        << u"Aoife NIC AN BHAIRD"_s << QStringList { u"Aoife"_s, u"Nic an Bhaird"_s };
     QTest::newRow("an Irish family name of Mac and two words")
         << u"Se\u00E1n Mac Giolla Ph\u00E1draig"_s
         << QStringList { u"Se\u00E1n"_s, u"Mac Giolla Ph\u00E1draig"_s };
