@@ -1618,6 +1618,55 @@ bool headsReply(const TokenLine &line)
     return shortLineReads(line, heading);
 }
 
+// Names set in rows of two or more, each with a note of its own marked in the notes' order
+// ("*", "\u2020", "\u2021", "\u00A7", "\u00B6", "\u2016"), may be read a column at a time
+// ("A *", "C \u2021" over "B \u2020", "D \u00A7"): the marks give the rows' order back. Only a
+// reading down the columns of such rows is undone; marks in any other order are the page's.
+QStringList namesInOrderOfTheirMarks(
+    const QStringList &names, const QVector<TokenLine> &lines, int lineCount)
+{
+    constexpr qsizetype fewestNames = 3;
+    if (names.size() < fewestNames)
+        return names;
+    static const QString markOrder = u"*\u2020\u2021\u00A7\u00B6\u2016"_s;
+    QList<qsizetype> places;
+    for (const QString &name : names) {
+        const QString family = name.section(u' ', -1);
+        if (family.isEmpty())
+            return names;
+        // The family name followed by one mark alone, not by a second one ("Doe * \u2020").
+        const QRegularExpression marked(u"(?<!\\p{L})"_s + QRegularExpression::escape(family)
+                + u"\\s?([*\\x{2217}\\x{2020}\\x{2021}\\x{00A7}\\x{00B6}\\x{2016}])"
+                  u"(?!\\s?[,*\\x{2217}\\x{2020}\\x{2021}\\x{00A7}\\x{00B6}\\x{2016}])"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        qsizetype place = -1;
+        for (int i = 0; i < lineCount && place < 0; ++i) {
+            const QRegularExpressionMatch match = marked.match(tokenLineText(lines.at(i)));
+            if (match.hasMatch()) {
+                const QChar mark = match.captured(1).front();
+                place = markOrder.indexOf(mark == u'\u2217' ? u'*' : mark);
+            }
+        }
+        if (place < 0 || place >= names.size() || places.contains(place))
+            return names;
+        places.append(place);
+    }
+    for (qsizetype columns = 2; columns < names.size(); ++columns) {
+        QList<qsizetype> downTheColumns;
+        for (qsizetype column = 0; column < columns; ++column) {
+            for (qsizetype at = column; at < names.size(); at += columns)
+                downTheColumns.append(at);
+        }
+        if (downTheColumns != places)
+            continue;
+        QStringList inRows(names.size());
+        for (qsizetype n = 0; n < names.size(); ++n)
+            inRows[places.at(n)] = names.at(n);
+        return inRows;
+    }
+    return names;
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -6602,6 +6651,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const QString head = letters(QStringView(result.title).left(colon));
         result.authors.removeIf([&](const QString &name) { return letters(name) == head; });
     }
+    result.authors = namesInOrderOfTheirMarks(result.authors, annotated.lines, lineCount);
     return result;
 }
 

@@ -5827,6 +5827,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Genetic Forecasting for Solar Cells"_s
         << QStringList { u"Ottokar Silva"_s, u"Xiulan Park"_s, u"Gintaras Hashimoto"_s,
                u"Olga Novak"_s };
+    // Two rows of two names, each with its note's mark, read a column at a time; marks out of
+    // the notes' order where no reading down the columns explains it are left as they stand.
+    const QString rowsOfMarkedNames = u"<size 17>How Interpretable Is Attribution of\n"
+                                      "Cancer Screening?\n"
+                                      "<size 12>Ana Sof\u00EDa Lopez-Garcia <size 7>%1\n"
+                                      "<size 12>Femke ter Haar <size 7>%2\n"
+                                      "<size 12>Ananya Venkatesan <size 7>%3\n"
+                                      "<size 12>Wilhelm Cholmondeley <size 7>%4\n"
+                                      "<size 9>First version: June 2005\nAbstract\n"_s;
+    QTest::newRow("rows of names with their notes' marks read down the columns")
+        << rowsOfMarkedNames.arg(u"\u2217"_s, u"\u2021"_s, u"\u2020"_s, u"\u00A7"_s)
+        << QList<int> { 2, 2, 1, 1, 1, 1, -1, -1 }
+        << u"How Interpretable Is Attribution of Cancer Screening?"_s
+        << QStringList { u"Ana Sof\u00EDa Lopez-Garcia"_s, u"Ananya Venkatesan"_s,
+               u"Femke ter Haar"_s, u"Wilhelm Cholmondeley"_s };
+    QTest::newRow("names whose marks no reading down the columns explains")
+        << rowsOfMarkedNames.arg(u"\u2020"_s, u"\u2217"_s, u"\u2021"_s, u"\u00A7"_s)
+        << QList<int> { 2, 2, 1, 1, 1, 1, -1, -1 }
+        << u"How Interpretable Is Attribution of Cancer Screening?"_s
+        << QStringList { u"Ana Sof\u00EDa Lopez-Garcia"_s, u"Femke ter Haar"_s,
+               u"Ananya Venkatesan"_s, u"Wilhelm Cholmondeley"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
