@@ -1868,14 +1868,27 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             }
             // Blocks given whole, each its lines in a run of its own: a line below one's last,
             // given after the blocks beside it and below all their lines, opens the next row (a
-            // table of names, its rows set close).
+            // table of names, its rows set close). Not when a line given later goes on from
+            // another of those blocks wholly above it: that block goes on beside it (a block of
+            // several names beside a block of one or two names over a longer address).
+            const auto goesOnAbove = [&](const QVector<qsizetype> &b) {
+                for (qsizetype later = end + 1; later < count; ++later) {
+                    const QRectF &next = boxes.at(later);
+                    if (next.isNull() || next.bottom() >= textTop)
+                        break;
+                    if (next.bottom() <= box.top() && nextInBlock(next, boxes.at(b.last())))
+                        return true;
+                }
+                return false;
+            };
             const auto belowWholeBlocks = [&](qsizetype block) {
                 return blocks.size() >= 2
                     && std::all_of(
                         blocks.cbegin(), blocks.cend(), [&](const QVector<qsizetype> &b) {
                             return b.size() >= 2 && b.last() - b.first() + 1 == b.size()
                                 && (b == blocks.at(block)
-                                    || box.top() >= boxes.at(b.last()).bottom());
+                                    || (box.top() >= boxes.at(b.last()).bottom()
+                                        && !goesOnAbove(b)));
                         });
             };
             if (block >= 0 && end != blocks.at(block).last() + 1 && belowWholeBlocks(block))

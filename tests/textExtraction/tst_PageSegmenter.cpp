@@ -969,6 +969,17 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                smallLine(400, 158, 46), smallLine(200, 168, 76), smallLine(400, 168, 130),
                textLine(260) }
         << QVector<qsizetype> { 0, 2, 3, 6, 1, 4, 5, 7, 8 };
+    // A block of six names beside one of two names over its smaller address, given four names
+    // of the left block, the right block's names, the left block's last names, then the
+    // addresses: the left block's last names stand below the right block's names, but the
+    // right block's address goes on beside them.
+    QTest::newRow("a block of many names beside one of two names and its address")
+        << QVector<QVector<QRectF>> { centredLine(200, 134, 100), centredLine(200, 148, 90),
+               centredLine(200, 162, 60), centredLine(200, 176, 96), centredLine(400, 134, 100),
+               centredLine(400, 148, 70), centredLine(200, 190, 100), centredLine(200, 204, 80),
+               smallLine(400, 162, 100), smallLine(400, 172, 96), smallLine(400, 182, 130),
+               smallLine(200, 218, 100), smallLine(200, 228, 70), textLine(260) }
+        << QVector<qsizetype> { 0, 1, 2, 3, 6, 7, 11, 12, 4, 5, 8, 9, 10, 13 };
     QTest::newRow("blocks given whole, the right one first")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
