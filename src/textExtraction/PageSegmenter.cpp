@@ -1847,6 +1847,59 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
     // A name set larger than the address above it: a size or two up, beyond a mark raised over
     // a name of the address's size.
     constexpr double largerName = 1.25;
+    // A block's address set smaller than its names may keep their spacing, which leaves more
+    // white between its lines than their own size does: a line below the block's last at the
+    // spacing of its first two lines goes on with it.
+    const auto keepsSpacing = [&](const QRectF &box, const QVector<qsizetype> &block) {
+        if (block.size() < 2)
+            return false;
+        const QRectF &head = boxes.at(block.first());
+        const QRectF &over = boxes.at(block.last());
+        const double spacing = boxes.at(block.at(1)).bottom() - head.bottom();
+        const double height = std::min(box.height(), over.height());
+        return box.height() < head.height() && box.top() >= over.top() + 0.5 * height
+            && box.top() - over.bottom() <= 0.8 * head.height()
+            && box.bottom() - over.bottom() <= spacing + 1.0
+            && std::abs(box.center().x() - over.center().x()) <= height;
+    };
+    const auto goesOnFrom = [&](const QRectF &box, const QVector<qsizetype> &block) {
+        return nextInBlock(box, boxes.at(block.last())) || keepsSpacing(box, block);
+    };
+    // The line given first after from that stands right below over, centred under it; -1 when
+    // none does above the text.
+    const auto nextBelow = [&](qsizetype from, const QRectF &over) {
+        for (qsizetype k = from + 1; k < count; ++k) {
+            const QRectF &box = boxes.at(k);
+            if (box.isNull() || box.bottom() >= textTop)
+                break;
+            if (nextInBlock(box, over))
+                return k;
+        }
+        return qsizetype(-1);
+    };
+    // Blocks whose long names fill their halves of the line stand closer than sideBySide asks,
+    // a line's height apart or more: where the next line of the one stands beside the next line
+    // of the other set a size smaller (a name beside an address), which no list of names on
+    // two lines sets.
+    const auto besideClose = [&](qsizetype k, qsizetype first) {
+        const QRectF &box = boxes.at(k);
+        const QRectF &other = boxes.at(first);
+        const double height = std::min(box.height(), other.height());
+        const double gap = std::max(other.left() - box.right(), box.left() - other.right());
+        if (gap < height
+            || std::min(box.bottom(), other.bottom()) - std::max(box.top(), other.top())
+                < 0.5 * height)
+            return false;
+        const qsizetype below = nextBelow(k, box);
+        const qsizetype otherBelow = nextBelow(std::min(k, first), other);
+        if (below < 0 || otherBelow < 0)
+            return false;
+        const QRectF &a = boxes.at(below);
+        const QRectF &b = boxes.at(otherBelow);
+        const double lower = std::min(a.height(), b.height());
+        return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) >= 0.5 * lower
+            && std::max(a.height(), b.height()) >= largerName * lower;
+    };
 
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -1863,7 +1916,7 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 break;
             qsizetype block = -1;
             for (qsizetype b = 0; b < blocks.size() && block < 0; ++b) {
-                if (nextInBlock(box, boxes.at(blocks.at(b).last())))
+                if (goesOnFrom(box, blocks.at(b)))
                     block = b;
             }
             // Blocks given whole, each its lines in a run of its own: a line below one's last,
@@ -1907,9 +1960,9 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 // none of the blocks, opens the next row with it: the next row's first names.
                 const qsizetype next = end + 1;
                 if (next < count && !boxes.at(next).isNull() && sideBySide(box, boxes.at(next))
-                    && std::none_of(blocks.cbegin(), blocks.cend(),
-                        [&](const QVector<qsizetype> &other) {
-                            return nextInBlock(boxes.at(next), boxes.at(other.last()));
+                    && std::none_of(
+                        blocks.cbegin(), blocks.cend(), [&](const QVector<qsizetype> &other) {
+                            return goesOnFrom(boxes.at(next), other);
                         })) {
                     break;
                 }
@@ -1939,7 +1992,8 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             bool opens = box.width() < 0.6 * extent && lines.at(end).size() >= 2
                 && blocks.size() < mostBlocks;
             for (qsizetype b = 0; b < blocks.size() && opens; ++b) {
-                opens = sideBySide(box, boxes.at(blocks.at(b).first()));
+                opens = sideBySide(box, boxes.at(blocks.at(b).first()))
+                    || besideClose(end, blocks.at(b).first());
                 for (qsizetype i = 1; i < blocks.at(b).size() && opens && !opening; ++i)
                     opens = apart(box, boxes.at(blocks.at(b).at(i)));
             }

@@ -130,10 +130,12 @@ public:
     // given with its lines taken across the blocks: each block whole, from left to right. A row
     // opens with its blocks' first lines, each of two words or more, all side by side with
     // overlapping heights, though not always on one baseline, and three lines' heights apart or
-    // more (one may come after the next lines of the blocks before it, clear of them: a name on
-    // one line beside a name wrapped to two); a block's next line stands right below its line before, centred under it, and clear
-    // of the other blocks, unless the line after it stands beside it below none of the blocks,
-    // or right below another block, both a fourth taller than those blocks' last lines (the
+    // more, or one where the next line of one block stands beside the other's set a size
+    // smaller (one may come after the next lines of the blocks before it, clear of them: a name on
+    // one line beside a name wrapped to two); a block's next line stands right below its line
+    // before (an address set smaller than the names may keep their spacing), centred under it, and
+    // clear of the other blocks, unless the line after it stands beside it below none of the
+    // blocks, or right below another block, both a fourth taller than those blocks' last lines (the
     // next row's first names); each block has two lines or more. The text starts at the
     // first line of nearly the lines' whole extent. Blocks given whole, one after the other,
     // where a block below a row's first block comes before the block beside that first one (its

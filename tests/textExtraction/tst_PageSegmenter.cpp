@@ -980,6 +980,23 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                smallLine(400, 162, 100), smallLine(400, 172, 96), smallLine(400, 182, 130),
                smallLine(200, 218, 100), smallLine(200, 228, 70), textLine(260) }
         << QVector<qsizetype> { 0, 1, 2, 3, 6, 7, 11, 12, 4, 5, 8, 9, 10, 13 };
+    // A block of five names over its address beside a block of one name over its smaller
+    // address, whose lines keep the names' spacing, given line by line across the row; the
+    // names' long lines stand only two heights apart, but the second row sets an address
+    // beside a name.
+    const auto namesBesideAnAddress = [](double left, double right) {
+        return QVector<QVector<QRectF>> { centredLine(left, 134, 110), centredLine(right, 134, 120),
+            centredLine(left, 148.5, 96), smallLine(right, 151, 100), centredLine(left, 163, 70),
+            smallLine(right, 165.5, 60), centredLine(left, 177.5, 90), smallLine(right, 180, 118),
+            centredLine(left, 192, 60), smallLine(left, 209, 90), smallLine(left, 223, 60),
+            textLine(260) };
+    };
+    QTest::newRow("blocks two heights apart, a name beside the other's address")
+        << namesBesideAnAddress(200, 340)
+        << QVector<qsizetype> { 0, 2, 4, 6, 8, 9, 10, 1, 3, 5, 7, 11 };
+    QTest::newRow("an address at the names' spacing goes on with its block")
+        << namesBesideAnAddress(150, 420)
+        << QVector<qsizetype> { 0, 2, 4, 6, 8, 9, 10, 1, 3, 5, 7, 11 };
     QTest::newRow("blocks given whole, the right one first")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
