@@ -1626,9 +1626,9 @@ QStringList namesInOrderOfTheirMarks(
     const QStringList &names, const QVector<TokenLine> &lines, int lineCount)
 {
     constexpr qsizetype fewestNames = 3;
-    if (names.size() < fewestNames)
-        return names;
     static const QString markOrder = u"*\u2020\u2021\u00A7\u00B6\u2016"_s;
+    if (names.size() < fewestNames || names.size() > markOrder.size())
+        return names;
     QList<qsizetype> places;
     for (const QString &name : names) {
         const QString family = name.section(u' ', -1);
