@@ -2451,15 +2451,22 @@ QVector<qsizetype> PageSegmenter::sideColumnInOrder(const QVector<QVector<QRectF
         }
         const double narrower = std::min(leftBox.width(), rightBox.width());
         const double wider = std::max(leftBox.width(), rightBox.width());
-        // The wider side is text, most of its lines across most of it; blocks side by side
-        // (authors' names over their addresses, the second and third of a row) are not.
-        const QVector<qsizetype> &text = leftBox.width() > rightBox.width() ? left : right;
+        // The wider side is text, most of its lines across most of it and starting at its left
+        // edge; blocks side by side (authors' names over their addresses, the second and third
+        // of a row, or two rows of centred blocks, the second row's wider) are not.
+        const bool leftIsText = leftBox.width() > rightBox.width();
+        const QVector<qsizetype> &text = leftIsText ? left : right;
+        const double textLeft = leftIsText ? leftBox.left() : rightBox.left();
         const auto full = std::count_if(text.cbegin(), text.cend(),
             [&](qsizetype line) { return boxes.at(line).width() >= fullLine * wider; });
+        const auto flushLeft = std::count_if(text.cbegin(), text.cend(), [&](qsizetype line) {
+            return boxes.at(line).left() - textLeft <= boxes.at(line).height();
+        });
         if (left.size() >= fewestSideLines && right.size() >= fewestSideLines
             && changes >= fewestChanges && 2 * qsizetype(changes) >= end - k
             && narrower <= widestColumn * wider && 2 * full >= text.size()
-            && leftBox.top() < rightBox.bottom() && rightBox.top() < leftBox.bottom()) {
+            && 2 * flushLeft >= text.size() && leftBox.top() < rightBox.bottom()
+            && rightBox.top() < leftBox.bottom()) {
             qsizetype to = k;
             for (const QVector<qsizetype> &side : { left, right }) {
                 for (const qsizetype line : side)

@@ -1285,6 +1285,15 @@ void TestPageSegmenter::sideColumnInOrder_data()
     }
     blocks.append(textLine(200));
     QTest::newRow("a row of three author blocks keeps its order") << blocks << QVector<qsizetype>();
+    // Two rows of two centred blocks given line by line across each row, the second row's left
+    // block wider than the first's and centred further left: its lines start nowhere near one
+    // left edge, as text's do.
+    QTest::newRow("two rows of centred blocks keep their order")
+        << QVector<QVector<QRectF>> { centredLine(237, 164, 142), centredLine(426, 164, 30),
+               centredLine(237, 176, 216), centredLine(426, 176, 91), centredLine(236, 188, 204),
+               centredLine(426, 188, 57), centredLine(189, 214, 48), centredLine(425, 200, 109),
+               centredLine(423, 214, 67), centredLine(189, 226, 216), textLine(300) }
+        << QVector<qsizetype>();
 }
 
 void TestPageSegmenter::sideColumnInOrder()
