@@ -1808,6 +1808,186 @@ bool linesAboveText(const QVector<QVector<QRectF>> &lines, QVector<QRectF> *boxe
     return true;
 }
 
+// Two lines on one baseline: their middles within a fourth of the shorter one's height.
+bool levelLines(const QRectF &a, const QRectF &b)
+{
+    return std::abs(a.center().y() - b.center().y()) <= 0.25 * std::min(a.height(), b.height());
+}
+
+// A grid of author blocks that the lines from at on give, block column by block column or line
+// by line across the rows: two to four columns side by side, clear of each other, their first
+// lines level (names of two words or more, wide apart), each column's lines one below the
+// other with a line's height of space at most between them (a block shorter than the others of
+// its row), every line beside a line of another column on its baseline, and no column text
+// (half its lines or more as wide as the column). A column's line that does not go on from the
+// line above it (more space between them than within a block, or neither its middle nor its
+// left edge under that line's) opens a block; where every other column has a line on its
+// baseline, the next row starts there, each column's block with it, though the rows stand only
+// a line's height apart, as close as a block's own lines. The first line that opens a block on
+// no such row, and the lines given after it, stay out of the grid. With two rows or more, each
+// block of two lines or more, writes the grid's lines to order from at on, each row's blocks
+// whole from left to right, and returns the end of the grid's lines as given; else returns at.
+qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<QRectF> &boxes,
+    double extent, double textTop, qsizetype at, QVector<qsizetype> *order)
+{
+    constexpr qsizetype mostColumns = 4;
+    // Space between a column's lines: a block's own at most this many of its lines' heights,
+    // an empty line's at most twice.
+    constexpr double withinBlock = 0.8;
+    constexpr double emptyLine = 2;
+    // How far a block's next line may stand from its middle or its left edge, in heights.
+    constexpr double aligned = 0.25;
+    const auto overlapsAcross = [](const QRectF &a, const QRectF &b) {
+        return a.left() < b.right() && b.left() < a.right();
+    };
+    const auto crossing = [](const QRectF &a, const QRectF &b) {
+        return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top())
+            > 0.1 * std::min(a.height(), b.height());
+    };
+    const auto goesOn = [&](const QRectF &box, const QRectF &over) {
+        const double height = std::min(box.height(), over.height());
+        const double tolerance = aligned * std::max(box.height(), over.height());
+        return box.top() - over.bottom() <= withinBlock * height
+            && (std::abs(box.center().x() - over.center().x()) <= tolerance
+                || std::abs(box.left() - over.left()) <= tolerance);
+    };
+
+    qsizetype limit = lines.size();
+    while (true) {
+        // Each column: its lines from top to bottom and its extent across the page.
+        QVector<QVector<qsizetype>> columns;
+        QVector<QRectF> spans;
+        qsizetype end = at;
+        for (; end < limit; ++end) {
+            const QRectF &box = boxes.at(end);
+            if (box.isNull() || box.bottom() >= textTop || box.width() >= 0.6 * extent)
+                break;
+            qsizetype column = -1;
+            qsizetype overlapping = 0;
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                if (overlapsAcross(box, spans.at(c))) {
+                    column = c;
+                    ++overlapping;
+                }
+            }
+            if (overlapping > 1)
+                break;
+            if (column < 0) {
+                if (columns.size() == mostColumns || lines.at(end).size() < 2)
+                    break;
+                if (!columns.isEmpty()) {
+                    const QRectF &first = boxes.at(columns.first().first());
+                    const double gap
+                        = std::max(box.left() - first.right(), first.left() - box.right());
+                    if (!levelLines(box, first) || gap < 3 * std::min(box.height(), first.height()))
+                        break;
+                }
+                columns.append(QVector<qsizetype> { end });
+                spans.append(box);
+                continue;
+            }
+            const QRectF &last = boxes.at(columns.at(column).last());
+            if (box.top() < last.bottom()
+                || box.top() - last.bottom() > emptyLine * std::min(box.height(), last.height())) {
+                break;
+            }
+            const QRectF span = spans.at(column) | box;
+            bool clear = true;
+            for (qsizetype c = 0; c < columns.size() && clear; ++c)
+                clear = c == column || !overlapsAcross(span, spans.at(c));
+            if (!clear)
+                break;
+            columns[column].append(end);
+            spans[column] = span;
+        }
+        if (columns.size() < 2)
+            return at;
+
+        // Lines of two columns beside each other stand on one baseline.
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            for (qsizetype d = c + 1; d < columns.size(); ++d) {
+                for (const qsizetype i : columns.at(c)) {
+                    for (const qsizetype j : columns.at(d)) {
+                        if (crossing(boxes.at(i), boxes.at(j))
+                            && !levelLines(boxes.at(i), boxes.at(j)))
+                            return at;
+                    }
+                }
+            }
+        }
+        // Text: half a column's lines or more reach across nearly all of it.
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const auto full = std::count_if(columns.at(c).cbegin(), columns.at(c).cend(),
+                [&](qsizetype k) { return boxes.at(k).width() >= 0.9 * spans.at(c).width(); });
+            if (2 * full >= columns.at(c).size())
+                return at;
+        }
+        // Where each column's blocks start, as places in the column's lines.
+        QVector<QVector<qsizetype>> starts(columns.size(), QVector<qsizetype> { 0 });
+        qsizetype outside = limit;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const QVector<qsizetype> &column = columns.at(c);
+            for (qsizetype p = 1; p < column.size(); ++p) {
+                const QRectF &box = boxes.at(column.at(p));
+                if (goesOn(box, boxes.at(column.at(p - 1))))
+                    continue;
+                // The line on its baseline in each column.
+                QVector<qsizetype> level(columns.size(), -1);
+                for (qsizetype d = 0; d < columns.size(); ++d) {
+                    for (qsizetype q = 0; q < columns.at(d).size() && level.at(d) < 0; ++q) {
+                        if (levelLines(boxes.at(columns.at(d).at(q)), box))
+                            level[d] = q;
+                    }
+                }
+                if (level.contains(-1)) {
+                    outside = std::min(outside, column.at(p));
+                    continue;
+                }
+                for (qsizetype d = 0; d < columns.size(); ++d) {
+                    if (!starts.at(d).contains(level.at(d)))
+                        starts[d].append(level.at(d));
+                }
+            }
+        }
+        if (outside < limit) {
+            limit = outside;
+            continue;
+        }
+        for (QVector<qsizetype> &columnStarts : starts)
+            std::sort(columnStarts.begin(), columnStarts.end());
+        const qsizetype rows = starts.first().size();
+        if (rows < 2)
+            return at;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (starts.at(c).size() != rows)
+                return at;
+            for (qsizetype r = 0; r < rows; ++r) {
+                const qsizetype first = starts.at(c).at(r);
+                const qsizetype next = r + 1 < rows ? starts.at(c).at(r + 1) : columns.at(c).size();
+                if (next - first < 2 || lines.at(columns.at(c).at(first)).size() < 2
+                    || !levelLines(boxes.at(columns.at(c).at(first)),
+                        boxes.at(columns.first().at(starts.first().at(r))))) {
+                    return at;
+                }
+            }
+        }
+        QVector<qsizetype> byLeft(columns.size());
+        std::iota(byLeft.begin(), byLeft.end(), qsizetype(0));
+        std::sort(byLeft.begin(), byLeft.end(),
+            [&](qsizetype a, qsizetype b) { return spans.at(a).left() < spans.at(b).left(); });
+        qsizetype to = at;
+        for (qsizetype r = 0; r < rows; ++r) {
+            for (const qsizetype c : std::as_const(byLeft)) {
+                const qsizetype first = starts.at(c).at(r);
+                const qsizetype next = r + 1 < rows ? starts.at(c).at(r + 1) : columns.at(c).size();
+                for (qsizetype p = first; p < next; ++p)
+                    (*order)[to++] = columns.at(c).at(p);
+            }
+        }
+        return end;
+    }
+}
+
 } // namespace
 
 bool itemReadingOrderLessThan(const PageItem &a, const PageItem &b)
@@ -1906,6 +2086,14 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
     bool moved = false;
     qsizetype at = 0;
     while (at < count) {
+        // Rows of blocks standing a line's height apart, read row by row.
+        if (const qsizetype gridEnd = readGridOfBlocks(lines, boxes, extent, textTop, at, &order);
+            gridEnd > at) {
+            for (qsizetype k = at; k < gridEnd && !moved; ++k)
+                moved = order.at(k) != k;
+            at = gridEnd;
+            continue;
+        }
         // A row's blocks, each its lines in the given order; the row's first lines come first.
         QVector<QVector<qsizetype>> blocks;
         bool opening = true;

@@ -141,7 +141,12 @@ public:
     // where a block below a row's first block comes before the block beside that first one (its
     // first line side by side with the first block's, its lines clear of them, every line
     // between below its first), have that block moved up to follow the first one; only where
-    // the text's first line is found. Empty when no line moves.
+    // the text's first line is found. Rows of blocks a line's height apart, as close as a
+    // block's own lines, given block column by block column or line by line across the rows,
+    // are read row by row where the columns' lines stand on one set of baselines and a column's
+    // line that starts a block (an empty line above it, or its middle and left edge away from
+    // the line above's) stands level with a line of every other column: there the next row's
+    // blocks start. Empty when no line moves.
     static QVector<qsizetype> rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines);
     // The lines of a page (word boxes as for linesByColumn) where two blocks side by side above
     // the text, each centred lines (a name over its affiliation's), are given with their first

@@ -1023,6 +1023,64 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(452, 134, 89), centredLine(452, 148, 113), centredLine(306, 192, 119),
                centredLine(306, 207, 118), textLine(300) }
         << QVector<qsizetype>();
+    // Two rows of two blocks, the second row a line's height below the first, as close as a
+    // block's own lines, given block column by block column. The columns' lines stand on one
+    // baseline; each row is centred on the page as a whole, so the right column's second block
+    // stands further left than its first, though the left column's does not.
+    const auto column = [](const QVector<std::pair<double, double>> &centresAndWidths, double top) {
+        QVector<QVector<QRectF>> lines;
+        for (const auto &[centre, width] : centresAndWidths) {
+            lines.append(centredLine(centre, top, width));
+            top += 14;
+        }
+        return lines;
+    };
+    QTest::newRow("rows of blocks a line apart, given column by column, read row by row")
+        << column({ { 200, 90 }, { 200, 160 }, { 200, 110 }, { 200, 100 }, { 200, 150 },
+                      { 200, 90 }, { 200, 140 } },
+               120)
+            + column({ { 420, 80 }, { 420, 150 }, { 420, 100 }, { 400, 130 }, { 400, 140 },
+                         { 400, 90 }, { 400, 150 } },
+                120)
+            + QVector<QVector<QRectF>> { textLine(300) }
+        << QVector<qsizetype> { 0, 1, 2, 7, 8, 9, 3, 4, 5, 6, 10, 11, 12, 13, 14 };
+    // The same, each block centred where the one above it is, the right column's first block a
+    // line longer than the left one's: the left column has an empty line where the next row
+    // starts.
+    QTest::newRow("a row's shorter block leaves an empty line before the next row")
+        << column({ { 200, 90 }, { 200, 160 }, { 200, 110 } }, 120)
+            + column({ { 200, 100 }, { 200, 150 }, { 200, 90 } }, 176)
+            + column({ { 420, 80 }, { 420, 150 }, { 420, 100 }, { 420, 120 }, { 420, 130 },
+                         { 420, 110 }, { 420, 90 }, { 420, 150 } },
+                120)
+            + QVector<QVector<QRectF>> { textLine(300) }
+        << QVector<qsizetype> { 0, 1, 2, 6, 7, 8, 9, 3, 4, 5, 10, 11, 12, 13, 14 };
+    // Two rows given line by line across them, each row's blocks centred a few points further
+    // in than the row above's, then a single block centred below them: the rows read block by
+    // block, the block below after them.
+    QTest::newRow("rows of blocks a line apart, given line by line, read row by row")
+        << QVector<QVector<QRectF>> { centredLine(210, 100, 90), centredLine(401, 100, 50),
+               centredLine(210, 114, 158), centredLine(401, 114, 158), centredLine(210, 128, 80),
+               centredLine(401, 128, 80), centredLine(218, 142, 74), centredLine(392, 142, 88),
+               centredLine(218, 156, 138), centredLine(392, 156, 138), centredLine(218, 170, 90),
+               centredLine(392, 170, 90), centredLine(305, 186, 54), centredLine(305, 200, 158),
+               textLine(300) }
+        << QVector<qsizetype> { 0, 2, 4, 1, 3, 5, 6, 8, 10, 7, 9, 11, 12, 13, 14 };
+    // Two columns of text on one set of baselines, half an inch apart, the left one's paragraph
+    // ending on its third line, a blank line before the next, given column by column.
+    QTest::newRow("columns of text a line apart on one set of baselines keep their order")
+        << column({ { 171, 222 }, { 171, 222 }, { 120, 120 } }, 100)
+            + column({ { 171, 222 }, { 171, 222 }, { 171, 222 } }, 156)
+            + column({ { 429, 222 }, { 429, 222 }, { 429, 222 }, { 429, 222 }, { 429, 222 },
+                         { 429, 222 }, { 429, 222 } },
+                100)
+        << QVector<qsizetype>();
+    // A table's two columns of figures set flush right, given one column after the other.
+    QTest::newRow("a table's columns given one after the other keep their order")
+        << column({ { 170, 60 }, { 175, 50 }, { 170, 60 }, { 180, 40 }, { 170, 60 } }, 120)
+            + column({ { 370, 60 }, { 365, 70 }, { 375, 50 }, { 370, 60 }, { 365, 70 } }, 120)
+            + QVector<QVector<QRectF>> { textLine(300) }
+        << QVector<qsizetype>();
     // Two columns of text with no line across the page: no front matter to tell apart.
     QTest::newRow("columns without a line across the page keep their order")
         << QVector<QVector<QRectF>> { centredLine(150, 100, 200), centredLine(150, 114, 200),
