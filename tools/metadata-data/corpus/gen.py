@@ -945,6 +945,9 @@ def layout_apa7(p):
            "\\leftheader{" + tex(p.authors[0]['surname']) + "}",
            "\\journal{" + tex(p.journal) + "}",
            "\\volume{" + str(p.volume) + "(" + str(p.issue) + "), " + p.pages_text() + "}",
+           # The journal's head prints the year in its copyright; a manuscript dates its title page.
+           "\\ccoppy{\\copyright\\ " + str(p.year) + " American Psychological Association}"
+           if mode != "man" else "\\note{\\today}",
            "\\authornote{Correspondence concerning this article should be addressed to "
            + tex(p.name(p.authors[0])) + ", " + tex(affs[0]) + ". Email: " + tex(p.email(p.authors[0]))
            + (". " + p.doi_text() if p.doi_printed else "") + "}",
