@@ -5639,6 +5639,38 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (above.count() == 1 && isNameWordText(end)));
         restOfAddress[i] = opensNote || goesOn;
     }
+    // A running head right above the title that gives its first words, maybe cut inside a word
+    // ("A REAL-TIME FORECASTING APPROACH TO SOLA" over "A Real-Time Forecasting Approach to
+    // Solar Cells"), is no line of it: a title never repeats its own opening below it.
+    {
+        const auto letters = [&annotated](int line) {
+            QString key;
+            for (const QChar c : tokenLineText(annotated.lines.at(line))) {
+                if (c.isLetterOrNumber())
+                    key.append(c.toCaseFolded());
+            }
+            return key;
+        };
+        constexpr int fewestOpeningWords = 4;
+        for (int i = 0; i + 1 < lineCount; ++i) {
+            const TokenLine &line = annotated.lines.at(i);
+            if (lineLabels.at(i) != LineClassifier::TitleLine
+                || lineLabels.at(i + 1) != LineClassifier::TitleLine
+                || std::count_if(line.tokens.cbegin() + line.first,
+                       line.tokens.cbegin() + line.last + 1,
+                       [](const Token &token) { return token.text.front().isLetter(); })
+                    < fewestOpeningWords)
+                continue;
+            const QString head = letters(i);
+            QString below;
+            for (int k = i + 1; k < lineCount && lineLabels.at(k) == LineClassifier::TitleLine
+                 && below.size() < head.size();
+                 ++k)
+                below += letters(k);
+            if (below.startsWith(head))
+                lineLabels[i] = LineClassifier::OtherLine;
+        }
+    }
     // The page's largest lines, the title where the classifiers labelled none of its lines,
     // which a running head set smaller may shorten.
     QString largestText;

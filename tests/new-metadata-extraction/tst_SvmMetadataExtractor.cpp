@@ -2785,6 +2785,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Deep learning for parsing"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // Its short title cut at a count of characters, the page's number read after the title.
+    QTest::newRow("a manuscript's running head of the title's first words right above it")
+        << u"<size 10>A REAL-TIME FORECASTING APPROACH TO SOLA\n"
+           "A Real-Time Forecasting Approach to Solar Cells\nJane Doe and John Smith"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1 } << u"A Real-Time Forecasting Approach to Solar Cells"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     // A magazine's standfirst in the text's size, labelled title, between the title and the
     // byline.
     QTest::newRow("a standfirst between the title and the names is no title")
