@@ -3350,15 +3350,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // A line of the margin, one address or number set smaller than the text, may stand between
     // two lines of a title, in one size: the line before it ends in a word in lower case
-    // ("... Deconvolution of"), which the title's next line goes on from.
+    // ("... Deconvolution of"), which the title's next line goes on from, or in a word broken at
+    // its hyphen that the next line ends in lower case ("... Graph Neu-", "ARTICLE", "ral
+    // Networks ...").
     const auto titleGoesOnPast = [&](int line) {
         if (line < 1 || line + 1 >= lineCount)
             return false;
         const TokenLine &before = annotated.lines.at(line - 1);
-        return annotated.lines.at(line).count() == 1 && fontSize(line) < bodySize - sameSize
-            && lineLabels.at(line) == LineClassifier::OtherLine && before.count() > 0
-            && before.at(before.count() - 1).text.front().isLower()
-            && std::abs(fontSize(line - 1) - fontSize(line + 1)) < sameSize;
+        const TokenLine &after = annotated.lines.at(line + 1);
+        if (annotated.lines.at(line).count() != 1 || fontSize(line) >= bodySize - sameSize
+            || lineLabels.at(line) != LineClassifier::OtherLine || before.count() == 0
+            || std::abs(fontSize(line - 1) - fontSize(line + 1)) >= sameSize)
+            return false;
+        const QString &end = before.at(before.count() - 1).text;
+        return end.front().isLower()
+            || (end.size() > 1 && end.endsWith(u'-') && end.at(end.size() - 2).isLetter()
+                && after.count() > 0 && after.at(0).text.front().isLower());
     };
     for (int i = lineCount - 3; i >= 0; --i) {
         if (titleGoesOnPast(i + 1) && continuesTitle(i, i + 2))

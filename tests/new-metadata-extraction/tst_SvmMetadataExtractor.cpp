@@ -2013,6 +2013,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, 1, -1, -1 }
         << u"How Unsupervised Is Deconvolution of Rainfall Extremes?"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title goes on past an article type in the margin after a broken word")
+        << u"<size 18>Towards Scalable Graph Neu-\n<size 8>ARTICLE\n"
+           "<size 18>ral Networks in Rivers\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 }
+        << u"Towards Scalable Graph Neural Networks in Rivers"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a banner in the title's size stays apart past a number in the margin")
         << u"<size 18>Journal of Things\n<size 8>12\n<size 18>Deep learning\n<size 12>Jane Doe"_s
             + body
