@@ -563,12 +563,14 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     for (qsizetype y = 0; y + 1 < length; ++y) {
         // Names are printed capitalised: a lower-case start is a word of running text
         // ("small", "methods").
-        // A few names start so themselves ("eLife", "mBio", "iScience"): a small letter before
-        // a capital is matched on its exact case.
+        // A few names start so themselves ("eLife", "mBio", "iScience", "e-Neuroforum"): a
+        // small letter before a capital, or before a hyphen and a capital, is matched on its
+        // exact case.
         // A name that the list itself writes in small letters throughout may be printed so in
         // a head, on a line of its own: matched on its exact case, as the whole line.
         const bool lowerStart = text.at(y).isLower();
-        const bool lowerThroughout = lowerStart && !(y + 1 < length && text.at(y + 1).isUpper());
+        const bool lowerThroughout = lowerStart && !(y + 1 < length && text.at(y + 1).isUpper())
+            && !(y + 2 < length && text.at(y + 1) == u'-' && text.at(y + 2).isUpper());
         if (!isStart(y) || (lowerThroughout && !opensLine(y)))
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is

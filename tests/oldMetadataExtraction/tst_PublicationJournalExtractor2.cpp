@@ -38,6 +38,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"PLOS Computational Biology"_s, { u"PLOS Comput Biol"_s }),
         journal(u"Computational Biology"_s, { u"Comput Biol"_s }),
         journal(u"eLife"_s),
+        journal(u"e-Neuroforum"_s),
         journal(u"Machine Learning"_s),
         journal(u"Philosophers' Imprint"_s),
         journal(u"Bulletin de la Societe Mathematique de France"_s),
@@ -173,6 +174,9 @@ void TestPublicationJournalExtractor2::extractText_data()
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
     QTest::newRow("name that starts with a small letter, in its own case")
         << u"Okafor et al. eLife 2020;9:e51234."_s << QStringList { u"eLife"_s };
+    QTest::newRow("name that starts with a small letter and a hyphen, in its own case")
+        << u"e-Neuroforum, Volume 135, Number 10, August 2011, Pages 1584\u20131588"_s
+        << QStringList { u"e-Neuroforum"_s };
     QTest::newRow("name that starts with a small letter, in another case")
         << u"the elife 2020 data"_s << QStringList {};
     // A head may print in small letters a name the list writes so; running text is no head.
