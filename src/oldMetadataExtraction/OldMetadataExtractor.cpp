@@ -3292,10 +3292,12 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch()) {
                 // The word may be the rest of a known name that the page prints whole and a
                 // line's end broke before it ("... Foundations and" then "Advances 162 (2010)
-                // 414-415"): that name is the journal.
+                // 414-415"): that name is the journal. So is a known name that the lines read
+                // with its data ("Journal of" over "Macromarketing 48 (2016) 336-339" in a
+                // margin's note).
                 const QString word = match.captured(1);
                 if (pageNames.isEmpty())
-                    pageNames = extractor.Extract(GetLinesAsTextForJournal());
+                    pageNames = printed + extractor.Extract(GetLinesAsTextForJournal());
                 const auto longer = std::find_if(
                     pageNames.cbegin(), pageNames.cend(), [&word](const QString &name) {
                         return name.size() > word.size() + 1

@@ -2664,6 +2664,12 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         u"Journal of High Energy"_s, u"Physics 26 (2020) 1234\u20131260"_s,
         u"Journal of High Energy Physics"_s
     } + body << QStringList {} << u"Journal of High Energy Physics"_s;
+    // A margin's note at the page's foot gives the name before its citation, which repeats it,
+    // and an address.
+    QTest::newRow("one word that ends a known name read with its data on the page") << body
+            + QStringList { u"Journal of High Energy Physics, Journal of High Energy"_s,
+                  u"Physics 26 (2020) 1234\u20131260"_s, u"Research Unit for Energy Systems,"_s,
+                  u"Pune, India"_s } << QStringList {} << u"Journal of High Energy Physics"_s;
     // The list ends the first page with an entry that ended; the second page's running head
     // and article type stand above the next entry.
     QTest::newRow("running head of the page after a list that ended")
