@@ -3015,10 +3015,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return (lineLabels.at(i) == LineClassifier::AuthorLine && namesSized(i))
                 || unlabelledNames(i);
         };
-        // The front matter ends at a section's heading ("Abstract"); "X. Quispe" is none.
+        // The front matter ends at a section's heading ("Abstract"); "X. Quispe" is none. So do
+        // the blocks at a date of the paper's history in the names' size ("Received: 19 November
+        // 1988 / Accepted: ..."), the journal's name below it: a margin's dates that the reading
+        // puts between the names' lines are set smaller.
         const auto endsFrontMatter = [&](int i) {
             const TokenLine &tokens = annotated.lines.at(i);
-            return tokens.count() == 1 ? isSectionHeading(tokens) : isNamedSectionHeading(tokens);
+            return (tokens.count() == 1 ? isSectionHeading(tokens) : isNamedSectionHeading(tokens))
+                || (namesSized(i) && datesHistory(tokens));
         };
         const auto namesGrade = [&](const TokenLine &line) {
             bool grade = false;
@@ -4123,10 +4127,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         while (blocks < mostBlocksInRow && author - blocks >= 0 && namesAuthors(author - blocks)
             && opensAlike(author - blocks, author))
             ++blocks;
+        // The paper's dates in the names' size below the blocks end them: the journal's name
+        // may follow ("Published online: 6 July 1989" then "Set-Valued and Variational
+        // Analysis").
         int wordLines = 0;
-        for (int between = author + 1; between < i; ++between)
+        bool dated = false;
+        for (int between = author + 1; between < i; ++between) {
             wordLines += holdsNoWord(annotated.lines.at(between)) ? 0 : 1;
-        if (wordLines >= affiliationLines * blocks)
+            dated = dated
+                || (datesHistory(annotated.lines.at(between))
+                    && std::abs(fontSize(between) - fontSize(author)) < nearlySameSize);
+        }
+        if (wordLines >= affiliationLines * blocks || dated)
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not; a
         // name's initial and the elided article of "van 't Hof", letters alone, are words of

@@ -4794,6 +4794,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"On the Evaluation of Speech Recognition"_s
         << QStringList { u"Ute de Vries"_s, u"Kazimiera Hrab\u011B"_s, u"Shirin van Dijk"_s,
                u"Jo\u00E3o Lopez-Garcia"_s, u"Am\u00E9lie Ozoli\u0146\u0161"_s };
+    // The paper's dates below the blocks in the names' size, the journal's name below them.
+    QTest::newRow("a journal's name below the dates under names over affiliations names no one")
+        << u"<size 14>Coupled Optimization for Volcanic Ash Plumes\n<size 12>Shirin "
+           u"Ozoli\u0146\u0161\n"
+           "<size 8>Department of Physics, University of Northbridge, Lyon, France\n"
+           "<size 12>Thi Ferreira-Lund\n"
+           "<size 8>Department of Economics, Westfield University, Graz, Austria\n"
+           "<size 12>Wanjiru de Jong\n"
+           "<size 8>Department of Physics, University of Northbridge, Lyon, France\n"
+           "<size 12>Received: 19 November 1988 / Accepted: 20 April 1989 /\n"
+           "Published online: 6 July 1989\nSet-Valued and Variational Analysis"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Coupled Optimization for Volcanic Ash Plumes"_s
+        << QStringList { u"Shirin Ozoli\u0146\u0161"_s, u"Thi Ferreira-Lund"_s,
+               u"Wanjiru de Jong"_s };
     QTest::newRow("a name over its affiliation below the first one right below the title")
         << u"<size 14>Variational representation of composite\nmaterials\n"
            "<size 11>Marie-Claire d\u2019Aubign\u00E9\n"
