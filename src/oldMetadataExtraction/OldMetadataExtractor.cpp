@@ -3891,8 +3891,21 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         if (marked.pattern() != markedPattern)
             marked = QRegularExpression(markedPattern, QRegularExpression::CaseInsensitiveOption);
         for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
-            const QRegularExpressionMatch match
-                = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(page))));
+            // A marker that a line's end broke at its hyphen ("... \u00b7 Vol-" then "ume 59
+            // \u00b7 Issue 12") is whole again.
+            QVector<QString> lines = withoutDateLines(GetLinesAsTextForCitation(page));
+            for (qsizetype l = lines.size() - 1; l > 0; --l) {
+                const QString &above = lines.at(l - 1);
+                const QString rest = lines.at(l).trimmed();
+                if (above.size() > 1 && above.back() == u'-'
+                    && above.at(above.size() - 2).isLetter() && !rest.isEmpty()
+                    && rest.front().isLower()) {
+                    const QString whole = above.chopped(1) + rest;
+                    lines[l - 1] = whole;
+                    lines.removeAt(l);
+                }
+            }
+            const QRegularExpressionMatch match = marked.match(JoinTextLines(lines));
             if (match.hasMatch())
                 issues.append(match.captured(1));
         }

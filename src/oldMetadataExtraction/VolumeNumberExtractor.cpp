@@ -13,12 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Joins the lines with a blank after each, then simplifies white space.
+// Joins the lines with a blank after each, then simplifies white space. A word that a line's
+// end broke at its hyphen is whole again ("Vol-" then "ume 59").
 QString joinLines(const QVector<QString> &lines)
 {
     QString text;
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (text.size() > 2 && text.at(text.size() - 2) == u'-'
+            && text.at(text.size() - 3).isLetter() && !trimmed.isEmpty()
+            && trimmed.front().isLower())
+            text.chop(2);
         text += line + u' ';
+    }
     return text.simplified();
 }
 

@@ -2811,6 +2811,15 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
             + body << u"Issue"_s << u"2"_s;
+    // A column's footnote that breaks the volume's marker at its hyphen.
+    const QStringList markerBroken = body
+        + QStringList { u"\u2020 Journal of Things \u00b7 Vol-"_s,
+              u"ume 94 \u00b7 Issue 2 \u00b7 June 2002 \u00b7 Pages 8\u20139"_s }
+        + body;
+    QTest::newRow("volume's marker broken at its hyphen inside the page")
+        << markerBroken << u"Volume"_s << u"94"_s;
+    QTest::newRow("issue after a volume's marker broken at its hyphen inside the page")
+        << markerBroken << u"Issue"_s << u"2"_s;
     // A margin column that sets the citation a word to a line.
     QTest::newRow("volume and issue a word to a line") << body
             + QStringList { u"Volume"_s, u"169,"_s, u"Issue"_s, u"3,"_s, u"June"_s, u"2014,"_s,

@@ -168,6 +168,9 @@ void TestVolumeNumberExtractor::linesAreJoined()
     VolumeNumberExtractor extractor({ u"Volume"_s });
     QCOMPARE(extractor.Extract(Texts { u"Journal of Tests, Volume"_s, u"  12, pages 1-9"_s }),
         Texts { u"12"_s });
+    QCOMPARE(
+        extractor.Extract(Texts { u"Journal of Tests \u00B7 Vol-"_s, u"ume 12 \u00B7 Issue 3"_s }),
+        Texts { u"12"_s });
     QCOMPARE(extractor.Extract(Texts {}), Texts {});
 }
 
