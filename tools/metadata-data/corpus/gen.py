@@ -10463,6 +10463,19 @@ def keywords_on_pages(keywords, text):
     if len(keywords) > 1 and any(line == first and keywords[1].lower() in lines[k + 1:k + 4]
                                  for k, line in enumerate(lines)):
         return True
+    # A list set beside a column that pdftotext reads line by line with it breaks the second
+    # keyword at its line's end, the column's words after it, and goes on with its rest at the
+    # start of a line up to three lines below ("spectroscopy, uncertainty between ..." over
+    # "quantification, time series, ...").
+    if len(keywords) > 1:
+        second = keywords[1].lower().split()
+        for k, line in enumerate(lines):
+            for cut in range(1, len(second)):
+                opening = re.escape(first) + r"[^\w]{1,5}" + re.escape(" ".join(second[:cut])) + r"\b"
+                rest = " ".join(second[cut:])
+                if re.search(opening, line) and not re.search(opening + " " + re.escape(rest), line) \
+                        and any(re.match(re.escape(rest) + r"\b", below) for below in lines[k + 1:k + 4]):
+                    return True
     text = re.sub(r"\s+", " ", text).lower()
     if len(keywords) == 1:
         return first in text

@@ -151,6 +151,14 @@ class PrintedChecks(unittest.TestCase):
              "finite elements\nsuggest that the approach", True),
             ("the first alone in the body", "We use control theory here.\nfinite elements are left out.", False),
             ("the first two far apart, each a line", "control theory\na\nb\nc\nd\nfinite elements", False),
+            ("the second broken at the line's end beside a column",
+             "Keywords:\ncontrol theory, finite between repetitions was small\n"
+             "elements, epidemiology with the effects reported here.", True),
+            ("the second broken, its rest two lines below",
+             "KEYWORDS control theory, finite derson et al., 2004)\nThe present work addresses\n"
+             "elements, epidemiology", True),
+            ("the second's opening words alone, its rest nowhere at a line's start",
+             "control theory, finite\nsums of elements", False),
         ]
         for what, text, printed in rows:
             with self.subTest(what):
