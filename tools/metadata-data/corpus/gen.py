@@ -1138,18 +1138,52 @@ def print_grouped(p, key):
     p.printed_authors = sorted(p.authors, key=lambda a: order.index(key(a)))
 
 
+# The papers of jacow whose rows of names ran off the page's edge, by title and names: made again
+# with their rows broken.
+JACOW_BROKEN_ROWS = set()
+
+
+def prints_past_page_edge(pdf):
+    """Whether the first page prints text outside its sheet, which pdftotext leaves out unless
+    asked for a wider area, as a viewer does."""
+    def text(*area):
+        try:
+            return subprocess.run(["pdftotext", "-f", "1", "-l", "1", *area, "-enc", "UTF-8", pdf, "-"],
+                                  capture_output=True, text=True, timeout=30).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            return ""
+    return text() != text("-x", "-2000", "-y", "-2000", "-W", "6000", "-H", "6000")
+
+
 def layout_jacow(p):
     r = p.rng
     affs = p.affiliation_texts()
+    p.rows_key = (p.title, tuple(p.name(a) for a in p.authors))
     first = p.authors[0]
     groups = {}
     for a in p.authors:
         groups.setdefault(a["affiliations"][0], []).append(a)
     parts = []
     for x, members in groups.items():
-        names = ", ".join(tex(p.name(a)) + ("\\thanks{" + tex(p.email(a)) + "}" if a is first else "")
-                          for a in members)
-        parts.append(names + ", " + tex(affs[x]))
+        printed = [tex(p.name(a)) + ("\\thanks{" + tex(p.email(a)) + "}" if a is first else "")
+                   for a in members]
+        parts.append(", ".join(printed) + ", " + tex(affs[x]))
+        # The class sets each row of the author block centred and never breaks one: a group's
+        # row wider than the text runs off the page's edge, its last names unprinted. Such a
+        # paper is made again with its groups broken into rows of a width that fits, as its
+        # authors would break them.
+        widest = 80
+        pieces = [(texed, p.name(a)) for texed, a in zip(printed, members)] \
+            + [(tex(piece), piece) for piece in affs[x].split(", ")]
+        if p.rows_key in JACOW_BROKEN_ROWS and len(", ".join(plain for _, plain in pieces)) > widest:
+            rows, row, width = [], [], 0
+            for texed, plain in pieces:
+                if row and width + 2 + len(plain) > widest:
+                    rows.append(", ".join(row) + ",")
+                    row, width = [], 0
+                width += (2 if row else 0) + len(plain)
+                row.append(texed)
+            parts[-1] = "\\\\ ".join(rows + [", ".join(row)])
     print_grouped(p, lambda a: a["affiliations"][0])
     doc = [stub_packages(siunitx="\\newcommand\\sisetup[1]{}\\newcommand\\SI[2]{#1\\,#2}"
                          "\\newcommand\\si[1]{#1}\n", newtxtt="", lmodern="", tgtermes="", tgheros="", newtxmath=""),
@@ -10792,6 +10826,11 @@ def make_one(args):
             while (pdf and p.layout in ("new4-iagproc", "new7-extproc") and p.title_box_groups > 1
                    and title_box_overflows(source, tmp)):
                 IAGPROC_GROUPS[p.title_box_key] = p.title_box_groups - 1
+                p, meta, source = render(set_name, index, seed, attempt, journals)
+                pdf = compile_source(source, tmp)
+            if pdf and p.layout == "jacow" and p.rows_key not in JACOW_BROKEN_ROWS \
+                    and prints_past_page_edge(pdf):
+                JACOW_BROKEN_ROWS.add(p.rows_key)
                 p, meta, source = render(set_name, index, seed, attempt, journals)
                 pdf = compile_source(source, tmp)
             if not pdf:

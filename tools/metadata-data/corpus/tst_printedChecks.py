@@ -261,6 +261,23 @@ class PrintedChecks(unittest.TestCase):
             self.assertTrue(sheet.strip())
             self.assertTrue(gen.number_printed(sheet, first))
 
+    def test_jacow_rows_wider_than_the_page_are_made_again(self):
+        # jacow never breaks a row of its author block: this paper's second group ran off the
+        # sheet's edge, its last name unprinted though the truth lists it.
+        journals = gen.load_journals_cached()[1::2]
+        with tempfile.TemporaryDirectory(prefix="papers-") as out:
+            name, attempt, error = gen.make_one(("heldout", 35, "quillery-heldout-jan5-1", out, journals, False))
+            self.assertIsNone(error)
+            pdf = os.path.join(out, name + ".pdf")
+            with open(os.path.join(out, name + ".json"), encoding="utf-8") as f:
+                truth = json.load(f)
+            self.assertEqual(truth["layout"], "jacow")
+            self.assertFalse(gen.prints_past_page_edge(pdf))
+            sheet = unicodedata.normalize("NFC", gen.first_pages_text(pdf).split("\f")[0])
+            for a in truth["authors"]:
+                with self.subTest(name=a["surname"]):
+                    self.assertIn(unicodedata.normalize("NFC", a["given"] + " " + a["surname"]), sheet)
+
 
 if __name__ == "__main__":
     unittest.main()
