@@ -3950,11 +3950,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // Or its names fill the line up to a comma after the last, its affiliation whole on the
+    // next line ("..., Hallgr\u00EDmur Featherstonehaugh," then "National Institute of Marine
+    // Sciences, Leiden, The Netherlands").
+    const auto affiliationAlone = [&](int line) {
+        if (line + 1 >= lineCount)
+            return false;
+        const TokenLine &names = annotated.lines.at(line);
+        const TokenLine &next = annotated.lines.at(line + 1);
+        if (names.count() < 2 || !names.at(names.count() - 1).text.startsWith(u',')
+            || citation.at(line + 1) || nameBeforeComma(line + 1) > 0 || !endsInCountry(next))
+            return false;
+        for (int t = next.first; t <= next.last; ++t) {
+            if (AuthorLineParser::namesInstitution(next.tokens, t, annotated.tokenFeatures))
+                return true;
+        }
+        return false;
+    };
     // The lines a group's names and affiliation take, or 0 for a line of no such group.
     const auto groupLines = [&](int line) {
         if (namedWithAffiliation(line))
             return 1;
-        return affiliatedBelow(line) || affiliationRunsOn(line) ? 2 : 0;
+        return affiliatedBelow(line) || affiliationRunsOn(line) || affiliationAlone(line) ? 2 : 0;
     };
     // Each line so joined joins its own neighbours in turn, above as below.
     for (bool joined = true; joined;) {

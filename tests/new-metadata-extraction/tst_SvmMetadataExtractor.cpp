@@ -5513,6 +5513,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
                u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
                u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
+    QTest::newRow("groups below a group's names over its whole affiliation")
+        << u"<size 18>Deep learning\n<size 9>Tamati Watanabe, V. Tesfaye, Aroha Miller, "
+           "Hallgr\u00EDmur Featherstonehaugh,\nNational Institute of Marine Sciences, Leiden, The "
+           "Netherlands\nTemitope J. Haile, School of Computer Science, Lakeside University, "
+           "Leiden,\nThe Netherlands"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Tamati Watanabe"_s, u"V Tesfaye"_s, u"Aroha Miller"_s,
+               u"Hallgr\u00EDmur Featherstonehaugh"_s, u"Temitope J Haile"_s };
     // The same groups where the classifiers label none of their lines: a group's address that
     // runs over onto the next line leads on to the next group, and a group's names parted by
     // commas are all read.
