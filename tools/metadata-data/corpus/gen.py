@@ -1173,11 +1173,11 @@ def layout_jacow(p):
         # paper is made again with its groups broken into rows of a width that fits, as its
         # authors would break them.
         widest = 80
-        pieces = [(texed, p.name(a)) for texed, a in zip(printed, members)] \
-            + [(tex(piece), piece) for piece in affs[x].split(", ")]
-        if p.rows_key in JACOW_BROKEN_ROWS and len(", ".join(plain for _, plain in pieces)) > widest:
+        phrases = [(texed, p.name(a)) for texed, a in zip(printed, members)] \
+            + [(tex(phrase), phrase) for phrase in affs[x].split(", ")]
+        if p.rows_key in JACOW_BROKEN_ROWS and len(", ".join(plain for _, plain in phrases)) > widest:
             rows, row, width = [], [], 0
-            for texed, plain in pieces:
+            for texed, plain in phrases:
                 if row and width + 2 + len(plain) > widest:
                     rows.append(", ".join(row) + ",")
                     row, width = [], 0
