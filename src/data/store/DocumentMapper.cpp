@@ -393,7 +393,8 @@ void DocumentMapper::populateDocumentsTable(SqliteDatabase *database)
     }
 }
 
-std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(qsizetype documentsPerSlice)
+std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(
+    qsizetype documentsPerSlice, bool smallOnWorker)
 {
     SqliteDatabase *connection = database();
     const QString path = connection->filePath();
@@ -412,10 +413,16 @@ std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(qsizetype do
     const qsizetype count = qsizetype(ids.size());
     const int threads = std::min(QThread::idealThreadCount(), MaxReaderThreads);
     // A few slices per thread, so that a thread done early takes another.
-    const qsizetype sliceCount = std::min<qsizetype>(
+    qsizetype sliceCount = std::min<qsizetype>(
         threads * SlicesPerThread, count / std::max<qsizetype>(documentsPerSlice, 1));
-    if (sliceCount < 2)
-        return std::nullopt;
+    // Read here, a small library holds this thread as long as its reading takes, tens of
+    // milliseconds at a few thousand documents; one slice on a worker holds it not at all. A
+    // caller that waits anyway gains nothing from a second connection.
+    if (sliceCount < 2) {
+        if (!smallOnWorker || count == 0)
+            return std::nullopt;
+        sliceCount = 1;
+    }
 
     // Only the ids at the slices' ends need their places in order.
     std::vector<qsizetype> ends;
@@ -491,7 +498,7 @@ std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const 
 
 QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype documentsPerSlice)
 {
-    const std::optional<SlicePlan> plan = planSlices(documentsPerSlice);
+    const std::optional<SlicePlan> plan = planSlices(documentsPerSlice, false);
     if (!plan)
         return fetchDocuments({});
     std::optional<QList<QSharedPointer<Document>>> documents = readSlices(*plan);
@@ -507,9 +514,9 @@ void DocumentMapper::fetchAllDocumentsLater(QObject *context,
     std::function<void(const QList<QSharedPointer<Document>> &)> sliceRead)
 {
     LOG_ASSERT(context && done, return );
-    const std::optional<SlicePlan> plan = planSlices(documentsPerSlice);
+    const std::optional<SlicePlan> plan = planSlices(documentsPerSlice, true);
     if (!plan) {
-        // Read on this connection: a small, in-memory or uncommitted library. Still answered
+        // Read on this connection: an empty, in-memory or uncommitted library. Still answered
         // from the event loop, so that the caller is never called back before this returns.
         QMetaObject::invokeMethod(
             context, [this, done = std::move(done)] { done(fetchDocuments({})); },

@@ -81,12 +81,13 @@ public:
     static constexpr qsizetype DefaultDocumentsPerSlice = 1250;
     QList<QSharedPointer<Document>> fetchAllDocuments(
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
-    // The same without waiting on this thread for the slices: done runs here, queued, when they
-    // are read (at the next turn of the event loop for a library read on this mapper's
-    // connection). Nothing runs if context is gone by then; the mapper must live as long as
-    // context. sliceRead, when given, runs on a worker with each slice's documents as they come
-    // in, in the order done gets them, while later slices are still read; never for documents
-    // read on this connection, which done gets in place of any a call named after a failure.
+    // The same without waiting on this thread for the slices, and with a library smaller than
+    // two slices read whole on a worker too: done runs here, queued, when they are read (at the
+    // next turn of the event loop for a library read on this mapper's connection). Nothing runs if
+    // context is gone by then; the mapper must live as long as context. sliceRead, when given, runs
+    // on a worker with each slice's documents as they come in, in the order done gets them, while
+    // later slices are still read; never for documents read on this connection, which done gets in
+    // place of any a call named after a failure.
     void fetchAllDocumentsLater(QObject *context,
         std::function<void(QList<QSharedPointer<Document>>)> done,
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice,
@@ -161,8 +162,9 @@ private:
         qsizetype total = 0;
         int threads = 1;
     };
-    // Empty when the library is read on this connection instead.
-    std::optional<SlicePlan> planSlices(qsizetype documentsPerSlice);
+    // Empty when the library is read on this connection instead. A library of fewer than two
+    // slices is one slice with smallOnWorker, otherwise read here.
+    std::optional<SlicePlan> planSlices(qsizetype documentsPerSlice, bool smallOnWorker);
     // Any thread; empty when a slice could not be read whole.
     static std::optional<QList<QSharedPointer<Document>>> readSlices(const SlicePlan &plan,
         const std::function<void(const QList<QSharedPointer<Document>> &)> &sliceRead = {});

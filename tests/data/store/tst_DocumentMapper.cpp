@@ -76,6 +76,8 @@ private Q_SLOTS:
     void filesRead();
     void recurringTextsReadOnceAndEditedApart();
     void wholeLibraryReadInSlices();
+    void smallLibraryReadLaterOnAWorker_data();
+    void smallLibraryReadLaterOnAWorker();
     void failedInsertHandsBackNoId();
     void failedFieldSaveReachesErrorHandler();
     void listReplacementRunsInOneTransaction();
@@ -737,6 +739,53 @@ void TestDocumentMapper::wholeLibraryReadInSlices()
     QVERIFY(byId(m_mapper->fetchAllDocuments(2)).contains(uncommitted));
     m_library->database()->rollbackTransaction();
     m_library->database()->endTransaction();
+}
+
+void TestDocumentMapper::smallLibraryReadLaterOnAWorker_data()
+{
+    QTest::addColumn<int>("documents");
+    QTest::newRow("one document") << 1;
+    QTest::newRow("fewer than two slices") << 5;
+    QTest::newRow("empty library") << 0;
+}
+
+// The thread that waits for the read is held by none of it: the documents of a library too
+// small for two slices are read as one slice on a worker, which hands them over as slices are.
+void TestDocumentMapper::smallLibraryReadLaterOnAWorker()
+{
+    QFETCH(int, documents);
+    createSchema();
+    QList<int> ids;
+    for (int i = 0; i < documents; ++i) {
+        ids.append(m_mapper->saveNewDocument(fullDocument()));
+        QVERIFY(ids.last() > 0);
+    }
+    const auto sortedIds = [](const QList<Document::Pointer> &read) {
+        QList<int> result;
+        for (const Document::Pointer &document : read)
+            result.append(document->id());
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    QMutex mutex;
+    QThread *readOn = nullptr;
+    QList<int> handedOver;
+    QObject context;
+    std::optional<QList<Document::Pointer>> later;
+    m_mapper->fetchAllDocumentsLater(
+        &context, [&later](QList<Document::Pointer> read) { later = read; },
+        DocumentMapper::DefaultDocumentsPerSlice,
+        [&](const QList<Document::Pointer> &slice) {
+            const QMutexLocker locker(&mutex);
+            readOn = QThread::currentThread();
+            handedOver += sortedIds(slice);
+        });
+    QTRY_VERIFY(later.has_value());
+    QCOMPARE(sortedIds(*later), ids);
+    const QMutexLocker locker(&mutex);
+    QCOMPARE(handedOver, ids);
+    QCOMPARE(readOn != nullptr, documents > 0);
+    QVERIFY(readOn != QThread::currentThread());
 }
 
 void TestDocumentMapper::failedInsertHandsBackNoId()
