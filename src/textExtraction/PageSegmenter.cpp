@@ -2080,6 +2080,47 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
         return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) >= 0.5 * lower
             && std::max(a.height(), b.height()) >= largerName * lower;
     };
+    // Whether line k, above the text, may open a block: narrower than most of the page, of
+    // more than one word.
+    const auto mayOpen = [&](qsizetype k) {
+        const QRectF &box = boxes.at(k);
+        return !box.isNull() && box.bottom() < textTop && box.width() < 0.6 * extent
+            && lines.at(k).size() >= 2;
+    };
+    // Where to look for a row after the lines from at to end gave none. A look that found one
+    // block of them all, each line right below the one before, finds the same block again from
+    // each of its later lines, and stops at end for the same reason, unless end may open a
+    // block beside that later line (beside it, apart from the lines below it): only such a
+    // line can start a row. A look from every line in turn took time of the square of a long
+    // column's lines. A block begun at a later line taller than end measures from that line the
+    // spacing an address keeps, and may take end in: the next look starts there at the latest.
+    const auto nextRowStart
+        = [&](qsizetype at, qsizetype end, const QVector<QVector<qsizetype>> &blocks) {
+              if (blocks.size() != 1 || blocks.first().size() != end - at)
+                  return at + 1;
+              for (qsizetype k = at + 1; k < end; ++k) {
+                  if (!nextInBlock(boxes.at(k), boxes.at(k - 1)))
+                      return at + 1;
+              }
+              qsizetype taller = end;
+              if (end < count && !boxes.at(end).isNull()) {
+                  for (qsizetype k = at + 1; k < end && taller == end; ++k) {
+                      if (boxes.at(end).height() < boxes.at(k).height())
+                          taller = k;
+                  }
+              }
+              if (end >= count || !mayOpen(end) || nextInBlock(boxes.at(end), boxes.at(end - 1)))
+                  return taller;
+              qsizetype start = taller;
+              bool apartBelow = true;
+              for (qsizetype k = end - 1; k > at; --k) {
+                  if (apartBelow && mayOpen(k)
+                      && (sideBySide(boxes.at(end), boxes.at(k)) || besideClose(end, k)))
+                      start = std::min(start, k);
+                  apartBelow = apartBelow && apart(boxes.at(end), boxes.at(k));
+              }
+              return start;
+          };
 
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -2137,8 +2178,10 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             if (block >= 0) {
                 bool besideOthers = true;
                 for (qsizetype b = 0; b < blocks.size() && besideOthers; ++b) {
+                    if (b == block)
+                        continue;
                     for (const qsizetype k : blocks.at(b)) {
-                        if (b != block && !apart(box, boxes.at(k)))
+                        if (!apart(box, boxes.at(k)))
                             besideOthers = false;
                     }
                 }
@@ -2193,7 +2236,7 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             && std::all_of(blocks.cbegin(), blocks.cend(),
                 [](const QVector<qsizetype> &block) { return block.size() >= 2; });
         if (!row) {
-            ++at;
+            at = nextRowStart(at, end, blocks);
             continue;
         }
         std::stable_sort(blocks.begin(), blocks.end(),

@@ -1092,6 +1092,14 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
         << QVector<QVector<QRectF>> { centredLine(340, 134, 80), centredLine(230, 134, 100),
                centredLine(232, 148, 100), centredLine(340, 148, 80), textLine(300) }
         << QVector<qsizetype>();
+    // A tall page's column of short lines, then the line of another column beside its top: one
+    // block, looked at in time that grows with its lines, not with their square.
+    QVector<QVector<QRectF>> tallColumn;
+    for (int k = 0; k < 200000; ++k)
+        tallColumn.append(centredLine(150, 100 + 14 * k, 100));
+    tallColumn.append(centredLine(450, 100, 100));
+    QTest::newRow("a tall column beside one line makes no row")
+        << tallColumn << QVector<qsizetype>();
     QTest::newRow("a name without a line below it makes no row")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(222, 134, 80),
                centredLine(226, 148, 86), textLine(300) }
