@@ -34,6 +34,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -314,7 +315,9 @@ void listBesideItsHeading(QVector<QString> *texts, QVector<Line> *lines, qsizety
 // the reading may give among the entries of a list in the column beside it. Only a note at its
 // column's foot is one, the reading going on from it with a line of another column, no lower
 // than the note: a note across the page's width, or one that the reading goes on from below,
-// ends the list above it.
+// ends the list above it. A note the reading gives right above another one goes on to the line
+// after that one once that one is set apart, and is looked at again: the lines of every note so
+// found, until no more is.
 QVector<bool> historyNoteLines(const QVector<QString> &texts, const QVector<QRectF> &boxes)
 {
     static const QString month = u"(?:January|February|March|April|May|June|July|August"
@@ -324,36 +327,93 @@ QVector<bool> historyNoteLines(const QVector<QString> &texts, const QVector<QRec
         u"\\b[^.]{0,60}?(?:\\d{1,2}\\s+)?\\b"_s
         + month + u"\\.?(?:\\s+\\d{1,2},?)?\\s+(?:19|20)\\d\\d\\b"_s);
     // The note's next line goes on with a later date, in lower case or after the day that
-    // ended the line above.
+    // ended the line above. A note's first line never reads as one.
     static const QRegularExpression rest(
         u"^(?:\\p{Ll}|\\d{1,2},\\s|(?:19|20)\\d\\d[;,.])(?=.*\\b(?:19|20)\\d\\d\\b)"
         u"(?=.*\\b(?:accepted|revised|received|published|"_s
         + month + u")\\b)"_s);
     constexpr int mostRestLines = 3;
-    QVector<bool> note(texts.size(), false);
-    if (boxes.size() != texts.size())
+    const qsizetype count = texts.size();
+    QVector<bool> note(count, false);
+    if (boxes.size() != count)
         return note;
     const auto side = [&](qsizetype a, qsizetype b) {
         return boxes.at(a).right() < boxes.at(b).left() || boxes.at(b).right() < boxes.at(a).left();
     };
-    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
-        if (!opening.match(texts.at(i).trimmed()).hasMatch())
-            continue;
+    // Whether a line goes on a note, asked once a line.
+    QVector<signed char> goesOn(count, -1);
+    const auto restLine = [&](qsizetype k) {
+        if (goesOn.at(k) < 0)
+            goesOn[k] = rest.match(texts.at(k).trimmed()).hasMatch() ? 1 : 0;
+        return goesOn.at(k) == 1;
+    };
+    // The lines not set apart yet, in their order: count ends them, -1 is before the first.
+    QVector<qsizetype> next(count);
+    QVector<qsizetype> previous(count);
+    std::iota(next.begin(), next.end(), qsizetype(1));
+    std::iota(previous.begin(), previous.end(), qsizetype(-1));
+    // The last line of the note that opens at line i, or -1 where none does there: the lines
+    // of a note look only at the few lines after them.
+    const auto noteEnd = [&](qsizetype i) -> qsizetype {
+        if (next.at(i) >= count)
+            return -1;
         qsizetype last = i;
-        for (qsizetype k = i + 1; k + 1 < texts.size() && k <= i + mostRestLines; ++k) {
-            if (texts.at(k - 1).trimmed().endsWith(u'.')
-                || !rest.match(texts.at(k).trimmed()).hasMatch())
+        qsizetype k = next.at(i);
+        for (int restLines = 1; restLines <= mostRestLines && next.at(k) < count; ++restLines) {
+            if (texts.at(last).trimmed().endsWith(u'.') || !restLine(k))
                 break;
             last = k;
+            k = next.at(k);
         }
-        const qsizetype after = last + 1;
+        const qsizetype after = next.at(last);
         bool apart = !boxes.at(after).isNull();
-        for (qsizetype k = i; apart && k <= last; ++k)
-            apart = !boxes.at(k).isNull() && side(k, after)
-                && boxes.at(after).top() < boxes.at(k).bottom();
-        if (apart)
-            std::fill(note.begin() + i, note.begin() + last + 1, true);
-        i = last;
+        for (qsizetype line = i; apart; line = next.at(line)) {
+            apart = !boxes.at(line).isNull() && side(line, after)
+                && boxes.at(after).top() < boxes.at(line).bottom();
+            if (line == last)
+                break;
+        }
+        return apart ? last : -1;
+    };
+    QVector<qsizetype> openings;
+    for (qsizetype i = 0; i + 1 < count; ++i) {
+        if (opening.match(texts.at(i).trimmed()).hasMatch())
+            openings.append(i);
+    }
+    // Every opening is looked at against the same lines, then the notes found are set apart;
+    // only an opening a few lines above a note set apart looks at other lines the next time.
+    while (!openings.isEmpty()) {
+        QVector<std::pair<qsizetype, qsizetype>> found;
+        for (const qsizetype i : std::as_const(openings)) {
+            if (const qsizetype last = noteEnd(i); last >= 0)
+                found.append({ i, last });
+        }
+        openings.clear();
+        for (const auto &[first, last] : std::as_const(found)) {
+            for (qsizetype line = first;; line = next.at(line)) {
+                note[line] = true;
+                if (line == last)
+                    break;
+            }
+            const qsizetype before = previous.at(first);
+            const qsizetype after = next.at(last);
+            if (before >= 0)
+                next[before] = after;
+            if (after < count)
+                previous[after] = before;
+        }
+        for (const auto &[first, last] : std::as_const(found)) {
+            qsizetype line = previous.at(first);
+            while (line >= 0 && note.at(line))
+                line = previous.at(line);
+            for (int above = 0; line >= 0 && above <= mostRestLines + 1; ++above) {
+                if (opening.match(texts.at(line).trimmed()).hasMatch())
+                    openings.append(line);
+                line = previous.at(line);
+            }
+        }
+        std::sort(openings.begin(), openings.end());
+        openings.erase(std::unique(openings.begin(), openings.end()), openings.end());
     }
     return note;
 }

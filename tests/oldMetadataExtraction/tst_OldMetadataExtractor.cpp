@@ -859,6 +859,21 @@ void TestOldMetadataExtractor::entryGoesOnPastDateNote_data()
                                                                                              << body
             + QStringList { u"Manuscript received December 24, 1994; revised May 1,"_s,
                   u"1995; accepted December 3, 1995"_s };
+    // Each note ends its column once the one below it is set apart: a tall page's thousands of
+    // them are set apart in time that grows with their number, not with its square.
+    QVector<Line> notes;
+    QStringList noteTexts;
+    for (int k = 0; k < 20000; ++k) {
+        noteTexts.append(u"Received January %1, 2001"_s.arg(1 + k % 28));
+        notes.append(placedAt(noteTexts.last(), 7, 57, 768 + 9 * k, 120));
+    }
+    QTest::newRow("notes one below another, each set apart once the one below it is") << head
+            + QVector<Line> { placedAt(
+                u"Martinez, D., Featherstonehaugh, P., Girard, S."_s, 8, 57, 746) }
+            + notes
+            + QVector<Line> { placedAt(
+                                  u"(1987). Power Grids of hospital readmissions."_s, 8, 317, 82),
+                  placedAt(u"Oceanologia, 104, 288331."_s, 8, 331, 93) } << body + noteTexts;
     QTest::newRow("across the page's width, over the authors' note") << QVector<
         Line> { placedAt(u"Body text of the introduction."_s, 9, 57, 500, 480),
         placedAt(u"References"_s, 10, 57, 520),
