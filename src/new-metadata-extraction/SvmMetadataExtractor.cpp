@@ -6956,18 +6956,34 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             commas += tokens.at(t).text == ","_L1 ? 1 : 0;
         return commas == 1 && tokens.at(tokens.count() - 1).text != ","_L1;
     };
+    // The lines of the run last found, which every line of the run in the same size shares;
+    // each run is judged once (a tall page's column may be one run).
+    struct Run
+    {
+        int from = -1;
+        int to = -1;
+        double size = 0;
+    };
+    Run lastRun;
+    QHash<std::pair<int, int>, bool> groupVerdicts;
     const auto inAffiliatedGroup = [&](int line) {
         constexpr int fewestGroupLines = 2;
         if (!oneComma(line))
             return false;
         int from = line;
-        while (from > titleEnd + 1 && oneComma(from - 1)
-            && std::abs(fontSize(from - 1) - fontSize(line)) < nearlySameSize)
-            --from;
         int to = line;
-        while (to + 1 < lineCount && oneComma(to + 1)
-            && std::abs(fontSize(to + 1) - fontSize(line)) < nearlySameSize)
-            ++to;
+        if (lastRun.from <= line && line <= lastRun.to && fontSize(line) == lastRun.size) {
+            from = lastRun.from;
+            to = lastRun.to;
+        } else {
+            while (from > titleEnd + 1 && oneComma(from - 1)
+                && std::abs(fontSize(from - 1) - fontSize(line)) < nearlySameSize)
+                --from;
+            while (to + 1 < lineCount && oneComma(to + 1)
+                && std::abs(fontSize(to + 1) - fontSize(line)) < nearlySameSize)
+                ++to;
+            lastRun = { from, to, fontSize(line) };
+        }
         // The same words after the comma on two lines of the run are a shared company, no
         // name: no two authors are one person.
         const auto afterComma = [&annotated](int l) {
@@ -6984,14 +7000,22 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             // Marks, numbers or lower-case words alone are no company.
             return word ? words : QStringList();
         };
+        const auto judged = groupVerdicts.constFind({ from, to });
+        if (judged != groupVerdicts.cend())
+            return judged.value();
+        QHash<QStringList, int> companies;
+        for (int l = from; l <= to; ++l) {
+            if (const QStringList words = afterComma(l); !words.isEmpty())
+                ++companies[words];
+        }
         int affiliated = 0;
         for (int l = from; l <= to; ++l) {
-            bool shared = false;
-            for (int o = from; o <= to && !shared; ++o)
-                shared = o != l && !afterComma(l).isEmpty() && afterComma(o) == afterComma(l);
+            const bool shared = companies.value(afterComma(l)) >= 2;
             affiliated += shared || !namesBeforeAffiliation(l).isEmpty() ? 1 : 0;
         }
-        return to - from + 1 >= fewestGroupLines && 2 * affiliated >= to - from + 1;
+        const bool group = to - from + 1 >= fewestGroupLines && 2 * affiliated >= to - from + 1;
+        groupVerdicts.insert({ from, to }, group);
+        return group;
     };
     const auto namesOf = [&](int line) {
         if (!readsAsNameLine(line))

@@ -1551,6 +1551,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, -1, -1, -1, -1, -1 } << u"On the mapping of language models"_s
         << QStringList { u"A Gudmundsson"_s, u"W de los Santos"_s };
+    // A tall page's column of such lines is one run, judged once, in time that grows with its
+    // lines.
+    QString column = u"<size 7>Paper 1642-2007\n<b><size 14>On the mapping of language models\n"
+                     "<size 10>"_s;
+    constexpr int lineCount = 10000;
+    for (int k = 0; k < lineCount; ++k)
+        column += u"A. Gudmundsson, Kaiser Permanente\n"_s;
+    QTest::newRow("a tall column of names with the same company")
+        << column + u"ABSTRACT</b>"_s + body << QList<int>(lineCount + 5, -1)
+        << u"On the mapping of language models"_s << QStringList { u"A Gudmundsson"_s };
     // An acronym last on its line is no given name of the next line's name.
     QTest::newRow("a company's acronym after a name's comma over the next name's initial")
         << u"<size 7>Paper 2697-2019\n<b><size 14>An Efficient Evaluation Approach to Supply "
