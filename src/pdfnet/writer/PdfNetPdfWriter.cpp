@@ -448,20 +448,40 @@ void PdfNetPdfWriter::addNoteAnnotation(const Note &note)
     });
 }
 
-QByteArray PdfNetPdfWriter::documentBytes()
+QByteArray PdfNetPdfWriter::documentBytes(const std::function<bool(int percent)> &goOn)
 {
-    return guarded("write", [&] {
-        d->flush();
-        QPDFWriter writer(d->pdf);
-        writer.setOutputMemory();
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(
-            reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-    });
+    // The engine's progress report is the only place inside its writing where it can be left.
+    struct Stopped
+    {
+    };
+    try {
+        return guarded("write", [&] {
+            d->flush();
+            QPDFWriter writer(d->pdf);
+            writer.setOutputMemory();
+            if (goOn) {
+                writer.registerProgressReporter(
+                    std::make_shared<QPDFWriter::FunctionProgressReporter>([&goOn](int percent) {
+                        if (!goOn(percent))
+                            throw Stopped();
+                    }));
+            }
+            writer.write();
+            std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+            return QByteArray(
+                reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        });
+    } catch (const Stopped &) {
+        return {};
+    }
 }
 
 void PdfNetPdfWriter::saveAs(QFileInfo file)
+{
+    (void)saveAs(file, {});
+}
+
+bool PdfNetPdfWriter::saveAs(QFileInfo file, const std::function<bool(int percent)> &goOn)
 {
     const QString target = file.absoluteFilePath();
     if (!d->fileName.isEmpty()) {
@@ -472,11 +492,14 @@ void PdfNetPdfWriter::saveAs(QFileInfo file)
     // Readers refuse a file without pages: nothing is written rather than such a file.
     if (d->pages.empty())
         throw PdfWriterError("the copy has no pages, " + target.toStdString() + " not written");
-    const QByteArray bytes = documentBytes();
+    const QByteArray bytes = documentBytes(goOn);
+    if (bytes.isEmpty() || (goOn && !goOn(100)))
+        return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw PdfWriterError(
             "cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
+    return true;
 }
 
 QPointF PdfNetPdfWriter::mapUserSpaceToCropBox(const QPointF &point) const

@@ -45,6 +45,8 @@ public:
     void drawImageToRight(StandardImage image, double x, double y, double scale) override;
     void addNoteAnnotation(const Note &note) override;
     void saveAs(QFileInfo file) override;
+    [[nodiscard]] bool saveAs(
+        QFileInfo file, const std::function<bool(int percent)> &goOn) override;
     QPointF mapUserSpaceToCropBox(const QPointF &point) const override;
 
     // The number badge: text on a rounded rectangle with a shadow; (x, y) is the text's origin.
@@ -58,8 +60,9 @@ public:
     // The speech bubble, size points wide and 0.6 size high; (x, y) is its top-left corner.
     void drawVectorNote(double x, double y, double size, const QColor &color);
 
-    // The whole document as it would be saved, drawings included.
-    QByteArray documentBytes();
+    // The whole document as it would be saved, drawings included; empty when goOn (as for
+    // saveAs) asked to stop.
+    QByteArray documentBytes(const std::function<bool(int percent)> &goOn = {});
     // The path the document was read from; empty for a new document.
     QString fileName() const override;
     // Lays the pending drawings over their pages; false when nothing was pending.

@@ -32,6 +32,14 @@ PdfModule *engineModule()
 
 } // namespace
 
+bool PdfWriterFacade::saveAs(QFileInfo file, const std::function<bool(int percent)> &goOn)
+{
+    if (goOn && !goOn(0))
+        return false;
+    saveAs(file);
+    return true;
+}
+
 QSharedPointer<PdfWriterFacade> PdfWriterFacade::getWithNewFile()
 {
     PdfModule *module = engineModule();

@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 namespace PdfAugmenter {
 
 // Draws into the pages of one PDF document held in memory and saves it. Lengths are points;
@@ -72,6 +74,10 @@ public:
     // Replaces the file as a whole or leaves it as it was; the PDF the writer was made from is
     // never written, nor a document without pages.
     virtual void saveAs(QFileInfo file) = 0;
+    // The same, telling goOn how far the writing has come (percent) and stopping as soon as it
+    // answers false: the file is then left as it was and the result is false. A writer that
+    // cannot tell asks only before it starts.
+    [[nodiscard]] virtual bool saveAs(QFileInfo file, const std::function<bool(int percent)> &goOn);
     // From the selected page's user space into the drawing coordinates.
     virtual QPointF mapUserSpaceToCropBox(const QPointF &point) const = 0;
     // The path of the PDF the writer was made from; empty for a new document.

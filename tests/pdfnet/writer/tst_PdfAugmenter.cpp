@@ -19,6 +19,8 @@
 #include <PDFDoc.h>
 #include <Page.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace PdfAugmenter;
 
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void notesOnTurnedPagesAreNumberedAsShown();
     void marginReferencesStayOnThePage();
     void failuresAreThrownAndTheSourceIsKept();
+    void writingStopsWhenAskedTo_data();
+    void writingStopsWhenAskedTo();
     void printingGivesTheCopysPages();
     void printingFailureIsReported();
     void printedPageIsRenderedForThePaper_data();
@@ -415,6 +419,48 @@ void TestPdfAugmenter::marginReferencesStayOnThePage()
             marked += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
     }
     QVERIFY2(marked > 20, "the note's reference is in the page's left margin");
+}
+
+void TestPdfAugmenter::writingStopsWhenAskedTo_data()
+{
+    QTest::addColumn<int>("stopAt"); // the first report at or past it says stop; -1 never
+    QTest::addColumn<bool>("written");
+    QTest::newRow("before it starts") << 0 << false;
+    QTest::newRow("half way") << 50 << false;
+    QTest::newRow("once all is written") << 100 << false;
+    QTest::newRow("never") << -1 << true;
+}
+
+void TestPdfAugmenter::writingStopsWhenAskedTo()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, written);
+    const QString copy = m_dir.filePath(u"stopped.pdf"_s);
+    QFile old(copy);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("older file of that name");
+    old.close();
+    const QByteArray before = fileHash(copy);
+
+    QSharedPointer<PdfWriterFacade> writer = PdfWriterFacade::getFilledWith(QFileInfo(m_twelve));
+    writer->selectPage(1);
+    writer->drawRectangle(QColor(255, 0, 0, 100), QRectF(10, 10, 50, 50));
+    QList<int> reports;
+    const bool done = writer->saveAs(QFileInfo(copy), [&reports, stopAt](int percent) {
+        reports.append(percent);
+        return stopAt < 0 || percent < stopAt;
+    });
+    QCOMPARE(done, written);
+    QCOMPARE(fileHash(copy) == before, !written);
+    if (written)
+        QCOMPARE(pageCount(copy), 12);
+    // Asked no further once it said stop; a copy written was last told 100.
+    QVERIFY(!reports.isEmpty());
+    QVERIFY(std::is_sorted(reports.cbegin(), reports.cend()));
+    QVERIFY(written ? reports.constLast() == 100 : reports.constLast() >= stopAt);
+    QVERIFY(written || std::count_if(reports.cbegin(), reports.cend(), [stopAt](int percent) {
+        return percent >= stopAt;
+    }) == 1);
 }
 
 void TestPdfAugmenter::failuresAreThrownAndTheSourceIsKept()
