@@ -10,21 +10,28 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -120,7 +127,9 @@ bool ExportDialog::showDialogAndExport(QWidget *parent, const QuilleryWebProfile
     QString error;
     if (!exportAnnotatedCopy(
             owner, document, file, annotations, settings, target, eventLog, &error)) {
-        QMessageBox::warning(parent, tr("Export PDF"), error);
+        // A copy the user stopped needs no explanation.
+        if (!error.isEmpty())
+            QMessageBox::warning(parent, tr("Export PDF"), error);
         return false;
     }
     return true;
@@ -147,7 +156,9 @@ bool ExportDialog::exportAnnotatedCopy(const QuilleryWebProfile &owner,
     const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target, EventLog *eventLog,
     QString *errorMessage)
 {
-    if (!writeAnnotatedCopy(owner, document, file, annotations, settings, target, errorMessage))
+    bool stopped = false;
+    if (!writeCopyShowingProgress(
+            owner, document, file, annotations, settings, target, &stopped, errorMessage))
         return false;
     // Only a written copy counts as an export.
     if (eventLog) {
@@ -175,10 +186,25 @@ bool ExportDialog::writeAnnotatedCopy(const QuilleryWebProfile &owner,
     const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
     QString *errorMessage)
 {
+    bool stopped = false;
+    return writeCopy(
+        owner, document, file, annotations, settings, target, {}, &stopped, errorMessage);
+}
+
+bool ExportDialog::writeCopy(const QuilleryWebProfile &owner, const Document::Pointer &document,
+    const DocumentFile *file, const QList<Annotation::Pointer> &annotations,
+    const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
+    const std::function<bool(int percent)> &goOn, bool *stopped, QString *errorMessage)
+{
+    *stopped = false;
     const auto fail = [errorMessage](const QString &text) {
         if (errorMessage)
             *errorMessage = text;
         return false;
+    };
+    const auto stop = [stopped, &fail] {
+        *stopped = true;
+        return fail(QString());
     };
     const QString targetName = QFileInfo(target).fileName();
     LOG_ASSERT(file, return fail(tr("There is no PDF file to export.")));
@@ -186,9 +212,15 @@ bool ExportDialog::writeAnnotatedCopy(const QuilleryWebProfile &owner,
     const QString existing = QFileInfo(target).canonicalFilePath();
     if (!existing.isEmpty() && existing == QFileInfo(source).canonicalFilePath())
         return fail(tr("\"%1\" is the file itself; choose another place or name.").arg(targetName));
+    if (goOn && !goOn(0))
+        return stop();
     try {
-        PdfAugmenter::createAugmentedDocument(document, owner, file, annotations, settings)
-            ->saveAs(QFileInfo(target));
+        const QSharedPointer<PdfAugmenter::PdfWriterFacade> writer
+            = PdfAugmenter::createAugmentedDocument(document, owner, file, annotations, settings);
+        if (!goOn)
+            writer->saveAs(QFileInfo(target));
+        else if (!writer->saveAs(QFileInfo(target), goOn))
+            return stop();
     } catch (const std::exception &error) {
         LOG_STANDARD << "annotated copy of" << QFileInfo(source).fileName() << "to" << target
                      << "failed:" << error.what();
@@ -198,6 +230,63 @@ bool ExportDialog::writeAnnotatedCopy(const QuilleryWebProfile &owner,
                         .arg(targetName));
     }
     return true;
+}
+
+bool ExportDialog::writeCopyShowingProgress(const QuilleryWebProfile &owner,
+    const Document::Pointer &document, const DocumentFile *file,
+    const QList<Annotation::Pointer> &annotations,
+    const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target, bool *stopped,
+    QString *errorMessage)
+{
+    // The copy of a scanned book takes seconds. The worker reads copies of its own, since the
+    // window's thread may change the originals meanwhile (a synchronisation, say).
+    const Document::Pointer documentCopy = document ? document->clone() : Document::Pointer();
+    const std::optional<DocumentFile> fileCopy
+        = file ? std::optional<DocumentFile>(*file) : std::nullopt;
+    QList<Annotation::Pointer> annotationCopies;
+    annotationCopies.reserve(annotations.size());
+    for (const Annotation::Pointer &annotation : annotations) {
+        if (annotation)
+            annotationCopies.append(
+                annotation->clone(Annotation::CloneUuid | Annotation::CloneAuthor));
+    }
+
+    QProgressDialog progress(
+        tr("Writing the annotated copy \"%1\"...").arg(QFileInfo(target).fileName()), tr("Cancel"),
+        0, 100, QApplication::activeWindow());
+    progress.setObjectName(u"annotatedCopyProgress"_s);
+    progress.setWindowTitle(tr("Export PDF"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::atomic<bool> canceled = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, [&canceled] { canceled = true; });
+    // Shown at once, so that nothing else in the window is changed while the copy is written.
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    progress.show();
+    const auto goOn = [&canceled, &progress](int percent) {
+        QMetaObject::invokeMethod(
+            &progress, [&progress, percent] { progress.setValue(percent); }, Qt::QueuedConnection);
+        return !canceled;
+    };
+
+    bool workerStopped = false;
+    QString error;
+    QFutureWatcher<bool> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&] {
+        return writeCopy(owner, documentCopy, fileCopy ? &*fileCopy : nullptr, annotationCopies,
+            settings, target, goOn, &workerStopped, &error);
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    const bool written = watcher.result();
+    *stopped = workerStopped;
+    if (errorMessage)
+        *errorMessage = error;
+    return written;
 }
 
 bool ExportDialog::copyFile(const QString &source, const QString &target, QString *errorMessage)

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class DocumentFile;
 class EventLog;
 class PdfAugmentationSettingsWidget;
@@ -40,9 +42,10 @@ public:
     // folder when that folder is relative.
     static QString generateDefaultDescFilePathFor(const DocumentFile *file);
 
-    // Writes the copy to target and, only when it was written, records the export in eventLog
-    // (may be null) and remembers target's folder for the next file dialog. False, with a reason
-    // for the user, when nothing was written.
+    // Writes the copy to target behind a progress window whose Cancel stops it and, only when it
+    // was written, records the export in eventLog (may be null) and remembers target's folder for
+    // the next file dialog. False when nothing was written: with a reason for the user, or with
+    // none when the user stopped it.
     [[nodiscard]] static bool exportAnnotatedCopy(const QuilleryWebProfile &owner,
         const Document::Pointer &document, const DocumentFile *file,
         const QList<Annotation::Pointer> &annotations,
@@ -72,6 +75,21 @@ private Q_SLOTS:
     void onConfigurationChanged(bool ok);
 
 private:
+    // writeAnnotatedCopy, asking goOn (may be empty) as the copy is written; *stopped tells
+    // whether it asked to stop, which leaves target as it was and the reason empty.
+    [[nodiscard]] static bool writeCopy(const QuilleryWebProfile &owner,
+        const Document::Pointer &document, const DocumentFile *file,
+        const QList<Annotation::Pointer> &annotations,
+        const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
+        const std::function<bool(int percent)> &goOn, bool *stopped, QString *errorMessage);
+    // writeCopy on a worker, from copies of the document and annotations, while a modal progress
+    // window with Cancel keeps the window's thread turning.
+    [[nodiscard]] static bool writeCopyShowingProgress(const QuilleryWebProfile &owner,
+        const Document::Pointer &document, const DocumentFile *file,
+        const QList<Annotation::Pointer> &annotations,
+        const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target, bool *stopped,
+        QString *errorMessage);
+
     PdfAugmentationSettingsWidget *m_settingsWidget;
     QDialogButtonBox *m_buttonBox;
 };

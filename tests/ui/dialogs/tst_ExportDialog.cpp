@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,6 +95,27 @@ QList<Annotation::Pointer> noteAndHighlight(int page)
             QString(), time, Annotation::Linked, QString()) };
 }
 
+// Presses Cancel in the annotated copy's progress window as soon as it is shown.
+class PressCancelWhenShown final : public QObject
+{
+public:
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (!pressed && event->type() == QEvent::Show && progress
+            && progress->objectName() == u"annotatedCopyProgress"_s) {
+            if (auto *cancel = progress->findChild<QPushButton *>()) {
+                pressed = true;
+                cancel->click();
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestExportDialog : public QObject
@@ -115,6 +137,9 @@ private Q_SLOTS:
     void copyReplacesWholeOrNothing();
     void annotatedCopyReplacesWholeOrNothing_data();
     void annotatedCopyReplacesWholeOrNothing();
+    void windowTurnsWhileTheCopyIsWritten();
+    void cancelledCopyLeavesTargetAsItWas_data();
+    void cancelledCopyLeavesTargetAsItWas();
 };
 
 void TestExportDialog::initTestCase()
@@ -411,6 +436,66 @@ void TestExportDialog::chosenNameGetsTheExtension()
     QVERIFY2(QFileInfo::exists(dir.filePath(written)),
         qPrintable(QDir(dir.path()).entryList().join(u", "_s)));
     QCOMPARE(readBack(dir.filePath(written)).pages, 3);
+}
+
+void TestExportDialog::windowTurnsWhileTheCopyIsWritten()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(writeTwoPagePdf(source));
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(source), QUrl());
+    // A timer due at once: the window's thread takes it while the copy is written, not after.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QString error;
+    QVERIFY(ExportDialog::exportAnnotatedCopy({}, Document::create(), &file, noteAndHighlight(1),
+        {}, dir.filePath(u"copy.pdf"_s), nullptr, &error));
+    QVERIFY(turned);
+    QCOMPARE(readBack(dir.filePath(u"copy.pdf"_s)).pages, 3);
+}
+
+void TestExportDialog::cancelledCopyLeavesTargetAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("old"); // the target's content before; null: none
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("older file of that name") << QByteArrayLiteral("older file");
+}
+
+void TestExportDialog::cancelledCopyLeavesTargetAsItWas()
+{
+    QFETCH(QByteArray, old);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(writeTwoPagePdf(source));
+    const QString target = dir.filePath(u"copy.pdf"_s);
+    if (!old.isNull())
+        QVERIFY(writeFile(target, old));
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(source), QUrl());
+    const QString before = dir.filePath(u"before"_s);
+    Locations::setLastDocumentsLocation(before);
+    KeptEvents log;
+
+    // Cancel is pressed as the progress window shows, before the worker may start.
+    PressCancelWhenShown press;
+    qApp->installEventFilter(&press);
+    QString error = u"unchanged"_s;
+    const bool written = ExportDialog::exportAnnotatedCopy(
+        {}, Document::create(), &file, noteAndHighlight(1), {}, target, &log, &error);
+    qApp->removeEventFilter(&press);
+
+    QVERIFY(press.pressed);
+    QVERIFY(!written);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(QFileInfo::exists(target), !old.isNull());
+    QCOMPARE(readFile(target), old);
+    QVERIFY(log.events.isEmpty());
+    QCOMPARE(Locations::lastDocumentsLocation(), before);
+    // Nor is a temporary file left beside it.
+    const QStringList left = old.isNull() ? QStringList { u"source.pdf"_s }
+                                          : QStringList { u"copy.pdf"_s, u"source.pdf"_s };
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), left);
 }
 
 QTEST_MAIN(TestExportDialog)
