@@ -1,6 +1,8 @@
 // Times the annotated copy of a PDF (highlights, margin references, ghost notes, sticky-note
 // annotations and note pages, saved to a file) against `qpdf in.pdf out.pdf` on the same file,
-// side by side. Prints the best of a few rounds of each and their ratio.
+// side by side. Prints the best of a few rounds of each and their ratio. With --window, the copy
+// is made as the window's export makes it, and the longest stand-still of the window's thread
+// during it is printed too.
 
 #include "BenchUtils.h"
 
@@ -9,10 +11,12 @@
 #include <localData/PdfNote.h>
 #include <pdfnet/writer/PdfAugmenter.h>
 #include <pdfnet/writer/PdfWriterError.h>
+#include <ui/dialogs/ExportDialog.h>
+
+#include <QApplication>
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -70,7 +74,7 @@ QList<Annotation::Pointer> makeAnnotations(int pages, int notes, int highlights)
 int main(int argc, char *argv[])
 {
     BenchUtils::keepHomeInRunFolder();
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Annotated copy of a PDF against qpdf copying it."_s);
@@ -79,6 +83,8 @@ int main(int argc, char *argv[])
     parser.addOption({ u"highlights"_s, u"Highlights (500)."_s, u"N"_s, u"500"_s });
     parser.addOption({ u"rounds"_s, u"Rounds of each (3)."_s, u"N"_s, u"3"_s });
     parser.addOption({ u"out"_s, u"Keep the annotated copy in FILE."_s, u"FILE"_s });
+    parser.addOption({ u"window"_s,
+        u"Make the copy through the window's export and measure its stand-still."_s });
     parser.addPositionalArgument(u"pdf"_s, u"The PDF to copy."_s);
     parser.process(application);
     const QString source = parser.positionalArguments().value(
@@ -103,23 +109,40 @@ int main(int argc, char *argv[])
     PdfAugmenter::PdfAugmenterSettingsTO settings;
     settings.addNoteAnnotations = true;
 
+    const bool throughWindow = parser.isSet(u"window"_s);
     qint64 bestCopy = std::numeric_limits<qint64>::max();
     qint64 bestQpdf = std::numeric_limits<qint64>::max();
+    qint64 longestStill = 0;
     int copyPages = 0;
     for (int round = 0; round < std::max(1, parser.value(u"rounds"_s).toInt()); ++round) {
         QElapsedTimer timer;
         timer.start();
-        try {
-            QSharedPointer<PdfAugmenter::PdfWriterFacade> writer
-                = PdfAugmenter::createAugmentedDocument(document,
-                    QuilleryWebProfile { { u"Owner"_s, u"Name"_s }, QUrl() }, &file, annotations,
-                    settings);
-            writer->saveAs(QFileInfo(copy));
-            copyPages = writer->getPageCount();
-        } catch (const PdfAugmenter::PdfWriterError &error) {
-            BenchUtils::printLine(
-                u"annotated copy failed: %1"_s.arg(QString::fromUtf8(error.what())));
-            return 1;
+        if (throughWindow) {
+            BenchUtils::StillnessMeter meter;
+            meter.start();
+            QString error;
+            if (!ExportDialog::exportAnnotatedCopy(
+                    QuilleryWebProfile { { u"Owner"_s, u"Name"_s }, QUrl() }, document, &file,
+                    annotations, settings, copy, nullptr, &error)) {
+                BenchUtils::printLine(u"annotated copy failed: %1"_s.arg(error));
+                return 1;
+            }
+            longestStill = std::max(longestStill, meter.stop());
+            copyPages
+                = PdfAugmenter::PdfWriterFacade::getFilledWith(QFileInfo(copy))->getPageCount();
+        } else {
+            try {
+                QSharedPointer<PdfAugmenter::PdfWriterFacade> writer
+                    = PdfAugmenter::createAugmentedDocument(document,
+                        QuilleryWebProfile { { u"Owner"_s, u"Name"_s }, QUrl() }, &file,
+                        annotations, settings);
+                writer->saveAs(QFileInfo(copy));
+                copyPages = writer->getPageCount();
+            } catch (const PdfAugmenter::PdfWriterError &error) {
+                BenchUtils::printLine(
+                    u"annotated copy failed: %1"_s.arg(QString::fromUtf8(error.what())));
+                return 1;
+            }
         }
         bestCopy = std::min(bestCopy, timer.elapsed());
 
@@ -142,6 +165,10 @@ int main(int argc, char *argv[])
             .arg(bestCopy)
             .arg(bestQpdf)
             .arg(double(bestCopy) / std::max<qint64>(1, bestQpdf), 0, 'f', 2));
+    if (throughWindow)
+        BenchUtils::printLine(
+            u"window's longest stand-still during the copy %1 ms (goal: 100 ms)"_s.arg(
+                longestStill));
     BenchUtils::printLine(u"peak memory %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
     return 0;
 }
