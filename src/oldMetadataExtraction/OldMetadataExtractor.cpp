@@ -3158,34 +3158,41 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
 
 // The first page's texts without the lines that print only its sheet's number ("1801", "Page
 // 1896 of 1897"), which a year's digits may spell: the second page's head or foot goes on with
-// the next number.
+// the next number, or the third page's with the one after it where the second is a title page
+// that prints none.
 QVector<QString> OldMetadataExtractor::withoutSheetNumbers(const QVector<QString> &texts) const
 {
     if (GetNumberOfPages() < 2)
         return texts;
-    const QVector<QString> second = GetLinesAsText(2, -1, true);
-    const QVector<Line> secondLines = GetLines(2, -1, true);
+    // Each number of a later sheet's edge less its distance from the first sheet.
     QSet<qint64> nextSheets;
-    const qsizetype m = second.size();
-    // A head or foot whose row the reading gives as two lines ("doi:10.2218/..." then "A. Name
-    // and B. Name | 1891") ends with the number in the line beside its first or last.
-    const auto onRowOf = [&](qsizetype i, qsizetype edge) {
-        if (secondLines.size() != m)
-            return false;
-        const QRectF box = secondLines.at(i).box;
-        const QRectF edgeBox = secondLines.at(edge).box;
-        return !box.isNull() && !edgeBox.isNull() && box.top() < edgeBox.bottom()
-            && box.bottom() > edgeBox.top();
+    const auto addSheetNumbers = [&](int page) {
+        const QVector<QString> later = GetLinesAsText(page, -1, true);
+        const QVector<Line> laterLines = GetLines(page, -1, true);
+        const qsizetype m = later.size();
+        // A head or foot whose row the reading gives as two lines ("doi:10.2218/..." then "A.
+        // Name and B. Name | 1891") ends with the number in the line beside its first or last.
+        const auto onRowOf = [&](qsizetype i, qsizetype edge) {
+            if (laterLines.size() != m)
+                return false;
+            const QRectF box = laterLines.at(i).box;
+            const QRectF edgeBox = laterLines.at(edge).box;
+            return !box.isNull() && !edgeBox.isNull() && box.top() < edgeBox.bottom()
+                && box.bottom() > edgeBox.top();
+        };
+        for (qsizetype i = 0; i < m; ++i) {
+            if (i >= queryHeadLines && i < m - queryTailLines)
+                continue;
+            const bool edge = i == 0 || i + 1 == m || (i == 1 && onRowOf(1, 0))
+                || (i == m - 2 && onRowOf(i, m - 1));
+            const QString number = pageNumberOf(later.at(i), edge);
+            if (!number.isEmpty())
+                nextSheets.insert(number.toLongLong() - (page - 2));
+        }
     };
-    for (qsizetype i = 0; i < m; ++i) {
-        if (i >= queryHeadLines && i < m - queryTailLines)
-            continue;
-        const bool edge = i == 0 || i + 1 == m || (i == 1 && onRowOf(1, 0))
-            || (i == m - 2 && onRowOf(i, m - 1));
-        const QString number = pageNumberOf(second.at(i), edge);
-        if (!number.isEmpty())
-            nextSheets.insert(number.toLongLong());
-    }
+    addSheetNumbers(2);
+    if (GetNumberOfPages() > 2)
+        addSheetNumbers(3);
     QVector<QString> kept = texts;
     for (QString &text : kept) {
         const QString number = pageNumberOf(text, false);

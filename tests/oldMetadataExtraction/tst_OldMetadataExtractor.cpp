@@ -1537,6 +1537,12 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     splitHead[1].insert(1, placedAt(u"Anna Berg | 1802"_s, 9, 200, 49));
     QTest::newRow("nor is it where the next sheet's head row is read as two lines")
         << splitHead << u"PublYear"_s << QVector<QString> { u"2015"_s };
+    // The second sheet a title page that prints no number, the third going on from it.
+    QVector<QVector<Line>> titlePageBetween = sheetsFrom(u"1801"_s, u"Body text."_s);
+    titlePageBetween.append(
+        plainLines(QStringList(10, u"Body text of the paper."_s) + QStringList { u"1803"_s }));
+    QTest::newRow("nor is it where an unnumbered title page stands between")
+        << titlePageBetween << u"PublYear"_s << QVector<QString> { u"2015"_s };
     QTest::newRow("a year alone that no sheet follows") << sheetsFrom(
         u"2014"_s, u"Body text."_s) << u"PublYear"_s << QVector<QString> { u"2015"_s, u"2014"_s };
     // An unnumbered heading on the second page that happens to be a journal's name.
