@@ -402,7 +402,9 @@ bool isLetterWord(QStringView text)
 
 // "S. RAM\u00D3N Y CAJAL": in capitals the "y" that joins a Spanish name's two family names (the
 // "e" of a Portuguese one's) reads as an initial between words of the name. It is none where no
-// full stop follows it but one follows another of the name's initials.
+// full stop follows it but one follows another of the name's initials, nor where it stands
+// between a given name and the family name's two words ("SANTIAGO RAM\u00D3N Y CAJAL") on a line
+// that prints no initial but these without its stop.
 bool isConjunctionInCapitals(const TokenLine &candidate, int t)
 {
     const QVector<Token> &tokens = candidate.tokens;
@@ -421,7 +423,30 @@ bool isConjunctionInCapitals(const TokenLine &candidate, int t)
         if (initial.size() == 1 && initial.front().isUpper() && stopAfter(u))
             return true;
     }
-    return false;
+    const auto letterWord = [&tokens](int u) {
+        return tokens.at(u).text.size() > 0 && tokens.at(u).text.front().isLetter();
+    };
+    int wordsBefore = 0;
+    for (int u = candidate.first; u < t; ++u)
+        wordsBefore += letterWord(u) ? 1 : 0;
+    for (int u = t + 2; u <= candidate.last; ++u) {
+        if (letterWord(u))
+            return false;
+    }
+    int lineStart = candidate.first;
+    while (lineStart > 0 && !(tokens.at(lineStart).layout & Token::NewLine))
+        --lineStart;
+    int lineEnd = candidate.last;
+    while (lineEnd + 1 < tokens.size() && !(tokens.at(lineEnd).layout & Token::LineEnd))
+        ++lineEnd;
+    for (int u = lineStart; u <= lineEnd; ++u) {
+        const QString &other = tokens.at(u).text;
+        const bool stopped = u + 1 < tokens.size() && tokens.at(u + 1).text == "."_L1;
+        if (other.size() == 1 && other.front().isUpper() && !stopped && other != "Y"_L1
+            && other != "E"_L1)
+            return false;
+    }
+    return wordsBefore >= 2;
 }
 
 // An Irish family name's word after its article, its first letter changed by it: "tSaoir" of

@@ -462,6 +462,13 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("two family names joined by Y in capitals after initials with their stops")
         << u"M. A. \u00D6ZT\u00DCRK, S. RAM\u00D3N Y CAJAL \u00B6 , A. DAVIS"_s
         << QStringList { u"M A \u00D6ZT\u00DCRK"_s, u"S RAM\u00D3N y CAJAL"_s, u"A DAVIS"_s };
+    QTest::newRow("two family names joined by Y in capitals after a whole given name")
+        << u"SANTIAGO RAM\u00D3N Y CAJAL, MENG C. JANSEN, AND JUAN CARLOS RAM\u00D3N Y CAJAL"_s
+        << QStringList { u"SANTIAGO RAM\u00D3N y CAJAL"_s, u"MENG C JANSEN"_s,
+               u"JUAN CARLOS RAM\u00D3N y CAJAL"_s };
+    QTest::newRow("a middle initial Y without its stop where the line's initials have none")
+        << u"JOHN Y SMITH, MARIA L GARCIA"_s
+        << QStringList { u"JOHN Y SMITH"_s, u"MARIA L GARCIA"_s };
     QTest::newRow("an initial Y with its stop in capitals opens the next name")
         << u"S. RAM\u00D3N Y. CAJAL"_s << QStringList { u"S RAM\u00D3N"_s, u"Y CAJAL"_s };
     QTest::newRow("initials stay with one name")

@@ -864,10 +864,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     };
     QTest::newRow("a double family name in capitals broken before its joining E")
         << brokenInCapitals(u"E CASTRO"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
-        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA E CASTRO"_s, u"LI LIU"_s };
+        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA e CASTRO"_s, u"LI LIU"_s };
     QTest::newRow("a double family name in capitals broken before its joining Y")
         << brokenInCapitals(u"Y CAJAL"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
-        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA Y CAJAL"_s, u"LI LIU"_s };
+        << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA y CAJAL"_s, u"LI LIU"_s };
     QTest::newRow("an initial in capitals with its full stop below a name in capitals")
         << brokenInCapitals(u"E. CASTRO"_s) << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"KEMAL LUONG"_s, u"MARIA DO CARMO SOUSA"_s, u"E CASTRO"_s, u"LI LIU"_s };
