@@ -4098,6 +4098,18 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 text += pageNumberOf(
                     edges.at(i), pageCount > 1 && (i == 0 || i + 1 == edges.size()));
             }
+            // A head row that the reading gives as two lines (a running head's first word,
+            // then the number and the rest: "W." beside "788 PAPADOPOULOS, ...") has its number
+            // at the start or end of the line beside the first.
+            if (pageCount > 1) {
+                const QVector<Line> rows = GetLines(page, -1, true);
+                if (rows.size() > 1 && !rows.at(0).box.isNull() && !rows.at(1).box.isNull()
+                    && rows.at(1).box.top() < rows.at(0).box.bottom()
+                    && rows.at(1).box.bottom() > rows.at(0).box.top()) {
+                    text += u' ';
+                    text += pageNumberOf(rows.at(1).GetText(), true);
+                }
+            }
             pageTexts.append(text);
         }
         PageNumbersExtractor2 printed(pageCount);

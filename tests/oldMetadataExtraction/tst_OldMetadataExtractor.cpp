@@ -1501,6 +1501,19 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     };
     QTest::newRow("a sheet's number above a heading in the page head")
         << headed << u"Pages"_s << QVector<QString> { u"32-33"_s };
+    // The later sheets' head rows read as two lines: the running head's first word, then the
+    // number and its rest.
+    QVector<QVector<Line>> splitHeads { plainLines(
+        QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+        + QStringList(8, u"Body text of the paper."_s) + QStringList { u"32"_s }) };
+    for (const QString &number : { u"33"_s, u"34"_s, u"35"_s }) {
+        QVector<Line> page { placedAt(u"A."_s, 8, 72, 50, 12),
+            placedAt(number + u" BERG AND T. LIND"_s, 8, 90, 50, 300) };
+        page += plainLines(QStringList(8, u"Body text of the paper."_s));
+        splitHeads.append(page);
+    }
+    QTest::newRow("a sheet's number opening the head row's second line")
+        << splitHeads << u"Pages"_s << QVector<QString> { u"32-35"_s };
     // Stamps and feet that name no journal of the paper: a preprint server, where the paper was
     // sent, a meeting.
     for (const QString &stamp : { u"arXiv:2001.01234v2 [cs.LG] 5 Jan 2020"_s,
