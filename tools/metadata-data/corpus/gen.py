@@ -10581,7 +10581,9 @@ def number_printed(text, number, issue=None):
     the paper's issue given too, the number is a volume, which is none where it opens or closes a
     range ("Cabrera 13-15", a page range's last page "pages 108\u2013109"), stands as a date's
     day ("revised 23 March", "June 23") or before another issue in brackets, as a cited entry of
-    a list without heading prints it ("136(2), 136-148")."""
+    a list without heading prints it ("136(2), 136-148"), and where it numbers a table or a
+    figure ("TABLE 1.", small capitals' "F IGURE 1.") or opens its line as a section's number
+    ("1. Introduction")."""
     if not number:
         return False
     own = own_lines(text)
@@ -10594,7 +10596,9 @@ def number_printed(text, number, issue=None):
         if issue is not None and (
                 re.match(r"\s?[-\u2013]\s?\d", after) or re.search(r"\d\s?[-\u2013]\s?\Z", before)
                 or re.match(rf"\s(?:{months})\b", after) or re.search(rf"\b(?:{months})\.?\s\Z", before)
-                or (bracketed and bracketed.group(1) != str(issue))):
+                or (bracketed and bracketed.group(1) != str(issue))
+                or re.search(r"\b(?:Table|T ?ABLE|Figure|F ?IGURE|Fig\.|FIG\.)\s?\Z", before)
+                or (re.search(r"(?:\A|\n)[ \t]*\Z", before) and re.match(r"\.\s", after))):
             continue
         return True
     return False

@@ -36,6 +36,11 @@ class PrintedChecks(unittest.TestCase):
              109, 7, False),
             ("a head's volume that a table's caption over it runs into",
              "Continuity and Change\n(2016): 2191-2193\nTable 1:78Overview\nof the samples", 78, 8, True),
+            ("a table's and a figure's numbers, in small capitals too",
+             "TABLE 1. Parameters of the runs\nF IGURE 1. Overview of the method\nFig. 1: Setup", 1, 10, False),
+            ("a section's number opening its line", "reported here.\n\n1. I NTRODUCTION\nThe present", 1, 1,
+             False),
+            ("a volume that a full stop follows inside a line", "Annals of Things, Vol. 1. No. 2", 1, 2, True),
         ]
         for what, text, volume, issue, printed in rows:
             with self.subTest(what):
