@@ -1035,6 +1035,11 @@ bool opensCourseOrTeacher(const TokenLine &line)
 
 AuthorLineParser::~AuthorLineParser() = default;
 
+bool AuthorLineParser::opensWithRoleLabel(const TokenLine &line)
+{
+    return !namesCourse(line) && opensCourseOrTeacher(line);
+}
+
 int AuthorLineParser::lastBeforeClosingGroup(const TokenLine &line)
 {
     return closingGroupCut(line);

@@ -83,6 +83,9 @@ public:
     // Whether the line holds advisors' labels alone ("Advisor", "Co-Advisor Supervisor",
     // "Thesis Supervisor:") or introduces the examiners ("Board of Examiners composed by:").
     static bool labelsAdvisors(const TokenLine &line);
+    // Whether the line opens with a teacher's, an examiner's, a committee's, an officer's or an
+    // addressee's label before their names ("Examiners: Professor ...", "Attn: Dr. ...").
+    static bool opensWithRoleLabel(const TokenLine &line);
     // Whether the line labels a report's sponsor alone ("Prepared for", "Sponsored by:").
     static bool labelsSponsor(const TokenLine &line);
     // Whether the line labels a report's sign-off alone ("Reviewed by:", "Approved by").

@@ -2012,6 +2012,42 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[j] = LineClassifier::OtherLine;
         }
     }
+    // A role's label before its names on the same line ("Examiners: Professor Jane Doe (...),
+    // Prof. Thorsten"): a name cut at the line's end, its title alone or with one word after
+    // it, or a particle last, goes on at the next line ("von Oettingen"), which names no author
+    // either.
+    static const QSet<QString> nameTitles { u"Prof"_s, u"Professor"_s, u"Dr"_s, u"Mr"_s,
+        u"Mrs"_s, u"Ms"_s };
+    const auto endsInCutName = [](const TokenLine &line) {
+        const QString &last = line.at(line.count() - 1).text;
+        if (AuthorLineParser::isInnerParticle(last))
+            return true;
+        int words = 0;
+        for (int t = line.count() - 1; t >= 0; --t) {
+            const QString &text = line.at(t).text;
+            if (nameTitles.contains(text))
+                return words <= 1;
+            if (text == "."_L1)
+                continue;
+            if (!text.front().isLetter() || text == "and"_L1)
+                return false;
+            ++words;
+        }
+        return false;
+    };
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (line.count() == 0 || !AuthorLineParser::opensWithRoleLabel(line)
+            || !endsInCutName(line))
+            continue;
+        const TokenLine &next = annotated.lines.at(i + 1);
+        constexpr int mostRestWords = 4;
+        if (next.count() == 0 || next.count() > mostRestWords
+            || !holdsOnlyNameWords(next, annotated.tokenFeatures))
+            continue;
+        teaches[i] = teaches[i + 1] = true;
+        lineLabels[i] = lineLabels[i + 1] = LineClassifier::OtherLine;
+    }
     // A report's cover labels its sponsor ("Prepared for", then the sponsor's name, as a thesis'
     // advisors are labelled): the label and the sponsor's line below it name no authors.
     for (int i = 0; i < lineCount; ++i) {

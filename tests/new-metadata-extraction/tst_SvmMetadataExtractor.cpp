@@ -606,6 +606,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Prof. Wei Zhang\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // The examiners after their label, the last one's name wrapped at the line's end.
+    QTest::newRow("the rest of a name wrapped after the examiners' label is no author")
+        << u"Deep learning\nby\nJane Doe\nMay 2019\nExaminers: Professor Anna Lo Presti "
+           "(Victoria University of Wellington), Prof. Thorsten\nvon Oettingen\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     // Numbered affiliations run together in one paragraph, broken inside an institution's name
     // before its particle.
     QTest::newRow("an institution's words after its particle at a line's start are no name")
