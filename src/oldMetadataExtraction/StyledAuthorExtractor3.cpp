@@ -117,7 +117,7 @@ QVector<QVector<Line>> splitBlocks(const QVector<QVector<Line>> &blocks, const Q
 }
 
 // Whether a word names an institution or a part of one ("University", "Universidade",
-// "Uniwersytet", "Department", "Institution").
+// "Uniwersytet", "\u00dcniversitesi", "Department", "Institution").
 bool isInstitutionWord(const QString &word)
 {
     static const QSet<QString> words { u"Department"_s, u"Dept."_s, u"Institute"_s,
@@ -126,7 +126,7 @@ bool isInstitutionWord(const QString &word)
         u"Laboratories"_s, u"Laboratoire"_s, u"Laboratorio"_s, u"Centre"_s, u"Center"_s,
         u"Division"_s };
     return words.contains(word) || word.startsWith(u"Univers"_s)
-        || word.startsWith(u"Uniwersyt"_s);
+        || word.startsWith(u"Uniwersyt"_s) || word.startsWith(u"\u00dcniversite"_s);
 }
 
 bool endsPiece(const QString &text)

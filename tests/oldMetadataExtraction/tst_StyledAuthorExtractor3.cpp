@@ -198,6 +198,14 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Oslo, Norway"_s, 12),
                line(u"Ois\u00edn Otieno, University of Tokyo, Tokyo, Japan"_s, 12) }
         << Texts { u"Ioana Vl\u0103descu"_s, u"Ois\u00edn Otieno"_s };
+    // The institution named in its own language ("\u00dcniversitesi"), the country after its
+    // town on the name's line: the country takes no initial of the next name. The
+    // institution's piece reads as a name, as above, for the skip words to drop.
+    QTest::newRow("a country after an institution in its own language before the next name")
+        << QVector<Line> { Title,
+               line(u"Y. A. Tanaka, Hacettepe \u00dcniversitesi, Ankara, Turkey"_s, 12),
+               line(u"L. Anderson, University of Tokyo, Tokyo, Japan"_s, 12) }
+        << Texts { u"Y. A. Tanaka"_s, u"Hacettepe \u00dcniversitesi"_s, u"L. Anderson"_s };
     QTest::newRow("a given name that a country spells goes on at the next line")
         << QVector<Line> { Title, line(u"Richard Tamm, Nneka Brown, Jordan"_s, 12),
                line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
@@ -266,7 +274,7 @@ void TestStyledAuthorExtractor3::names()
     QFETCH(Texts, names);
 
     StyledAuthorExtractor3 extractor({}, {}, {}, {});
-    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s });
+    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s, u"Turkey"_s });
     QCOMPARE(extractor.Extract(lines), names);
 }
 
