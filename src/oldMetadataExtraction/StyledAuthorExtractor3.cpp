@@ -289,11 +289,18 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             const qsizetype tail = givenEnd - start;
             if (start == 0 || tail < 1 || tail > 2)
                 continue;
+            // Two words may also be a given name and its initial ("..., Anahera B." then
+            // "Tuiasosopo, and ..."): a family name first with its initial ("Doe J.") has
+            // further names below it with theirs.
+            const bool givenAndInitial = tail == 2 && givenEnd == line.words.size()
+                && !initial.match(line.words.at(start).text).hasMatch()
+                && initial.match(line.words.at(start + 1).text).hasMatch();
             bool givenOnly = true;
             for (qsizetype w = start; w < givenEnd; ++w) {
                 const QString &text = line.words.at(w).text;
                 givenOnly = givenOnly && !isInstitutionWord(text)
-                    && (tail == 1 ? given.match(text).hasMatch() : initial.match(text).hasMatch());
+                    && (tail == 1 || givenAndInitial ? given.match(text).hasMatch()
+                                                     : initial.match(text).hasMatch());
             }
             // The list's last given name alone after its "and" may have the initials of its
             // middle names open the next line before the family name ("..., and Vaidotas" then

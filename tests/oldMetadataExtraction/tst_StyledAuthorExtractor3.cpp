@@ -206,6 +206,17 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Y. A. Tanaka, Hacettepe \u00dcniversitesi, Ankara, Turkey"_s, 12),
                line(u"L. Anderson, University of Tokyo, Tokyo, Japan"_s, 12) }
         << Texts { u"Y. A. Tanaka"_s, u"Hacettepe \u00dcniversitesi"_s, u"L. Anderson"_s };
+    // A given name and its initial at the line's end, the family name and its marks opening
+    // the next line, in a list whose names are given first.
+    QTest::newRow("a given name and its initial before the family name and its marks below")
+        << QVector<Line> { Title,
+               mixed({ { u"Luis Miguel von der Heyde"_s, 12 }, { u"1,2"_s, 7 },
+                   { u", Nneka M\u00e4kel\u00e4"_s, 12 }, { u"2"_s, 7 },
+                   { u", A. M. Huaman\u00ed"_s, 12 }, { u"3"_s, 7 }, { u", Anahera B."_s, 12 } }),
+               mixed({ { u"Tuiasosopo"_s, 12 }, { u"3,2"_s, 7 }, { u", and C. K. Gupta"_s, 12 },
+                   { u"3"_s, 7 } }) }
+        << Texts { u"Luis Miguel von der Heyde"_s, u"Nneka M\u00e4kel\u00e4"_s,
+               u"A. M. Huaman\u00ed"_s, u"Anahera B. Tuiasosopo"_s, u"C. K. Gupta"_s };
     QTest::newRow("a given name that a country spells goes on at the next line")
         << QVector<Line> { Title, line(u"Richard Tamm, Nneka Brown, Jordan"_s, 12),
                line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
