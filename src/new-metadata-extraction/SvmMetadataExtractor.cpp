@@ -2016,8 +2016,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Prof. Thorsten"): a name cut at the line's end, its title alone or with one word after
     // it, or a particle last, goes on at the next line ("von Oettingen"), which names no author
     // either.
-    static const QSet<QString> nameTitles { u"Prof"_s, u"Professor"_s, u"Dr"_s, u"Mr"_s,
-        u"Mrs"_s, u"Ms"_s };
+    static const QSet<QString> nameTitles { u"Prof"_s, u"Professor"_s, u"Dr"_s, u"Mr"_s, u"Mrs"_s,
+        u"Ms"_s };
     const auto endsInCutName = [](const TokenLine &line) {
         const QString &last = line.at(line.count() - 1).text;
         if (AuthorLineParser::isInnerParticle(last))

@@ -125,8 +125,8 @@ bool isInstitutionWord(const QString &word)
         u"Faculty"_s, u"Faculdade"_s, u"Facultad"_s, u"College"_s, u"Laboratory"_s,
         u"Laboratories"_s, u"Laboratoire"_s, u"Laboratorio"_s, u"Centre"_s, u"Center"_s,
         u"Division"_s };
-    return words.contains(word) || word.startsWith(u"Univers"_s)
-        || word.startsWith(u"Uniwersyt"_s) || word.startsWith(u"\u00dcniversite"_s);
+    return words.contains(word) || word.startsWith(u"Univers"_s) || word.startsWith(u"Uniwersyt"_s)
+        || word.startsWith(u"\u00dcniversite"_s);
 }
 
 bool endsPiece(const QString &text)
