@@ -10533,8 +10533,11 @@ def issue_printed(text, p, any_case=False, outside_references=False):
 def issue_read_outside_references(layout):
     """Whether a layout's issue is looked for outside the reference list: classes-new25's and
     classes-new11's, whose cited entries print numbers like "134(11)" that the paper's own head
-    ("1996, 134, 1880–1881") does not; the other sets made before stay as they were."""
-    return layout in NEW25_CLASS_LAYOUTS or layout in NEW11_CLASS_LAYOUTS
+    ("1996, 134, 1880–1881") does not, and the author forms' ascelike and asaetr, which print no
+    volume or issue of their own while their cited entries do ("47(6), 1785–1794."); the other
+    sets made before stay as they were."""
+    return (layout in NEW25_CLASS_LAYOUTS or layout in NEW11_CLASS_LAYOUTS
+            or layout in ("forms-ascelike", "forms-asaetr"))
 
 
 def acm_article(p, number):

@@ -66,13 +66,15 @@ class PrintedChecks(unittest.TestCase):
                 self.assertEqual(gen.issue_printed(text, Paper(), outside_references=outside_references), printed)
 
     def test_issue_of_a_head_without_one(self):
-        # artikel2's head prints the year, volume and pages but no issue; only a cited entry
-        # prints the paper's volume with an issue after it.
+        # artikel2's head prints the year, volume and pages but no issue, the author forms'
+        # ascelike and asaetr no citation at all; only a cited entry prints the paper's volume
+        # with an issue after it.
         class Paper:
             volume, issue = 134, 11
         text = ("Physical Chemistry Chemical Physics 1996, 134, 1880–1881\nTitle\nReferences\n"
                 "Zeszyty Naukowe WCO, Letters in Oncology Science, 134(11), 1449–1470.\nOther.\nMore.")
         for layout, printed in [("new11-chem", False), ("new11-econ", False), ("new25-agri", False),
+                                ("forms-ascelike", False), ("forms-asaetr", False),
                                 ("new12-optics", True)]:
             with self.subTest(layout):
                 self.assertEqual(gen.issue_printed(
