@@ -182,8 +182,10 @@ Join howListGoesOn(const QString &text, const QString &line, qsizetype previousL
 {
     if (endsWithBrokenWord(text))
         return startsWithSmallLetter(line) ? Join::Word : Join::None;
+    // A foot note opens with its mark ("\u2217 The authors are ..., Professor, ..."): its short
+    // pieces between commas read like a list but are none of it.
     if (line.isEmpty() || text.endsWith(u'.') || isHeadingOfPage(line) || isIdentifierLine(line)
-        || holdsClassificationCode(line) || opensCaption(line)
+        || holdsClassificationCode(line) || opensCaption(line) || opensWithNoteMark(line)
         || !looksLikeList(line, KeywordExtractor::mostListWords))
         return Join::None;
     if (text.isEmpty() || listGoesOn(text) || startsWithSeparator(line))

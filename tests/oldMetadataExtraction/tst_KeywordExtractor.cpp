@@ -113,6 +113,14 @@ void TestKeywordExtractor::keywords_data()
         << marker << Texts {}
         << Texts { u"Keywords: graphs, trees,"_s, u"spanning forests, matroid theory"_s }
         << Texts { u"graphs"_s, u"matroid theory"_s, u"spanning forests"_s, u"trees"_s };
+    // The authors' foot note set right below the list's first line, whose last phrase the
+    // reading took elsewhere: the note's short pieces between commas are none of the list.
+    QTest::newRow("a foot note's mark below a line that ends with a separator")
+        << marker << Texts {}
+        << Texts { u"Keywords. uncertainty quantification, survey methodology,"_s,
+               u"\u2217 The authors are Temitope Kuzniarz, Professor, Istituto"_s,
+               u"Nazionale di Fisica Nucleare, Frascati, Roma, Italy; O. W. Es-"_s }
+        << Texts { u"survey methodology"_s, u"uncertainty quantification"_s };
     // IEEE's "Index Terms" in a column: the rest of the word and the list are shorter than a
     // line of the list.
     QTest::newRow("a word broken at the line's end is whole, and the list goes on")
