@@ -147,7 +147,13 @@ QVector<QString> VolumeNumberExtractor::Extract(const QVector<QString> &lines)
 
 QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
 {
-    const QString text = withoutIdentifiers(source);
+    QString text = withoutIdentifiers(source);
+    // A head's long name may run into its volume word with no blank between them ("...
+    // ScandinavicaVol. 59, No. 8"): the capital after a small letter opens the word, where a
+    // word's own letters ("Evol. 32") are small.
+    static const QRegularExpression runInVolume(u"(?<=\\p{Ll})(?=Vol\\.\\s?\\d)"_s);
+    if (text.contains(u"Vol."_s))
+        text.replace(runInVolume, u" "_s);
     QVector<QString> result;
     collectVolumesAfterAYear(text, result);
     // The text folded once for all the words, not once a word.

@@ -66,6 +66,9 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("a marker's letters ending a word")
         << Texts { u"Vol"_s } << u"Mol Biol Evol 1996; 32(8):914-915"_s
         << Texts { u"32"_s, u"32"_s };
+    QTest::newRow("a marker run into the name before it")
+        << vol << u"Acta Alpina ScandinavicaVol. 59, No. 8, September 2001"_s
+        << Texts { u"59"_s };
     QTest::newRow("found by both steps") << vol << u"Vol. 12 (3)"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("grouped by marker in list order")
         << Texts { u"Vol."_s, u"Volume"_s } << u"Volume 7 ... Vol. 8"_s << Texts { u"8"_s, u"7"_s };
