@@ -770,6 +770,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"December)\\s(?:1[89]|20)\\d\\d,\\s(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+)?\\s?"
         u"\\((?:1[89]|20)\\d\\d\\)"
+        // "... ScandinavicaVol. 59, No. 8": the volume word run into the name's last word, then
+        // the volume and the number.
+        u"|(?<=\\p{Ll}Vol\\.\\s)\\d{1,4},\\s?No\\.\\s?\\d{1,4}\\b"
         // "Statistica Neerlandica 20(9): 1174\u20131175, 1989": volume(issue): pages.
         u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d"
         u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d"

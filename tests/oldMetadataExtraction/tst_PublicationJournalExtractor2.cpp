@@ -449,6 +449,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("volume word run into the name's last word")
         << u"Proceedings of the Alpine Mathematical SocietyVol. 155 (2007), No. 8, pp. 1281\u20131283"_s
         << u"Proceedings of the Alpine Mathematical Society"_s;
+    QTest::newRow("volume word run into a Latin name, the number after the volume")
+        << u"Acta Alpina et Botanica ScandinavicaVol. 59, No. 8, September 2001, pp. 483\u2013484"_s
+        << u"Acta Alpina et Botanica Scandinavica"_s;
     QTest::newRow("volume word, the year after the volume")
         << u"Bulletin of the Coastal Mathematical Society Vol. 82 (2016), No. 3, pp. 1362\u20131364"_s
         << u"Bulletin of the Coastal Mathematical Society"_s;
