@@ -1215,7 +1215,9 @@ QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &l
         u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+(\\p{Lu}.{2,200}?),"
         u"\\s+(?:edited|ed\\.)\\s+by\\s+[^()]{1,200}?(?:\\s\\(([^()]{1,150})\\))?,?"
         u"\\s+(?:pp\\.\\s?)?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
-    constexpr qsizetype noteLines = 3;
+    // Three editors with the place and the publisher fill two lines between the book's and
+    // the pages'.
+    constexpr qsizetype noteLines = 4;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!opens.match(lines.at(i).trimmed()).hasMatch())
             continue;

@@ -889,6 +889,12 @@ void TestPublicationJournalExtractor2::editedVolumeName_data()
         u"edited by Anna Berg (Cambridge: Cambridge University Press,"_s,
         u"2018), 1969\u20131972. DOI: 10.1017/9781108123456"_s
     } << u"The Cambridge Companion to Medieval Law"_s << u"2018"_s;
+    QTest::newRow("three editors over two lines, the pages on the fourth") << QStringList {
+        u"Published in The Cambridge Companion to Medieval Law,"_s,
+        u"edited by Anna ten Berg, Tove Lind-Okafor, and Maren"_s,
+        u"Nakamura-Holt (Cambridge: Cambridge University Press, 1994),"_s,
+        u"1454\u20131458. DOI: 10.1017/9781108123456"_s
+    } << u"The Cambridge Companion to Medieval Law"_s << u"1994"_s;
     QTest::newRow("a reference of a sentence's middle is no note") << QStringList {
         u"as shown in: Berg (ed.), Women Writers, pp. 12\u201334."_s
     } << QString() << QString();
