@@ -731,7 +731,8 @@ QString withoutAddressesBelowIntroduction(
     // A chapter's note of its edited volume ends with the book's pages too ("Published in Book,
     // edited by ... (Leiden: Brill, 2020)," then "1470\u20131473. DOI: 10.1/x"): the chapter's DOI.
     const auto endsVolumeNote = [&lines](qsizetype i) {
-        constexpr qsizetype noteLines = 3;
+        // The book's line, two of three editors, the place and the publisher, then the pages.
+        constexpr qsizetype noteLines = 4;
         const qsizetype first = std::max<qsizetype>(0, i - noteLines + 1);
         return !PublicationJournalExtractor2::EditedVolumeName(
             QVector<QString>(lines.cbegin() + first, lines.cbegin() + i + 1))

@@ -279,6 +279,13 @@ void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
               "1470\u20131473. DOI: "_s
             + doi + u"\n1470\nIntroduction"_s
         << title << doi;
+    QTest::newRow("a chapter's pages and DOI after a book's note of three editors")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"Published in Karst Waters,\nedited by Anna ten Berg, Tove Lind-Okafor, and Maren\n"
+              "Nakamura-Holt (Cambridge: Cambridge University Press, 1994),\n"
+              "1454\u20131458. DOI: "_s
+            + doi + u"\n1454\nIntroduction"_s
+        << title << doi;
     // A thesis chapter's note citing the chapter as published, its pages and DOI on the line
     // below.
     QTest::newRow("a chapter's pages and DOI after its note of publication below the title")
