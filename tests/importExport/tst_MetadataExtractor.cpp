@@ -810,6 +810,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"WIREMU F. VAN DER BERG"_s << QStringList { u"Wiremu"_s, u"F"_s, u"van der Berg"_s };
     QTest::newRow("particle in capitals after an initial")
         << u"Z. VON NEUMANN"_s << QStringList { u"Z"_s, u"von Neumann"_s };
+    QTest::newRow("particle and its article in capitals after initials")
+        << u"C. L. VON DEM BUSSCHE"_s << QStringList { u"C"_s, u"L"_s, u"von dem Bussche"_s };
     QTest::newRow("particles in small capitals")
         << u"B. M. DE LA Cruz"_s << QStringList { u"B"_s, u"M"_s, u"de la Cruz"_s };
     QTest::newRow("inner capitals kept")
