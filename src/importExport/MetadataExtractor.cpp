@@ -342,11 +342,11 @@ bool isItalianAfterDe(const QString &word)
 // as the surname.
 QString withParticlesInSurname(const QString &name)
 {
-    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"dem"_s,
-        u"de"_s, u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
+    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
+        u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
         u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
         u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"binti"_s, u"ibn"_s, u"st"_s, u"abd"_s,
-        u"abu"_s, u"ben"_s, u"dalla"_s, u"dal"_s };
+        u"abu"_s, u"ben"_s, u"dalla"_s, u"dal"_s, u"dem"_s };
     // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
     // "Ben Ali", "Abd El Aziz", "Abu Zaid", "Abdel Rahman"; Italian ones with a contracted
     // particle ("Dalla Costa", "Dal Monte"), Irish ones with their "\u00D3" ("\u00D3 Briain")
