@@ -1200,12 +1200,21 @@ bool breaksFamilyNameFirst(
     // The line's first name reads so: its family name in capitals, maybe with an elided
     // article ("VAN \u2019T HOF"), then a given name. A letter before an apostrophe is an
     // elided particle that opens a family name ("GIOVANNI D\u2019ALESSANDRO"), no initial.
-    int firstGiven = 0;
+    // A line that opens with the rest of a name broken before it ("Youssef G. 3 , JONES E. D.
+    // 4,5 , ...") reads so from its next name on.
+    int firstName = 0;
+    if (!inCapitals(line.at(0).text)) {
+        while (firstName < line.count() && !separatesNames(line.at(firstName).text))
+            ++firstName;
+        ++firstName;
+    }
+    int firstGiven = firstName;
     while (firstGiven < line.count()
         && (inCapitals(line.at(firstGiven).text) || elidesArticle(line, firstGiven)
             || elidesArticle(line, firstGiven - 1)))
         ++firstGiven;
-    if (firstGiven == 0 || firstGiven >= line.count() || !givenPart(line.at(firstGiven).text)
+    if (firstGiven == firstName || firstGiven >= line.count()
+        || !givenPart(line.at(firstGiven).text)
         || (firstGiven + 1 < line.count() && isApostropheText(line.at(firstGiven + 1).text)))
         return false;
     // The part after the line's last separator: a family name in capitals, maybe with its

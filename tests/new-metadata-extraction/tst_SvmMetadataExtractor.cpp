@@ -5112,6 +5112,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Fran\u00E7ois K Zhang"_s, u"Hans-Peter B von Arnim"_s, u"Sindre K Zelenko"_s,
                u"Radu N Szczepa\u0144ski"_s, u"Rahul N Gunnlaugsson"_s, u"\u0130pek H \u00DCnal"_s,
                u"Li N Ozoli\u0146\u0161"_s, u"Khalid E Al-Harbi"_s };
+    // A line that opens with the rest of the name broken before it may break again.
+    QTest::newRow("names family name first in capitals, a line opening with a name's rest")
+        << u"<size 18>Deep learning\n<size 12>REDDY V. R. <size 8>4,1 <size 12>, BEN AMMAR\n"
+           "Youssef G. <size 8>3 <size 12>, DEMIR N. <size 8>2 <size 12>, HRAB\u011A Hartmut\n"
+           "L. <size 8>4,1,\u2217\n"
+           "<size 10>1. School of Physics and Astronomy, Middle East Technical University, Ankara"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"V R Reddy"_s, u"Youssef G Ben Ammar"_s, u"N Demir"_s,
+               u"Hartmut L Hrab\u011B"_s };
     // Given name first in capitals, the first family name opened by an elided particle, over
     // the institution: the particle's letter reads as no initial of a family name first.
     QTest::newRow("names in capitals whose first family name opens with an elided particle")
