@@ -313,6 +313,10 @@ int closingGroupCut(const TokenLine &line)
         else if (i + 3 < line.count() && is(i, "on"_L1) && is(i + 1, "behalf"_L1)
             && is(i + 2, "of"_L1) && is(i + 3, "the"_L1))
             the = i + 3;
+        // "on behalf of" may end the line, the group's "the" opening the next.
+        else if (i + 3 == line.count() && is(i, "on"_L1) && is(i + 1, "behalf"_L1)
+            && is(i + 2, "of"_L1))
+            the = i + 2;
         if (the < 0)
             continue;
         // A mark may follow the group's word ("Study Group*").

@@ -1852,6 +1852,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Ysolde Mart\u00EDnez"_s, u"Sigr\u00FAn Przybyszewska"_s,
                u"J\u00FCrgen van der Berg"_s };
+    QTest::newRow("a name broken after its initial, more names and a committee below")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>C. Wrothesley, "
+           "PharmD; G. L\u00F3pez, PharmD; F. Horv\u00E1th, RN, PhD; T.\nSchneider, MD, PhD; "
+           "A. Tupa, MD, PhD; M. Farahani, MSc; on behalf of\nthe KESTREL-HF Writing Committee"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"C Wrothesley"_s, u"G L\u00F3pez"_s, u"F Horv\u00E1th"_s,
+               u"T Schneider"_s, u"A Tupa"_s, u"M Farahani"_s };
     // Names parted by their notes' symbols alone may break the last one at the line's end.
     QTest::newRow("a given name at the line's end of names parted by note symbols")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Anne-Marie van \u2019t "
