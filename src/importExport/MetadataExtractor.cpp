@@ -441,10 +441,16 @@ QString withParticlesInSurname(const QString &name)
         // "Ram\u00F3n y Cajal": a Spanish name joins its two family names with "y", a
         // Portuguese one with "e" ("Castro e Silva"). In capitals "Y" may be an initial: it
         // joins two family names there where the word before it is no given name of the lists
-        // ("ANA LU\u00CDSA COSTA E SILVA").
-        const bool joinedInCapitals = capitals && (words.at(i) == "Y"_L1 || words.at(i) == "E"_L1)
+        // ("ANA LU\u00CDSA COSTA E SILVA"), and so it does between the words of a family name in
+        // capitals after given names in their usual case ("Ana Lu\u00EDsa COSTA E SILVA").
+        const bool familyInCapitals = isCapitals(words.at(i - 1))
+            && std::all_of(words.cbegin() + i + 1, words.cend(), isCapitals)
+            && std::any_of(words.cbegin(), words.cbegin() + i - 1,
+                [](const QString &word) { return word != word.toUpper(); });
+        const bool joinedInCapitals = (words.at(i) == "Y"_L1 || words.at(i) == "E"_L1)
             && words.at(i - 1).size() > 1 && words.at(i + 1).size() > 1
-            && !givenNames().contains(words.at(i - 1).toCaseFolded());
+            && ((capitals && !givenNames().contains(words.at(i - 1).toCaseFolded()))
+                || familyInCapitals);
         if ((words.at(i) == "y"_L1 || words.at(i) == "e"_L1 || joinedInCapitals) && i >= 2
             && i - 1 >= givenEnd) {
             words[i] = words.at(i).toLower();

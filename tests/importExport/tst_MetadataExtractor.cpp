@@ -866,6 +866,9 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("two family names joined by E in capitals after two given names")
         << u"ANA LU\u00CDSA COSTA E SILVA"_s
         << QStringList { u"Ana"_s, u"Lu\u00EDsa"_s, u"Costa e Silva"_s };
+    QTest::newRow("two family names in capitals joined by E after given names in their case")
+        << u"Ana Lu\u00EDsa COSTA E SILVA"_s
+        << QStringList { u"Ana"_s, u"Lu\u00EDsa"_s, u"Costa e Silva"_s };
     QTest::newRow("an initial E in capitals after two given names")
         << u"JO\u00C3O PAULO E SILVA"_s
         << QStringList { u"Jo\u00E3o"_s, u"Paulo"_s, u"E"_s, u"Silva"_s };
