@@ -1571,7 +1571,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression journalAfterNames(
         u"\\G(?:(?<=\\s&\\s|\\sand\\s)|(?:and|&)\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+"
         u"(?:\\s(?:(?:in|of|the|for|on|and|&)\\s)?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+)*,?\\s"
-        u"(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
+        u"(?:(?:1[6-9]|20)\\d\\d,\\s)?(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     static const QRegularExpression mailAddress(
         u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
@@ -1653,10 +1653,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (!authorStart.match(rest).hasMatch()
             && (!fullName.hasMatch() || (labelled && !number.hasMatch())))
             return false;
-        // A journal's name of words parted by a comma and "&" or "and" before its volume
-        // ("Psychology, Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)",
-        // "Philosophy, Ethics, and Humanities in Medicine, Volume 11") heads its own paper; the
-        // words after an entry's "&" are its next author's name.
+        // A journal's name of words parted by a comma and "&" or "and" before its volume, maybe
+        // after its year ("Psychology, Crime & Law, Volume 34", "Anxiety, Stress & Coping 12
+        // (2019)", "Philosophy, Ethics, and Humanities in Medicine, 2003, 89(4)") heads its own
+        // paper: an entry gives its title between its names and its volume. The words after an
+        // entry's "&" are its next author's name.
         if (!afterHeading && !authorStart.match(rest).hasMatch()
             && journalAfterNames.match(rest, fullName.capturedEnd()).hasMatch())
             return false;

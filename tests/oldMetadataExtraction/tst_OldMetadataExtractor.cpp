@@ -1057,6 +1057,8 @@ void TestOldMetadataExtractor::journalsHeadOpensNoList_data()
     QTest::newRow("name of words parted by commas and \"and\", then its volume")
         << u"Philosophy, Ethics, and Humanities in Medicine, Volume 11, Number 8, August 1991, "
            "Pages 893\u2013895"_s;
+    QTest::newRow("name of words parted by commas and \"&\", then its year and volume")
+        << u"Anxiety, Stress & Coping, 2003, 89(4), 2054\u20132055"_s;
 }
 
 void TestOldMetadataExtractor::journalsHeadOpensNoList()
