@@ -1575,6 +1575,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     static const QRegularExpression mailAddress(
         u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ownCitation(
+        u"^\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+(?:,?\\s(?:(?:in|of|the|for|on|and|&)\\s)?"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+)*\\s\\((?:1[6-9]|20)\\d\\d\\)\\s\\d{1,4}"
+        u"(?:\\s?\\(\\d{1,4}\\))?:\\s?[A-Za-z]?\\d{1,6}"
+        u"(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6})?$"_s);
     // A family name before a comma and a capital ("Tran, A.", "de Arce, J.", "Attwood, Feona").
     static const QRegularExpression familyNameFirst(
         u"^(?:\\p{Ll}{1,3}\\s(?:\\p{Ll}{1,3}\\s)?|\\p{Ll}['\u2019])?"
@@ -1626,6 +1631,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Nor does any give its author's e-mail address, as a note on the authors does
         // ("Ankara, Turkey (e-mail: a.berg@uu.se)."), below the heading where the list is empty.
         if (text.contains(u'@') && mailAddress.match(text).hasMatch())
+            return false;
+        // A journal's words, its year, volume and pages and nothing more ("Learning, Culture
+        // and Social Interaction (2011) 101:559\u2013560") cite the page's own paper in its
+        // foot or head, among the entries where the list runs on to the next page: an entry
+        // gives its title after its names and year.
+        if (text.contains(u'(') && ownCitation.match(text).hasMatch())
             return false;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;
@@ -2225,8 +2236,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // Where the next entry's number does not follow the last one's, the two columns are
             // read as rows ("14. Gupta, ..." then its address, another address, "3. Schwarz,
             // ..."): the second address is the other column's entry's.
-            const bool belowAddressedEntry = previousInList && hasAddress
-                && !(lastLabel > 0 && labelOf(next) > 0 && labelOf(next) != lastLabel + 1);
+            // So is one right below the page's own citation ("... (2011) 101:559\u2013560" then
+            // "doi:10.1/x").
+            const bool belowAddressedEntry
+                = (previousInList && hasAddress
+                      && !(lastLabel > 0 && labelOf(next) > 0 && labelOf(next) != lastLabel + 1))
+                || (i > 0 && ownCitation.match(texts.at(i - 1).trimmed()).hasMatch());
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;

@@ -202,6 +202,8 @@ private Q_SLOTS:
     void journalsHeadOpensNoList_data();
     void journalsHeadOpensNoList();
     void journalsFootBelowItsDoi_data();
+    void journalsFootBetweenEntries();
+    void journalsFootBetweenEntries_data();
     void journalsFootBelowItsDoi();
     void namesBelowTheListAreNoEntries_data();
     void namesBelowTheListAreNoEntries();
@@ -1091,6 +1093,42 @@ void TestOldMetadataExtractor::journalsFootBelowItsDoi()
         u"https://doi.org/10.1007/s11639-996-6374-7"_s, foot };
     QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
         QVector<bool>(texts.size(), false));
+}
+
+// A page's foot that cites the paper itself, which the reading puts between the entries of a
+// list that runs on to the next page: it and its DOI are no entry's, the entries after it are.
+void TestOldMetadataExtractor::journalsFootBetweenEntries_data()
+{
+    QTest::addColumn<QVector<QString>>("foot");
+    QTest::newRow("name of words parted by a comma and \"and\", year, volume and pages")
+        << QVector<QString> {
+               u"Learning, Culture and Social Interaction (2011) 101:559\u2013560"_s
+           };
+    QTest::newRow("then its DOI") << QVector<QString> {
+        u"Learning, Culture and Social Interaction (2011) 101:559\u2013560"_s,
+        u"doi:10.1103/PhysRevB.17.026008"_s
+    };
+    QTest::newRow("volume and issue")
+        << QVector<QString> { u"Journal of Alpine Ecology (2011) 101(4):559\u2013560"_s,
+               u"doi:10.1/x"_s };
+}
+
+void TestOldMetadataExtractor::journalsFootBetweenEntries()
+{
+    QFETCH(QVector<QString>, foot);
+    const QVector<QString> entries { u"Patel, E., Georgiou, L. (1975). Hospital Readmissions."_s,
+        u"Studies in the Philosophy of Science, 61(3), 1656\u20131659. DOI:"_s,
+        u"10.1007/s12669-019-4790-3"_s };
+    const QVector<QString> next { u"Georgiou, T., \u00c7elik, S. (2001). Coral Bleaching."_s,
+        u"Procedia Early Career Research, 14(9), 1423\u20131431."_s };
+    const QVector<QString> texts = QVector<QString> { u"References"_s } + entries + foot + next
+        + QVector<QString> { u"560"_s };
+    QVector<bool> expected { false };
+    expected += QVector<bool>(entries.size(), true);
+    expected += QVector<bool>(foot.size(), false);
+    expected += QVector<bool>(next.size(), true);
+    expected.append(false);
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }), expected);
 }
 
 // A letter sets its authors' names and addresses below its list, at the page's foot.
