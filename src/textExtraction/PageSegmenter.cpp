@@ -580,7 +580,9 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // across: a centred name ("Sarah" "L. Yoon"). Columns whose gutter closed up part
             // lines of their width, where the left one's reaches its column's edge or leaves a
             // blank clearly wider than the line's others: a word space of a line across them
-            // (names above the columns) may stand over the middle.
+            // (names above the columns) may stand over the middle. So may a word space of a
+            // justified line across a narrow gutter, narrower than the gutter and no wider than
+            // the line's other blanks: two columns' lines leave the gutter's width between them.
             constexpr double widestBlankHeights = 0.5;
             const bool shortLine = box.width() < columnLineWidth * (rights.first() - lefts.first());
             const bool columnsMeet = gutterRight - gutterLeft < 2 * tolerance;
@@ -594,7 +596,9 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                     && (!shortLine
                         || blank > widestBlankHeights * std::min(before.height(), after.height()))
                     && (!columnsMeet || before.right() >= gutterLeft - tolerance
-                        || blank > overfullBlankRatio * widestBlankBesides(words, w)))
+                        || blank > overfullBlankRatio * widestBlankBesides(words, w))
+                    && (columnsMeet || blank >= gutterRight - gutterLeft
+                        || blank > widestBlankBesides(words, w)))
                     at = w;
             }
             // A left column's line overfull into the gutter ("..., Wellington, New Zealand."),

@@ -427,6 +427,20 @@ void TestPageSegmenter::linesByColumn_data()
     meetingBelowNames += meeting.mid(0, 10);
     QTest::newRow("a line across columns that meet stays whole at a word space over the middle")
         << meetingBelowNames << QVector<LinePart>();
+    // Columns of a narrow gutter (104 to 110) below a justified line of names whose blanks are
+    // all as wide, one of them over the gutter, a little narrower than it.
+    QVector<QVector<QRectF>> narrowGutterBelowNames { { QRectF(QPointF(0, -15), QPointF(48.7, -3)),
+        QRectF(QPointF(54, -15), QPointF(104.5, -3)), QRectF(QPointF(109.8, -15), QPointF(160, -3)),
+        QRectF(QPointF(165.3, -15), QPointF(220, -3)) } };
+    for (const auto &[left, right] : { std::pair { 0.0, 104.0 }, std::pair { 110.0, 220.0 } }) {
+        for (int row = 0; row < 5; ++row) {
+            const double y = row * 15;
+            narrowGutterBelowNames.append({ QRectF(QPointF(left, y), QPointF(left + 47, y + 12)),
+                QRectF(QPointF(left + 53, y), QPointF(right, y + 12)) });
+        }
+    }
+    QTest::newRow("a justified line across a narrow gutter stays whole at a word space over it")
+        << narrowGutterBelowNames << QVector<LinePart>();
     // The left column's text (0-5), the right one's (6-15), the left one's footnote (16-17).
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
