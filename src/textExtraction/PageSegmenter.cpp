@@ -582,8 +582,10 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // blank clearly wider than the line's others: a word space of a line across them
             // (names above the columns) may stand over the middle. So may a word space of a
             // justified line across a narrow gutter, narrower than the gutter and no wider than
-            // the line's other blanks: two columns' lines leave the gutter's width between them.
+            // the line's other blanks: two columns' lines leave the gutter's width between them,
+            // each standing at its column's edge.
             constexpr double widestBlankHeights = 0.5;
+            constexpr double edgeSlack = 0.1;
             const bool shortLine = box.width() < columnLineWidth * (rights.first() - lefts.first());
             const bool columnsMeet = gutterRight - gutterLeft < 2 * tolerance;
             qsizetype at = 0;
@@ -597,7 +599,7 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                         || blank > widestBlankHeights * std::min(before.height(), after.height()))
                     && (!columnsMeet || before.right() >= gutterLeft - tolerance
                         || blank > overfullBlankRatio * widestBlankBesides(words, w))
-                    && (columnsMeet || blank >= gutterRight - gutterLeft
+                    && (columnsMeet || blank >= gutterRight - gutterLeft - edgeSlack
                         || blank > widestBlankBesides(words, w)))
                     at = w;
             }

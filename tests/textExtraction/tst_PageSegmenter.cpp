@@ -441,6 +441,17 @@ void TestPageSegmenter::linesByColumn_data()
     }
     QTest::newRow("a justified line across a narrow gutter stays whole at a word space over it")
         << narrowGutterBelowNames << QVector<LinePart>();
+    // The same columns (0-4 left, 5-9 right) and line 10 of both, joined, its blank at the
+    // gutter narrower than the line's others: its right part starts a hair left of the right
+    // column's edge, as a glyph's side may.
+    QVector<QVector<QRectF>> narrowGutterJoined = narrowGutterBelowNames.mid(1);
+    narrowGutterJoined.append({ QRectF(QPointF(0, 75), QPointF(30, 87)),
+        QRectF(QPointF(43, 75), QPointF(104, 87)), QRectF(QPointF(109.95, 75), QPointF(150, 87)),
+        QRectF(QPointF(154, 75), QPointF(220, 87)) });
+    QTest::newRow("a line joined across a narrow gutter is cut at a blank as wide as the gutter")
+        << narrowGutterJoined
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 2, 2 } });
     // The left column's text (0-5), the right one's (6-15), the left one's footnote (16-17).
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
