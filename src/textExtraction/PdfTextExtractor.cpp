@@ -1614,55 +1614,30 @@ void addScriptsApart(const TextPage *page, MarksBeforeLetters *found)
     if (scripts.isEmpty())
         return;
     // A script only follows a word that ends in a letter or digit, in at most twice its size,
-    // and starts within a fifth of that size of the word's right edge (scriptPart()): each
-    // script looks at the words whose edges lie near its start, found among the edges in order,
-    // and at those whose edge or size is no number to compare.
-    struct Edge
-    {
-        double right;
-        qsizetype index;
-    };
-    std::vector<Edge> edges;
-    std::vector<qsizetype> unplaced;
+    // starting within a fifth of that size of the word's right edge, its baseline shifted by
+    // less than 0.7 of it (scriptPart()): each script looks at the words near it alone.
     std::vector<qsizetype> candidates;
-    edges.reserve(std::size_t(words.size()));
+    std::vector<ScriptBaseIndex::Base> bases;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString &text = words.at(i).contents.text;
         if (text.isEmpty() || !text.back().isLetterOrNumber())
             continue;
         candidates.push_back(i);
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-        words.at(i).word->getBBox(&xMin, &yMin, &xMax, &yMax);
-        const double size = words.at(i).word->getFontSize();
-        if (std::isfinite(xMax) && std::isfinite(size) && size > 0)
-            edges.push_back({ xMax, i });
-        else
-            unplaced.push_back(i);
+        const TextWord *word = words.at(i).word;
+        word->getBBox(&xMin, &yMin, &xMax, &yMax);
+        bases.push_back({ xMax, word->getBaseline(), word->getFontSize() });
     }
-    std::sort(edges.begin(), edges.end(),
-        [](const Edge &a, const Edge &b) { return a.right < b.right; });
+    const ScriptBaseIndex index(bases);
     std::vector<qsizetype> near;
     for (const Part &script : std::as_const(scripts)) {
         if (found->taken.contains(script.word))
             continue;
         double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
         script.word->getBBox(&xMin, &yMin, &xMax, &yMax);
-        const double size = script.word->getFontSize();
-        const std::vector<qsizetype> *tried = &candidates;
-        if (std::isfinite(xMin) && std::isfinite(size) && size > 0) {
-            // Wider than the reach by a point and more, for the rounding of the sums compared.
-            const double reach = 0.5 * size + 1 + 1e-9 * std::abs(xMin);
-            const auto first = std::lower_bound(edges.cbegin(), edges.cend(), xMin - reach,
-                [](const Edge &edge, double right) { return edge.right < right; });
-            const auto last = std::upper_bound(first, edges.cend(), xMin + reach,
-                [](double right, const Edge &edge) { return right < edge.right; });
-            near.assign(unplaced.cbegin(), unplaced.cend());
-            for (auto edge = first; edge != last; ++edge)
-                near.push_back(edge->index);
-            std::sort(near.begin(), near.end());
-            tried = &near;
-        }
-        for (const qsizetype i : *tried) {
+        index.near(xMin, script.word->getBaseline(), script.word->getFontSize(), &near);
+        for (const qsizetype nearIndex : near) {
+            const qsizetype i = candidates.at(std::size_t(nearIndex));
             const Part &word = words.at(i);
             if (word.line == script.line || found->joins.contains(word.word)
                 || found->taken.contains(word.word)

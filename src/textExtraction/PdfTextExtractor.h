@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <vector>
 
 class PdfTextExtractorPrivate;
 
@@ -71,4 +72,35 @@ private:
         const QVector<OldClient::Line> &lines, QTextStream *out, FormatStream *formats);
 
     std::unique_ptr<PdfTextExtractorPrivate> d;
+};
+
+// The words of a page that a short number may be the script of, looked up by where a script
+// starts: a script starts within half its size of its word's right edge, and its baseline lies
+// within 0.7 of the word's size, at most twice the script's, of the word's. Each word gives its
+// right edge, baseline and size; one whose numbers are no numbers to compare is always near.
+class ScriptBaseIndex
+{
+public:
+    struct Base
+    {
+        double right;
+        double baseline;
+        double size;
+    };
+    explicit ScriptBaseIndex(const std::vector<Base> &bases);
+    // The positions in bases, in order, of the words near a script at x on baseline in size;
+    // every word where the script's own numbers are no numbers to compare.
+    void near(double x, double baseline, double size, std::vector<qsizetype> *out) const;
+
+private:
+    struct Key
+    {
+        double value;
+        qsizetype index;
+    };
+    qsizetype count;
+    std::vector<Key> byRight;
+    std::vector<Key> byBaseline;
+    std::vector<Base> bases;
+    std::vector<qsizetype> unplaced;
 };

@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -338,4 +339,63 @@ void PdfTextExtractor::expandLigatures(QString *text)
         if (c >= first && c <= first + 4)
             text->replace(i, 1, QLatin1StringView(letters[c - first]));
     }
+}
+
+ScriptBaseIndex::ScriptBaseIndex(const std::vector<Base> &words)
+    : count(qsizetype(words.size()))
+    , bases(words)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const Base &base = words.at(std::size_t(i));
+        if (std::isfinite(base.right) && std::isfinite(base.baseline) && std::isfinite(base.size)
+            && base.size > 0) {
+            byRight.push_back({ base.right, i });
+            byBaseline.push_back({ base.baseline, i });
+        } else {
+            unplaced.push_back(i);
+        }
+    }
+    const auto byValue = [](const Key &a, const Key &b) { return a.value < b.value; };
+    std::sort(byRight.begin(), byRight.end(), byValue);
+    std::sort(byBaseline.begin(), byBaseline.end(), byValue);
+}
+
+void ScriptBaseIndex::near(
+    double x, double baseline, double size, std::vector<qsizetype> *out) const
+{
+    out->clear();
+    if (!std::isfinite(x) || !std::isfinite(baseline) || !std::isfinite(size) || size <= 0) {
+        for (qsizetype i = 0; i < count; ++i)
+            out->push_back(i);
+        return;
+    }
+    // Wider than the reach by a point and more, for the rounding of the sums compared.
+    const double xReach = 0.5 * size + 1 + 1e-9 * std::abs(x);
+    const double yReach = 1.5 * size + 1 + 1e-9 * std::abs(baseline);
+    const auto within = [](const std::vector<Key> &keys, double low, double high) {
+        const auto first = std::lower_bound(keys.cbegin(), keys.cend(), low,
+            [](const Key &key, double value) { return key.value < value; });
+        const auto last = std::upper_bound(first, keys.cend(), high,
+            [](double value, const Key &key) { return value < key.value; });
+        return std::make_pair(first, last);
+    };
+    const auto [rightFirst, rightLast] = within(byRight, x - xReach, x + xReach);
+    const auto [lineFirst, lineLast] = within(byBaseline, baseline - yReach, baseline + yReach);
+    // The shorter of the two runs, each of its words checked against the other's bounds: a tall
+    // column ends its lines at one edge, a long line holds its words on one baseline.
+    if (rightLast - rightFirst <= lineLast - lineFirst) {
+        for (auto key = rightFirst; key != rightLast; ++key) {
+            const double b = bases.at(std::size_t(key->index)).baseline;
+            if (b >= baseline - yReach && b <= baseline + yReach)
+                out->push_back(key->index);
+        }
+    } else {
+        for (auto key = lineFirst; key != lineLast; ++key) {
+            const double r = bases.at(std::size_t(key->index)).right;
+            if (r >= x - xReach && r <= x + xReach)
+                out->push_back(key->index);
+        }
+    }
+    out->insert(out->end(), unplaced.cbegin(), unplaced.cend());
+    std::sort(out->begin(), out->end());
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <limits>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -194,6 +195,8 @@ private Q_SLOTS:
     void scriptUnderAHeadJoinedToItsWord();
     void scriptApartJoinedWithinReach_data();
     void scriptApartJoinedWithinReach();
+    void scriptBasesNearTheScript_data();
+    void scriptBasesNearTheScript();
     void scriptBeforeAFootnoteMarkJoinedToItsWord_data();
     void longMarksApartReadAfterTheirName_data();
     void partsTouchingAfterAHyphenJoined_data();
@@ -719,6 +722,61 @@ void TestPdfTextExtractor::scriptApartJoinedWithinReach()
                        "BT /F1 12 Tf "
             + scriptAt + " 710 Td (1) Tj ET\n")));
     QCOMPARE(pdf.text(0, 1, nullptr), text);
+}
+
+// The words a script looks at: those whose right edge lies within half the script's size of its
+// start and whose baseline lies within one and a half of it, with those whose numbers are no
+// numbers to compare. Each word is its right edge, baseline and size; copies repeats the words
+// and the script down the page, 12 points a line, each copy's script looking at its own line's
+// words alone: a tall column of dated lines ends them all at one edge.
+void TestPdfTextExtractor::scriptBasesNearTheScript_data()
+{
+    QTest::addColumn<QList<double>>("words");
+    QTest::addColumn<QList<double>>("script");
+    QTest::addColumn<QList<qsizetype>>("near");
+    QTest::addColumn<int>("copies");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("its word, on its line or another")
+        << QList<double> { 200, 700, 20, 205, 680, 9 } << QList<double> { 200.5, 690, 12 } << QList<qsizetype> { 0, 1 } << 1;
+    QTest::newRow("an edge past the reach")
+        << QList<double> { 200, 700, 20, 193, 700, 20 } << QList<double> { 200.5, 690, 12 }
+        << QList<qsizetype> { 0 } << 1;
+    QTest::newRow("a baseline past the reach")
+        << QList<double> { 200, 700, 20, 200, 670, 20, 200, 708, 20 }
+        << QList<double> { 200.5, 690, 12 } << QList<qsizetype> { 0, 2 } << 1;
+    QTest::newRow("a word without a size or a baseline")
+        << QList<double> { 900, 700, 0, 900, nan, 9, 200, 700, 20 }
+        << QList<double> { 200.5, 690, 12 } << QList<qsizetype> { 0, 1, 2 } << 1;
+    QTest::newRow("a script without a baseline")
+        << QList<double> { 200, 700, 20, 900, 100, 9 } << QList<double> { 200.5, nan, 12 }
+        << QList<qsizetype> { 0, 1 } << 1;
+    QTest::newRow("a tall column of dated lines")
+        << QList<double> { 120, 700, 9, 200, 700, 9 } << QList<double> { 200.2, 700, 6 }
+        << QList<qsizetype> { 1 } << 200000;
+}
+
+void TestPdfTextExtractor::scriptBasesNearTheScript()
+{
+    QFETCH(QList<double>, words);
+    QFETCH(QList<double>, script);
+    QFETCH(QList<qsizetype>, near);
+    QFETCH(int, copies);
+    const qsizetype perCopy = words.size() / 3;
+    std::vector<ScriptBaseIndex::Base> bases;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (qsizetype i = 0; i < words.size(); i += 3)
+            bases.push_back({ words.at(i), words.at(i + 1) + 12.0 * copy, words.at(i + 2) });
+    }
+    const ScriptBaseIndex index(bases);
+    std::vector<qsizetype> found;
+    for (int copy = 0; copy < copies; ++copy) {
+        index.near(script.at(0), script.at(1) + 12.0 * copy, script.at(2), &found);
+        std::vector<qsizetype> expected;
+        for (const qsizetype i : std::as_const(near))
+            expected.push_back(i + perCopy * copy);
+        if (found != expected)
+            QFAIL(qPrintable(u"copy %1: %2 words near"_s.arg(copy).arg(found.size())));
+    }
 }
 
 // A title that ends in a formula carries its footnote mark raised right after the formula's
