@@ -29,6 +29,30 @@ bool isSeparator(const QString &text)
         || text == u"\u2022"_s || text == u"\u2014"_s;
 }
 
+// Where the run of tokens that isPlain takes, from token from on, ends. The lines of a text share
+// its tokens, and a column of names read one after another is one run, which each name's line
+// would walk to its end again: the run last walked is kept, with the tokens, which its copy keeps
+// from being freed or changed, and a walk from within it ends where it ended.
+template<typename IsPlain>
+int plainRunEnd(const QVector<Token> &tokens, int from, const IsPlain &isPlain)
+{
+    struct Run
+    {
+        QVector<Token> tokens;
+        int from = -1;
+        int end = -1;
+    };
+    thread_local Run last;
+    if (last.tokens.constData() == tokens.constData() && last.tokens.size() == tokens.size()
+        && from >= last.from && from <= last.end)
+        return last.end;
+    int end = from;
+    while (end < tokens.size() && isPlain(end))
+        ++end;
+    last = { tokens, from, end };
+    return end;
+}
+
 // "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
 // A footnote's mark between a word and a capitalised one ends a name where names stand side by
 // side with no comma ("Radka Park \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020"), also the
@@ -1900,12 +1924,10 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text)
                     && !tokens.at(t).text.contains(u'@');
             };
-            int runStart = candidate.first;
-            while (runStart > 0 && plainWord(runStart - 1))
-                --runStart;
-            int bracket = candidate.last + 1;
-            while (bracket < tokens.size() && plainWord(bracket))
-                ++bracket;
+            // Whether the run of plain words opens before the candidate: the word before it
+            // tells, however far the run goes back (a column of names read one after another).
+            const bool runBefore = candidate.first > 0 && plainWord(candidate.first - 1);
+            const int bracket = plainRunEnd(tokens, candidate.last + 1, plainWord);
             const auto endsSentence = [&tokens](int t) {
                 const QString &text = tokens.at(t).text;
                 return text == ")."_L1
@@ -1913,7 +1935,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             };
             if (bracket + 2 < tokens.size() && tokens.at(bracket).text == "("_L1
                 && endsSentence(bracket + 2)
-                && (runStart < candidate.first || bracket > candidate.last + 1)) {
+                && (runBefore || bracket > candidate.last + 1)) {
                 const QString &word = tokens.at(bracket + 1).text;
                 acronym = word.size() > 1 && word.front().isUpper() && word.at(1).isUpper();
             }

@@ -1567,6 +1567,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a tall column of names with the same company")
         << column + u"ABSTRACT</b>"_s + body << QList<int>(lineCount + 5, -1)
         << u"On the mapping of language models"_s << QStringList { u"A Gudmundsson"_s };
+    // A tall page's column of labels, each a plain word, read one after another: each line's
+    // reading looks along the run of plain words once.
+    QString labelsColumn = u"<size 7>Paper 1642-2007\n<b><size 14>On the mapping of language "
+                           "models\n<size 10>"_s;
+    constexpr int labelCount = 50000;
+    for (int k = 0; k < labelCount; ++k)
+        labelsColumn += u"Name\n"_s;
+    QList<int> titleLabelled(labelCount + 5, -1);
+    titleLabelled[1] = 2;
+    QTest::newRow("a tall column of plain words")
+        << labelsColumn + u"ABSTRACT</b>"_s + body << titleLabelled
+        << u"On the mapping of language models"_s << QStringList {};
     // An acronym last on its line is no given name of the next line's name.
     QTest::newRow("a company's acronym after a name's comma over the next name's initial")
         << u"<size 7>Paper 2697-2019\n<b><size 14>An Efficient Evaluation Approach to Supply "
