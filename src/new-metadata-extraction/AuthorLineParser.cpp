@@ -29,12 +29,18 @@ bool isSeparator(const QString &text)
         || text == u"\u2022"_s || text == u"\u2014"_s;
 }
 
-// Where the run of tokens that isPlain takes, from token from on, ends. The lines of a text share
-// its tokens, and a column of names read one after another is one run, which each name's line
-// would walk to its end again: the run last walked is kept, with the tokens, which its copy keeps
-// from being freed or changed, and a walk from within it ends where it ended.
-template<typename IsPlain>
-int plainRunEnd(const QVector<Token> &tokens, int from, const IsPlain &isPlain)
+// A plain word of a name or an organisation's name: it opens with a letter, is no separator and
+// no e-mail address.
+bool isPlainWord(const Token &token)
+{
+    return token.text.front().isLetter() && !isSeparator(token.text) && !token.text.contains(u'@');
+}
+
+// Where the run of plain words from token from on ends. The lines of a text share its tokens,
+// and a column of names read one after another is one run, which each name's line would walk to
+// its end again: the run last walked is kept, with the tokens, which its copy keeps from being
+// freed or changed, and a walk from within it ends where it ended.
+int plainRunEnd(const QVector<Token> &tokens, int from)
 {
     struct Run
     {
@@ -47,7 +53,7 @@ int plainRunEnd(const QVector<Token> &tokens, int from, const IsPlain &isPlain)
         && from >= last.from && from <= last.end)
         return last.end;
     int end = from;
-    while (end < tokens.size() && isPlain(end))
+    while (end < tokens.size() && isPlainWord(tokens.at(end)))
         ++end;
     last = { tokens, from, end };
     return end;
@@ -1920,14 +1926,11 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         // e-mail address is no word of an organisation's name: a signature's lines end there.
         if (!acronym) {
             const QVector<Token> &tokens = candidate.tokens;
-            const auto plainWord = [&tokens](int t) {
-                return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text)
-                    && !tokens.at(t).text.contains(u'@');
-            };
             // Whether the run of plain words opens before the candidate: the word before it
             // tells, however far the run goes back (a column of names read one after another).
-            const bool runBefore = candidate.first > 0 && plainWord(candidate.first - 1);
-            const int bracket = plainRunEnd(tokens, candidate.last + 1, plainWord);
+            const bool runBefore
+                = candidate.first > 0 && isPlainWord(tokens.at(candidate.first - 1));
+            const int bracket = plainRunEnd(tokens, candidate.last + 1);
             const auto endsSentence = [&tokens](int t) {
                 const QString &text = tokens.at(t).text;
                 return text == ")."_L1
