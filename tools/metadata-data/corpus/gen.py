@@ -1337,6 +1337,25 @@ def join_names(names, r):
     return ", ".join(names[:-1]) + r.choice([" and ", " and ", ", ", " \\& ", ", and "]) + names[-1]
 
 
+def join_names_broken(names, widths, r, width=90):
+    """join_names for a centred block that never breaks a line by itself: a line break follows
+    the comma (or the last "and") wherever the next name would carry the line past width
+    printed characters, so that no name runs off the page."""
+    if len(names) == 1:
+        return names[0]
+    last = r.choice([" and ", " and ", ", ", " \\& ", ", and "])
+    out, run = names[0], widths[0]
+    for i in range(1, len(names)):
+        sep = last if i == len(names) - 1 else ", "
+        if run + len(sep) + widths[i] > width:
+            out += sep.rstrip() + "\\\\ " + names[i]
+            run = widths[i]
+        else:
+            out += sep + names[i]
+            run += len(sep) + widths[i]
+    return out
+
+
 def short_citation(p):
     """The citation as megajournals print it in the margin: names, year, title, journal."""
     r = p.rng
@@ -1544,12 +1563,12 @@ def layout_aiaa(p):
         groups.setdefault(a["affiliations"][0], []).append(a)
     parts = []
     for x, members in groups.items():
-        names = join_names([tex(p.name(a)) + ("\\thanks{" + r.choice(["Professor", "Research Scientist",
+        names = join_names_broken([tex(p.name(a)) + ("\\thanks{" + r.choice(["Professor", "Research Scientist",
                                                                     "Graduate Student", "Senior Engineer"])
                                              + ", " + tex(affs[x].split(", ")[0])
                                              + (", AIAA Member." if r.random() < 0.5 else ".") + "}"
                                              if p.authors.index(a) < 6 else "")
-                            for a in members], r)
+                                   for a in members], [len(p.name(a)) + 1 for a in members], r)
         parts.append(names + "\\\\ {\\normalsize\\itshape " + tex(affs[x]) + "}")
     print_grouped(p, lambda a: a["affiliations"][0])
     doc = ["\\documentclass[]{aiaa-tc}", preamble_common(p, font=False), hyperref_lines(p),
