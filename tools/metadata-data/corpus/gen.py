@@ -10494,12 +10494,24 @@ def first_sheet_prints_text(path):
     return bool(text.strip())
 
 
-def first_pages_text(path):
+def first_pages_text(path, layout=False):
     try:
-        return subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
+        return subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8"]
+                              + (["-layout"] if layout else []) + [path, "-"],
                               capture_output=True, text=True, timeout=30).stdout
     except (OSError, subprocess.TimeoutExpired):
         return ""
+
+
+def keywords_on_first_pages(keywords, pdf, text):
+    """keywords_on_pages on the text of pages 1 and 2, or else on their lines as printed: a
+    justified list beside a column comes out of order in the reading order ("remote sensing,",
+    the column, then "change, deep learning"), but the page's own lines, their runs of blanks
+    made one, keep it whole."""
+    if keywords_on_pages(keywords, text):
+        return True
+    lines = "\n".join(re.sub(r"\s+", " ", line) for line in first_pages_text(pdf, layout=True).splitlines())
+    return keywords_on_pages(keywords, lines)
 
 
 def keywords_on_pages(keywords, text):
@@ -10890,9 +10902,9 @@ def make_one(args):
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
             journal_printed = journal_on_first_pages(pdf, p) and not prints_no_journal(p)
             first_pages = first_pages_text(pdf)
+            keywords_printed = keywords_on_first_pages(p.keywords, pdf, first_pages)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         own_citation = not (p.layout.startswith("manuscript") or getattr(p, "preprint", False))
-        keywords_printed = keywords_on_pages(p.keywords, first_pages)
         truth = {
             "file": name + ".pdf",
             "title": plain_formula(p.title),

@@ -285,6 +285,31 @@ class PrintedChecks(unittest.TestCase):
                 with self.subTest(name=a["surname"]):
                     self.assertIn(unicodedata.normalize("NFC", a["given"] + " " + a["surname"]), sheet)
 
+    def test_printed_truth_of_made_papers(self):
+        # aiaa-tc never breaks a line of names: this paper's first group ran off the sheet's
+        # edge, its last names unprinted though the truth lists them. jmlr's justified list of
+        # keywords beside the introduction is read out of order ("remote sensing," then the
+        # column, then "change, deep learning") and was taken for none printed.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (what the row shows, paper, layout, keywords printed)
+            ("every name of a long group printed", 12, "aiaa", False),
+            ("a justified list beside a column printed", 16, "jmlr", True),
+        ]
+        for what, index, layout, keywords in rows:
+            with self.subTest(what), tempfile.TemporaryDirectory(prefix="papers-") as out:
+                name, attempt, error = gen.make_one(("heldout2", index, "quillery-heldout2-jan5-2", out,
+                                                     journals, False))
+                self.assertIsNone(error)
+                with open(os.path.join(out, name + ".json"), encoding="utf-8") as f:
+                    truth = json.load(f)
+                self.assertEqual(truth["layout"], layout)
+                sheet = unicodedata.normalize("NFC", gen.first_pages_text(os.path.join(out, name + ".pdf"))
+                                              .split("\f")[0])
+                for a in truth["authors"]:
+                    self.assertIn(unicodedata.normalize("NFC", a["given"] + " " + a["surname"]), sheet)
+                self.assertEqual(truth["keywordsPrinted"], keywords)
+
 
 if __name__ == "__main__":
     unittest.main()
