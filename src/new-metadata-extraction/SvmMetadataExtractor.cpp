@@ -5971,11 +5971,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     || (above.count() == 2 && isNumberToken(above.at(0).text))
                     || above.count() == 1;
             };
+            // So is one below a line whose last part, after a comma, is an institution's name
+            // cut after its small word ("..., Universidade Federal do" over "Rio Grande do
+            // Sul."), as an author's note runs its addresses on.
+            const auto institutionGoesOn = [&](const TokenLine &above) {
+                int comma = above.count() - 1;
+                while (comma >= 0 && above.at(comma).text != ","_L1)
+                    --comma;
+                const int opening = comma + 1;
+                const QString &end = above.count() > 0 ? above.at(above.count() - 1).text : u""_s;
+                return comma >= 0 && above.count() - opening >= 2 && !end.isEmpty()
+                    && end.front().isLower()
+                    && std::all_of(end.cbegin(), end.cend(), [](QChar c) { return c.isLetter(); })
+                    && AuthorLineParser::namesInstitution(
+                        above.tokens, above.first + opening, annotated.tokenFeatures);
+            };
             const bool continuesInstitution = i > 0
                 && lineLabels.at(i - 1) != LineClassifier::AuthorLine
-                && opensInstitution(annotated.lines.at(i - 1))
-                && AuthorLineParser::namesInstitution(annotated.lines.at(i - 1).tokens,
-                    annotated.lines.at(i - 1).last, annotated.tokenFeatures);
+                && ((opensInstitution(annotated.lines.at(i - 1))
+                        && AuthorLineParser::namesInstitution(annotated.lines.at(i - 1).tokens,
+                            annotated.lines.at(i - 1).last, annotated.tokenFeatures))
+                    || institutionGoesOn(annotated.lines.at(i - 1)));
             const bool continuesPhrase = continuesInstitution || restOfAddress.at(i)
                 || (i > 0 && annotated.lines.at(i - 1).count() > 1
                     && phraseGoesOn.contains(

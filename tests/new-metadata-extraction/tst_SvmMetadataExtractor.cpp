@@ -5386,6 +5386,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Ann Lee"_s };
+    // The author note runs each author's address on, an institution's name broken after its
+    // small word.
+    QTest::newRow("an author note's address broken after its small word names no one")
+        << u"<size 12>Deep learning\nMargaret Abernethy\nUniversity of Iceland\nHaruto Sakamoto\n"
+           "Universidade Federal do Rio Grande do Sul\nAuthor Note\nMargaret Abernethy, Department "
+           "of Nursing Science, Universidade Federal do\nRio Grande do Sul."_s
+            + body + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Margaret Abernethy"_s, u"Haruto Sakamoto"_s };
     QTest::newRow("initials run together before family names stay")
         << u"<size 18>Deep learning\n<size 12>JM Smith, AB Jones"_s + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
