@@ -5720,6 +5720,62 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (above.count() == 1 && isNameWordText(end)));
         restOfAddress[i] = opensNote || goesOn;
     }
+    // A title of two lines in one size right over the names, as a manuscript sets it in the
+    // text's size, one of them labelled title and the other not, where the first ends in a word
+    // after which its phrase goes on ("... from Noisy Observations Using" over "Quantitative
+    // Learning"): both are the title's.
+    {
+        const auto phraseGoesOnBelow = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() > 1 && phraseGoesOn.contains(tokens.at(tokens.count() - 1).text);
+        };
+        const auto mayJoin = [&](int line) {
+            return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+                && !joinedAcross.at(line) && !neverTitle.at(line)
+                && !holdsNoWord(annotated.lines.at(line));
+        };
+        // Or where the first opens with the words of the running head above it ("Running head:
+        // TOWARDS BAYESIAN ATTRIBUTION" over "Towards Bayesian Attribution of ... Uncertainty"
+        // over "Using Thermal Detection").
+        const auto letters = [&annotated](int line, int from) {
+            QString key;
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = from; t < tokens.count(); ++t) {
+                for (const QChar c : tokens.at(t).text) {
+                    if (c.isLetterOrNumber())
+                        key.append(c.toCaseFolded());
+                }
+            }
+            return key;
+        };
+        const auto opensWithRunningHead = [&](int line) {
+            constexpr int fewestHeadLetters = 12;
+            for (int k = 0; k < line; ++k) {
+                const TokenLine &head = annotated.lines.at(k);
+                if (head.count() < 4 || head.at(0).text != "Running"_L1
+                    || head.at(1).text.compare("head"_L1, Qt::CaseInsensitive) != 0
+                    || head.at(2).text != ":"_L1)
+                    continue;
+                const QString shortTitle = letters(k, 3);
+                return shortTitle.size() >= fewestHeadLetters
+                    && letters(line, 0).startsWith(shortTitle);
+            }
+            return false;
+        };
+        for (int i = 0; i + 2 < lineCount; ++i) {
+            if (!(phraseGoesOnBelow(i)
+                    || (lineLabels.at(i + 1) == LineClassifier::TitleLine
+                        && opensWithRunningHead(i)))
+                || std::abs(fontSize(i) - fontSize(i + 1)) >= sameSize
+                || lineLabels.at(i + 2) != LineClassifier::AuthorLine
+                || (i > 0 && lineLabels.at(i - 1) == LineClassifier::TitleLine))
+                continue;
+            if (lineLabels.at(i) == LineClassifier::TitleLine && mayJoin(i + 1))
+                lineLabels[i + 1] = LineClassifier::TitleLine;
+            else if (lineLabels.at(i + 1) == LineClassifier::TitleLine && mayJoin(i))
+                lineLabels[i] = LineClassifier::TitleLine;
+        }
+    }
     // A running head right above the title that gives its first words, maybe cut inside a word
     // ("A REAL-TIME FORECASTING APPROACH TO SOLA" over "A Real-Time Forecasting Approach to
     // Solar Cells"), is no line of it: a title never repeats its own opening below it.

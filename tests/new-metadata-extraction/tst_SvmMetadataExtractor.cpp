@@ -2827,6 +2827,25 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Deep learning for parsing"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // Its title in two lines, the first the classifiers left out, whose phrase goes on below.
+    QTest::newRow("a manuscript's title line whose phrase goes on into the labelled one")
+        << u"<size 10>Running head: TOWARDS ACCURATE DYNAMICS\n1\nTowards Accurate Dynamics of "
+           "Quantum Dots and Solar Cells from Noisy Observations Using\nQuantitative Learning\n"
+           "Jane Doe\nUniversity of Calgary"_s
+            + body
+        << QList<int> { -1, -1, -1, 2, 1, -1, -1, -1 }
+        << u"Towards Accurate Dynamics of Quantum Dots and Solar Cells from Noisy Observations "
+           "Using Quantitative Learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a manuscript's title line that opens with the running head's words")
+        << u"<size 10>Running head: TOWARDS BAYESIAN ATTRIBUTION OF COMPOSITE\n1\nTowards "
+           "Bayesian Attribution of Composite Materials and Sensor Networks Under Uncertainty\n"
+           "Using Thermal Detection\nJane Doe\nUniversity of Calgary"_s
+            + body
+        << QList<int> { -1, -1, -1, 2, 1, -1, -1, -1 }
+        << u"Towards Bayesian Attribution of Composite Materials and Sensor Networks Under "
+           "Uncertainty Using Thermal Detection"_s
+        << QStringList { u"Jane Doe"_s };
     // Its short title cut at a count of characters, the page's number read after the title.
     QTest::newRow("a manuscript's running head of the title's first words right above it")
         << u"<size 10>A REAL-TIME FORECASTING APPROACH TO SOLA\n"
