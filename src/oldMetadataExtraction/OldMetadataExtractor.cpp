@@ -1577,7 +1577,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ownCitation(
         u"^\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+(?:,?\\s(?:(?:in|of|the|for|on|and|&)\\s)?"
-        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+)*\\s\\((?:1[6-9]|20)\\d\\d\\)\\s\\d{1,4}"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+)*\\s"
+        u"(?:\\((?:1[6-9]|20)\\d\\d\\)\\s|(?:1[6-9]|20)\\d\\d;\\s?)\\d{1,4}"
         u"(?:\\s?\\(\\d{1,4}\\))?:\\s?[A-Za-z]?\\d{1,6}"
         u"(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6})?$"_s);
     // A family name before a comma and a capital ("Tran, A.", "de Arce, J.", "Attwood, Feona").
@@ -1635,8 +1636,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // A journal's words, its year, volume and pages and nothing more ("Learning, Culture
         // and Social Interaction (2011) 101:559\u2013560") cite the page's own paper in its
         // foot or head, among the entries where the list runs on to the next page: an entry
-        // gives its title after its names and year.
-        if (text.contains(u'(') && ownCitation.match(text).hasMatch())
+        // gives its title after its names and year. The year may stand before a semicolon
+        // ("City, Culture and Society 2011; 45(2):347\u2013351").
+        if ((text.contains(u'(') || text.contains(u';')) && ownCitation.match(text).hasMatch())
             return false;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;

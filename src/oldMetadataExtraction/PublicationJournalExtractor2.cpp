@@ -751,10 +751,12 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
 {
     // Capitalised words, abbreviations and the small words of a title (a Latin name's "et" too);
     // then volume, year and pages in one of the usual orders. A footnote's mark may stand before
-    // the name.
+    // the name. A name may open with words parted by commas that "and" ends ("City, Culture
+    // and Society").
     static const QRegularExpression line(
         u"^\\s*(?:[*\\x{2020}\\x{2021}\\x{2217}\\x{00A7}]\\s?)?"
-        u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
+        u"((?:(?:\\p{Lu}\\p{Ll}+,\\s)+(?=\\p{Lu}\\p{Ll}+\\sand\\s))?"
+        u"(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
         u":?|&)"
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its|en|et)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"

@@ -1111,6 +1111,8 @@ void TestOldMetadataExtractor::journalsFootBetweenEntries_data()
     QTest::newRow("volume and issue")
         << QVector<QString> { u"Journal of Alpine Ecology (2011) 101(4):559\u2013560"_s,
                u"doi:10.1/x"_s };
+    QTest::newRow("name of words parted by a comma and \"and\", year; volume(issue):pages")
+        << QVector<QString> { u"City, Culture and Society 2011; 45(2):347\u2013351"_s };
 }
 
 void TestOldMetadataExtractor::journalsFootBetweenEntries()
@@ -2712,6 +2714,9 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("one-word name the list knows in its own case, year; volume(issue): pages")
         << QStringList { u"NanoEthics"_s, u"Nanoethics 2019; 9(1): 612\u2013630"_s } + body
         << QStringList {} << u"NanoEthics"_s;
+    QTest::newRow("known name with a comma, year; volume(issue):pages in the page foot")
+        << body + QStringList { u"City, Culture and Society 2011; 45(2):347\u2013351"_s }
+        << QStringList {} << u"City, Culture and Society"_s;
     QTest::newRow("one-word name the list lacks, year;volume:pages in the page foot")
         << body + QStringList { u"Stahlbau 2019;88:612\u2013630"_s } << QStringList {}
         << u"Stahlbau"_s;

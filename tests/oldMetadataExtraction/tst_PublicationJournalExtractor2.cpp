@@ -458,6 +458,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("Vancouver head of a Latin name joined by et")
         << u"Acta Medica et Chirurgica Borealis 2009;159(1):301\u2013302"_s
         << u"Acta Medica et Chirurgica Borealis"_s;
+    QTest::newRow("name of words parted by commas before \"and\", year; volume(issue):pages")
+        << u"City, Culture and Society 2011; 45(2):347\u2013351"_s
+        << u"City, Culture and Society"_s;
     QTest::newRow("a citation's line that opens with its title's last word")
         << u"Attribution. Plant Methods 17(1): e0291568."_s << u"Plant Methods"_s;
     QTest::newRow("a citation's line that opens with its title's last word, a one-word name")
