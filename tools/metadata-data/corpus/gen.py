@@ -2321,7 +2321,9 @@ def class_cas(p, cls):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
-    # The class prints no journal of its own.
+    # The class prints no journal of its own ("Preprint submitted to Elsevier"), though a cited
+    # entry on its first pages may name the one drawn for it.
+    p.names_no_journal = True
     return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
 
 
@@ -2491,6 +2493,9 @@ def class_mnras(p):
            "\\begin{keywords}", tex(" -- ".join(p.keywords)), "\\end{keywords}",
            p.table_before_title.replace("[!t]", ""), p.body().replace("{table}[!t]", "{table}"),
            "\\label{lastpage}", "\\end{document}"]
+    # The class's foot prints "MNRAS 000": the volume's digits on the pages are an affiliation's
+    # mark, a table's figure or a cited entry's.
+    p.volume_unprinted = True
     return doc, {"class": "mnras", "columns": 2, "cover": False}
 
 
@@ -10582,7 +10587,8 @@ REFERENCES_HEADING = re.compile(r"^\s*(?:\d+\.?\s*)?(?:References|REFERENCES|Bib
                                 r"|References and Notes|REFERENCES AND NOTES|Works Cited"
                                 # Small capitals whose first letter pdftotext sets apart (amsart's
                                 # "L ITERATURE C ITED", "R EFERENCES").
-                                r"|R EFERENCES|B IBLIOGRAPHY|L ITERATURE C ITED|R EFERENCES C ITED)\s*$", re.M)
+                                r"|R EFERENCES|B IBLIOGRAPHY|L ITERATURE C ITED|R EFERENCES C ITED"
+                                r"|R EFERENCES AND N OTES)\s*$", re.M)
 
 
 def own_lines(text):

@@ -41,6 +41,10 @@ class PrintedChecks(unittest.TestCase):
             ("a section's number opening its line", "reported here.\n\n1. I NTRODUCTION\nThe present", 1, 1,
              False),
             ("a volume that a full stop follows inside a line", "Annals of Things, Vol. 1. No. 2", 1, 2, True),
+            ("a cited entry under a heading in small capitals",
+             "reported here.\nR EFERENCES AND N OTES\n1. Baek, S., Wind Turbines of household consumption,\n"
+             "Stat Comput 134 (1990) 1771\u20131797.\n2. Dubois, L., Power Grids of medical images,\n"
+             "Journal of Guidance 41 (1964) 1537\u20131552.\n", 134, 5, False),
         ]
         for what, text, volume, issue, printed in rows:
             with self.subTest(what):
@@ -175,17 +179,35 @@ class PrintedChecks(unittest.TestCase):
         # aastex's draft sets no citation of the paper: its margin's line numbers and a table's
         # figures may show the volume's digits all the same.
         journals = gen.load_journals_cached()[1::2]
+        # mnras's foot prints "MNRAS 000", while its affiliations' marks may be the volume's digits.
         rows = [
-            # (seed, index) of a class-aastex paper
-            ("quillery-classes-heldout-jan4-1", 17),
-            ("quillery-classes-heldout-jan4-2", 98),
+            # (seed, index, layout, text the volume's digits stand in)
+            ("quillery-classes-heldout-jan4-1", 17, "class-aastex",
+             "Submitted to ApJ\n\n{}      proposed approach performs well across\n"),
+            ("quillery-classes-heldout-jan4-2", 98, "class-aastex",
+             "Submitted to ApJ\n\n{}      proposed approach performs well across\n"),
+            ("quillery-classes-heldout-jan5-2", 93, "class-mnras",
+             "MNRAS 000, 31\u201332 (2008)\n\nHaruka Popescu{},3\u22c6 , Oluwatobi Quisbert{} ,\n"),
+        ]
+        for seed, index, layout, text in rows:
+            p = gen.render("classes-heldout", index, seed, 0, journals)[0]
+            with self.subTest(seed=seed, index=index):
+                self.assertEqual(p.layout, layout)
+                self.assertFalse(gen.volume_printed(p, text.format(p.volume, p.volume)))
+
+    def test_cas_prints_no_journal(self):
+        # cas-sc and cas-dc print "Preprint submitted to Elsevier" and no journal of their own: a
+        # cited entry on the first pages that names the journal drawn for the paper prints none.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index) of a class-cas-sc or class-cas-dc paper
+            ("quillery-classes-heldout-jan5-1", 56),
         ]
         for seed, index in rows:
             p = gen.render("classes-heldout", index, seed, 0, journals)[0]
             with self.subTest(seed=seed, index=index):
-                self.assertEqual(p.layout, "class-aastex")
-                text = f"Submitted to ApJ\n\n{p.volume}      proposed approach performs well across\n"
-                self.assertFalse(gen.volume_printed(p, text))
+                self.assertIn(p.layout, ("class-cas-sc", "class-cas-dc"))
+                self.assertTrue(gen.prints_no_journal(p))
 
     def test_workshop_head_printed_whole(self):
         # A workshop paper's head of three editors and a long proceedings' name: the page prints
