@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -279,9 +280,11 @@ QString referencedCharacter(const QRegularExpressionMatch &match)
     return QString::fromUcs4(&code, 1);
 }
 
-} // namespace
-
-QString ImportUtilities::withCharacterReferencesDecoded(const QString &text)
+// text with each reference that names a character rewritten: rewrite gives, for a match, the
+// text that stands in for its first characters and how many of them (nothing where it is left
+// as written).
+template <typename Rewrite>
+QString withReferencesRewritten(const QString &text, const Rewrite &rewrite)
 {
     if (!text.contains(u'&'))
         return text;
@@ -289,12 +292,12 @@ QString ImportUtilities::withCharacterReferencesDecoded(const QString &text)
     qsizetype done = 0;
     for (auto it = characterReference().globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const QString character = referencedCharacter(match);
-        if (character.isEmpty())
+        const auto [replacement, replaced] = rewrite(match);
+        if (replacement.isEmpty())
             continue;
         result += QStringView(text).mid(done, match.capturedStart() - done);
-        result += character;
-        done = match.capturedEnd();
+        result += replacement;
+        done = match.capturedStart() + replaced;
     }
     if (done == 0)
         return text;
@@ -302,25 +305,22 @@ QString ImportUtilities::withCharacterReferencesDecoded(const QString &text)
     return result;
 }
 
+} // namespace
+
+QString ImportUtilities::withCharacterReferencesDecoded(const QString &text)
+{
+    return withReferencesRewritten(text, [](const QRegularExpressionMatch &match) {
+        return std::pair { referencedCharacter(match), match.capturedLength() };
+    });
+}
+
 QString ImportUtilities::withCharacterReferencesKept(const QString &text)
 {
-    if (!text.contains(u'&'))
-        return text;
-    QString result;
-    qsizetype done = 0;
-    for (auto it = characterReference().globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (referencedCharacter(match).isEmpty())
-            continue;
-        // The ampersand as a reference of its own: "&amp;" goes out "&#38;amp;".
-        result += QStringView(text).mid(done, match.capturedStart() - done);
-        result += u"&#38;"_s;
-        done = match.capturedStart() + 1;
-    }
-    if (done == 0)
-        return text;
-    result += QStringView(text).mid(done);
-    return result;
+    // The ampersand as a reference of its own: "&amp;" goes out "&#38;amp;".
+    return withReferencesRewritten(text, [](const QRegularExpressionMatch &match) {
+        return std::pair { referencedCharacter(match).isEmpty() ? QString() : u"&#38;"_s,
+            qsizetype(1) };
+    });
 }
 
 QString ImportUtilities::withoutControlCharacters(const QString &text)
