@@ -147,6 +147,23 @@ bool addBlobRows(SqliteDatabase *database, int count)
     return database->endTransaction() && added;
 }
 
+// Opens path as a new library of one table of blobs, "t", as addBlobRows fills it.
+bool openBlobTable(SqliteDatabase *database, const QString &path)
+{
+    return database->open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create)
+        && SqliteUtils::exec(database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s);
+}
+
+// Opens a reader of path that holds a snapshot taken before any row of "t": the log's copies
+// end there until its transaction ends.
+bool holdEmptySnapshot(SqliteDatabase *reader, const QString &path)
+{
+    if (!reader->open(path, SqliteDatabase::ReadWrite))
+        return false;
+    reader->startTransaction();
+    return SqliteUtils::queryResultOneData(reader, u"SELECT count(*) FROM t"_s).toInt() == 0;
+}
+
 // How many times the log at path started again from its beginning, as its header tells.
 quint32 logRestarts(const QString &path)
 {
@@ -416,8 +433,7 @@ void TestSqliteDatabase::backgroundCheckpoints()
     QTemporaryDir directory;
     const QString path = directory.filePath(u"db.sqlite"_s);
     SqliteDatabase database;
-    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    QVERIFY(openBlobTable(&database, path));
     auto autoCheckpoint = [&] {
         return SqliteUtils::queryResultOneData(&database, u"PRAGMA wal_autocheckpoint"_s).toInt();
     };
@@ -499,8 +515,7 @@ void TestSqliteDatabase::logStartsAgainOffTheWritingThread()
     const QString path = directory.filePath(u"db.sqlite"_s);
     {
         SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        QVERIFY(openBlobTable(&database, path));
         database.setBackgroundCheckpoints(true);
         // A run of writes that can wait holds while the log starts again, which waits for the
         // disk: it is told so.
@@ -581,8 +596,7 @@ void TestSqliteDatabase::logStartsAgainAfterCopyNobodyWaitedFor()
     const QString path = directory.filePath(u"db.sqlite"_s);
     {
         SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        QVERIFY(openBlobTable(&database, path));
         database.setBackgroundCheckpoints(true);
         const Qt::HANDLE testThread = QThread::currentThreadId();
         // The new header's sync made slow, as on a busy disk: a transaction begun meanwhile
@@ -665,8 +679,7 @@ void TestSqliteDatabase::copyWaitedForOutlastsReader()
     const QString path = directory.filePath(u"db.sqlite"_s);
     {
         SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        QVERIFY(openBlobTable(&database, path));
         database.setBackgroundCheckpoints(true);
         // The copy starts once the writer has been told of it.
         std::atomic<bool> asked = false;
@@ -720,8 +733,7 @@ void TestSqliteDatabase::longReaderHoldsWriterOnce()
     QTemporaryDir directory;
     const QString path = directory.filePath(u"db.sqlite"_s);
     SqliteDatabase database;
-    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    QVERIFY(openBlobTable(&database, path));
     database.setBackgroundCheckpoints(true);
     QVERIFY(addBlobRows(&database, 600));
     SqliteDatabase reader;
@@ -755,13 +767,10 @@ void TestSqliteDatabase::longLogNoCopyTakesIsHandedToOne()
     QTemporaryDir directory;
     const QString path = directory.filePath(u"db.sqlite"_s);
     SqliteDatabase database;
-    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    QVERIFY(openBlobTable(&database, path));
     database.setBackgroundCheckpoints(true);
     SqliteDatabase reader;
-    QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
-    reader.startTransaction();
-    QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 0);
+    QVERIFY(holdEmptySnapshot(&reader, path));
     // Past half the bound; the copy ends at the reader's snapshot.
     QVERIFY(addBlobRows(&database, 4200));
     QTRY_VERIFY(!database.isCheckpointing());
@@ -781,12 +790,9 @@ void TestSqliteDatabase::longLogKeptShortIsHandedOverOnceACommit()
     QTemporaryDir directory;
     const QString path = directory.filePath(u"db.sqlite"_s);
     SqliteDatabase database;
-    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    QVERIFY(openBlobTable(&database, path));
     SqliteDatabase reader;
-    QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
-    reader.startTransaction();
-    QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 0);
+    QVERIFY(holdEmptySnapshot(&reader, path));
     SqliteBackgroundCheckpointer checkpointer(database.sqliteDatabaseHandle(), path);
     QVERIFY(addBlobRows(&database, 4200));
     QTRY_COMPARE(checkpointer.checkpointCount(), 1);
@@ -810,13 +816,10 @@ void TestSqliteDatabase::longRestAtTheBoundIsCopiedOffTheWritingThread()
     const QString path = directory.filePath(u"db.sqlite"_s);
     {
         SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
-        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        QVERIFY(openBlobTable(&database, path));
         database.setBackgroundCheckpoints(true);
         SqliteDatabase reader;
-        QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
-        reader.startTransaction();
-        QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 0);
+        QVERIFY(holdEmptySnapshot(&reader, path));
         QVERIFY(addBlobRows(&database, 5000));
         QTRY_VERIFY(!database.isCheckpointing());
         QVERIFY(reader.endTransaction());
