@@ -1363,7 +1363,17 @@ def short_citation(p):
                       for a in p.authors[:6]) + (", et al." if len(p.authors) > 6 else "")
     return (names + " (" + str(p.year) + ") " + tex(p.title) + ". " + tex(p.journal_short or p.journal)
             + " " + str(p.volume) + "(" + str(p.issue) + "): " + p.pages_text()
-            + (". " + p.doi_text() if p.doi_printed and r.random() < 0.7 else ""))
+            + (". " + column_doi(p.doi_text()) if p.doi_printed and r.random() < 0.7 else ""))
+
+
+def column_doi(doi):
+    """A DOI (as doi_text() gives it) set in a narrow column: whole where it fits the column,
+    else broken after a slash or full stop, as a column breaks a long link, never hyphenated and
+    never run past the column's edge into the text beside it."""
+    inner = doi[len("\\mbox{"):-1]
+    broken = " ".join("\\allowbreak".join("\\mbox{" + x + "}" for x in re.split(r"(?<=[/.])(?=\w)", word))
+                      for word in inner.split(" "))
+    return "\\sbox0{" + inner + "}\\ifdim\\wd0>\\linewidth " + broken + "\\else\\usebox0\\fi"
 
 
 def layout_quantum(p):

@@ -1,7 +1,10 @@
 """The generator's checks of what a paper's first pages print, which the truth files' "...Printed"
 flags come from: each row is text as pdftotext gives it."""
+import html
 import json
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import unicodedata
@@ -331,6 +334,38 @@ class PrintedChecks(unittest.TestCase):
                 for a in truth["authors"]:
                     self.assertIn(unicodedata.normalize("NFC", a["given"] + " " + a["surname"]), sheet)
                 self.assertEqual(truth["keywordsPrinted"], keywords)
+
+    def test_margin_doi_stays_in_its_column(self):
+        # The megajournal's margin citation ends in a link too long for the column: set whole, it
+        # ran past the column's edge over the first author's name beside it.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (what the row shows, paper)
+            ("over the first name of one line of names", 71),
+            ("over the first two names of a list that breaks", 119),
+        ]
+        for what, index in rows:
+            with self.subTest(what), tempfile.TemporaryDirectory(prefix="papers-") as out:
+                name, attempt, error = gen.make_one(("heldout2", index, "quillery-heldout2-jan6-2", out,
+                                                     journals, False))
+                self.assertIsNone(error)
+                pdf = os.path.join(out, name + ".pdf")
+                with open(os.path.join(out, name + ".json"), encoding="utf-8") as f:
+                    self.assertEqual(json.load(f)["layout"], "megajournal")
+                self.assertEqual(overprinted_words(pdf), [])
+
+
+def overprinted_words(pdf):
+    """The pairs of words of four characters or more on the first page whose boxes overlap:
+    marks, accents and logos set over or into a word are left aside."""
+    out = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", pdf, "-"],
+                         capture_output=True, text=True, timeout=30).stdout
+    words = [(float(x0), float(y0), float(x1), float(y1), html.unescape(w)) for x0, y0, x1, y1, w in
+             re.findall(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<', out)
+             if len(html.unescape(w)) >= 4]
+    slack = 1.0
+    return [(a[4], b[4]) for i, a in enumerate(words) for b in words[i + 1:]
+            if min(a[2], b[2]) - max(a[0], b[0]) > slack and min(a[3], b[3]) - max(a[1], b[1]) > slack]
 
 
 if __name__ == "__main__":
