@@ -99,11 +99,11 @@ bool prefixedWordBrokenPastPrefix(
 // lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells it whole
 // elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), when neither
 // of its pieces is a word the lists know ("readmis-" "sions"), when it is a prefix and a known
-// word broken past the prefix ("Read-" "missions"), when its rest is none ("Out-"
-// "liers", "Ex-" "changers"), or when a piece the lists do not
-// know goes on with an ending that opens no word of a compound ("scal-" "able"); only a word
-// broken in lower case or in a title set in capitals ("SIMULA-" then "TION"). Other hyphens stay
-// ("Semi-" "supervised", "Real-" "Time").
+// word broken past the prefix ("Read-" "missions"), when its rest is none ("Out-" "liers",
+// "Ex-" "changers"; a name's particle after a piece the lists do not know, "Groundwa-" "ter"),
+// or when a piece the lists do not know goes on with an ending that opens no word of a compound
+// ("scal-" "able"); only a word broken in lower case or in a title set in capitals ("SIMULA-"
+// then "TION"). Other hyphens stay ("Semi-" "supervised", "Real-" "Time").
 bool brokenWordIsWhole(const QString &broken, const QString &rest,
     const WordListFeatureDetector *words, const QVector<Token> &pageTokens)
 {
@@ -116,8 +116,12 @@ bool brokenWordIsWhole(const QString &broken, const QString &rest,
     // The lists spell British: "regularized" is known as "regularised".
     static const QRegularExpression americanEnding(u"(?<=\\p{L}[iy])z(?=e|ing|ation)"_s);
     const bool brokenKnown = words->featureOf(broken) >= 0;
-    const bool restKnown = words->featureOf(rest) >= 0
-        || words->featureOf(QString(rest).replace(americanEnding, u"s"_s)) >= 0;
+    const auto knownRest = [&](const QString &word) {
+        const int feature = words->featureOf(word);
+        return feature >= 0 && (feature != FeatureEnum::WordList_VanName || brokenKnown);
+    };
+    const bool restKnown
+        = knownRest(rest) || knownRest(QString(rest).replace(americanEnding, u"s"_s));
     return words->featureOf(joined) >= 0 || !restKnown
         || (!brokenKnown && ending.match(rest).hasMatch()) || spelledWhole(pageTokens, joined)
         || prefixedWordBrokenPastPrefix(broken, joined, words);

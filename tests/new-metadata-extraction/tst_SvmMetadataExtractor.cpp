@@ -5993,6 +5993,10 @@ void TestSvmMetadataExtractor::joinBrokenWords_data()
     QTest::newRow("a hyphen left open before a conjunction")
         << u"Pre- and Post-Operative Care"_s << u"Pre- and Post-Operative Care"_s;
     QTest::newRow("a hyphen before a capital") << u"Low- Cost Control"_s << u"Low- Cost Control"_s;
+    QTest::newRow("a piece no list knows before a name's particle")
+        << u"Forecasting Groundwa- ter Flow"_s << u"Forecasting Groundwater Flow"_s;
+    QTest::newRow("a known word before a name's particle that is a word too")
+        << u"Top- ten Lists"_s << u"Top- ten Lists"_s;
     QTest::newRow("no hyphen") << u"Household Consumption"_s << u"Household Consumption"_s;
 }
 
