@@ -99,6 +99,17 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // Nor does the number of an arXiv identifier ("arXiv:1911.08864v2"): it opens with the last
+    // digits of the year it was posted in and the month, which read as an older year.
+    static const QRegularExpression arxiv(
+        u"\\barXiv:\\s?(\\d{4}\\.\\d{4,5})(?!\\d)"_s, QRegularExpression::CaseInsensitiveOption);
+    for (auto it = AsciiCaseBlind::holds(cleaned, "arxiv"_L1)
+             ? arxiv.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
+             : QRegularExpressionMatchIterator();
+         it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(1), match.capturedLength(1));
+    }
     // A grant's or a file's number that opens with its year, "2021/04567-8",
     // "2020/37/B/ST8/01234", or holds it between its letters and digits, "IITP-2022-0-00123",
     // dates nothing of the paper; nor does an award's number of hyphenated groups after its

@@ -168,6 +168,9 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("a grant's number of digits, its year between them or before a longer group")
         << Texts {} << u"Development (CNPq 312345/2019-0) and the Council (2019-01234), 2004"_s
         << Texts { u"2004"_s };
+    QTest::newRow("the number of an arXiv identifier")
+        << Texts {} << u"CERN-EP-2019-76 arXiv:1911.08864 [hep-ex], ARXIV: 2001.01234v2, 2004"_s
+        << Texts { u"2004"_s };
     QTest::newRow("a DOI's year kept")
         << Texts {} << u"doi:10.1109/TPAMI.2019.2913372"_s << Texts { u"2019"_s };
     QTest::newRow("an epigraph's attribution")
