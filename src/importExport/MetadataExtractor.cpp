@@ -818,6 +818,20 @@ QString withoutHeadingNumber(const QString &doi, const QString &pageText)
     return doi;
 }
 
+// Where the page prints a DOI that a line break parts ("10.12628/2016-" then "4608(1986)127:318"),
+// which a search for it whole does not find; -1 where the page prints it in neither way.
+qsizetype brokenDoiAt(const QString &doi, const QString &pageText)
+{
+    QString pattern;
+    for (qsizetype i = 0; i < doi.size(); ++i) {
+        if (i > 0 && !doi.at(i).isLowSurrogate())
+            pattern += u"(?:[ \\t\\r]*\\n\\s*)?"_s;
+        pattern += QRegularExpression::escape(QStringView(doi).mid(i, 1));
+    }
+    const QRegularExpression broken(pattern, QRegularExpression::CaseInsensitiveOption);
+    return broken.match(pageText).capturedStart();
+}
+
 // A DOI broken at a hyphen at a line's end ("10.1103/Phys-" then "RevE.18.079500") keeps the
 // hyphen unless the page shows that the break put it there: the page prints the DOI elsewhere
 // without it, or the hyphen stands inside a journal's code of the American Physical Society's
@@ -1848,10 +1862,16 @@ void MetadataExtractor::extractIdentifiers(
         // what the rule-based pattern takes.
         const qsizetype printed
             = doi.isEmpty() ? -1 : pageText.indexOf(doi, 0, Qt::CaseInsensitive);
-        if (printed >= 0)
+        if (printed >= 0) {
             doi = fullerDoi(doi, findDoi(pageText.mid(printed)));
-        else if (!doi.isEmpty())
-            doi = withoutHeadingNumber(doi, pageText);
+        } else if (!doi.isEmpty()) {
+            // So is one that the page breaks over two lines, where the page goes on past it (a
+            // SICI suffix broken at its own hyphen, "10.12628/2016-" then "4608(1986)127:318").
+            const qsizetype broken = brokenDoiAt(doi, pageText);
+            const QString fuller
+                = broken >= 0 ? fullerDoi(doi, findDoi(pageText.mid(broken))) : doi;
+            doi = fuller.size() > doi.size() ? fuller : withoutHeadingNumber(doi, pageText);
+        }
         if (printedOnlyInReferences(doi))
             doi.clear();
     }

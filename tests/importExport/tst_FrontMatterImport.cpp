@@ -300,6 +300,10 @@ void TestFrontMatterImport::identifiers_data()
     // ended with its pages, at the indent that the entries hang from: set smaller and further
     // below it than the entry's lines stand apart.
     QTest::newRow("list-foot-note-doi") << u"10.5555/traffic.1989.0212"_s << QString() << QString();
+    // A thesis chapter's note of its publication right below the list, which the reading takes
+    // for the list's last entry: its DOI, broken at its own hyphen, is read on past the break.
+    QTest::newRow("chapter-note-doi-broken-at-hyphen")
+        << u"10.12628/2016-4608(1986)127:318"_s << QString() << QString();
 }
 
 void TestFrontMatterImport::identifiers()
