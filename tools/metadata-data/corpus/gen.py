@@ -10437,7 +10437,19 @@ def doi_on_first_pages(path, doi):
                               capture_output=True, text=True, timeout=30).stdout
     except (OSError, subprocess.TimeoutExpired):
         return False
-    return re.sub(r"\s+", "", doi) in re.sub(r"\s+", "", text)
+    return doi_in_text(text, doi)
+
+
+def doi_in_text(text, doi):
+    """Whether pdftotext's text of a page prints the DOI, blanks aside. pdftotext drops a hyphen
+    that ends a line and joins the word's rest to it: a DOI that TeX broke at its own hyphen
+    ("10.12628/2016-" then "4608(1986)127:318") is printed, though the text reads it without."""
+    compact = re.sub(r"\s+", "", text)
+    wanted = re.sub(r"\s+", "", doi)
+    if wanted in compact:
+        return True
+    return "-" in wanted and re.search("-?".join(re.escape(piece) for piece in wanted.split("-")),
+                                       compact) is not None
 
 
 def journal_on_first_pages(path, p):

@@ -119,6 +119,22 @@ class PrintedChecks(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(gen.journal_in_text(text, Journal(name)), printed)
 
+    def test_doi(self):
+        rows = [
+            # (what the row shows, text, DOI, printed)
+            ("a DOI broken after its slash", "https://doi.org/10.1016/\nj.jhydrol.2019.01.002",
+             "10.1016/j.jhydrol.2019.01.002", True),
+            ("a DOI broken at its own hyphen, which pdftotext drops at the line's end",
+             "Biology, 127(10), 318\u2013319. https://doi.org/10.12628/20164608(1986)127:318 Author",
+             "10.12628/2016-4608(1986)127:318", True),
+            ("another DOI of the same registrant", "https://doi.org/10.12628/2016-4608(1986)127:319",
+             "10.12628/2016-4608(1986)127:318", False),
+            ("a DOI not on the page", "Manuscript, not peer reviewed.", "10.12628/2016-4608(1986)127:318", False),
+        ]
+        for what, text, doi, printed in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.doi_in_text(text, doi), printed)
+
     def test_prints_no_journal(self):
         class Paper:
             def __init__(self, layout, preprint, names_no_journal=None):
