@@ -1246,6 +1246,90 @@ bool readPartsBetweenTheirLinesInOrder(
     return moved;
 }
 
+// The lines atop one column that the layout gives after that column's text (a letter's title
+// over the names in its first column, given after the column's paragraphs), one right below the
+// other, go right before the column's first part in the order, where the last of them stands
+// right above that part: wholly above it, within one and a half of its heights, across its
+// width. That part must be the top of its column's parts given before the lines, three of which
+// at least stand below it, as a column's text does. Where the layout gave nothing but the right
+// column's lines (three at least) before the left column's, the left column's lines, its head
+// now first, go before them. True when lines moved.
+bool readColumnHeadsInOrder(
+    const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
+{
+    constexpr double tolerance = 0.25;
+    constexpr double maximumGap = 1.5;
+    constexpr int minimumLinesBelow = 3;
+    const auto across = [](const QRectF &a, const QRectF &b) {
+        return std::max(a.left(), b.left()) < std::min(a.right(), b.right());
+    };
+    const auto rightAbove = [&](const QRectF &upper, const QRectF &lower) {
+        const double height = upper.height();
+        return upper.bottom() <= lower.top() + tolerance * height
+            && lower.top() - upper.bottom() <= maximumGap * height && across(upper, lower);
+    };
+    bool moved = false;
+    for (qsizetype p = 1; p < order->size(); ++p) {
+        const qsizetype k = order->at(p);
+        const Column column = parts.at(k).column;
+        if (column == Column::Across || boxes.at(k).isNull())
+            continue;
+        // The run goes on below this line: it is moved from its last line.
+        if (p + 1 < order->size() && parts.at(order->at(p + 1)).column == column
+            && !boxes.at(order->at(p + 1)).isNull()
+            && rightAbove(boxes.at(k), boxes.at(order->at(p + 1))))
+            continue;
+        // The lines right above one another that end at this one, given one after the other.
+        qsizetype start = p;
+        while (start > 0) {
+            const qsizetype j = order->at(start - 1);
+            if (parts.at(j).column != column || boxes.at(j).isNull()
+                || !rightAbove(boxes.at(j), boxes.at(order->at(start))))
+                break;
+            --start;
+        }
+        // The column's first part in the order before them, and whether it is the top of the
+        // column's parts given before them.
+        qsizetype first = -1;
+        int below = 0;
+        bool top = true;
+        for (qsizetype q = 0; q < start && top; ++q) {
+            const qsizetype j = order->at(q);
+            if (parts.at(j).column != column || boxes.at(j).isNull())
+                continue;
+            if (first < 0) {
+                first = q;
+                continue;
+            }
+            const QRectF &firstBox = boxes.at(order->at(first));
+            top = boxes.at(j).top() >= firstBox.top();
+            if (boxes.at(j).top() >= firstBox.bottom())
+                ++below;
+        }
+        if (first < 0 || !top || below < minimumLinesBelow
+            || !rightAbove(boxes.at(k), boxes.at(order->at(first))))
+            continue;
+        const QVector<qsizetype> moving = order->mid(start, p + 1 - start);
+        order->remove(start, p + 1 - start);
+        for (qsizetype m = 0; m < moving.size(); ++m)
+            order->insert(first + m, moving.at(m));
+        // The right column given before the left one's lines, now one run from its head down:
+        // that run is read first.
+        if (column == Column::Left && first >= minimumLinesBelow) {
+            bool rightBefore = true;
+            for (qsizetype q = 0; q < first && rightBefore; ++q)
+                rightBefore = parts.at(order->at(q)).column == Column::Right;
+            qsizetype end = first;
+            while (end < order->size() && parts.at(order->at(end)).column == Column::Left)
+                ++end;
+            if (rightBefore)
+                std::rotate(order->begin(), order->begin() + first, order->begin() + end);
+        }
+        moved = true;
+    }
+    return moved;
+}
+
 // A line's last words set a few blanks apart from the rest (a list of names justified to the
 // measure: "..., Chia-Hsuan B. Tsai 5,2      and H." over "C. Korhonen 4,5"), which the layout
 // gives as a line of their own after the line below, go right after the rest of their line:
@@ -1466,6 +1550,7 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     }
     reordered = readRowsOfBlocksInOrder(parts, boxes, above, &order) || reordered;
     reordered = readWholeColumnsInOrder(parts, boxes, &order) || reordered;
+    reordered = readColumnHeadsInOrder(parts, boxes, &order) || reordered;
     QVector<qsizetype> wordCounts(count);
     for (qsizetype k = 0; k < count; ++k)
         wordCounts[k] = parts.at(k).part.count;

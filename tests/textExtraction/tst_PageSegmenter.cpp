@@ -480,6 +480,21 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a line given after its column's text, apart from its lines, stays after it")
         << placedLines({ column('L', 0, 1), column('R', 0, 9), column('L', 6, 9), { { 'L', 3 } } })
         << (lineRange(0, 1) + lineRange(12, 16) + lineRange(2, 11));
+    // The left column's title (rows 0-1) given last, after its names and text (rows 2-9): it
+    // goes before them, and where the right column was given first, the left column goes
+    // before it. Two rows apart from the names, or over a text of fewer than three lines
+    // below their first, the title keeps the layout's order.
+    QTest::newRow("a column's head given after its text goes before it")
+        << placedLines({ column('L', 2, 9), column('R', 0, 9), column('L', 0, 1) })
+        << (lineRange(18, 19) + lineRange(0, 7) + lineRange(8, 17));
+    QTest::newRow("a column's head given after both columns goes before its own")
+        << placedLines({ column('R', 0, 9), column('L', 2, 9), column('L', 0, 1) })
+        << (lineRange(18, 19) + lineRange(10, 17) + lineRange(0, 9));
+    QTest::newRow("a head given after its column's text, apart from it, stays after it")
+        << placedLines({ column('R', 0, 9), column('L', 4, 9), column('L', 0, 1) })
+        << QVector<LinePart>();
+    QTest::newRow("a head given after two lines of its column stays after them") << placedLines(
+        { column('R', 0, 9), column('L', 2, 3), column('L', 0, 1) }) << QVector<LinePart>();
     // Lines 0-4 of the left column, 5-9 of the right one, then line 10: a line of the left
     // column overfull into the gutter (to 110), run into the right column's line (from 120).
     QVector<QVector<QRectF>> overfullLine = placedLines({ column('L', 0, 4), column('R', 0, 4) });
