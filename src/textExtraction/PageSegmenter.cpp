@@ -1190,7 +1190,8 @@ bool readRowsOfNamesInOrder(
 // first name of a letter's front matter, between the title and the name's affiliation, given
 // after the column's text), goes right before the lower of the two: wholly below the upper one
 // and above the lower one, within one and a half of its heights of each, and across the width
-// of both. True when a part moved.
+// of both. The lines given right after it that stand right below one another under it (a name
+// broken over two lines) go with it where they fit there together. True when a part moved.
 bool readPartsBetweenTheirLinesInOrder(
     const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
 {
@@ -1213,14 +1214,42 @@ bool readPartsBetweenTheirLinesInOrder(
         }
         return below >= minimumLinesBelow;
     };
+    // Where the lines given next stand right below one another under the part (a name broken
+    // over two lines), they go with it; where the run does not fit between two parts, the part
+    // alone is placed.
+    const auto runEnd = [&](qsizetype p, Column column) {
+        qsizetype end = p + 1;
+        while (end < order->size()) {
+            const qsizetype j = order->at(end);
+            const QRectF &over = boxes.at(order->at(end - 1));
+            const QRectF &box = boxes.at(j);
+            const double height = over.height();
+            if (parts.at(j).column != column || box.isNull()
+                || box.top() < over.bottom() - tolerance * height
+                || box.top() - over.bottom() > maximumGap * height || !across(box, over))
+                break;
+            ++end;
+        }
+        return end;
+    };
     bool moved = false;
     for (qsizetype p = 0; p < order->size(); ++p) {
         const qsizetype k = order->at(p);
         const Column column = parts.at(k).column;
-        const QRectF &box = boxes.at(k);
-        if (column == Column::Across || box.isNull())
+        if (column == Column::Across || boxes.at(k).isNull())
             continue;
-        const double height = box.height();
+        const double height = boxes.at(k).height();
+        const qsizetype end = runEnd(p, column);
+        QRectF run;
+        for (qsizetype r = p; r < end; ++r)
+            run |= boxes.at(order->at(r));
+        const auto fitsBetween = [&](const QRectF &box, const QRectF &upper, const QRectF &lower) {
+            return upper.bottom() <= box.top() + tolerance * height
+                && box.bottom() <= lower.top() + tolerance * height
+                && box.top() - upper.bottom() <= maximumGap * height
+                && lower.top() - box.bottom() <= maximumGap * height && across(box, upper)
+                && across(box, lower);
+        };
         qsizetype previous = -1; // where the column's last part before q stands in the order
         for (qsizetype q = 0; q < p; ++q) {
             const qsizetype j = order->at(q);
@@ -1229,13 +1258,18 @@ bool readPartsBetweenTheirLinesInOrder(
             if (previous >= 0) {
                 const QRectF &upper = boxes.at(order->at(previous));
                 const QRectF &lower = boxes.at(j);
-                if (upper.bottom() <= box.top() + tolerance * height
-                    && box.bottom() <= lower.top() + tolerance * height
-                    && box.top() - upper.bottom() <= maximumGap * height
-                    && lower.top() - box.bottom() <= maximumGap * height && across(box, upper)
-                    && across(box, lower) && givenAfterLinesBelow(p, column, lower)) {
-                    order->remove(p);
-                    order->insert(q, k);
+                if (!givenAfterLinesBelow(p, column, lower)) {
+                    previous = q;
+                    continue;
+                }
+                const qsizetype taken = end > p + 1 && fitsBetween(run, upper, lower) ? end - p
+                    : fitsBetween(boxes.at(k), upper, lower)                          ? 1
+                                                                                      : 0;
+                if (taken > 0) {
+                    const QVector<qsizetype> moving = order->mid(p, taken);
+                    order->remove(p, taken);
+                    for (qsizetype m = 0; m < taken; ++m)
+                        order->insert(q + m, moving.at(m));
                     moved = true;
                     break;
                 }

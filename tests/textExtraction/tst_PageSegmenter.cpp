@@ -471,6 +471,12 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a line given after its column's text goes between its lines")
         << placedLines({ column('L', 0, 1), column('R', 0, 9), column('L', 3, 9), { { 'L', 2 } } })
         << (lineRange(0, 1) + lineRange(19, 19) + lineRange(12, 18) + lineRange(2, 11));
+    // The same with a name broken over three lines (17-19), the address (12) right below its
+    // last line only: the three lines go there together.
+    QTest::newRow("lines given after their column's text go between its lines together")
+        << placedLines(
+               { column('L', 0, 1), column('R', 0, 9), column('L', 5, 9), column('L', 2, 4) })
+        << (lineRange(0, 1) + lineRange(17, 19) + lineRange(12, 16) + lineRange(2, 11));
     // The left column's lines given by rows of two (0 and 2, then 1 and 3), as blocks side by
     // side may be: the line between is given before the column's text below it.
     QTest::newRow("a line given right after the line below it keeps the layout's order")
