@@ -2247,6 +2247,28 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
               return start;
           };
 
+    // A column's text beside a block (a letter's title over its names in the first column, the
+    // paragraphs of the second beside it) is no block of a row: four of its lines at least
+    // fill its measure, flush left and right, as no block of centred or ragged lines does.
+    constexpr qsizetype leastFullLines = 4;
+    const auto columnText = [&](const QVector<qsizetype> &block) {
+        if (block.size() < leastFullLines)
+            return false;
+        QVector<double> rights;
+        double left = std::numeric_limits<double>::max();
+        for (const qsizetype k : block) {
+            rights.append(boxes.at(k).right());
+            left = std::min(left, boxes.at(k).left());
+        }
+        std::nth_element(rights.begin(), rights.begin() + rights.size() / 2, rights.end());
+        const double measure = rights.at(rights.size() / 2);
+        const qsizetype full = std::count_if(block.cbegin(), block.cend(), [&](qsizetype k) {
+            const QRectF &box = boxes.at(k);
+            const double tolerance = 0.25 * box.height();
+            return box.left() - left <= tolerance && std::abs(box.right() - measure) <= tolerance;
+        });
+        return full >= leastFullLines;
+    };
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
     bool moved = false;
@@ -2401,7 +2423,8 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             const auto [cFirst, cEnd] = runs.at(c);
             const QRectF &head = boxes.at(order.at(cFirst));
             if (cEnd - cFirst < 2 || head.width() >= 0.6 * extent
-                || lines.at(order.at(cFirst)).size() < 2) {
+                || lines.at(order.at(cFirst)).size() < 2
+                || columnText(order.mid(cFirst, cEnd - cFirst))) {
                 continue;
             }
             // A block given right after the block of its row right of it goes before that one.

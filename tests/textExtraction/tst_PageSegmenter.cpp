@@ -1053,6 +1053,16 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(450, 134, 120), centredLine(450, 148, 86), centredLine(222, 134, 80),
                centredLine(226, 148, 86), textLine(300) }
         << QVector<qsizetype> { 0, 3, 4, 1, 2, 5 };
+    // A letter's first column: its title (0-2) over its names (3-4), then the second column's
+    // paragraph beside them (5-9), its lines filling the column's measure: no block of a row.
+    QVector<QVector<QRectF>> titleBesideText { centredLine(222, 134, 80),
+        centredLine(222, 148, 150), centredLine(222, 162, 60), centredLine(222, 190, 140),
+        centredLine(222, 204, 120) };
+    for (int row = 0; row < 5; ++row)
+        titleBesideText.append(centredLine(450, 134 + row * 14, 180));
+    titleBesideText.append(textLine(300));
+    QTest::newRow("a column's text beside a title over names is no block of its row")
+        << titleBesideText << QVector<qsizetype>();
     // A table of names: two rows of three blocks (centred at 150, 300 and 450), each given
     // whole, the second row's first lines set right below the first row's last ones.
     QTest::newRow("rows of blocks given whole, set close, keep their order")
