@@ -513,6 +513,13 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         }
         return widest;
     };
+    // The widest blank of a line before word w.
+    const auto widestBlankBefore = [](const QVector<QRectF> &words, qsizetype w) {
+        double widest = 0;
+        for (qsizetype v = 1; v < w; ++v)
+            widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
+        return widest;
+    };
     // The right column's edge where every line of it that starts there was run into a line of
     // the left column (a list whose entries' first lines all met the body's lines): the lines
     // wholly right of the middle then start at the entries' indent, which the gutter is
@@ -650,6 +657,16 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                 }
                 if (blank <= 0 || (atEdge && before.right() >= gutterRight - tolerance))
                     continue;
+                // A line set in another size than the right column's line it was run into at
+                // that column's edge (a title's line set larger, names set smaller, a little
+                // overfull where the left column's other lines were all run into the right
+                // one's): the blank is clearly wider than the line's own, though the right
+                // line's justified blanks may be as wide.
+                if (atEdge && std::abs(after.height() - before.height()) > smallerHeight
+                    && blank > overfullBlankRatio * widestBlankBefore(words, w)) {
+                    at = w;
+                    continue;
+                }
                 if (blank > overfullBlankRatio * widestBlankBesides(words, w))
                     at = w;
             }

@@ -511,6 +511,23 @@ void TestPageSegmenter::linesByColumn_data()
         << overfullLine
         << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
                + QVector<LinePart> { { 10, 2, 2 } });
+    // The same columns and line 10: a title's line set larger (16 high), a little overfull
+    // (to 104), run into the right column's justified line at its edge, whose blanks (11) are
+    // nearly as wide as the one between the two (16). Set in the right line's size, the two
+    // read as one line across.
+    const auto titleLine = [](double height) {
+        QVector<QVector<QRectF>> lines = placedLines({ column('L', 0, 4), column('R', 0, 4) });
+        const double top = 81 - height / 2;
+        lines.append({ QRectF(0, top, 40, height), QRectF(44, top, 60, height),
+            QRectF(120, 75, 30, 12), QRectF(161, 75, 29, 12), QRectF(201, 75, 19, 12) });
+        return lines;
+    };
+    QTest::newRow("a larger title's line run into the other column's line is cut")
+        << titleLine(16)
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 2, 3 } });
+    QTest::newRow("a line of one size with the other column's blanks stays whole")
+        << titleLine(12) << QVector<LinePart>();
     // The right column a list whose entries hang from their numbers: lines 6, 8 and 10 at the
     // column's edge (120), 7, 9 and 11 at the indent (132), beside the left column's 0-5.
     // Line 12: a left line overfull past the numbers' edge (to 121), run into an entry's line
