@@ -1275,14 +1275,11 @@ bool readPartsBetweenTheirLinesInOrder(
             if (previous >= 0) {
                 const QRectF &upper = boxes.at(order->at(previous));
                 const QRectF &lower = boxes.at(j);
-                if (!givenAfterLinesBelow(p, column, lower)) {
-                    previous = q;
-                    continue;
-                }
                 const qsizetype taken = end > p + 1 && fitsBetween(run, upper, lower) ? end - p
                     : fitsBetween(boxes.at(k), upper, lower)                          ? 1
                                                                                       : 0;
-                if (taken > 0) {
+                // Looked at only where the part fits: it walks the order given before it.
+                if (taken > 0 && givenAfterLinesBelow(p, column, lower)) {
                     const QVector<qsizetype> moving = order->mid(p, taken);
                     order->remove(p, taken);
                     for (qsizetype m = 0; m < taken; ++m)

@@ -149,6 +149,7 @@ private Q_SLOTS:
     void linesInColumnOrder();
     void linesByColumn_data();
     void linesByColumn();
+    void linesByColumnOfATallPage();
     void rowsOfBlocksInOrder_data();
     void rowsOfBlocksInOrder();
     void blocksJoinedAtTheirFirstLine_data();
@@ -936,6 +937,36 @@ void TestPageSegmenter::linesByColumn()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<LinePart>, order);
     QCOMPARE(PageSegmenter::linesByColumn(lines), order);
+}
+
+// A page of two tall columns of text that the layout gives row by row, across the gutter, under
+// a line across the page: every line is read once, each column's lines top down, in time that
+// grows with no more than the square of the lines.
+void TestPageSegmenter::linesByColumnOfATallPage()
+{
+    constexpr int rows = 10000;
+    QVector<QVector<QRectF>> lines { { QRectF(50, 80, 245, 11), QRectF(300, 80, 250, 11) } };
+    for (int row = 0; row < rows; ++row) {
+        const double top = 100 + 14 * row;
+        lines.append({ QRectF(50, top, 95, 11), QRectF(150, top, 100, 11) });
+        lines.append({ QRectF(350, top, 95, 11), QRectF(450, top, 100, 11) });
+    }
+    const QVector<LinePart> order = PageSegmenter::linesByColumn(lines);
+    QCOMPARE(order.size(), lines.size());
+    QVector<bool> read(lines.size());
+    qsizetype lastLeft = 0;
+    qsizetype lastRight = 0;
+    for (const LinePart &part : order) {
+        QCOMPARE(part.first, 0);
+        QCOMPARE(part.count, lines.at(part.line).size());
+        QVERIFY(!read.at(part.line));
+        read[part.line] = true;
+        if (part.line == 0)
+            continue;
+        qsizetype &last = part.line % 2 ? lastLeft : lastRight;
+        QVERIFY(part.line > last);
+        last = part.line;
+    }
 }
 
 // A line of two words centred on centre, its top at top, 11 units high (y pointing down).
