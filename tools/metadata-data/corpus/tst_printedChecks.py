@@ -152,6 +152,8 @@ class PrintedChecks(unittest.TestCase):
             ("a conference abstract under its meeting", Paper("new24-abstract", True), False),
             ("an optics letter's preprint citing its journal", Paper("new12-optics", True), True),
             ("a published optics letter", Paper("new12-optics", False), False),
+            ("a geoscience preprint citing its journal", Paper("new25-geo", True), True),
+            ("a published geoscience paper", Paper("new25-geo", False), False),
             ("a page that names no meeting", Paper("new32-blocks", False, True), True),
             ("a page that names its workshop", Paper("new32-blocks", False, False), False),
         ]
