@@ -182,6 +182,16 @@ bool breaksNameAtHyphen(const QString &word, const Token &next)
         && !AuthorLineParser::isInnerParticle(rest);
 }
 
+// Whether a pair of initials broken after its hyphen at a line's end ("W.-" then "L. Chang",
+// "J.-" then "h. Park"), the hyphen at index hyphen of tokens, goes on with the next token, the
+// second initial.
+bool breaksInitialsAtHyphen(const QVector<Token> &tokens, int hyphen, const Token &next)
+{
+    return hyphen >= 2 && tokens.at(hyphen).text == "-"_L1 && tokens.at(hyphen - 1).text == "."_L1
+        && tokens.at(hyphen - 2).text.size() == 1 && tokens.at(hyphen - 2).text.front().isUpper()
+        && (next.layout & Token::NewLine) && next.text.size() == 1 && next.text.front().isLetter();
+}
+
 // Whether a family name of two broken at its own hyphen at a line's end ("Pacheco-" then
 // "Quispe") goes on with the next token: the hyphen stays, without a blank after it.
 bool breaksCompoundAtLineEnd(const QString &word, const Token &next)
@@ -1825,6 +1835,10 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
             continue;
         }
         if (!tokens.isEmpty() && breaksCompoundAtLineEnd(tokens.last().text, token)) {
+            tokens.last().text += token.text;
+            continue;
+        }
+        if (breaksInitialsAtHyphen(tokens, int(tokens.size()) - 1, token)) {
             tokens.last().text += token.text;
             continue;
         }
@@ -4968,6 +4982,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
+    // A pair of initials broken after its hyphen ("..., W.-" then "L. Chang 2 , ...") goes on
+    // at the next line, which opens with the second initial in the first one's size.
+    const auto hyphenatedInitialsGoOnAt = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = line + 1;
+        if (tokens.count() < 3 || next >= lineCount)
+            return -1;
+        const TokenLine &below = annotated.lines.at(next);
+        return below.count() >= 2 && below.at(1).text == "."_L1 && !citation.at(next)
+                && !floats.at(next)
+                && std::abs(below.at(0).relativeSize - tokens.at(tokens.count() - 3).relativeSize)
+                    < nearlySameSize
+                && breaksInitialsAtHyphen(tokens.tokens, tokens.last, below.at(0))
+            ? next
+            : -1;
+    };
     // The line that opens with a writing group's label ends with the first words of a family
     // name of two broken at its own hyphen ("..., group: Wiremu Nakamura-" then "Lindt 1 ,").
     const auto writingGroupCompoundBreaks = [&](int line) {
@@ -5890,9 +5920,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 // finds it ("AND SEO-" then "YEON PARK").
                 if (listLine) {
                     const int broken = hyphenatedNameGoesOnAt(last);
+                    const int initials = hyphenatedInitialsGoOnAt(last);
                     if (next < 0)
-                        next = broken;
+                        next = broken >= 0 ? broken : initials;
                     hyphenated = hyphenated || (broken >= 0 && next == broken)
+                        || (initials >= 0 && next == initials)
                         || (next == last + 1 && writingGroupCompoundBreaks(last));
                 }
                 // A list of names goes on too on a line that opens with its separator ("J. Ma,

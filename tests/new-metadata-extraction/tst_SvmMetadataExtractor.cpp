@@ -2363,6 +2363,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Interpretable Model with Limited Supervision"_s
         << QStringList { u"Hyun-woo Jeong"_s, u"Zsuzsanna T\u00F3th-Farkas"_s,
                u"Kavitha Quintana"_s };
+    QTest::newRow("a pair of initials broken after its hyphen at a line's end is whole")
+        << u"<size 14>Composite Materials: Distributed\nCharacterization over Decades\n<size 11>"
+           "The European Soil Carbon Consortium\n<size 8>Writing group: R. M. Ferraro <size 5>1,2 "
+           "<size 8>, R. van \u2019t Hof <size 5>2 <size 8>, W.-\nL. Chang <size 5>2 <size 8>, "
+           "Y. J. Zamora <size 5>1 <size 8>, J. L. Mart\u00EDn-Pe\u00F1a <size 5>1 <size 8>,\n"
+           "A. Dubois <size 5>2\n1 <size 7>Universit\u00E0 di Bologna, Bologna, Italy\n<size 8>"
+           "Abstract the method and the experiments in turn, and"_s
+        << QList<int> { 2, 2, -1, 1, 1, 1, -1, -1 }
+        << u"Composite Materials: Distributed Characterization over Decades"_s
+        << QStringList { u"R M Ferraro"_s, u"R van \u2019t Hof"_s, u"W-L Chang"_s, u"Y J Zamora"_s,
+               u"J L Mart\u00EDn-Pe\u00F1a"_s, u"A Dubois"_s };
+    QTest::newRow("a pair of initials broken after its hyphen before a second in lower case")
+        << u"Deep learning of glaciers\nJane Doe, J.-\nh. Park, Wei Zhang\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s, u"J-h Park"_s, u"Wei Zhang"_s };
     QTest::newRow("a writing group's label alone on its line is no name")
         << u"Deep learning of glaciers\nThe Andean Glacier Monitoring Network\nWriting group:\n"
            "Juan Carlos Hashimoto 1,2 , Tamsin Zamora 2 ,\nWei Zhang 1\n"
