@@ -5029,16 +5029,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // A run of several lines that ends with the list's "and" or comma goes on at the next line
     // in its size that reads as names ("..., Nikos Ferreira-Lund [0000-...] 1 and" then "Wei
-    // Zwierzchowski [0001-...] 2,3"), which the classifiers left out.
+    // Zwierzchowski [0001-...] 2,3"), which the classifiers left out. Raised marks pull a
+    // line's size down as they fill it ("Lindiwe Weber 2 , Gintaras O'Brien 1,2" below a line
+    // of one name): the last name's word above and the first word below tell the size too.
     const auto listEndsBelowAt = [&](int line) {
         const int next = wordLine(line, 1);
         constexpr int mostLinesApart = 2;
         if (next < 0 || next - line > mostLinesApart || !endsWithSeparator(line))
             return -1;
         const TokenLine &tokens = annotated.lines.at(next);
+        const TokenLine &above = annotated.lines.at(line);
+        int lastWord = above.count() - 1;
+        while (lastWord >= 0 && !above.at(lastWord).text.front().isLetter())
+            --lastWord;
+        const bool inSize = std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+            || (lastWord >= 0
+                && std::abs(tokens.at(0).relativeSize - above.at(lastWord).relativeSize)
+                    < nearlySameSize);
         return lineLabels.at(next) == LineClassifier::OtherLine && !citation.at(next)
-                && !floats.at(next) && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
-                && readsAsNames(tokens, annotated.tokenFeatures)
+                && !floats.at(next) && inSize && readsAsNames(tokens, annotated.tokenFeatures)
                 && !parser.parse(tokens, annotated.tokenFeatures).isEmpty()
             ? next
             : -1;
@@ -5931,7 +5940,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 // ..., N. Mwangi" then "& Y. H. Fujita").
                 if (next < 0 && (last > i || holdsSeparator(last)))
                     next = listGoesOnAt(last);
-                if (next < 0 && last > i)
+                // A writing group's label opens a list of its own: its line alone ends with
+                // the separator before the next member ("Members of the writing group: Jane
+                // Doe 1 ," then "John Roe 2 , ...").
+                if (next < 0 && (last > i || opensWithWritingGroup(annotated.lines.at(i))))
                     next = listEndsBelowAt(last);
                 // So does a list's last name that a line of the run breaks after its particle
                 // ("YERLAN" then "A. \u010CERM\u00C1KOV\u00C1, ... AND CIAR\u00C1N F. MAC" then

@@ -2363,6 +2363,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Interpretable Model with Limited Supervision"_s
         << QStringList { u"Hyun-woo Jeong"_s, u"Zsuzsanna T\u00F3th-Farkas"_s,
                u"Kavitha Quintana"_s };
+    QTest::newRow("a writing group's line of one name goes on below its members' many marks")
+        << u"<size 14>How Molecular Is Representation\nof Crop Yields?\n<size 11>The "
+           "Mediterranean Drylands Consortium\n<size 8>Members of the writing group: Anna Maria "
+           "van \u2019t Veer <size 5>1 <size 8>,\nLindiwe Weber <size 5>2 <size 8>, Gintaras "
+           "O\u2019Brien <size 5>1,2\n1 <size 7>Department of Chemistry, University of Alberta, "
+           "Edmonton,\nCanada\n<size 8>Abstract the method and the experiments in turn, and"_s
+        << QList<int> { 2, 2, 1, -1, -1, -1, -1, -1 }
+        << u"How Molecular Is Representation of Crop Yields?"_s
+        << QStringList { u"Anna Maria van \u2019t Veer"_s, u"Lindiwe Weber"_s,
+               u"Gintaras O\u2019Brien"_s };
     QTest::newRow("a pair of initials broken after its hyphen at a line's end is whole")
         << u"<size 14>Composite Materials: Distributed\nCharacterization over Decades\n<size 11>"
            "The European Soil Carbon Consortium\n<size 8>Writing group: R. M. Ferraro <size 5>1,2 "
