@@ -1110,9 +1110,10 @@ bool isNameSign(const QString &text)
 bool separatesNames(const QString &text)
 {
     // A closing parenthesis run together with the comma after it, as a membership's ends
-    // ("(Member, IEEE), Ottokar"), separates too.
-    const bool closedThenComma
-        = text.size() == 2 && text.front() == u')' && (text.back() == u',' || text.back() == u';');
+    // ("(Member, IEEE), Ottokar"), separates too, and so does a suffix's full stop run together
+    // with it ("WHITAKER SR., CARLOS").
+    const bool closedThenComma = text.size() == 2 && (text.front() == u')' || text.front() == u'.')
+        && (text.back() == u',' || text.back() == u';');
     return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || closedThenComma;
 }

@@ -525,6 +525,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"JUAN CARLOS VILHJ\u00C1LMSD\u00D3TTIR"_s, u"CERYS J FALEOLO"_s,
                u"YERLAN A \u010CERM\u00C1KOV\u00C1"_s, u"SEUNG C BAEK"_s,
                u"CIAR\u00C1N F MAC GIOLLA PH\u00C1DRAIG"_s };
+    QTest::newRow("a name in capitals broken before its family name and suffix")
+        << u"Deep learning\nCORMAC FITZGERALD, TUDOR HASHIMOTO, JAMES\n"
+           "WHITAKER SR., CARLOS EDUARDO OLIVEIRA SANTOS AND AMINE BEN HAMIDA\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"CORMAC FITZGERALD"_s, u"TUDOR HASHIMOTO"_s, u"JAMES WHITAKER"_s,
+               u"CARLOS EDUARDO OLIVEIRA SANTOS"_s, u"AMINE BEN HAMIDA"_s };
     QTest::newRow("a name in capitals broken before its elided family name")
         << u"Deep learning\nLEILA OKONKWO-BRIGHT, SULEV MART\u00CDNEZ, MARIA GRAZIA\n"
            "DELL\u2019ORTO, BEATRIZ RUIZ AND DAGRUN LOWE\nbody"_s
