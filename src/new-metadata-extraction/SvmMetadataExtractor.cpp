@@ -5123,6 +5123,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         if (countryWords && country)
             return -1;
+        // A generational suffix last on the line, maybe with its full stop, ends the name before
+        // it: the next line opens a name of its own ("Robert E. Lawson Jr." then "Birgit K."
+        // then "Featherstonehaugh").
+        static const QSet<QString> suffixes { u"jr"_s, u"jnr"_s, u"sr"_s, u"snr"_s, u"ii"_s,
+            u"iii"_s, u"iv"_s };
+        const int suffix = tokens.count() - (tokens.at(tokens.count() - 1).text == "."_L1 ? 2 : 1);
+        if (suffix > 0 && suffixes.contains(tokens.at(suffix).text.toLower()))
+            return -1;
         // So may the next line, whose country the name lists shadow ("Villeurbanne" then
         // "France"): below a word that is no given name it ends the address.
         const TokenLine &nextLine = annotated.lines.at(next);

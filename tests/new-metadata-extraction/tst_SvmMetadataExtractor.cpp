@@ -4240,6 +4240,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Thi Minh Anh Nguyen"_s, u"Shin\u2019ichi Nakamura"_s };
+    QTest::newRow("a name that ends in its suffix over a name broken after its initial")
+        << u"<size 18>Deep learning\n<size 14>Adaeze H. V\u00F5\nRobert E. Lawson Jr.\nBirgit K.\n"
+           "Featherstonehaugh \u2020\n<size 12>Seoul National University\nSeoul, Korea"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Adaeze H V\u00F5"_s, u"Robert E Lawson"_s,
+               u"Birgit K Featherstonehaugh"_s };
     QTest::newRow("a mark between a block line's names parts two persons")
         << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France\n"
            "<size 14>A. Dvo\u0159\u00E1kov\u00E1 1 T. M. Nguyen 2\n<size 12>KAIST\n"
