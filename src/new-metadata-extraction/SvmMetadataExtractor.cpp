@@ -4942,6 +4942,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool articleAfterPrefix = prefixLast && following.count() > 1
             && AuthorLineParser::isIrishNamePart(
                 TokenLine(tokens.tokens, tokens.last, following.last), 1);
+        // An academic or a knight's title alone after the line's last separator, maybe with
+        // its full stop, titles the whole name that opens the next line ("..., Bogdan
+        // Ni\u0163\u0103 b,e and Dr." then "Jun Han b, MSc (Researcher)").
+        const int titleEnd = tokens.at(tokens.count() - 1).text == "."_L1 ? 2 : 1;
+        const bool titleAloneLast = partStart > 0 && partStart == tokens.count() - titleEnd
+            && restEnd > 0 && wordsAfter >= 1 && wordsAfter <= mostNameWords
+            && opensWithKnight(
+                TokenLine(tokens.tokens, tokens.first + partStart, following.last), 0)
+            && !namesPlace(following, 0, restEnd);
+        if (titleAloneLast)
+            return next;
         return (endsWithNamePart(tokens) || countryWordOpensName)
                 && (opensWithNamePart(following) || articleAfterPrefix) && !wholeNameBefore
                 && !acronymBelow && !affiliationBefore

@@ -4022,6 +4022,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Folake L Ndlovu-Smit"_s, u"Meenakshi A Wright"_s,
                u"Dmitri L Ashworth-Pennington"_s, u"Saoirse R Schwarz-Weber"_s };
+    // An academic title alone at the line's end titles the whole name on the next line, which
+    // the classifiers may leave out.
+    QTest::newRow("a doctor's title alone before the break titles the name below")
+        << u"<size 18>Deep learning\n<size 10>Sir L. Castle c,e, MD (Researcher), Dr Vesna "
+           "Abdullah b,c, PhD, Dr\nBotond Popa a,b (Supervisor), Sir Tuan C. Wu b,d, MD, Prof. "
+           "Youssef F.\nAit Ouahmane d, Liesel Visser a,b, PhD (Co-ordinator), Bogdan "
+           "Ni\u0163\u0103 b,e and Dr.\nJun Han b, MSc (Researcher)\n<size 8>a Physical Science "
+           "and Engineering Division, Universit\u00E0 di Roma La Sapienza, Roma, Italy"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"L Castle"_s, u"Vesna Abdullah"_s, u"Botond Popa"_s, u"Tuan C Wu"_s,
+               u"Youssef F Ait Ouahmane"_s, u"Liesel Visser"_s, u"Bogdan Ni\u0163\u0103"_s,
+               u"Jun Han"_s };
     // Grouped addresses: a group's two affiliations, each broken over two lines, stand in
     // italics between its names and the next group's.
     QTest::newRow("a group's names below four lines of the group before's affiliations are read")
