@@ -14007,6 +14007,24 @@ NEW30_CREDIT = ["Conceptualization, Methodology, Software", "Data curation, Writ
                 "Visualization, Investigation", "Supervision", "Writing - Review \\& Editing, Funding acquisition"]
 
 
+def amsart_running_title(title):
+    """The short form of a title that amsart's odd sheets set in capitals as their running head,
+    the sheet's number at its end, or "" for the title itself: a title much longer than the head's
+    measure would run past the sheet's edges and hide the number, so authors give it its part
+    before the colon or its first words."""
+    if len(title) <= 90:
+        return ""
+    head = title.split(":")[0].strip()
+    if len(head) <= 60:
+        return head
+    words = []
+    for w in head.split():
+        if len(" ".join(words + [w])) > 60:
+            break
+        words.append(w)
+    return " ".join(words)
+
+
 def new30_amsart(p):
     """amsart with many authors, whose "AND" before the last falls across the lines of capitals:
     each \\author with its \\address, now and then two addresses or a \\curraddr, one or two
@@ -14055,9 +14073,11 @@ def new30_amsart(p):
                   + g.choice([" on the occasion of his 65th birthday", ", with admiration", ""]) + "}"
                   if g.random() < 0.12 else "")
     years = [y for y in (2000, 2010, 2020) if y <= p.year] or [2000]
+    head = amsart_running_title(p.title)
+    head = "[" + tex(head) + "]" if head else ""
     doc = ["\\documentclass[" + g.choice(["10pt", "11pt", "12pt"]) + "]{amsart}", preamble_common(p),
            "\\usepackage{amssymb}", hyperref_lines(p), logo, "\\begin{document}",
-           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\title" + head + "{" + tex(p.title) + "}", "\n".join(auth),
            ("\\thanks{" + p.funding + "}") if p.funding and g.random() < 0.5 else "", dedication,
            "\\date{" + g.choice([p.dates_line(), MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year), ""])
            + "}",

@@ -53,6 +53,21 @@ class PrintedChecks(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(gen.number_printed(text, volume, issue), printed)
 
+    def test_amsart_running_title(self):
+        rows = [
+            # (what the row shows, title, running title)
+            ("a title that fits the head", "Towards Efficient Models of Power Grids", ""),
+            ("a long title's part before its colon",
+             "Molecular Regression of Power Grids: Methods and Applications in Sparse Sensor Settings "
+             "of Social Networks", "Molecular Regression of Power Grids"),
+            ("a long title's first words, cut between words",
+             "Towards Molecular Estimation of Glacier Retreat and Financial Time Series in the Presence "
+             "of Outliers Using Scalable Segmentation", "Towards Molecular Estimation of Glacier Retreat and"),
+        ]
+        for what, title, head in rows:
+            with self.subTest(what):
+                self.assertEqual(gen.amsart_running_title(title), head)
+
     def test_issue(self):
         class Paper:
             volume, issue = 95, 2
