@@ -5252,7 +5252,32 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (initialsOnly && endsInInitial)
                 || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
-        return afterParticle || lastWordAlone || restAlone ? next : -1;
+        // Two given names of the lists alone before the break, a block's name wrapped at its
+        // measure, go on with the two words below them where the page spells the four in a row
+        // elsewhere, not broken there, as a reference format or a running head gives the name
+        // ("Carlos Eduardo" then "Oliveira Santos", which the classifiers may leave out): two
+        // whole names one a line ("Petra Santos" then "Bahram Tamm", maybe listed so twice) are
+        // never printed so.
+        const auto spelledInRow = [&]() {
+            const QVector<Token> &all = tokens.tokens;
+            const QString words[] = { tokens.at(0).text, tokens.at(1).text, following.at(0).text,
+                following.at(1).text };
+            for (int t = 0; t + 3 < all.size(); ++t) {
+                if (t == tokens.first || (all.at(t + 2).layout & Token::NewLine))
+                    continue;
+                bool same = true;
+                for (int w = 0; w < 4 && same; ++w)
+                    same = all.at(t + w).text == words[w];
+                if (same)
+                    return true;
+            }
+            return false;
+        };
+        const bool givenNamesAlone = wordsBefore == 2 && tokens.count() == 2
+            && annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_FirstName)
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
+            && wordsAfter == 2 && restEnd == 2 && marksOnly && spelledInRow();
+        return afterParticle || lastWordAlone || restAlone || givenNamesAlone ? next : -1;
     };
     // A block of several names wraps its first one before the list goes on ("Nurul Huda
     // binti" then "Ismail and Ottokar" then "Fontaine"): after a line that ends in a particle

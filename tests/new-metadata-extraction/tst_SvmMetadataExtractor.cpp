@@ -4260,6 +4260,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Adaeze H V\u00F5"_s, u"Robert E Lawson"_s,
                u"Birgit K Featherstonehaugh"_s };
+    // Two given names alone over two words that the classifiers leave out are one name where
+    // the page spells the four in a row, as acmart's reference format does.
+    QTest::newRow("a block's two given names over the family name the reference format gives")
+        << u"<size 18>Deep learning\n<size 14>Li Abdullah\n<size 12>Dresden, Germany\n"
+           "<size 14>Carlos Eduardo\nOliveira Santos\nKwame\nAsante-Mensah\n<size 10>Li "
+           "Abdullah, Carlos Eduardo Oliveira Santos, and Kwame Asante-Mensah. 2024. Deep "
+           "learning."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Li Abdullah"_s, u"Carlos Eduardo Oliveira Santos"_s,
+               u"Kwame Asante-Mensah"_s };
     QTest::newRow("a mark between a block line's names parts two persons")
         << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France\n"
            "<size 14>A. Dvo\u0159\u00E1kov\u00E1 1 T. M. Nguyen 2\n<size 12>KAIST\n"
