@@ -3294,6 +3294,18 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
         overVolume = PublicationJournalExtractor2::NameWithAcronymOverIssueLine(
             GetLinesAsTextForCitation(1));
+    // The acronym before the dash may be a word of the listed name ("BBA - Molecular and Cell
+    // Biology of Lipids"): then the head's line is named whole.
+    if (!overVolume.isEmpty() && listedAs(overVolume) == GetJournals().cend()) {
+        for (const QString &line : GetLinesAsTextForCitation(1)) {
+            const QString whole = line.simplified();
+            if (whole.size() > overVolume.size() && whole.endsWith(overVolume, Qt::CaseInsensitive)
+                && listedAs(whole) != GetJournals().cend()) {
+                overVolume = whole;
+                break;
+            }
+        }
+    }
     // A head may print the journal's subtitle on odd pages and its name on even ones: a name
     // the list lacks over page 1's volume line gives way to a known one over page 2's.
     if (!overVolume.isEmpty() && listedAs(overVolume) == GetJournals().cend()) {

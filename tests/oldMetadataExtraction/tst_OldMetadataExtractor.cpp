@@ -156,7 +156,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "8,Sweden,,,,\n"
               "9,\"Psychology, Crime & Law\",Social Science,,,\n"
               "10,EPL,Physics,,,\n"
-              "11,NanoEthics,Science,,,Nanoethics\n");
+              "11,NanoEthics,Science,,,Nanoethics\n"
+              "12,AMT - Alpine Meadow Things,Biology,,,\n");
     return true;
 }
 
@@ -2773,6 +2774,9 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
         << QStringList { u"Journal of High Energy Physics"_s } + volumeLine + body
         << u"Journal of High Energy Physics"_s;
+    QTest::newRow("known name that opens with an acronym and a dash, in capitals")
+        << QStringList { u"AMT - ALPINE MEADOW THINGS"_s } + volumeLine + body << QStringList {}
+        << u"AMT - Alpine Meadow Things"_s;
     QTest::newRow("name over the volume line that the list lacks on both pages")
         << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
         << QStringList { u"Review of Modelling Things"_s } + volumeLine + body
