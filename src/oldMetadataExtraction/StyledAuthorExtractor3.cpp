@@ -117,14 +117,14 @@ QVector<QVector<Line>> splitBlocks(const QVector<QVector<Line>> &blocks, const Q
 }
 
 // Whether a word names an institution or a part of one ("University", "Universidade",
-// "Uniwersytet", "\u00dcniversitesi", "Department", "Institution").
+// "Uniwersytet", "\u00dcniversitesi", "Department", "Departamento", "Institution").
 bool isInstitutionWord(const QString &word)
 {
-    static const QSet<QString> words { u"Department"_s, u"Dept."_s, u"Institute"_s,
-        u"Institution"_s, u"Institut"_s, u"Instituto"_s, u"Istituto"_s, u"School"_s,
-        u"Faculty"_s, u"Faculdade"_s, u"Facultad"_s, u"College"_s, u"Laboratory"_s,
-        u"Laboratories"_s, u"Laboratoire"_s, u"Laboratorio"_s, u"Centre"_s, u"Center"_s,
-        u"Division"_s };
+    static const QSet<QString> words { u"Department"_s, u"Departamento"_s, u"D\u00e9partement"_s,
+        u"Dipartimento"_s, u"Dept."_s, u"Institute"_s, u"Institution"_s, u"Institut"_s,
+        u"Instituto"_s, u"Istituto"_s, u"School"_s, u"Faculty"_s, u"Faculdade"_s, u"Facultad"_s,
+        u"College"_s, u"Laboratory"_s, u"Laboratories"_s, u"Laboratoire"_s, u"Laboratorio"_s,
+        u"Centre"_s, u"Center"_s, u"Division"_s };
     return words.contains(word) || word.startsWith(u"Univers"_s) || word.startsWith(u"Uniwersyt"_s)
         || word.startsWith(u"\u00dcniversite"_s);
 }

@@ -181,6 +181,11 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Institution, Woods Hole, MA, USA"_s, 12),
                line(u"Thomas van \u2019t Hof"_s, 12) }
         << Texts { u"Mohammed Vainio"_s, u"Thomas van \u2019t Hof"_s };
+    QTest::newRow("the same with the department named in its own language") << QVector<Line> {
+        Title, line(u"N. J\u00e4rvinen-Lahti"_s, 12),
+        line(u"Departamento de F\u00edsica, Woods Hole Oceanographic"_s, 12),
+        line(u"Institution, Woods Hole, MA, USA"_s, 12), line(u"Thomas van \u2019t Hof"_s, 12)
+    } << Texts { u"N. J\u00e4rvinen-Lahti"_s, u"Thomas van \u2019t Hof"_s };
     // A letter's names at its foot, each with its address, the institution's name going on
     // at the next line: after a word broken at its hyphen, or with the town up to the country.
     QTest::newRow("an institution's name that goes on at the next line, its address with it")
@@ -284,7 +289,9 @@ void TestStyledAuthorExtractor3::names()
     QFETCH(QVector<Line>, lines);
     QFETCH(Texts, names);
 
-    StyledAuthorExtractor3 extractor({}, {}, {}, {});
+    // A department's own piece in another language ("Departamento de F\u00edsica"), which
+    // the program's name patterns reject, is dropped here by a skip word.
+    StyledAuthorExtractor3 extractor({}, {}, { u"Departamento"_s }, {});
     extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s, u"Turkey"_s });
     QCOMPARE(extractor.Extract(lines), names);
 }
