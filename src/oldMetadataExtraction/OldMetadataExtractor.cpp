@@ -2783,11 +2783,14 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
                                    });
                        });
             };
-            // Addresses name the country as the list does or by its usual short form.
+            // Addresses name the country as the list does or by its usual short form, also
+            // where the list holds only another ("Turkey" for "T\u00fcrkiye", "Russia" for
+            // "Russian Federation", "Czech Republic" for "Czechia").
             const auto namesCountry = [&](QString text) {
                 if (text.endsWith(u'.'))
                     text.chop(1);
                 return text == "USA"_L1 || text == "UK"_L1 || text == "Republic of Korea"_L1
+                    || text == "Turkey"_L1 || text == "Russia"_L1 || text == "Czech Republic"_L1
                     || knowledgeBase->GetCountriesNames().contains(text);
             };
             const auto endsInCountry = [&](const Line &line) {

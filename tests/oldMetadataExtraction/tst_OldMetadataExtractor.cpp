@@ -3195,6 +3195,14 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
                u"Sweden"_s, u"Title 2"_s, u"Body"_s }
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
                u"Tomas Lind and Eva Holm"_s, u"Stockholms universitet, Stockholm,"_s, u"Sweden"_s };
+    // The country list names it "T\u00fcrkiye", as few addresses do.
+    QTest::newRow("no abstract: a cover's names go on atop the next page up to Turkey")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s }
+        << QStringList { u"Wanjiru M\u00fcller"_s, u"Physics Division, Bo\u011fazi\u00e7i"_s,
+               u"\u00dcniversitesi, \u0130stanbul, Turkey"_s, u"Title 2"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
+               u"Wanjiru M\u00fcller"_s, u"Physics Division, Bo\u011fazi\u00e7i"_s,
+               u"\u00dcniversitesi, \u0130stanbul, Turkey"_s };
     QTest::newRow("no abstract: names atop the next page without an address in its country stay")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s }
         << QStringList { u"Reviewed by Tomas Lind"_s, u"Approved by Eva Holm"_s, u"Body"_s }
