@@ -2818,18 +2818,27 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
                 coverEnd = endsInCountry(lines.at(k));
             // A cover whose groups of names and addresses fill it, ending in an address in its
             // country, goes on at the top of the next page in their size, up to an address in
-            // its country, before the running head or the text below them.
-            if (!coverEnd && (i + 1 < lines.size() || !endsInCountry(lines.at(i))))
+            // its country, before the running head or the text below them. The page may also
+            // break the last address itself ("..., Woods Hole Oceanographic" over "Institution,
+            // Woods Hole, MA, USA" atop the next page, or "..., Woods Hole, MA," over "USA"):
+            // its rest up to the country is enough. An address of one piece ("Institute of
+            // Things") may be whole.
+            const bool addressBroken = i + 1 == lines.size() && !endsInCountry(lines.at(i))
+                && lines.at(i).GetText().contains(u',');
+            if (!coverEnd && !addressBroken
+                && (i + 1 < lines.size() || !endsInCountry(lines.at(i))))
                 return lines.mid(0, i + 1);
             if (GetNumberOfPages() > 1) {
-                const QVector<Line> next = GetLines(2, authorTitleMaxLines, true);
-                qsizetype run = 0;
+                // After the page's last line, so that a country alone follows its comma.
+                const QVector<Line> next
+                    = QVector<Line> { lines.last() } + GetLines(2, authorTitleMaxLines, true);
+                qsizetype run = 1;
                 while (run < next.size() && coverLine(next, run, lines.last()))
                     ++run;
-                while (run > 0 && !endsInCountry(next.at(run - 1)))
+                while (run > 1 && !endsInCountry(next.at(run - 1)))
                     --run;
-                if (run >= 2)
-                    lines += next.mid(0, run);
+                if (run - 1 >= (addressBroken ? 1 : 2))
+                    lines += next.mid(1, run - 1);
             }
             return lines;
         }

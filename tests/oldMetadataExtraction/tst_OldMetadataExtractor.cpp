@@ -3195,6 +3195,26 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
                u"Sweden"_s, u"Title 2"_s, u"Body"_s }
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
                u"Tomas Lind and Eva Holm"_s, u"Stockholms universitet, Stockholm,"_s, u"Sweden"_s };
+    // The page breaks the cover's last address: its rest stands atop the next page.
+    QTest::newRow("no abstract: a cover's address broken by the page goes on atop the next")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
+               u"Tomas Lind"_s, u"Institute of Marine Research, Stockholms"_s }
+        << QStringList { u"universitet, Stockholm, Sweden"_s, u"Eva Holm"_s,
+               u"Institute of Things, Stockholm, Sweden"_s, u"Title 2"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
+               u"Tomas Lind"_s, u"Institute of Marine Research, Stockholms"_s,
+               u"universitet, Stockholm, Sweden"_s, u"Eva Holm"_s,
+               u"Institute of Things, Stockholm, Sweden"_s };
+    QTest::newRow("no abstract: a cover's country alone atop the next page")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Tomas Lind"_s,
+               u"Institute of Things, Stockholm,"_s }
+        << QStringList { u"Sweden"_s, u"Title 2"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Tomas Lind"_s,
+               u"Institute of Things, Stockholm,"_s, u"Sweden"_s };
+    QTest::newRow("no abstract: a cover's last address not gone on atop the next page stays")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm,"_s }
+        << QStringList { u"Introduction to the problem of things"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm,"_s };
     // The country list names it "T\u00fcrkiye", as few addresses do.
     QTest::newRow("no abstract: a cover's names go on atop the next page up to Turkey")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s }
