@@ -3627,8 +3627,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         // Where the classifiers left the title out and labelled a box's name title in its
         // place, the page's largest lines above that name are the title.
+        int labelled = -1;
+        const int labelledEnd = titleEnd;
         if (titleEnd >= 0) {
-            int labelled = titleEnd;
+            labelled = titleEnd;
             while (labelled > 0 && lineLabels.at(labelled - 1) == LineClassifier::TitleLine)
                 --labelled;
             const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
@@ -3662,13 +3664,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (int k = titleEnd + 1; k < i && !beside; ++k)
                 beside = sized(k, i) && nameLine(k);
             // So is the first box set alone in its row: the next row's first name follows its
-            // affiliation and e-mail, set smaller.
+            // affiliation and e-mail, set smaller, or in the name's size where the affiliation
+            // names its institution (a cover's groups, each name over its address).
             constexpr int mostBoxLines = 5;
             for (int k = i + 1, smaller = 0; k < lineCount && smaller <= mostBoxLines && !beside;
                  ++k) {
-                if (holdsNoWord(annotated.lines.at(k))
-                    || wordSize(annotated.lines.at(k))
-                        < wordSize(annotated.lines.at(i)) - nearlySameSize) {
+                const TokenLine &box = annotated.lines.at(k);
+                if (holdsNoWord(box)
+                    || wordSize(box) < wordSize(annotated.lines.at(i)) - nearlySameSize
+                    || (sized(k, i)
+                        && namesInstitutionFrom(box, box.first, annotated.tokenFeatures))) {
                     ++smaller;
                     continue;
                 }
@@ -3677,6 +3682,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             if (beside)
                 lineLabels[i] = LineClassifier::AuthorLine;
+        }
+        // The lines labelled title in those names' size around them (a cover's date and
+        // addresses, each group a name over its address) are no title's either.
+        if (titleEnd >= 0 && titleEnd < labelled) {
+            bool names = false;
+            for (int k = labelled; k <= labelledEnd; ++k)
+                names = names || lineLabels.at(k) == LineClassifier::AuthorLine;
+            for (int k = labelled; names && k <= labelledEnd; ++k) {
+                if (lineLabels.at(k) == LineClassifier::TitleLine)
+                    lineLabels[k] = LineClassifier::OtherLine;
+            }
         }
     }
     // A student's paper gives the names right above the course's code and title ("PHIL 240:

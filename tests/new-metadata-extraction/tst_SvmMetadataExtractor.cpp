@@ -4123,6 +4123,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
         << u"Towards Causal Deconvolution of Soil Moisture"_s
         << QStringList { u"Susan Watanabe"_s, u"Friedrich von der Heyde"_s };
+    // A report's cover sets its date and each name over its address in one size: the lines
+    // around the name labelled title are no title's either (the rules find the title, the
+    // date between it and the names).
+    QTest::newRow("a cover's name labelled title where the classifiers left the title out")
+        << u"<size 25>URBAN TRAFFIC NETWORKS\n<size 17>August 2001\nNurul Huda binti Hassan\n"
+           "Department of Electrical and Computer Engineering,\nRadboud University, Nijmegen, "
+           "The Netherlands\nMilica R. Williams\nDepartment of Electrical and Computer "
+           "Engineering,\nUniwersytet Jagiello\u0144ski, Krak\u00F3w, Poland"_s
+            + body + body + body + body + body
+        << (QList<int> { -1, -1, 2 } + QList<int>(15, -1)) << QString()
+        << QStringList { u"Nurul Huda binti Hassan"_s, u"Milica R Williams"_s };
     // A name wrapped inside its box, the family name's word alone below the given names; the
     // reading may give the whole names of the boxes beside it between them.
     QTest::newRow("a name wrapped inside its author box")
