@@ -3364,14 +3364,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s, u"on"_s,
         u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s, u"using"_s, u"Using"_s };
     // A symbol that ends the title's phrase on a line of its own ("... adaptive approach in"
-    // over "R2"), which holds no word.
+    // over "R2", "... AT SCALE IN" over "L2" in a title in capitals), which holds no word.
     const auto endsPhraseWithSymbol = [&](int line, int titleLine) {
         const TokenLine &above = annotated.lines.at(titleLine);
         const TokenLine &tokens = annotated.lines.at(line);
         constexpr int mostSymbolTokens = 2;
         return titleLine == line - 1 && above.count() > 1
-            && phraseGoesOn.contains(above.at(above.count() - 1).text) && tokens.count() > 0
-            && tokens.count() <= mostSymbolTokens && tokens.at(0).text.front().isLetter();
+            && phraseGoesOn.contains(above.at(above.count() - 1).text.toLower())
+            && tokens.count() > 0 && tokens.count() <= mostSymbolTokens
+            && tokens.at(0).text.front().isLetter();
     };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)

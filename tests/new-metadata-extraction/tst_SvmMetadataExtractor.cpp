@@ -981,6 +981,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards robust synthesis of rainfall extremes from noisy observations using "
            "adaptive approach in R2"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a symbol alone below a title's line in capitals that ends in a preposition")
+        << u"<size 17>VARIATIONAL TRIANGULATION\nFOR BIRD MIGRATION AT SCALE IN\nL2\n<size "
+           "14>Optimizaci\u00F3n del consumo de agua en riego\n<size 11>Jane Doe 1 , Wei Zhang "
+           "2\n<size 7>1 Kyoto University, Kyoto, Japan"_s
+            + body + body + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"VARIATIONAL TRIANGULATION FOR BIRD MIGRATION AT SCALE IN L2"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a letter alone below a title's line that ends its phrase is no title's")
         << u"<size 17>Towards robust synthesis of rainfall extremes from noisy\nobservations "
            "using adaptive approaches\nB\n<size 14>Optimizaci\u00F3n del consumo de agua en "
