@@ -76,6 +76,8 @@ private Q_SLOTS:
 
     void citationAfterATitlePage_data();
     void citationAfterATitlePage();
+    void coverBrokenInsideAnAddress_data();
+    void coverBrokenInsideAnAddress();
 
 private:
     std::unique_ptr<JournalKnowledgeBase> m_knowledgeBase;
@@ -539,6 +541,37 @@ void TestFrontMatterFields::citationAfterATitlePage()
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(name).value(0), first);
+}
+
+// A report's cover that fills its page, each name over its address, the page breaking the last
+// address: the words that name an institution mark that line, so the rest atop the next page
+// is read with it.
+void TestFrontMatterFields::coverBrokenInsideAnAddress_data()
+{
+    QTest::addColumn<QString>("brokenLine");
+    QTest::addColumn<QString>("rest");
+
+    QTest::newRow("an institution's name before the country")
+        << u"Woods Hole Oceanographic Institution, Woods Hole, MA,"_s << u"USA"_s;
+    QTest::newRow("a department in Spanish before the institution's last word")
+        << u"Departamento de F\u00edsica, Woods Hole Oceanographic"_s
+        << u"Institution, Woods Hole, MA, USA"_s;
+}
+
+void TestFrontMatterFields::coverBrokenInsideAnAddress()
+{
+    QFETCH(QString, brokenLine);
+    QFETCH(QString, rest);
+    const QVector<Line> cover { line(u"URBAN TRAFFIC NETWORKS"_s, 25, true),
+        line(u"August 2001"_s, 17), line(u"Tomas Lind"_s, 17),
+        line(u"University of Oslo, Oslo, Norway"_s, 17), line(u"Eva Holm"_s, 17),
+        line(brokenLine, 17) };
+    QVector<Line> next { line(rest, 17) };
+    next += frontPage({ u"More body text on the second page."_s });
+    const FrontPagesReader reader(cover, next);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Author3"_s), (QVector<QString> { u"Tomas Lind"_s, u"Eva Holm"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterFields)
