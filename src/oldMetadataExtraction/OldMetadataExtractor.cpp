@@ -2803,10 +2803,18 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
                     && block.at(k - 1).GetText().trimmed().endsWith(u',')
                     && endsInCountry(block.at(k));
             };
+            // A line of names full before its last family name puts that name alone on the
+            // next line ("... and Alessandra H. Lo" over "Bianco").
+            const auto nameRest = [&](const QVector<Line> &block, qsizetype k) {
+                static const QRegularExpression familyName(u"^\\p{Lu}[\\p{L}'\u2019-]+$"_s);
+                return k > 0 && block.at(k).words.size() == 1
+                    && familyName.match(block.at(k).words.first().text).hasMatch()
+                    && namesOnly(block.at(k - 1));
+            };
             // Lines of a cover's names and addresses in the size of the given one.
             const auto coverLine = [&](const QVector<Line> &block, qsizetype k, const Line &sized) {
                 const Line &line = block.at(k);
-                return (line.words.size() >= 2 || countryOnly(block, k))
+                return (line.words.size() >= 2 || countryOnly(block, k) || nameRest(block, k))
                     && (line.words.size() <= coverLineMaxWords || namesOnly(line))
                     && sizeOf(line) == sizeOf(sized);
             };

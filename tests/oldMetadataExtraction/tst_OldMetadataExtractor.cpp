@@ -3195,6 +3195,13 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
                u"Sweden"_s, u"Title 2"_s, u"Body"_s }
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
                u"Tomas Lind and Eva Holm"_s, u"Stockholms universitet, Stockholm,"_s, u"Sweden"_s };
+    QTest::newRow("no abstract: a cover's names atop the next page, the last one broken")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s }
+        << QStringList { u"Tomas Lind and Eva M. Lo"_s, u"Bianco"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s, u"Title 2"_s, u"Body"_s }
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
+               u"Tomas Lind and Eva M. Lo"_s, u"Bianco"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s };
     // The page breaks the cover's last address: its rest stands atop the next page.
     QTest::newRow("no abstract: a cover's address broken by the page goes on atop the next")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things, Stockholm, Sweden"_s,
