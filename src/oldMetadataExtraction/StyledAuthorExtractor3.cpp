@@ -278,6 +278,19 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
                 line.words.last().text += next.words.takeFirst().text;
                 continue;
             }
+            // A list broken inside its last family name of two words ("..., and Alessandra H.
+            // Lo" then "Bianco") leaves the name's last word alone on the next line.
+            constexpr qsizetype mostNameWords = 4;
+            const QString &lone = next.words.first().text;
+            const qsizetype itemWords = line.words.size() - itemStart;
+            if (next.words.size() == 1 && itemStart > 0 && !inInstitution
+                && !isInstitutionWord(line.words.last().text) && itemWords >= 2
+                && itemWords < mostNameWords && !endsPiece(line.words.last().text)
+                && nameWord.match(lone).hasMatch() && !isInstitutionWord(lone)
+                && !countries.contains(lone.toLower())) {
+                line.words.append(next.words.takeFirst());
+                continue;
+            }
             qsizetype start = line.words.size();
             while (start > 0 && !separates(line.words.at(start - 1).text))
                 --start;

@@ -186,6 +186,12 @@ void TestStyledAuthorExtractor3::names_data()
         line(u"Departamento de F\u00edsica, Woods Hole Oceanographic"_s, 12),
         line(u"Institution, Woods Hole, MA, USA"_s, 12), line(u"Thomas van \u2019t Hof"_s, 12)
     } << Texts { u"N. J\u00e4rvinen-Lahti"_s, u"Thomas van \u2019t Hof"_s };
+    // A list broken inside its last family name, the name's last word alone on the next line.
+    QTest::newRow("a family name of two words broken at the line's end") << QVector<Line> {
+        Title, line(u"Gu\u00f0r\u00fan M. J\u00f3nsd\u00f3ttir and Alessandra H. Lo"_s, 12),
+        line(u"Bianco"_s, 12),
+        line(u"Institute of Applied Mechanics, Universit\u00e4t Konstanz,"_s, 12)
+    } << Texts { u"Gu\u00f0r\u00fan M. J\u00f3nsd\u00f3ttir"_s, u"Alessandra H. Lo Bianco"_s };
     // A letter's names at its foot, each with its address, the institution's name going on
     // at the next line: after a word broken at its hyphen, or with the town up to the country.
     QTest::newRow("an institution's name that goes on at the next line, its address with it")
