@@ -2829,7 +2829,7 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
             // its country, before the running head or the text below them. The page may also
             // break the last address itself ("..., Woods Hole Oceanographic" over "Institution,
             // Woods Hole, MA, USA" atop the next page, or "..., Woods Hole, MA," over "USA"):
-            // its rest up to the country is enough. An address of one piece ("Institute of
+            // its rest up to the country is enough. An address without a comma ("Institute of
             // Things") may be whole.
             const bool addressBroken = i + 1 == lines.size() && !endsInCountry(lines.at(i))
                 && lines.at(i).GetText().contains(u',');

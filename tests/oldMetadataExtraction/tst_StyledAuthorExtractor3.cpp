@@ -295,7 +295,7 @@ void TestStyledAuthorExtractor3::names()
     QFETCH(QVector<Line>, lines);
     QFETCH(Texts, names);
 
-    // A department's own piece in another language ("Departamento de F\u00edsica"), which
+    // A department's own name in another language ("Departamento de F\u00edsica"), which
     // the program's name patterns reject, is dropped here by a skip word.
     StyledAuthorExtractor3 extractor({}, {}, { u"Departamento"_s }, {});
     extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s, u"Turkey"_s });
