@@ -607,8 +607,9 @@ bool isNamedSectionHeading(const TokenLine &line)
 bool isBackMatterHeading(const TokenLine &line)
 {
     static const QSet<QString> names { u"references"_s, u"bibliography"_s, u"literaturecited"_s,
-        u"referencescited"_s, u"workscited"_s, u"contents"_s, u"tableofcontents"_s };
-    constexpr qsizetype longestName = 15;
+        u"referencescited"_s, u"workscited"_s, u"contents"_s, u"tableofcontents"_s,
+        u"referencesandnotes"_s };
+    constexpr qsizetype longestName = 18;
     QString words;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;

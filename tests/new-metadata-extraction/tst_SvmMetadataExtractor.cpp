@@ -1236,9 +1236,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"John Smith"_s };
     // A document that opens with its back matter: the heading of a reference list or of the
     // acknowledgements, set larger than the text, is no title.
-    for (const QString &heading :
-        { u"References"_s, u"Acknowledgements"_s, u"ACKNOWLEDGMENTS:"_s, u"Table of Contents"_s,
-            u"Literature Cited"_s, u"BIBLIOGRAPHY"_s, u"WORKS CITED"_s }) {
+    for (const QString &heading : { u"References"_s, u"Acknowledgements"_s, u"ACKNOWLEDGMENTS:"_s,
+             u"Table of Contents"_s, u"Literature Cited"_s, u"BIBLIOGRAPHY"_s, u"WORKS CITED"_s,
+             u"References and Notes"_s }) {
         QTest::addRow("a back matter's heading is no title: %s", qPrintable(heading))
             << u"<size 10>Filler text (Berg 1990; Lind 1987).\n<size 14>"_s + heading
                 + u"\n<size 10>Berg, Anna (1990). Glacier retreat. Journal of Glaciology 130,\n"
