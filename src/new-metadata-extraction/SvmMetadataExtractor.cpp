@@ -1480,6 +1480,25 @@ bool breaksInsideName(
         && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(next.at(0).text))
         && words <= mostWordsBeforeParticle;
+    // So does one capitalised before the family name's last word alone up to the next line's
+    // first separator ("Giovanni Battista" then "De Luca 4,2 \u00B7 ..."): without a given name
+    // that rest names no one of its own.
+    const auto restIsMarksFrom = [&next](int from) {
+        for (int t = from; t < next.count() && !separatesNames(next.at(t).text); ++t) {
+            const QString &text = next.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
+                && !AuthorLineParser::isRaisedLetters(
+                    next.tokens, next.first + t - 1, next.first + t))
+                return false;
+        }
+        return true;
+    };
+    const bool capitalParticleOpensNext = !particleOpensNext && next.count() > 1
+        && next.at(0).text.front().isUpper()
+        && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(next.at(0).text))
+        && isNameWordText(next.at(1).text) && restIsMarksFrom(2) && words >= 1
+        && words <= mostWordsBeforeParticle && isNameWordText(line.at(line.count() - 1).text);
     // No name ends in its particles ("Maria Luisa Fern\u00E1ndez de la" then "Vega c, d").
     const bool particlesEnd = particlesAfter > 0 && words <= mostWordsBeforeParticle;
     // A given name alone before a family name of two words and a separator ("Ngozi" then
@@ -1491,9 +1510,12 @@ bool breaksInsideName(
     // Initials may open a family name that ends in its particles ("M. L. Fern\u00E1ndez de la"
     // then "Vega and ...") or goes on at the next line's particle ("J. C. L\u00F3pez" then "de
     // Haro c, d").
-    if ((words > 1 && !givenNames && !particleOpensNext && !particlesEnd) || !initials
+    if ((words > 1 && !givenNames && !particleOpensNext && !capitalParticleOpensNext
+            && !particlesEnd)
+        || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)
-            && !((particlesEnd || particleOpensNext) && isNameInitial(line.at(part).text))))
+            && !((particlesEnd || particleOpensNext || capitalParticleOpensNext)
+                && isNameInitial(line.at(part).text))))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
     const auto elides = [&next](int token) {

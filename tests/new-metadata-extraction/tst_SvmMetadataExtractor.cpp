@@ -3651,6 +3651,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jean Pierre Oh"_s, u"Niamh Kowalski"_s, u"Mehmet Ali \u00D6zt\u00FCrk"_s,
                u"Zhen Dimitrov"_s };
+    QTest::newRow("two given names before the break take a capitalised particle below")
+        << u"<size 18>Deep learning\n<size 12>Selin Ayd\u0131n <size 8>1,2<size 12> \u00B7 "
+           "David Otieno <size 8>1<size 12> \u00B7 Giovanni Battista\nDe Luca <size 8>4,2<size 12> "
+           "\u00B7 Svetoslava Mart\u00EDnez <size 8>1,2<size 12> \u00B7 Li Hassan <size 8>5"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Selin Ayd\u0131n"_s, u"David Otieno"_s, u"Giovanni Battista De Luca"_s,
+               u"Svetoslava Mart\u00EDnez"_s, u"Li Hassan"_s };
     QTest::newRow("a given name alone below the title takes a family name with a particle")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Kwame Farahani e, Maria\n"
            "Eduarda dos Reis d, Priya Madrid e"_s
