@@ -4311,7 +4311,14 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QString text = JoinTextLines(GetLinesAsTextForCitation(1)).replace(identifier, u" "_s);
+    const QVector<QString> lines = GetLinesAsTextForCitation(1);
+    const QString text = JoinTextLines(lines).replace(identifier, u" "_s);
+    // "Article" and its number stand on one line: a label of the paper's type ("Research
+    // Article") over a title that opens with a symbol ("L2 Attribution ...") numbers nothing.
+    const auto onOneLine = [&lines](const QString &found) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+            [&found](const QString &line) { return line.simplified().contains(found); });
+    };
     QVector<QString> numbers;
     // A page's head or foot numbers its article after the volume and year, "Journal of
     // Hydrology 582 (2020) 124512", "New J. Phys. 22 (2020) 013001"; running text cites other
@@ -4325,6 +4332,8 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
         numbers.append(head.captured(1));
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
+        if (match.capturedLength(1) > 0 && !onOneLine(match.captured(0)))
+            continue;
         for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
             if (match.capturedLength(group) > 0) {
                 numbers.append(match.captured(group));

@@ -1441,6 +1441,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << numberedArticle << u"Issue"_s << QVector<QString> {};
     QTest::newRow("an article number outranks its own sheets")
         << numberedArticle << u"Pages"_s << QVector<QString> { u"12"_s };
+    // The type of paper over a title that opens with a symbol and its digit numbers no article.
+    QTest::newRow("a title's symbol below the label \"Research Article\" is no article number")
+        << QVector<QVector<Line>> { plainLines(
+               QStringList { u"Research Article"_s, u"L2 Attribution for Coastal Erosion"_s,
+                   u"Anna Berg"_s, u"Abstract"_s }
+               + QStringList(10, u"Body text of the paper."_s)) }
+        << u"Pages"_s << QVector<QString> {};
     const auto placeholders = firstPage({ u"MNRAS 000, 1\u201312 (2020) Preprint 3 March 2020"_s });
     QTest::newRow("a preprint class's placeholder volume")
         << placeholders << u"Volume"_s << QVector<QString> {};
