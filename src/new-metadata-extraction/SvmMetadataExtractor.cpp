@@ -102,13 +102,14 @@ bool prefixedWordBrokenPastPrefix(
 // word broken past the prefix ("Read-" "missions"), when its rest is none ("Out-" "liers",
 // "Ex-" "changers"; a name's particle after a piece the lists do not know, "Groundwa-" "ter"),
 // or when a piece the lists do not know goes on with an ending that opens no word of a compound
-// ("scal-" "able"); only a word broken in lower case or in a title set in capitals ("SIMULA-"
-// then "TION"). Other hyphens stay ("Semi-" "supervised", "Real-" "Time").
+// ("scal-" "able", "equivari-" "ant", whose ending is a word of its own as well); only a word
+// broken in lower case or in a title set in capitals ("SIMULA-" then "TION"). Other hyphens stay
+// ("Semi-" "supervised", "Real-" "Time").
 bool brokenWordIsWhole(const QString &broken, const QString &rest,
     const WordListFeatureDetector *words, const QVector<Token> &pageTokens)
 {
     static const QRegularExpression ending(
-        u"^(?:[ai]bl[ey]|[ai]bility|ments?|ness|[st]ions?|ities|ity)$"_s);
+        u"^(?:[ai]bl[ey]|[ai]bility|ments?|[ae]nts?|ness|[st]ions?|ities|ity)$"_s);
     const QString joined = broken + rest;
     const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
     if (!words || rest.isEmpty() || !(rest.front().isLower() || capitals))

@@ -292,6 +292,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a piece no list knows before a word's ending is whole again")
         << u"Towards Scal-\nable Mapping\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Towards Scalable Mapping"_s << QStringList {};
+    QTest::newRow("a start no list knows before an ending that is a word too is whole again")
+        << u"Coastal Erosion: Equivari-\nant Mapping\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Coastal Erosion: Equivariant Mapping"_s << QStringList {};
     QTest::newRow("a compound of a word and one no list knows keeps its hyphen")
         << u"Graph-\nregularized Design\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Graph-regularized Design"_s << QStringList {};
