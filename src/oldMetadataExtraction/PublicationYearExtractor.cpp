@@ -311,6 +311,11 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"|(?<![\\d.,])\\d{1,4},\\s?[A-Za-z]?\\d+(?:\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d+)?"
         u"\\s?\\(((?:1[89]|20)\\d\\d)\\)"
         u"|\\(((?:1[89]|20)\\d\\d)\\)\\s?\\d{1,4}\\s?[:(]"
+        // A history journal's foot: "(2004) 38, 1829\u20131830", its volume and page range after
+        // the year, and "64(6) (2020): 1057\u20131058", the year after the volume and issue.
+        u"|\\(((?:1[89]|20)\\d\\d)\\)\\s?\\d{1,4},\\s?[A-Za-z]?\\d{1,6}"
+        u"\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d{1,6}\\b"
+        u"|(?<![\\d.,])\\d{1,4}\\s?\\(\\d{1,3}\\)\\s?\\(((?:1[89]|20)\\d\\d)\\):?\\s?[A-Za-z]?\\d"
         // "101(3), 2020", not the first page of "164(2), 1858-1859".
         u"|(?<![\\d.,])\\d{1,4}\\s?\\(\\d{1,3}\\),\\s?((?:1[89]|20)\\d\\d)\\b"
         u"(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"

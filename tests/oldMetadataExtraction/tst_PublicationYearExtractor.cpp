@@ -227,6 +227,13 @@ void TestPublicationYearExtractor::publishedYears_data()
         << u"Journal of Studies, Vol. 12, No. 3, pp. 45-67, 2015"_s << Texts { u"2015"_s };
     QTest::newRow("a law review's page after its volume and a colon")
         << u"1874 Columbia Law Review [Vol. 30:1874"_s << Texts {};
+    QTest::newRow("a foot's year before its volume and page range")
+        << u"Past & Present (2004) 38, 1829\u20131830 doi:10.1007/s10625-049-1257-5"_s
+        << Texts { u"2004"_s };
+    QTest::newRow("a foot's year after its volume and issue")
+        << u"The Economic History Review 38(4) (2023): 831\u2013832"_s << Texts { u"2023"_s };
+    QTest::newRow("a year in parentheses before a count, no page range")
+        << u"the parish registers (1914) 38, of which twelve survive"_s << Texts {};
     QTest::newRow("a dated note's later date, in capitals")
         << u"(DATED: SUBMITTED 5 NOVEMBER 1991, REVISED 12 NOVEMBER 1992)"_s
         << Texts { u"1992"_s, u"1991"_s };
