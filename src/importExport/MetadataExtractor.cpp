@@ -2654,9 +2654,56 @@ qsizetype printedNameEnd(QStringView text, qsizetype index, const QStringList &w
     return i;
 }
 
+// The text with the words of a stretched address rejoined: a justified line that a long address
+// stretched comes a word a line ("Professor" "of" "Economics," "King" "Saud" "University,"), and
+// three or more lines of one word each in a row are read as one line from the first that ends
+// in a comma on, where the address's parts follow its post. A name that opens such a run (a
+// table's cell read a word a line) is not joined to the words below it. Only line breaks become
+// blanks, so every offset stays.
+QString withStretchedLinesJoined(const QString &text)
+{
+    constexpr qsizetype fewestWords = 3;
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; };
+    QString joined = text;
+    QVector<qsizetype> breaks; // the line breaks after the run's lines so far
+    qsizetype afterComma = -1; // the first of them after a comma
+    qsizetype start = 0;
+    const auto endRun = [&] {
+        if (breaks.size() >= fewestWords && afterComma >= 0) {
+            // The break after the run's last line stays.
+            for (qsizetype k = afterComma; k + 1 < breaks.size(); ++k)
+                joined[breaks.at(k)] = u' ';
+        }
+        breaks.clear();
+        afterComma = -1;
+    };
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype first = start;
+        while (first < end && isBlank(text.at(first)))
+            ++first;
+        qsizetype last = end;
+        while (last > first && isBlank(text.at(last - 1)))
+            --last;
+        const bool oneWord
+            = first < last && std::none_of(text.cbegin() + first, text.cbegin() + last, isBlank);
+        if (oneWord) {
+            if (afterComma < 0 && text.at(last - 1) == u',')
+                afterComma = breaks.size();
+            breaks.append(end);
+        } else
+            endRun();
+        start = end + 1;
+    }
+    endRun();
+    return joined;
+}
+
 } // namespace
 
-QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const QString &text)
+QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const QString &pageText)
 {
     static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]*"_s);
     static const QString institution = u"(?:Universit(?:y|\u00e4t|\u00e9|ad|ade|\u00e0|eit|et)"
@@ -2664,6 +2711,7 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
         "|Laborator(?:y|ies)|Academy|Polytechnic)\\b"_s;
     if (names.isEmpty())
         return names;
+    const QString text = withStretchedLinesJoined(pageText);
     // Where the text's words end that blanks and an institution's word follow, with where that
     // word ends: a name opens an institution only where its last word ends at one of them, so
     // that a name whose last word ends at none need not be looked for.

@@ -95,7 +95,8 @@ public:
     static bool spellsPrintedTitle(const QString &printed, const QString &fileTitle);
     // The names but for those that the page prints only as the opening words of an
     // institution's name ("Max Planck" of "Max Planck Institute for Iron Research", "King Saud"
-    // of "King Saud University"), on the line of that name.
+    // of "King Saud University"), on the line of that name, also where a stretched line comes a
+    // word a line.
     static QStringList withoutInstitutionNames(QStringList names, const QString &text);
     // The years found without those that the title names ("... the Land Question before 1914"),
     // which date the paper's subject, unless the page prints them as the publication's too.

@@ -699,6 +699,14 @@ void TestMetadataExtractor::withoutInstitutionNames_data()
         << u"Abebe van 't Hof\nDepartment\nof\nMathematics,\nKing\nSaud\nUniversity,\n"
            "5 Department of Mathematics, King Saud University, Riyadh"_s
         << QStringList { u"Abebe van 't Hof"_s };
+    QTest::newRow("a university's read one word a line only")
+        << QStringList { u"B Przybyszewska"_s, u"E\u00F6tv\u00F6s Lor\u00E1nd"_s }
+        << u"B. Przybyszewska\u2020\n\u2020\nProfessor\nof\nEconomics,\nE\u00F6tv\u00F6s\n"
+           "Lor\u00E1nd\nUniversity,\nBudapest,\nHungary.\nE-mail:\nb.p@example.org"_s
+        << QStringList { u"B Przybyszewska"_s };
+    QTest::newRow("a table's cell read one word a line, its name first")
+        << QStringList { u"Anna Smith"_s } << u"Anna\nSmith\nUniversity\nof\nOslo,\nNorway"_s
+        << QStringList { u"Anna Smith"_s };
     QTest::newRow("initials printed together")
         << QStringList { u"K U Leuven"_s } << u"KU Leuven Institute of Mechanics"_s
         << QStringList {};
