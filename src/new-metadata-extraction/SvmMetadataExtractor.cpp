@@ -5657,14 +5657,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (k > last && labels.at(k) == LineClassifier::TitleLine);
         }
         // A title's last line that ends in its colon goes on below: the smaller line is its
-        // subtitle whatever the lines below it.
-        const bool endsInColon = first >= 0 && labelledTitle && annotated.lines.at(last).count() > 1
+        // subtitle whatever the lines below it. So it does where the classifiers labelled none
+        // of the page's lines title ("N2O FOREST FIRES:" over "A SIMULATION STUDY").
+        const bool endsInColon = first >= 0
+            && (labelledTitle || !lineLabels.contains(LineClassifier::TitleLine))
+            && annotated.lines.at(last).count() > 1
             && annotated.lines.at(last).at(annotated.lines.at(last).count() - 1).text == ":"_L1;
         const auto [subtitleWords, subtitleDictionaryWords] = end > last + 1
             ? wordsOfTheDictionary(annotated.lines.at(last + 1), annotated.tokenFeatures)
             : std::pair<int, int> { 0, 0 };
         if (first >= 0 && end > last + 1 && end - last <= mostSubtitleLines && end < lineCount
-            && (labelledTitle
+            && (labelledTitle || endsInColon
                 || (subtitleLabelledNames && !lineLabels.contains(LineClassifier::TitleLine)))
             && !typeLabel && fontSize(first) > bodySize + sameSize
             && lineLabels.at(last + 1) != LineClassifier::AuthorLine

@@ -5482,6 +5482,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Scalable Calibration of Groundwater Flow and Volcanic Ash Plumes Using Causal "
            "Design: Sound, Space and Liturgy in a Rebuilt Cathedral"_s
         << QStringList { u"Kazimiera E Hart"_s };
+    QTest::newRow("a title in capitals that ends in its colon, none of the page labelled title")
+        << u"<size 15>N2O FOREST FIRES:\n<size 13>A SIMULATION STUDY\n<size 10>ABSTRACT We "
+           "describe the data, the method and the experiments in turn.\nKEYWORDS: epidemiology, "
+           "remote sensing"_s
+            + body + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"N2O FOREST FIRES: A SIMULATION STUDY"_s << QStringList {};
     QTest::newRow("an Irish family name broken after its prefix")
         << u"<size 20>Thermal Framework of Coral Bleaching\n<size 9>X. Wang <size 6>1,2<size 9> , "
            "D. Haile <size 6>3,2<size 9> , A. Ccahuana <size 6>2<size 9> , A. Nic\nGiolla "
