@@ -10466,13 +10466,14 @@ def journal_on_first_pages(path, p):
 def prints_no_journal(p):
     """Whether the paper's pages print no journal of its own, though a cited entry or an
     institution's name on its first pages may name the one drawn for it: a page that says so, and
-    a classes-new16, classes-new23 or classes-new24 draft, preprint or chapter submitted
-    elsewhere (classes-new24's conference abstract prints its meeting in the head), and a
-    classes-new12 or classes-new25 journal's preprint, which prints no head (a classes-new25
-    preprint's reference list may cite the journal drawn for it: "Physics in Medicine, 18(10),
-    ..." below a geoscience preprint)."""
+    a classes-new16, classes-new22, classes-new23 or classes-new24 draft, preprint or chapter
+    submitted elsewhere (classes-new22's working paper among them, classes-new24's conference
+    abstract prints its meeting in the head), and a classes-new12 or classes-new25 journal's
+    preprint, which prints no head (a classes-new25 preprint's reference list may cite the
+    journal drawn for it: "Physics in Medicine, 18(10), ..." below a geoscience preprint)."""
     return getattr(p, "names_no_journal", False) \
-        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW23_CLASS_LAYOUTS
+        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
+             or p.layout in NEW23_CLASS_LAYOUTS
              or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
              or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS
              or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS)
