@@ -3182,9 +3182,10 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         return received;
     // A laboratory's preprint that prints no date gives its year in its report's number alone on
     // a line of the first page's head ("CERN-EP-2019-123", "DESY 2004-212", "KEK Preprint
-    // 2014-128"), which a grant's number inside a sentence is not.
+    // 2014-128", a collaboration's name with its digit "HELIX-2-2014-017"), which a grant's
+    // number inside a sentence is not.
     static const QRegularExpression reportNumber(
-        u"^\\p{Lu}{2,8}(?:-\\p{Lu}{1,5})*(?:\\s(?:Preprint|Report))?[-\\s]"
+        u"^\\p{Lu}{2,8}(?:-[\\p{Lu}\\d]{1,5})*(?:\\s(?:Preprint|Report))?[-\\s]"
         u"((?:19|20)\\d\\d)-\\d{1,5}$"_s);
     for (const QString &text : texts.mid(0, qMin(edgeLines, n))) {
         const QString year = reportNumber.match(text.trimmed()).captured(1);

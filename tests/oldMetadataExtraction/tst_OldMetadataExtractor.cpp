@@ -3487,7 +3487,8 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
         << titlePage << last << QStringList { u"2008"_s };
     // A laboratory's preprint, undated but for its report's number in the page's head.
     const QList<QPair<QString, QString>> reports { { u"CERN-EP-2019-123"_s, u"2019"_s },
-        { u"DESY 2004-212"_s, u"2004"_s }, { u"KEK Preprint 2014-128"_s, u"2014"_s } };
+        { u"DESY 2004-212"_s, u"2004"_s }, { u"KEK Preprint 2014-128"_s, u"2014"_s },
+        { u"HELIX-2-2014-017"_s, u"2014"_s } };
     for (const auto &[number, year] : reports) {
         QStringList preprint = text;
         preprint.prepend(number);
