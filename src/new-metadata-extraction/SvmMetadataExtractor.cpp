@@ -1524,12 +1524,22 @@ bool breaksInsideName(
         return (text == "'"_L1 || text == u"\u2019"_s) && token + 1 < next.count()
             && AuthorLineParser::isInnerParticle(next.at(token + 1).text);
     };
+    // "O\u2019Brien" comes as its initial, the apostrophe and the rest of the word, which is
+    // the family name's first word, no initial of a given name.
+    const auto elidedFamilyName = [&next](int t) {
+        return t + 2 < next.count() && isNameInitial(next.at(t).text)
+            && isApostropheText(next.at(t + 1).text) && (next.at(t + 1).layout & Token::Attached)
+            && (next.at(t + 2).layout & Token::Attached) && isNameWordText(next.at(t + 2).text);
+    };
     int surname = 0;
-    while (surname < next.count()
+    while (surname < next.count() && !elidedFamilyName(surname)
         && (isNameInitial(next.at(surname).text) || next.at(surname).text == "."_L1
             || AuthorLineParser::isInnerParticle(next.at(surname).text) || elides(surname)
             || features.hasFeature(next.first + surname, FeatureEnum::WordList_VanName)))
         ++surname;
+    // The family name's first word then ends after the apostrophe's rest.
+    if (elidedFamilyName(surname))
+        surname += 2;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
         return false;
     constexpr int mostNameWords = 4;

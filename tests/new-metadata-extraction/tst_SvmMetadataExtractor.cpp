@@ -3745,6 +3745,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Reza T Wi\u015Bniewski"_s, u"V Thorsteinsd\u00F3ttir"_s,
                u"Omar A Popescu"_s, u"Ngozi Okonjo Iweala"_s, u"H Watanabe"_s,
                u"Hans-J\u00FCrgen H van de Kamp"_s };
+    QTest::newRow("names below the title broken after a hyphenated given name, before O'")
+        << u"<size 18>Deep learning\n<size 12>Tariku Iyer c, Bartholom\u00E4us Baek a, Seo-yeon\n"
+           "O\u2019Brien b, Chiamaka Baek b,a, and Kelechi Walker b"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Tariku Iyer"_s, u"Bartholom\u00E4us Baek"_s, u"Seo-yeon O\u2019Brien"_s,
+               u"Chiamaka Baek"_s, u"Kelechi Walker"_s };
     // A name of a given and two family names broken after the first of them, whose rest ends
     // with a separator on the next line: no name is one word.
     QTest::newRow("a family name's second word alone before a separator on the next line")
