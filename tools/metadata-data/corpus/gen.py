@@ -10617,14 +10617,20 @@ REFERENCES_HEADING = re.compile(r"^\s*(?:\d+\.?\s*)?(?:References|REFERENCES|Bib
                                 r"|R EFERENCES AND N OTES)\s*$", re.M)
 
 
+REFERENCE_ENTRY_OPENING = re.compile(r"^\s*(?:\[\d+\]|\d+\.)\s+\S")
+
+
 def own_lines(text):
     """Pages 1 and 2 without their reference list (a page's first and last two lines, its head
-    and foot, are kept on a page the list runs over), nor bracketed marks, links and DOIs."""
+    and foot, are kept on a page the list runs over; a page whose first line opens a cited
+    entry, "8. Watanabe, G., ...", has no head above the list), nor bracketed marks, links and
+    DOIs."""
     kept, in_references = [], False
     for page in text.split("\f")[:2]:
         lines = page.splitlines()
         if in_references:
-            kept += lines[:2] + lines[-2:]
+            head = [] if lines and REFERENCE_ENTRY_OPENING.match(lines[0]) else lines[:2]
+            kept += head + lines[-2:]
             continue
         m = REFERENCES_HEADING.search(page)
         if m:

@@ -48,6 +48,15 @@ class PrintedChecks(unittest.TestCase):
              "reported here.\nR EFERENCES AND N OTES\n1. Baek, S., Wind Turbines of household consumption,\n"
              "Stat Comput 134 (1990) 1771\u20131797.\n2. Dubois, L., Power Grids of medical images,\n"
              "Journal of Guidance 41 (1964) 1537\u20131552.\n", 134, 5, False),
+            ("a cited entry opening the next page, which has no head, of a list that runs over",
+             "reported here.\nREFERENCES AND NOTES\n1. Jansen, G., Permafrost Thaw,\nBacteriophage 4 (1983) "
+             "1474\u20131481.\n\f8. Watanabe, G., Volcanic Ash Plumes,\nJournal of PeriAnesthesia Nursing 86 "
+             "(2015) 1633\u20131635.\n9. Taylor, P., Sensor Networks,\nJournal of Patient Safety 102 (1980)\n"
+             "760\u2013767.\n", 86, 9, False),
+            ("the head of the next page of a list that runs over",
+             "reported here.\nREFERENCES\n1. Jansen, G., Permafrost Thaw,\nBacteriophage 4 (1983) "
+             "1474\u20131481.\n\fL&PS \u2013 Vol. 86, No. 9, 2019\n2. Watanabe, G., Volcanic Ash Plumes,\n"
+             "Journal of Patient Safety 102 (1980)\n760\u2013767.\n", 86, 9, True),
         ]
         for what, text, volume, issue, printed in rows:
             with self.subTest(what):
