@@ -24,6 +24,12 @@ public:
 
     void setUrl(const QUrl &url) { m_url = url; }
     QUrl url() const { return m_url; }
+    // Before the job starts: the documents written and the abbreviations of their publications.
+    void setDocuments(QList<Document::Pointer> documents) { m_documents = std::move(documents); }
+    void setPublicationAbbreviations(QHash<QString, QString> abbreviations)
+    {
+        m_publicationAbbreviations = std::move(abbreviations);
+    }
     // Releases the documents before the device when the job is destroyed.
     void setAutoDeleteDocuments(bool autoDelete) { m_autoDeleteDocuments = autoDelete; }
 

@@ -36,10 +36,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 #include <memory>
@@ -608,12 +610,11 @@ ExportJob *ImportExportManager::exportToUrl(
                                 .arg(QDir::toNativeSeparators(path), file->errorString());
         return nullptr;
     }
-    ExportJob *job = createExportJob(plugin, file.release(), documents); // the job owns the file
+    auto *job = new ExportJob(plugin, file.release(), {}, {}, nullptr); // owned by the caller
     job->setUrl(url);
-    if (m_documentWriter && m_documentWriter->isWriting())
-        startAfterWriting(job);
-    else
-        startJob(job);
+    job->setProgress(0, plugin->steps());
+    job->setAutoDeleteDocuments(true);
+    prepareExport(job, plugin, documents);
     return job;
 }
 
@@ -634,72 +635,133 @@ QSet<QString> ImportExportManager::citationKeysOf(const QList<Document::Pointer>
     return keys;
 }
 
-ExportJob *ImportExportManager::createExportJob(
-    ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents)
+namespace {
+
+// What the worker makes of the documents' fields: the copies the file is written from, the
+// publications they name and, for a plug-in that asks for citation keys, the keys made for the
+// library's documents without one.
+struct ExportCopies
 {
     QList<Document::Pointer> copies;
-    copies.reserve(documents.size());
-    QHash<QString, QString> abbreviations;
-    for (const Document::Pointer &document : documents) {
-        const Document::Pointer copy = Document::create(u"dummy-uuid"_s);
-        // The fields shared, not rebuilt: a hundred thousand copies made of fields() took the
-        // window's thread most of a second. Either side that changes a field takes a list of
-        // its own.
-        copy->setHeldFields(document->heldFields());
-        copies.append(copy);
-        const QString publication = document->fieldValue<QString>(Document::PublicationField);
-        if (m_abbreviationsStore && !abbreviations.contains(publication))
-            abbreviations.insert(
-                publication, m_abbreviationsStore->abbreviationOrPublication(publication));
-    }
-    if (plugin && plugin->requiresCitationKeys()) {
-        // Made on the copies, which signal nothing, and then given to the library's documents:
-        // given to a hundred thousand of them one by one, each saved on its own, they held
-        // the window for seconds.
-        QSet<QString> keys = citationKeysOf(documents);
-        plugin->generateCitationKeys(&keys, copies);
-        giveGeneratedKeys(documents, copies);
-    }
-    auto *job = new ExportJob(plugin, device, copies, abbreviations,
-        nullptr); // owned by the caller
-    job->setProgress(0, plugin ? plugin->steps() : 1);
-    job->setAutoDeleteDocuments(true);
-    return job;
-}
-
-void ImportExportManager::giveGeneratedKeys(
-    const QList<Document::Pointer> &documents, const QList<Document::Pointer> &copies)
-{
+    QSet<QString> publications;
+    // Each document once, in its first place in the list, with the key made on that copy.
     QList<Document::Pointer> keyed;
+    QList<qsizetype> keyedAt;
     QHash<const Document *, QString> made;
-    for (qsizetype i = 0; i < documents.size() && i < copies.size(); ++i) {
-        const Document::Pointer &document = documents.at(i);
-        if (!document->fieldValue<QString>(Document::CitationKeyField).isEmpty())
+    // A later place of a keyed document and its first place: the copy carries the same key.
+    QList<std::pair<qsizetype, qsizetype>> repeats;
+};
+
+ExportCopies makeExportCopies(const ExportPlugin *plugin, const QList<Document::Pointer> &documents,
+    const QList<Document::HeldFields> &fields)
+{
+    ExportCopies made;
+    made.copies.reserve(fields.size());
+    for (const Document::HeldFields &held : fields) {
+        const Document::Pointer copy = Document::create(u"dummy-uuid"_s);
+        // The fields shared, not rebuilt. Either side that changes a field takes a list of
+        // its own.
+        copy->setHeldFields(held);
+        made.publications.insert(copy->fieldValue<QString>(Document::PublicationField));
+        made.copies.append(copy);
+    }
+    if (!plugin || !plugin->requiresCitationKeys())
+        return made;
+    // Made on the copies, which signal nothing, and then given to the library's documents.
+    QSet<QString> keys = ImportExportManager::citationKeysOf(made.copies);
+    QList<bool> hadKey(made.copies.size());
+    for (qsizetype i = 0; i < made.copies.size(); ++i)
+        hadKey[i] = !made.copies.at(i)->fieldValue<QString>(Document::CitationKeyField).isEmpty();
+    plugin->generateCitationKeys(&keys, made.copies);
+    QHash<const Document *, qsizetype> firstAt;
+    for (qsizetype i = 0; i < documents.size() && i < made.copies.size(); ++i) {
+        if (hadKey.at(i))
             continue;
         // A document listed twice carries the key it got first.
-        if (const auto given = made.constFind(document.data()); given != made.cend()) {
-            copies.at(i)->setFieldValue(Document::CitationKeyField, QVariant(*given));
+        const Document *document = documents.at(i).data();
+        if (const auto first = firstAt.constFind(document); first != firstAt.cend()) {
+            made.repeats.append({ i, *first });
             continue;
         }
-        const QString key = copies.at(i)->fieldValue<QString>(Document::CitationKeyField);
+        const QString key = made.copies.at(i)->fieldValue<QString>(Document::CitationKeyField);
         if (key.isEmpty())
             continue;
-        keyed.append(document);
-        made.insert(document.data(), key);
+        firstAt.insert(document, i);
+        made.keyed.append(documents.at(i));
+        made.keyedAt.append(i);
+        made.made.insert(document, key);
     }
-    if (keyed.isEmpty())
-        return;
-    const auto giveKey = [made](const Document::Pointer &document) {
-        document->setFieldValue(Document::CitationKeyField, QVariant(made.value(document.data())));
-    };
-    if (!m_documentWriter) {
-        for (const Document::Pointer &document : std::as_const(keyed))
-            giveKey(document);
-        return;
+    return made;
+}
+
+} // namespace
+
+void ImportExportManager::prepareExport(
+    ExportJob *job, ExportPlugin *plugin, const QList<Document::Pointer> &documents)
+{
+    // Only the fields are taken here, shared with the documents: a hundred thousand copies
+    // and their keys made on the window's thread held it for half a second.
+    QList<Document::HeldFields> fields;
+    fields.reserve(documents.size());
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (i + 8 < documents.size())
+            documents.at(i + 8)->prefetchRecord();
+        fields.append(documents.at(i)->heldFields());
     }
-    DocumentBatchWriter::Change change;
-    change.eachDocument = giveKey;
-    m_documentWriter->write(keyed, std::move(change));
+    auto *watcher = new QFutureWatcher<ExportCopies>(this);
+    const QPointer<ExportJob> waiting(job);
+    connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
+        watcher->deleteLater();
+        ExportCopies made = watcher->result();
+        // A document given a key while its copy was made keeps it, and so does the file.
+        QList<Document::Pointer> keyed;
+        QHash<const Document *, QString> given = made.made;
+        for (qsizetype k = 0; k < made.keyed.size(); ++k) {
+            const Document::Pointer &document = made.keyed.at(k);
+            const qsizetype at = made.keyedAt.at(k);
+            if (!document->holdsFields(fields.at(at))) {
+                const QString key = document->fieldValue<QString>(Document::CitationKeyField);
+                if (!key.isEmpty()) {
+                    made.copies.at(at)->setFieldValue(Document::CitationKeyField, QVariant(key));
+                    given.remove(document.data());
+                    continue;
+                }
+            }
+            keyed.append(document);
+        }
+        for (const auto &[at, first] : std::as_const(made.repeats))
+            made.copies.at(at)->setFieldValue(Document::CitationKeyField,
+                made.copies.at(first)->fieldValue<QVariant>(Document::CitationKeyField));
+        if (!keyed.isEmpty()) {
+            const auto giveKey = [given](const Document::Pointer &document) {
+                document->setFieldValue(
+                    Document::CitationKeyField, QVariant(given.value(document.data())));
+            };
+            if (m_documentWriter) {
+                DocumentBatchWriter::Change change;
+                change.eachDocument = giveKey;
+                m_documentWriter->write(keyed, std::move(change));
+            } else {
+                for (const Document::Pointer &document : std::as_const(keyed))
+                    giveKey(document);
+            }
+        }
+        if (!waiting)
+            return;
+        QHash<QString, QString> abbreviations;
+        if (m_abbreviationsStore) {
+            for (const QString &publication : std::as_const(made.publications))
+                abbreviations.insert(
+                    publication, m_abbreviationsStore->abbreviationOrPublication(publication));
+        }
+        waiting->setDocuments(std::move(made.copies));
+        waiting->setPublicationAbbreviations(std::move(abbreviations));
+        if (m_documentWriter && m_documentWriter->isWriting())
+            startAfterWriting(waiting);
+        else
+            startJob(waiting);
+    });
+    watcher->setFuture(QtConcurrent::run(makeExportCopies, plugin, documents, fields));
 }
 
 void ImportExportManager::startAfterWriting(WorkerJob *job)

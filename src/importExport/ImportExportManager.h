@@ -131,9 +131,6 @@ public:
         QString *errorMessage = nullptr);
     // The citation keys the documents already have: keys generated for the others must differ.
     static QSet<QString> citationKeysOf(const QList<Document::Pointer> &documents);
-    // Unstarted; the documents are detached copies.
-    ExportJob *createExportJob(
-        ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents);
 
     // "All supported formats (…)" first, then one entry per plug-in of the types (all when
     // the list is empty).
@@ -156,11 +153,13 @@ public Q_SLOTS:
 
 private:
     static void createProcessWideState();
+    // Writes the documents' fields as they are now: detached copies of them, with citation keys
+    // made where the plug-in asks for them, are made on a worker, the keys given to the
+    // library's documents, and the job is started once the document writer has written them.
+    void prepareExport(
+        ExportJob *job, ExportPlugin *plugin, const QList<Document::Pointer> &documents);
     // Starts the job once the document writer has written what it holds.
     void startAfterWriting(WorkerJob *job);
-    // Gives the library's documents without a citation key the keys made on their copies.
-    void giveGeneratedKeys(
-        const QList<Document::Pointer> &documents, const QList<Document::Pointer> &copies);
     static ImportPlugin *pluginForContent(const ImportPluginRegistry *registry, QIODevice *device);
     ImportJob *importJobOfDownload(FileDownloader *downloader) const;
 

@@ -82,6 +82,7 @@ public:
     void generateCitationKeys(
         QSet<QString> *keys, const QList<Document::Pointer> &documents) const override
     {
+        keysThread = QThread::currentThread();
         for (const Document::Pointer &document : documents) {
             if (document->fieldValue<QString>(Document::CitationKeyField).isEmpty()) {
                 const QString key = u"key%1"_s.arg(keys->size());
@@ -90,6 +91,8 @@ public:
             }
         }
     }
+    // Where the keys were last made.
+    mutable QThread *keysThread = nullptr;
 };
 
 // Takes the files that start with "REC", seen by content only, and notes the threads that ask it.
@@ -799,21 +802,27 @@ void TestImportExportManager::keysMadeForTheExportReachTheLibrary_data()
 {
     QTest::addColumn<bool>("throughWriter");
     QTest::addColumn<bool>("cancelled");
-    QTest::newRow("given at once") << false << false;
-    QTest::newRow("through the window's writer") << true << false;
-    QTest::newRow("their writing cancelled") << true << true;
+    QTest::addColumn<bool>("keyedMeanwhile");
+    QTest::newRow("given at once") << false << false << false;
+    QTest::newRow("through the window's writer") << true << false << false;
+    QTest::newRow("their writing cancelled") << true << true << false;
+    QTest::newRow("a key given as the copies are made") << false << false << true;
+    QTest::newRow("a key given as the copies are made, writer") << true << false << true;
 }
 
 // The keys an export makes are written in the file and given to the library's documents, a
 // document listed twice keeping one key. With the window's writer set they go through it, a
 // document a slice here, and the file is written only once they are all in the library: not
-// at all when their writing is cancelled.
+// at all when their writing is cancelled. The copies and their keys are made off the calling
+// thread; a document given a key meanwhile keeps it, and the file carries it.
 void TestImportExportManager::keysMadeForTheExportReachTheLibrary()
 {
     QFETCH(bool, throughWriter);
     QFETCH(bool, cancelled);
+    QFETCH(bool, keyedMeanwhile);
     ImportPluginRegistry registry;
-    registry.registerExportPlugin(new TitleExportPlugin()); // owned by the registry
+    auto *plugin = new TitleExportPlugin();
+    registry.registerExportPlugin(plugin); // owned by the registry
     ImportExportManager manager;
     manager.setPluginRegistry(&registry);
     DocumentBatchWriter writer(nullptr);
@@ -824,19 +833,34 @@ void TestImportExportManager::keysMadeForTheExportReachTheLibrary()
     const QList<Document::Pointer> documents = titledDocuments(3);
     documents.at(1)->setFieldValue(Document::CitationKeyField, u"given"_s);
 
-    const QString path = m_dir.filePath(u"keys-%1.xml"_s.arg(int(throughWriter) + int(cancelled)));
+    const QString path = m_dir.filePath(u"keys-%1-%2-%3.xml"_s.arg(int(throughWriter))
+                                            .arg(int(cancelled))
+                                            .arg(int(keyedMeanwhile)));
     std::unique_ptr<ExportJob> job(manager.exportToFile(path, documents + documents.first(1)));
     QVERIFY(job);
+    if (keyedMeanwhile)
+        documents.at(0)->setFieldValue(Document::CitationKeyField, u"mine"_s);
     QStringList keysAtTheEnd;
     connect(job.get(), &WorkerJob::finished, this, [&] {
         for (const Document::Pointer &document : documents)
             keysAtTheEnd.append(document->fieldValue<QString>(Document::CitationKeyField));
     });
-    if (cancelled)
+    if (cancelled && writer.isWriting()) {
         writer.cancel();
+    } else if (cancelled) {
+        connect(
+            &writer, &DocumentBatchWriter::writingChanged, this,
+            [&writer](bool started) {
+                if (started)
+                    writer.cancel();
+            },
+            Qt::QueuedConnection);
+    }
     QSignalSpy finished(job.get(), &WorkerJob::finished);
     QVERIFY(finished.wait(20000));
     QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 10000);
+    QVERIFY(plugin->keysThread);
+    QVERIFY(plugin->keysThread != QThread::currentThread());
     QCOMPARE(!writing.isEmpty(), throughWriter);
     if (cancelled) {
         QVERIFY(job->isCanceled());
@@ -845,11 +869,12 @@ void TestImportExportManager::keysMadeForTheExportReachTheLibrary()
     }
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString first = keyedMeanwhile ? u"mine"_s : u"key1"_s;
     QCOMPARE(QString::fromUtf8(written.readAll()),
-        documents.at(0)->uuid() + u" d0 key1\n"_s + documents.at(1)->uuid() + u" d1 given\n"_s
-            + documents.at(2)->uuid() + u" d2 key2\n"_s + documents.at(0)->uuid()
-            + u" d0 key1\n"_s);
-    const QStringList kept { u"key1"_s, u"given"_s, u"key2"_s };
+        documents.at(0)->uuid() + u" d0 "_s + first + u"\n"_s + documents.at(1)->uuid()
+            + u" d1 given\n"_s + documents.at(2)->uuid() + u" d2 key2\n"_s + documents.at(0)->uuid()
+            + u" d0 "_s + first + u"\n"_s);
+    const QStringList kept { first, u"given"_s, u"key2"_s };
     QCOMPARE(keysAtTheEnd, kept);
 }
 
