@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMimeData>
+#include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
@@ -95,7 +96,31 @@ ImportExportManager::ImportExportManager(QObject *parent)
     m_registry = m_globalRegistry;
 }
 
-ImportExportManager::~ImportExportManager() = default;
+namespace {
+
+// The exports whose copies and keys a worker is making: the plug-in and the registry it belongs
+// to must outlive them, so a manager going away, and the process-wide state at the end, wait
+// for them first.
+QMutex exportPreparationsMutex;
+QList<QFuture<void>> exportPreparations;
+
+void waitForExportPreparations()
+{
+    QList<QFuture<void>> running;
+    {
+        const QMutexLocker locker(&exportPreparationsMutex);
+        running.swap(exportPreparations);
+    }
+    for (QFuture<void> &future : running)
+        future.waitForFinished();
+}
+
+} // namespace
+
+ImportExportManager::~ImportExportManager()
+{
+    waitForExportPreparations();
+}
 
 void ImportExportManager::createProcessWideState()
 {
@@ -126,6 +151,7 @@ void ImportExportManager::createProcessWideState()
 
 void ImportExportManager::cleanup()
 {
+    waitForExportPreparations();
     if (m_workerThread) {
         m_workerThread->cancel();
         m_workerThread->quit();
@@ -761,7 +787,13 @@ void ImportExportManager::prepareExport(
         else
             startJob(waiting);
     });
-    watcher->setFuture(QtConcurrent::run(makeExportCopies, plugin, documents, fields));
+    const QFuture<ExportCopies> future = QtConcurrent::run(makeExportCopies, plugin, documents, fields);
+    {
+        const QMutexLocker locker(&exportPreparationsMutex);
+        exportPreparations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
+        exportPreparations.append(QFuture<void>(future));
+    }
+    watcher->setFuture(future);
 }
 
 void ImportExportManager::startAfterWriting(WorkerJob *job)

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
         QSet<QString> *keys, const QList<Document::Pointer> &documents) const override
     {
         keysThread = QThread::currentThread();
+        if (keysDelayMilliseconds > 0)
+            QThread::msleep(keysDelayMilliseconds);
         for (const Document::Pointer &document : documents) {
             if (document->fieldValue<QString>(Document::CitationKeyField).isEmpty()) {
                 const QString key = u"key%1"_s.arg(keys->size());
@@ -90,9 +93,12 @@ public:
                 document->setFieldValue(Document::CitationKeyField, key);
             }
         }
+        keysMade = true;
     }
-    // Where the keys were last made.
+    // Where the keys were last made, and whether they were all made.
     mutable QThread *keysThread = nullptr;
+    mutable std::atomic<bool> keysMade = false;
+    unsigned long keysDelayMilliseconds = 0;
 };
 
 // Takes the files that start with "REC", seen by content only, and notes the threads that ask it.
@@ -170,6 +176,7 @@ private Q_SLOTS:
     void cancelledExportLeavesTheFileAsItWas();
     void keysMadeForTheExportReachTheLibrary_data();
     void keysMadeForTheExportReachTheLibrary();
+    void managerGoneWaitsForTheExportsCopies();
     void secondManagerSharesThePlugins();
 
 private:
@@ -796,6 +803,24 @@ void TestImportExportManager::cancelledExportLeavesTheFileAsItWas()
     QSignalSpy freshFinished(job.get(), &WorkerJob::finished);
     QVERIFY(freshFinished.wait(20000));
     QVERIFY(!QFile::exists(fresh));
+}
+
+// The worker making an export's copies and keys uses the plug-in and its registry: a manager
+// that goes away before it ends waits for it, so that neither is gone while it runs.
+void TestImportExportManager::managerGoneWaitsForTheExportsCopies()
+{
+    ImportPluginRegistry registry;
+    auto *plugin = new TitleExportPlugin();
+    plugin->keysDelayMilliseconds = 200;
+    registry.registerExportPlugin(plugin); // owned by the registry
+    std::unique_ptr<ExportJob> job;
+    {
+        ImportExportManager manager;
+        manager.setPluginRegistry(&registry);
+        job.reset(manager.exportToFile(m_dir.filePath(u"gone.xml"_s), titledDocuments(3)));
+        QVERIFY(job);
+    }
+    QVERIFY(plugin->keysMade);
 }
 
 void TestImportExportManager::keysMadeForTheExportReachTheLibrary_data()
