@@ -748,6 +748,32 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         if (a >= 0)
             ++under[a];
     }
+    // A name's e-mail address, set smaller and centred right below its block's last line, which
+    // the layout gives before it, stands a little more than half its own height below that
+    // line: it ends the block and, as wide as a column, is no line of the text. The lines of
+    // an address set in that size stand as far apart, each centred under the one before: the
+    // first of them ends no block.
+    const auto centredBelow = [&](qsizetype k, qsizetype over, double mostGap) {
+        const QRectF &box = boxes.at(k);
+        const QRectF &overBox = boxes.at(over);
+        const double gap = box.top() - overBox.bottom();
+        return above.at(k) < 0 && !box.isNull() && !overBox.isNull() && gap >= 0
+            && gap <= mostGap * box.height() && centredUnder(box, overBox);
+    };
+    QVector<bool> endsBlock(parts.size(), false);
+    for (qsizetype k = 1; k < parts.size(); ++k) {
+        const double height = boxes.at(k).height();
+        const double overHeight = boxes.at(k - 1).height();
+        const bool linesBelow = k + 1 < parts.size()
+            && std::abs(boxes.at(k + 1).height() - height) <= 0.05 * height
+            && centredBelow(k + 1, k, 1.0);
+        if (under.at(k) == 0 && height <= 0.95 * overHeight && height >= 0.7 * overHeight
+            && centredBelow(k, k - 1, 0.8) && !linesBelow) {
+            endsBlock[k] = true;
+            inCentredBlock[k] = true;
+            inCentredBlock[k - 1] = true;
+        }
+    }
     // A line of the page's head set in one column (a conference's dates and place) stands
     // above every block of centred lines, with no line of a paragraph right under it: it is no
     // line of the text.
@@ -805,7 +831,9 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     // The end of the block that starts at position at: the position after its last line.
     const auto blockEnd = [&](qsizetype at) {
         qsizetype end = at + 1;
-        while (end < order->size() && above.at(order->at(end)) == order->at(end - 1)
+        while (end < order->size()
+            && (above.at(order->at(end)) == order->at(end - 1)
+                || (endsBlock.at(order->at(end)) && order->at(end) == order->at(end - 1) + 1))
             && boxes.at(order->at(end)).bottom() < columnsTop)
             ++end;
         return end;

@@ -814,6 +814,48 @@ void TestPageSegmenter::linesByColumn_data()
     addressesBelow += placedLines({ column('L', 6, 9), column('R', 6, 9) });
     QTest::newRow("e-mail lines given after a row's blocks follow their blocks")
         << addressesBelow << (wholeLines({ 0, 1, 2, 7, 3, 4, 8, 5, 6, 9 }) + lineRange(10, 17));
+    // A title (0) over two rows of two blocks, each a name over its place and its e-mail
+    // address, set smaller a little more than half its height below and as wide as a column,
+    // given block column by block column (1-3, 4-6 left; 7-9, 10-12 right): the rows are read
+    // block by block, the text (13-20) after them.
+    QVector<QVector<QRectF>> gridByColumns = lineBoxes("S");
+    for (const double centre : { 50.0, 170.0 }) {
+        for (const double top : { 30.0, 80.0 }) {
+            gridByColumns.append(centredAt(top, 12, centre, 25));
+            gridByColumns.append(centredAt(top + 15, 12, centre, 30));
+            gridByColumns.append(centredAt(top + 34, 9, centre, 42));
+        }
+    }
+    gridByColumns += placedLines({ column('L', 9, 12), column('R', 9, 12) });
+    QTest::newRow("rows of blocks with e-mails as wide as a column, given by column")
+        << gridByColumns
+        << (lineRange(0, 3) + lineRange(7, 9) + lineRange(4, 6) + lineRange(10, 20));
+    // A block of six names (1-6) beside one of two names over an address set smaller (7-11),
+    // its lines as far apart as an e-mail under a name, its last line as wide as a column;
+    // then the left block's address (12-13) and a block centred below the row (14-15). The
+    // right names go on after the left names beside them; the address's first line ends no
+    // block: the address stays below the left names.
+    const auto lineAt = [](double left, double top, double right, double bottom) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(QPointF(left, top), QPointF(middle - 2, bottom)),
+            QRectF(QPointF(middle + 2, top), QPointF(right, bottom)) };
+    };
+    QVector<QVector<QRectF>> namesBesideAddress { lineAt(141.7, 189.3, 453.5, 204.5) };
+    for (const auto &[left, right] : { std::pair { 174.3, 273.6 }, { 173.2, 274.7 },
+             { 202.0, 245.9 }, { 172.6, 275.4 }, { 166.1, 281.8 }, { 180.9, 267.0 } }) {
+        const double top = 270.6 + 14.45 * namesBesideAddress.size() - 14.45;
+        namesBesideAddress.append(lineAt(left, top, right, top + 10.55));
+    }
+    namesBesideAddress << lineAt(319.8, 270.6, 422.8, 281.1) << lineAt(337.7, 285.0, 404.9, 295.6)
+                       << lineAt(319.6, 301.5, 423.0, 309.4) << lineAt(321.3, 316.0, 421.3, 323.9)
+                       << lineAt(301.5, 331.7, 441.2, 338.3) << lineAt(171.9, 359.3, 276.1, 367.2)
+                       << lineAt(187.2, 373.7, 260.7, 381.7) << lineAt(259.4, 437.2, 335.9, 447.7)
+                       << lineAt(273.3, 453.7, 322.0, 461.6);
+    for (const double top : { 513.0, 524.0, 535.0 })
+        namesBesideAddress << lineAt(141.7, top, 453.5, top + 8);
+    QTest::newRow("an address set as far apart as an e-mail under a name ends no block")
+        << namesBesideAddress
+        << (lineRange(0, 4) + lineRange(7, 8) + lineRange(5, 6) + lineRange(9, 18));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
