@@ -2034,6 +2034,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !titleLine->at(titleLine->count() - 1).text.endsWith(u':'))
             lineLabels[i] = LineClassifier::OtherLine;
     }
+    // A line in the names' size right below the first name under the title, which the
+    // classifiers took for the title's (a block's institution, "Institute of Applied
+    // Mechanics" below "Astrid Stepanek" below the title), is no title: the title ends above
+    // the name, set larger.
+    for (int i = 2; i < lineCount; ++i) {
+        const int title = i - 2;
+        if (lineLabels.at(i) == LineClassifier::TitleLine
+            && lineLabels.at(i - 1) == LineClassifier::AuthorLine
+            && lineLabels.at(title) == LineClassifier::TitleLine
+            && std::abs(fontSize(i) - fontSize(i - 1)) < nearlySameSize
+            && fontSize(i) < fontSize(title) - nearlySameSize)
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     // Lines that name a thesis' advisors, or label them: no authors, whatever the classifiers say.
     QList<bool> teaches(lineCount, false);
     // A thesis' title page labels its advisors ("Advisor", "Co-Advisor" side by side, then

@@ -3872,6 +3872,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
+    // The same, the classifiers taking the first name's institution for the title's line.
+    QTest::newRow("a first name's institution labelled a title's line is no title")
+        << u"<size 18>On the Clustering of Seismic Waves\n<size 12>Astrid \u0160t\u011Bp\u00E1nek\n"
+           "Institute of Applied Mechanics\nMax Planck Institute for the Physics of Complex "
+           "Systems\nDresden, Germany\na.stepanek@riverbend.org\nSaoirse Przybyszewska\n"
+           "Max Planck Institute for the Physics of Complex Systems\n"
+           "s.przybyszewska@northbridge.edu\nValdis Ravenscroft\nLaboratoire de Physique "
+           "Th\u00E9orique\nDresden, Germany\nv.ravenscroft@eastmoor.edu"_s
+            + body
+        << QList<int> { 2, 1, 2, -1, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"On the Clustering of Seismic Waves"_s
+        << QStringList { u"Astrid \u0160t\u011Bp\u00E1nek"_s, u"Saoirse Przybyszewska"_s,
+               u"Valdis Ravenscroft"_s };
     // The plain article's blocks in one size, none of their lines labelled: the address line
     // below the first name tells it, and it leads to the next block's.
     QTest::newRow("blocks in one size below the title, none of their lines labelled")
