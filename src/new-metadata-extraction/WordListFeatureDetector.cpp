@@ -1,5 +1,7 @@
 #include "WordListFeatureDetector.h"
 
+#include <algorithm>
+
 namespace {
 
 // Every token is looked up: most are ASCII, which folds by lowering A to Z without the Unicode
@@ -20,6 +22,21 @@ QString caseFolded(const QString &word)
             c = QChar(c.unicode() + (u'a' - u'A'));
     }
     return folded;
+}
+
+// A word in capitals right before a word in its usual case, a capital then small letters
+// ("LT Cholmondeley"): as a list of initials without their full stops prints them, a person's
+// title that it spells ("Lt") is the name's initials there; a title is printed in the name's
+// case ("Lt Smith", "LT. SMITH").
+bool initialsBeforeName(const QVector<Token> &tokens, int i)
+{
+    const QString &text = tokens.at(i).text;
+    if (i + 1 >= tokens.size() || text.size() < 2
+        || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); }))
+        return false;
+    const QString &next = tokens.at(i + 1).text;
+    return next.size() > 1 && next.front().isUpper()
+        && std::all_of(next.cbegin() + 1, next.cend(), [](QChar c) { return c.isLower(); });
 }
 
 } // namespace
@@ -43,7 +60,8 @@ void WordListFeatureDetector::detect(const QVector<Token> &tokens, TokenFeatureM
 {
     for (int i = 0; i < tokens.size(); ++i) {
         const int feature = featureOf(tokens.at(i).text);
-        if (feature >= 0)
+        if (feature >= 0
+            && !(feature == FeatureEnum::WordList_Title && initialsBeforeName(tokens, i)))
             features->addFeature(i, feature);
     }
 }

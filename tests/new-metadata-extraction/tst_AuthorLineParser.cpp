@@ -448,6 +448,14 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
     QTest::newRow("titles around one name")
         << u"Dr John Smith Jr"_s << QStringList { u"John Smith"_s };
+    // Initials without their full stops that spell a title ("Dr"), before a family name in
+    // its usual case; a title in the name's case, in capitals before a name in capitals, or
+    // with its full stop, stays one.
+    QTest::newRow("initials in capitals that spell a title before a family name")
+        << u"DB Boboc 2, DR Cholmondeley 5, UP Ruiz-Tagle 2, and T Weber 5"_s
+        << QStringList { u"DB Boboc"_s, u"DR Cholmondeley"_s, u"UP Ruiz-Tagle"_s, u"T Weber"_s };
+    QTest::newRow("a title in capitals before a name in capitals")
+        << u"DR JOHN SMITH, PROF. JANE DOE"_s << QStringList { u"JOHN SMITH"_s, u"JANE DOE"_s };
     QTest::newRow("initials") << u"J. Smith, A. B. Doe"_s
                               << QStringList { u"J Smith"_s, u"A B Doe"_s };
     QTest::newRow("a family name that is also a particle after initials")
