@@ -361,9 +361,26 @@ bool opensCaption(const TokenLine &line)
 }
 
 // A row or column of a table: figures with no more words than figures, or a single word
-// ("Case", "A B C"). A name's initials before a word are words ("M. J. Fern\u00E1ndez-Pe\u00F1a").
+// ("Case", "A B C"). A name's initials before a word are words ("M. J. Fern\u00E1ndez-Pe\u00F1a"),
+// also without their full stops before the name's words alone ("N Costa", "SR Mac Carthy").
 bool isTableCellLine(const TokenLine &line)
 {
+    const auto inCapitals = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); });
+    };
+    const auto capitalised = [](const QString &text) {
+        return text.size() > 1 && text.front().isUpper()
+            && std::all_of(text.cbegin() + 1, text.cend(),
+                [](QChar c) { return c.isLower() || c == u'-' || c == u'\''; })
+            && std::any_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c.isLower(); });
+    };
+    if (line.count() >= 2 && line.at(0).text.size() <= 2 && inCapitals(line.at(0).text)) {
+        bool name = true;
+        for (int i = 1; i < line.count() && name; ++i)
+            name = capitalised(line.at(i).text);
+        if (name)
+            return false;
+    }
     int words = 0;
     int numbers = 0;
     for (int i = 0; i < line.count(); ++i) {
@@ -4226,9 +4243,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (line > 1 && isLoneAnd(line - 1))
             --line;
         // A list run over to the next page goes on below page 1's number at its foot, and below
-        // the numbers of its lines in the margin where lineno numbers them.
-        while (line > 1 && holdsNoWord(annotated.lines.at(line - 1)))
+        // the numbers of its lines in the margin where lineno numbers them; below a float set
+        // at the next page's top too, and the note in the page's head above the float, set
+        // smaller than the names ("Accepted at the Workshop on ...").
+        const double namesSize = fontSize(line);
+        bool belowFloat = false;
+        while (line > 1
+            && (holdsNoWord(annotated.lines.at(line - 1)) || floats.at(line - 1)
+                || (belowFloat && fontSize(line - 1) < namesSize - nearlySameSize))) {
+            belowFloat = belowFloat || floats.at(line - 1);
             --line;
+        }
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
             const TokenLine &before = annotated.lines.at(above);

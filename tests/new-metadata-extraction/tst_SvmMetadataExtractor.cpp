@@ -3905,6 +3905,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1 } + QList<int>(16, -1) << u"Deep learning"_s
         << QStringList { u"Kadri dos Reis"_s, u"Yevhen Yoon"_s };
+    // Blocks in the text's size, their initials without full stops, run over to the next page
+    // below page 1's number, the note in the page's head set smaller and a table set at its
+    // top: the next block's name is no table's cell, and the blocks go on below the table.
+    const QString runOverFloat
+        = u"<size 18>Control and detection of lithium-ion\n"
+          "batteries: a randomised trial\n<size 10>B Eze\nFaculty of Engineering\n"
+          "National Taiwan University\nb.eze@eastmoor.edu\nD Han\n"
+          "Universit\u00E9 Paris-Saclay, CNRS\nOrsay, France\nd.han@valmont.fr\n1\n"
+          "<size 8>Accepted at the Workshop on Efficient Natural Language Processing, 2017.\n"
+          "<size 10>Table 1: Summary of the runs used in this study.\nCase\nA\n91.82 80.04\n"
+          "46.54 25.79\nN Costa\nMohammed V University in Rabat\nn.costa@kitano-u.ac.jp\n"
+          "<size 8>July 2017\nAbstract\n<size 10>The present work addresses a problem of long "
+          "standing interest in the field.\nWe describe the data, the method and the experiments "
+          "in turn, and discuss them."_s;
+    QTest::newRow("blocks run over to the next page below a float at its top")
+        << runOverFloat << QList<int> { 2, 2, 1, -1, -1, -1, 1 } + QList<int>(17, -1)
+        << u"Control and detection of lithium-ion batteries: a randomised trial"_s
+        << QStringList { u"B Eze"_s, u"D Han"_s, u"N Costa"_s };
     // A block's name of an initial I, V or X and a family name reads like a heading numbered
     // in Roman numerals ("V. Results"), but names someone.
     QTest::newRow("a name alone of an initial that is a Roman numeral and a family name")
