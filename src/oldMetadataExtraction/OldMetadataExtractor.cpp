@@ -3107,13 +3107,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // A title block that runs over to the second page, the first holding neither an abstract's
     // heading nor the text's first: the date alone on its line below the last names stands
     // among the second page's head lines, above its abstract ("June 13, 2024", "September
-    // 2017").
+    // 2017"). A table set at the page's top stands above the names: its rows of figures alone
+    // count as none of the head's lines.
     if (heading == -1 && introductionLine(texts) == -1 && GetNumberOfPages() > 1) {
         static const QRegularExpression dateline(
             u"^(?:\\d{1,2}\\s+)?(?:January|February|March|April|May|June|July|August|September"
             u"|October|November|December)(?:\\s+\\d{1,2},)?\\s+((?:19|20)\\d\\d)$"_s);
+        static const QRegularExpression letter(u"\\p{L}"_s);
         const QVector<QString> second = KeptLinesAsText(2);
-        for (qsizetype i = 0; i < qMin<qsizetype>(second.size(), yearHeadLines); ++i) {
+        for (qsizetype i = 0, counted = 0; i < second.size() && counted < yearHeadLines; ++i) {
+            if (second.at(i).contains(letter))
+                ++counted;
             if (!abstractHeading.isEmpty() && abstractHeading.indexIn(second.at(i)) != -1)
                 break;
             const QString year = dateline.match(second.at(i).trimmed()).captured(1);

@@ -3461,6 +3461,13 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     runOver << QStringList(6, abstractLine);
     QTest::newRow("a title block run over to the next page, its date there")
         << titlePage << runOver << QStringList { u"2024"_s };
+    // A table set at the next page's top, above the names run over: its rows of figures.
+    QStringList belowTable { u"Table 1: Results for the runs used in this study."_s, u"Case"_s };
+    for (int row = 0; row < 16; ++row)
+        belowTable << u"%1.24"_s.arg(10 + row);
+    belowTable << runOver;
+    QTest::newRow("a title block run over below a table on the next page, its date there")
+        << titlePage << belowTable << QStringList { u"2024"_s };
     runOver.remove(3);
     runOver[5] = u"The measurements of the survey of 2014 were repeated under controlled "
                  "conditions."_s;
