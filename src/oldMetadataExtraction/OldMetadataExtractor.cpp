@@ -814,6 +814,34 @@ QString cuedMeetingNoteYear(const QVector<QString> &lines)
     return {};
 }
 
+// The year of a series volume's foot that names the editors and the meeting's short name
+// before the proceedings and ends with the pages and the year ("Lind et al. (Eds.): FMC 1998,
+// Proceedings of ..., LNCS 11250, pp. 1142-1144, 1998."), over at most four lines. Empty where
+// no line opens such a foot; a cited entry opens with its number or its authors.
+QString seriesVolumeFootYear(const QVector<QString> &lines)
+{
+    static const QRegularExpression opening(
+        u"^[^()]{1,80}\\s\\((?:Eds?|eds?)\\.\\):\\s+\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?"
+        u"['\\x{2019}]?(?:19|20)?\\d\\d,\\s+Proceedings\\s+of\\b"_s);
+    static const QRegularExpression closing(
+        u"\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5},\\s"
+        u"((?:19|20)\\d\\d)\\.?$"_s);
+    constexpr qsizetype footLines = 4;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString note = lines.at(i).trimmed();
+        if (!opening.match(note).hasMatch())
+            continue;
+        for (qsizetype end = i + 1; end <= qMin(i + footLines, lines.size()); ++end) {
+            if (end > i + 1)
+                note += u' ' + lines.at(end - 1).trimmed();
+            const QString found = closing.match(note.simplified()).captured(1);
+            if (!found.isEmpty() && PublicationYearExtractor::IsYearCorrect(found.toInt()))
+                return found;
+        }
+    }
+    return {};
+}
+
 // The year of the meeting whose proceedings a page's head or foot names with its dates
 // ("Proceedings of the ... 2024 ..." and "August 17-27, 2024, Pittsburgh, PA"), which dates the
 // paper before a copyright that its class stamps with the year it was typeset in. Empty when the
@@ -3130,8 +3158,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // 2019.", a workshop's "..., Uppsala, Sweden, October 1993.").
     if (GetNumberOfPages() > 1) {
         const QVector<QString> cited = GetLinesAsTextForCitation(2);
-        const QString noted
-            = meetingYear(cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines)), true);
+        const QVector<QString> foot = cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines));
+        QString noted = meetingYear(foot, true);
+        // So may a series volume's foot, carried over with the title's footnote.
+        if (noted.isEmpty())
+            noted = seriesVolumeFootYear(foot);
         if (!noted.isEmpty())
             return { noted };
     }

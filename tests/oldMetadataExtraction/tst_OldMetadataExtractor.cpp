@@ -3452,6 +3452,20 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
         "Meadow Sci-"_s);
     QTest::newRow("an undated title page, a cited entry's proceedings by month at the list's end")
         << titlePage << workshop << QStringList {};
+    // A series volume's foot of editors, proceedings, pages and year, carried over with the
+    // title's footnote below the list; an entry of the list citing such a volume dates nothing.
+    QStringList series(8, u"Body text of the paper that runs on and on in the column."_s);
+    series << u"References"_s
+           << u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s
+           << u"\u22C6 These authors contributed equally to this work."_s
+           << u"London et al. (Eds.): FMC 1998, Proceedings of the International Conference on"_s
+           << u"Formal Methods, LNCS 11250, pp. 1142\u20131144, 1998."_s;
+    QTest::newRow("an undated title page, its series volume's foot below the next page's list")
+        << titlePage << series << QStringList { u"1998"_s };
+    series.replace(series.size() - 2,
+        u"[2] Lind, T., Growth of meadows. In: London et al. (Eds.): FMC 1998, Proceedings of"_s);
+    QTest::newRow("an undated title page, a cited entry's series volume at the list's end")
+        << titlePage << series << QStringList {};
     // A title block run over to the next page: its date below the last names there, above
     // the abstract's text.
     const QString abstractLine
