@@ -3296,22 +3296,33 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // Its words' letters: a formula's symbols and digits come from fonts of their own ("in
     // \u21131-Regularized" in a bold title).
-    const auto allBold = [&annotated](int line) {
+    const auto inLineFace = [](const QString &text) {
+        // A letterlike symbol ("\u2113") belongs to no script of words.
+        const bool formula = std::any_of(text.cbegin(), text.cend(),
+            [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Common; });
+        return text.size() >= 2 && !formula
+            && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+    };
+    const auto allBold = [&annotated, &inLineFace](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         bool bold = false;
         for (int t = 0; t < tokens.count(); ++t) {
-            const QString &text = tokens.at(t).text;
-            // A letterlike symbol ("\u2113") belongs to no script of words.
-            const bool formula = std::any_of(text.cbegin(), text.cend(),
-                [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Common; });
-            if (text.size() < 2 || formula
-                || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+            if (!inLineFace(tokens.at(t).text))
                 continue;
             if (!tokens.at(t).format.testFlag(Token::Bold))
                 return false;
             bold = true;
         }
         return bold;
+    };
+    // A line of a formula and marks alone ("\u21131-Regularized \u22C6") tells no face.
+    const auto tellsFace = [&annotated, &inLineFace](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = 0; t < tokens.count(); ++t) {
+            if (inLineFace(tokens.at(t).text))
+                return true;
+        }
+        return false;
     };
     // A title set larger than the text around it leaves out the lines labelled with it that are
     // set much smaller: a journal name in the margin, a keyword line below it. A bold one in the
@@ -3443,10 +3454,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && (!holdsNoWord(annotated.lines.at(line)) || endsPhraseWithSymbol(line, titleLine))
             && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && (allBold(line) || !allBold(titleLine))
+            && (allBold(line) || !allBold(titleLine) || !tellsFace(line))
             && (std::abs(fontSize(titleLine) - bodySize) >= sameSize || allBold(titleLine))
             && (std::abs(fontSize(line) - fontSize(titleLine)) < sameSize
-                || (fontSize(titleLine) > bodySize + sameSize && allBold(titleLine) == allBold(line)
+                || (fontSize(titleLine) > bodySize + sameSize
+                    && (allBold(titleLine) == allBold(line) || !tellsFace(titleLine)
+                        || !tellsFace(line))
                     && wordSize(annotated.lines.at(line)) >= 0
                     && std::abs(wordSize(annotated.lines.at(line))
                            - wordSize(annotated.lines.at(titleLine)))

@@ -1298,6 +1298,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
         << u"Federated inference for speech recognition under uncertainty in \u21131-Regularized"_s
         << QStringList { u"Maria Teresa Hj\u00E1lmarsson"_s, u"K Vainio"_s };
+    // A bold title's last line that holds a formula and its footnote mark alone tells no face:
+    // the line above it, which the classifiers left out (a float set above it), is the title's.
+    QTest::newRow("a bold title over a line of a formula alone")
+        << u"<size 17><b>A fast analysis approach to forest fires in</b>\n\u21131-Regularized "
+           "<size 11>\u22C6\n<size 11>Jane Doe and John Smith\n<size 10>The present work "
+           "addresses a problem of long standing interest in the field.\nWe describe the data, "
+           "the method and the experiments in turn, and discuss them."_s
+        << QList<int> { -1, 2, 1, -1, -1 }
+        << u"A fast analysis approach to forest fires in \u21131-Regularized"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("two given names broken before a family name with its particle")
         << u"<size 18>A Fast Routing Approach\n<size 12>Andr\u00E9s Felipe Restrepo Londo\u00F1o, "
            "Ana\nPaula Gon\u00E7alves da Silva, Juan Manuel Garc\u00EDa-P\u00E9rez\n<size 10>"
