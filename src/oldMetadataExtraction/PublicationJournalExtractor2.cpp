@@ -560,6 +560,17 @@ QVector<QString> PublicationJournalExtractor2::Extract(
         return (opensLine(y) && (e == length || text.at(e) == u'\n'))
             || standsAlone(lineSpans, text, y, e);
     };
+    // A foot's or a head's citation of the paper goes on after the name with its volume, then
+    // its year or issue in brackets or its pages: "172 (2016) 1667\u20131668", "12(3):45".
+    static const QRegularExpression volumeAfterName(
+        QStringLiteral(" \\d{1,4}(?: ?\\(\\d{1,4}\\)|[:,] ?\\d)"));
+    const auto citesOnItsLine = [&](qsizetype y, qsizetype e) {
+        return opensLine(y)
+            && volumeAfterName
+                   .match(text, e, QRegularExpression::NormalMatch,
+                       QRegularExpression::AnchorAtOffsetMatchOption)
+                   .hasMatch();
+    };
     for (qsizetype y = 0; y + 1 < length; ++y) {
         // Names are printed capitalised: a lower-case start is a word of running text
         // ("small", "methods").
@@ -602,7 +613,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     || (anyPrintedSo && !printedSo(record)))
                     continue;
                 const QStringView printed = QStringView(text).mid(y, e - y);
-                if (lowerThroughout && (!endsLine(y, e) || printed.count(u' ') < 2))
+                if (lowerThroughout
+                    && (!(endsLine(y, e) || citesOnItsLine(y, e)) || printed.count(u' ') < 2))
                     continue;
                 if (lowerStart
                     && printed

@@ -183,6 +183,12 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name the list writes in small letters, alone on its line")
         << u"A Study of Things\njournal of oral occlusion studies\nAnna Berg"_s
         << QStringList { u"journal of oral occlusion studies"_s };
+    QTest::newRow("name the list writes in small letters, opening a foot's citation")
+        << u"See the notes.\njournal of oral occlusion studies 172 (2016) 1667\u20131668\nDOI"_s
+        << QStringList { u"journal of oral occlusion studies"_s };
+    QTest::newRow("name the list writes in small letters, opening a line with a count")
+        << u"A Study of Things\njournal of oral occlusion studies 12 cases were seen\nAnna"_s
+        << QStringList {};
     QTest::newRow("name the list writes in small letters, in running text")
         << u"as the journal of oral occlusion studies says"_s << QStringList {};
     QTest::newRow("name the list writes in small letters, opening a line of running text")
