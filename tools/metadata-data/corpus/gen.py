@@ -7027,6 +7027,10 @@ def new11_econ(p):
            + "\\par\\noindent\\textit{Keywords:} " + tex(", ".join(p.keywords)), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # The page prints no journal of its own where the class names none, though a cited entry
+    # may name the one drawn for it or hold its name inside a longer one ("Practice" in "Best
+    # Practice & Research ...").
+    p.names_no_journal = p.preprint
     return doc, {"class": "artikel1", "columns": 1, "cover": False}
 
 
@@ -7080,6 +7084,8 @@ def new11_chem(p):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", box,
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # As artikel1's: no journal of its own where the page names none.
+    p.names_no_journal = p.preprint
     return doc, {"class": "artikel2", "columns": 1, "cover": False}
 
 
@@ -7111,6 +7117,8 @@ def new11_ling(p):
            "\\instructor{" + g.choice(["Professor ", "Prof. ", "Dr. "]) + tex(teacher[0] + " " + teacher[1]) + "}",
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(), "\\end{document}"]
+    # As artikel1's: no journal of its own where the page names none.
+    p.names_no_journal = True
     return doc, {"class": "coursepaper", "columns": 1, "cover": False}
 
 
@@ -7166,6 +7174,8 @@ def new11_workshop(p):
            "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # As artikel1's: no journal of its own where the page names none.
+    p.names_no_journal = not foot
     return doc, {"class": "ncc", "columns": 1, "cover": False}
 
 
@@ -7194,6 +7204,8 @@ def new11_chapter(p):
            "\\noindent\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\par",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # As artikel1's: no journal of its own where the page names none.
+    p.names_no_journal = True
     return doc, {"class": "book", "columns": 1, "cover": False}
 
 
@@ -7226,6 +7238,8 @@ def new11_preprint(p):
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\chapter{Introduction}", p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # As artikel1's: no journal of its own where the page names none.
+    p.names_no_journal = True
     return doc, {"class": "scrreprt", "columns": 1, "cover": False}
 
 

@@ -257,6 +257,25 @@ class PrintedChecks(unittest.TestCase):
                 self.assertIn(p.layout, ("class-cas-sc", "class-cas-dc"))
                 self.assertTrue(gen.prints_no_journal(p))
 
+    def test_new11_papers_name_their_own_journal_only(self):
+        # A student's paper, lecture notes, a preprint's title page, a workshop paper without the
+        # workshop's footnote and a journal class's preprint print no journal of their own: a
+        # cited entry that names the journal drawn for the paper ("Optics and Photonics News
+        # 105 (2017)", "Best Practice & Research" for "Practice") prints none. A published
+        # paper's head does.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index, class's layout, prints none)
+            ("quillery-classes-new11-9", 21, "new11-ling", True),
+            ("quillery-classes-new11-10", 60, "new11-chem", True),
+            ("quillery-classes-new11-9", 10, "new11-econ", False),
+        ]
+        for seed, index, layout, none in rows:
+            p = gen.render("classes-new11", index, seed, 0, journals)[0]
+            with self.subTest(seed=seed, index=index):
+                self.assertEqual(p.layout, layout)
+                self.assertEqual(gen.prints_no_journal(p), none)
+
     def test_workshop_head_printed_whole(self):
         # A workshop paper's head of three editors and a long proceedings' name: the page prints
         # all of it, the proceedings and the year.
