@@ -45,6 +45,18 @@ QString withoutCitations(const QString &text)
         for (qsizetype i = from; i < from + length; ++i)
             cleaned[i] = u' ';
     };
+    // Blanks every match of the pattern, or of its group; nothing where the text holds not what
+    // every match holds (present false).
+    const auto blankMatches = [&](const QRegularExpression &pattern, bool present = true,
+                                  int group = 0) {
+        if (!present)
+            return;
+        for (auto it = pattern.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
+             it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            blank(match.capturedStart(group), match.capturedLength(group));
+        }
+    };
     for (auto it = parenthesised.globalMatch(text, 0, QRegularExpression::NormalMatch, options);
          it.hasNext();) {
         const QRegularExpressionMatch group = it.next();
@@ -63,11 +75,7 @@ QString withoutCitations(const QString &text)
         if (citation)
             blank(group.capturedStart(), group.capturedLength());
     }
-    for (auto it = narrative.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(narrative);
     // The edition of a subject classification, "2020 Mathematics Subject Classification",
     // "MSC 2010", "(MSC2020)", "Classification mathématique par sujets (2000)", names no
     // date of the paper.
@@ -83,33 +91,17 @@ QString withoutCitations(const QString &text)
     // the text holds it (case ignored where the pattern ignores it): most texts hold none.
     const bool classified = AsciiCaseBlind::holds(cleaned, "classification"_L1)
         || AsciiCaseBlind::holds(cleaned, "msc"_L1);
-    for (auto it = classified
-             ? classification.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
-             : QRegularExpressionMatchIterator();
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(classification, classified);
     // An ORCID iD ("0000-0001-1829-8995", set with minus signs in some classes) names no year.
     static const QRegularExpression orcid(
         u"\\b\\d{4}(?:\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{4}){2}"
         u"\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{3}[\\dX]\\b"_s);
-    for (auto it = orcid.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(orcid);
     // Nor does the number of an arXiv identifier ("arXiv:1911.08864v2"): it opens with the last
     // digits of the year it was posted in and the month, which read as an older year.
     static const QRegularExpression arxiv(
         u"\\barXiv:\\s?(\\d{4}\\.\\d{4,5})(?!\\d)"_s, QRegularExpression::CaseInsensitiveOption);
-    for (auto it = AsciiCaseBlind::holds(cleaned, "arxiv"_L1)
-             ? arxiv.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
-             : QRegularExpressionMatchIterator();
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(1), match.capturedLength(1));
-    }
+    blankMatches(arxiv, AsciiCaseBlind::holds(cleaned, "arxiv"_L1), 1);
     // A grant's or a file's number that opens with its year, "2021/04567-8",
     // "2020/37/B/ST8/01234", or holds it between its letters and digits, "IITP-2022-0-00123",
     // dates nothing of the paper; nor does an award's number of hyphenated groups after its
@@ -121,11 +113,7 @@ QString withoutCitations(const QString &text)
         u"|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"
         u"|\\b\\p{Lu}[\\p{Lu}\\d]*\\d[\\p{Lu}\\d]*(?:-\\d+){2,}\\b"
         u"|(?<![\\d.\\-])\\d+(?:-\\d+)*-\\d{3,}-\\d+\\b"_s);
-    for (auto it = numbered.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(numbered);
     // Nor does a grant's number that holds its year among groups joined by slashes or points
     // after letters or a longer number, "GOIPG/2019/1234", "UIDB/00123/2020", "312345/2019-0",
     // "ALWGR.2017.005", "101.02-2019.12", or before a group longer than a month's or a day's,
@@ -151,13 +139,7 @@ QString withoutCitations(const QString &text)
         u"[\\x{2014}\\x{2015}]\\s?\\p{Lu}[^,()\\d\\x{2014}\\x{2015}]{1,60},\\s\\p{Lu}"
         u"[^()\\d\\x{2014}\\x{2015}]{0,100}\\((?:1[89]|20)\\d\\d\\)"_s);
     const bool dashed = cleaned.contains(QChar(0x2014)) || cleaned.contains(QChar(0x2015));
-    for (auto it = dashed
-             ? attribution.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
-             : QRegularExpressionMatchIterator();
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(attribution, dashed);
     // Nor does the page that a law review's head prints after its volume and a colon ("[Vol.
     // 30:1874"), there or wherever else the page prints it (its number above, "Rev. 1874").
     static const QRegularExpression volumePage(u"\\bVol\\.?\\s?\\d{1,4}:(\\d{4})\\b"_s);
@@ -182,23 +164,11 @@ QString withoutCitations(const QString &text)
     const bool imprinted = cleaned.contains(u"pp."_s) || cleaned.contains(u"Pp."_s)
         || cleaned.contains(u"ISBN"_s) || cleaned.contains(u"(cloth)"_s)
         || cleaned.contains(u"(paper"_s) || cleaned.contains(u"(hard"_s);
-    for (auto it = imprinted
-             ? imprint.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
-             : QRegularExpressionMatchIterator();
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(imprint, imprinted);
     // Nor does a funding programme that a year names ("the European Union's Horizon 2020
     // research and innovation programme").
     static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);
-    for (auto it = cleaned.contains(u"Horizon"_s)
-             ? programme.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
-             : QRegularExpressionMatchIterator();
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(programme, cleaned.contains(u"Horizon"_s));
     // Nor does a count of people or cases, as a study's abstract gives it ("29 hospitals with
     // 1907 adults", "1998 patients were enrolled"); a year after its preposition stays one ("in
     // 2005 women were enrolled").
@@ -216,22 +186,12 @@ QString withoutCitations(const QString &text)
     // as a class's foot prints them ("Page 1931 of 1933").
     static const QRegularExpression sheet(
         u"\\bPage\\s\\d{1,5}\\sof\\s\\d{1,5}\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    for (auto it = AsciiCaseBlind::holds(cleaned, "page"_L1)
-             ? sheet.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options)
-             : QRegularExpressionMatchIterator();
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(sheet, AsciiCaseBlind::holds(cleaned, "page"_L1));
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
         u"(?<![\\d.])\\d{3,5}\\s?[-\u2013\u2014]\\s?\\d{3,5}\\b"_s);
-    for (auto it = range.globalMatch(cleaned, 0, QRegularExpression::NormalMatch, options);
-         it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        blank(match.capturedStart(), match.capturedLength());
-    }
+    blankMatches(range);
     return cleaned;
 }
 
