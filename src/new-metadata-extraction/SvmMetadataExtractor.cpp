@@ -1384,11 +1384,10 @@ bool breaksInsideName(
             && !elision)
             initials = false;
     }
-    // A Portuguese family name's last word ("Carlos Eduardo Martins" then "Neto a, ...").
-    constexpr int mostWordsBeforeNamesake = 3;
-    if (initials && words >= 1 && words <= mostWordsBeforeNamesake
-        && isNamesakeWord(next.at(0).text)) {
-        for (int t = 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
+    // Whether the next line holds no more words from token from to its first separator, only
+    // marks (raised letters, single letters, signs).
+    const auto restIsMarksFrom = [&next](int from) {
+        for (int t = from; t < next.count() && !separatesNames(next.at(t).text); ++t) {
             const QString &text = next.at(t).text;
             if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
                 && !AuthorLineParser::isRaisedLetters(
@@ -1396,7 +1395,12 @@ bool breaksInsideName(
                 return false;
         }
         return true;
-    }
+    };
+    // A Portuguese family name's last word ("Carlos Eduardo Martins" then "Neto a, ...").
+    constexpr int mostWordsBeforeNamesake = 3;
+    if (initials && words >= 1 && words <= mostWordsBeforeNamesake
+        && isNamesakeWord(next.at(0).text))
+        return restIsMarksFrom(1);
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").
@@ -1501,16 +1505,6 @@ bool breaksInsideName(
     // So does one capitalised before the family name's last word alone up to the next line's
     // first separator ("Giovanni Battista" then "De Luca 4,2 \u00B7 ..."): without a given name
     // that rest names no one of its own.
-    const auto restIsMarksFrom = [&next](int from) {
-        for (int t = from; t < next.count() && !separatesNames(next.at(t).text); ++t) {
-            const QString &text = next.at(t).text;
-            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
-                && !AuthorLineParser::isRaisedLetters(
-                    next.tokens, next.first + t - 1, next.first + t))
-                return false;
-        }
-        return true;
-    };
     const bool capitalParticleOpensNext = !particleOpensNext && next.count() > 1
         && next.at(0).text.front().isUpper()
         && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
