@@ -2438,6 +2438,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return true;
     };
+    // The paragraph below the acknowledgements' heading on its own line, in one size, up to
+    // the next heading ("This work was supported by the ..." set in the text's size), names no
+    // author: the classifiers may label its funder's line names ("... Superior \u2013 Brasil
+    // (CAPES),"), and the line it runs on to ("Finance Code 001.") would be read as a name.
+    QList<bool> acknowledgement(lineCount, false);
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &heading = annotated.lines.at(i);
+        if (!isBackMatterHeading(heading)
+            || !tokenLineText(heading).contains("acknowledg"_L1, Qt::CaseInsensitive))
+            continue;
+        const bool alone = std::none_of(heading.tokens.cbegin() + heading.first,
+            heading.tokens.cbegin() + heading.last + 1,
+            [](const Token &token) { return token.text.front().isLower(); });
+        if (!alone)
+            continue;
+        for (int k = i + 1; k < lineCount && annotated.lines.at(k).count() > 0
+             && std::abs(fontSize(k) - fontSize(i + 1)) < sameSize
+             && !isSectionHeading(annotated.lines.at(k));
+             ++k) {
+            acknowledgement[k] = true;
+            if (lineLabels.at(k) == LineClassifier::AuthorLine)
+                lineLabels[k] = LineClassifier::OtherLine;
+        }
+    }
     // Whether a name broken at the end of line i goes on at the start of the next line, also
     // inside a word that the break hyphenated ("..., Javier W\u00F3jcikiewicz 1 och Xiaom-" over
     // "ing J\u00E4rvinen-Lahti 2").
@@ -2913,23 +2937,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || isPaperNumber(annotated.lines.at(i)) || isReportNumber(annotated.lines.at(i))
             || isHandlingMark(annotated.lines.at(i)) || isArchiveStamp(annotated.lines.at(i))
             || namesGroupAt(annotated, i);
-    // So is the paragraph below the acknowledgements' heading on its own line, in one size,
-    // up to the next heading ("This work was supported by the ..." set in the text's size).
-    for (int i = 0; i + 1 < lineCount; ++i) {
-        const TokenLine &heading = annotated.lines.at(i);
-        if (!isBackMatterHeading(heading)
-            || !tokenLineText(heading).contains("acknowledg"_L1, Qt::CaseInsensitive))
-            continue;
-        const bool alone = std::none_of(heading.tokens.cbegin() + heading.first,
-            heading.tokens.cbegin() + heading.last + 1,
-            [](const Token &token) { return token.text.front().isLower(); });
-        if (!alone)
-            continue;
-        for (int k = i + 1; k < lineCount && annotated.lines.at(k).count() > 0
-             && std::abs(fontSize(k) - fontSize(i + 1)) < sameSize
-             && !isSectionHeading(annotated.lines.at(k));
-             ++k)
-            neverTitle[k] = true;
+    // So is the paragraph below the acknowledgements' heading on its own line.
+    for (int i = 0; i < lineCount; ++i) {
+        if (acknowledgement.at(i))
+            neverTitle[i] = true;
     }
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number

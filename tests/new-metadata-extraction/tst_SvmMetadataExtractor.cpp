@@ -4437,6 +4437,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an acknowledgement's funder labelled names below its heading is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>ACKNOWLEDGMENTS\nThis work was "
+           "supported by the Coordena\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de "
+           "N\u00EDvel Superior \u2013 Brasil (CAPES),\nFinance Code 001."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
