@@ -7451,15 +7451,25 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 && rest.at(t).text != "iD"_L1)
                 return false;
         }
-        // Given names that end in an initial name no one whole; other given names only when
-        // the lists know them all ("Jane Doe" may be a whole name).
+        // Given names that end in an initial or in the family name's particles in lower case
+        // ("Pierre-Olivier de" then "Saint-Exup\u00E9ry") name no one whole; other given names
+        // only when the lists know them all ("Jane Doe" may be a whole name).
         constexpr int mostGivenWords = 3;
         int words = 0;
         bool listedGiven = true;
         bool endsInInitial = false;
+        bool endsInParticle = false;
         for (int t = 0; t < given.count(); ++t) {
             const QString &text = given.at(t).text;
             if (text == "."_L1)
+                continue;
+            if (endsInParticle && !text.front().isLower())
+                return false;
+            endsInParticle = words > 0 && text.front().isLower()
+                && (annotated.tokenFeatures.hasFeature(
+                        given.first + t, FeatureEnum::WordList_VanName)
+                    || AuthorLineParser::isInnerParticle(text));
+            if (endsInParticle)
                 continue;
             endsInInitial = isNameInitial(text);
             if (endsInInitial)
@@ -7471,7 +7481,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                     given.first + t, FeatureEnum::WordList_FirstName);
             ++words;
         }
-        if (given.count() == 0 || words > mostGivenWords || !(endsInInitial || listedGiven))
+        if (given.count() == 0 || words > mostGivenWords
+            || !(endsInInitial || endsInParticle || listedGiven))
             return false;
         int next = line + 1;
         while (next < lineCount && holdsNoWord(annotated.lines.at(next)))

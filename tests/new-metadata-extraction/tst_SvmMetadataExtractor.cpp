@@ -4212,6 +4212,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << (QList<int> { 2 } + QList<int>(11, -1)) << u"Deep Learning for Parsing"_s
         << QStringList { u"Maria Teresa Delacroix-Marchal"_s, u"Chiamaka N Nakashima-Oyelowo"_s };
+    QTest::newRow("a name wrapped inside its author box after its particle")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Eyvindur L\u00F3pez</b>\n"
+           "<size 12>Universiti Teknologi Malaysia\nJohor Bahru, Malaysia\n<size 16><b>"
+           "Pierre-Olivier de</b>\n<b>Saint-Exup\u00E9ry</b> <size 6>iD\n<size 12>Universidad "
+           "de Concepci\u00F3n\nConcepci\u00F3n, Chile\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2, -1, -1, -1, -1, 2 } + QList<int>(5, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Eyvindur L\u00F3pez"_s, u"Pierre-Olivier de Saint-Exup\u00E9ry"_s };
     QTest::newRow("a name wrapped inside its author box, the next box's name between")
         << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Keoni K. Dlamini</b>\n"
            "<size 12>Tampere University\n<size 16><b>Agnieszka C.</b>\n<b>T. Wi\u015Bniewski</b>\n"
