@@ -173,6 +173,17 @@ bool holdsClassificationCode(const QString &text)
     return code.match(text).hasMatch();
 }
 
+// A proceedings' line that a conference paper's first column sets at its foot ("2022
+// International Symposium on Computer Vision |", "2019 IEEE Conference on Robotics (ICR)"),
+// which the reading may give between two lines of a list that ends that column.
+bool isVenueLine(const QString &text)
+{
+    static const QRegularExpression venue(
+        u"^(?:19|20)\\d\\d\\s.*\\b(?:conference|symposium|workshop|congress|proceedings)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return venue.match(text.trimmed()).hasMatch();
+}
+
 enum class Join { None, Word, Phrase, List };
 
 // How a line goes on with the list read so far (empty below a heading alone on its line), the
@@ -423,7 +434,8 @@ QString KeywordExtractor::ListText(
         };
         // A foot note that the reading sets between two lines of the list, after one that ends
         // with a separator ("..., spectroscopy," then "\u2020 Also with ..." then "survey
-        // methodology, ..."), is passed over; the window does not count it either.
+        // methodology, ..."), is passed over; the window does not count it either. A
+        // proceedings' line at the column's foot is passed over in the same way.
         qsizetype noteLines = 0;
         for (; next < lines.size() && next < at + m_window + footLines + noteLines; ++next) {
             qsizetype moreLabel = -1;
@@ -442,8 +454,8 @@ QString KeywordExtractor::ListText(
                     more.truncate(rest.capturedEnd());
             }
             Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
-            if (join == Join::None && endsWithListSeparator(text) && opensWithNoteMark(more)
-                && next + 1 < lines.size()) {
+            if (join == Join::None && endsWithListSeparator(text)
+                && (opensWithNoteMark(more) || isVenueLine(more)) && next + 1 < lines.size()) {
                 qsizetype belowLabel = -1;
                 const QString below = listLine(next + 1, &belowLabel);
                 // The note's own rest is no such line ("757981.", a grant's number).

@@ -402,6 +402,15 @@ void TestKeywordExtractor::listOverPages_data()
         << QVector<qsizetype> { 4 }
         << Texts { u"control theory"_s, u"microstructure"_s, u"spectroscopy"_s,
                u"survey methodology"_s, u"time series"_s };
+    QTest::newRow("the proceedings' line at the column's foot between the list's lines")
+        << Texts { u"Keywords: time series, control theory, spectroscopy,"_s,
+               u"2021 International Conference on Signal Processing |"_s,
+               u"survey methodology"_s, u"978-1-6654-1234-5/21/$31.00 \u00a92021 IEEE"_s,
+               u"The present work addresses a problem of long standing"_s,
+               u"method and the experiments in turn, and discuss the results"_s }
+        << QVector<qsizetype> { 5 }
+        << Texts { u"control theory"_s, u"spectroscopy"_s, u"survey methodology"_s,
+               u"time series"_s };
     QTest::newRow("a list that its page's text ends with no separator")
         << Texts { u"Keywords: finite elements, public health, optimization"_s,
                u"\u22c6 This work was supported by the Agency for Science under grant"_s,
