@@ -5350,9 +5350,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         bool markedAlone = restEnd == 1 && restEnd < following.count() && marksOnly;
         for (int t = restEnd; t < following.count() && markedAlone; ++t)
             markedAlone = following.at(t).text.size() <= 2;
+        // An acronym alone below a name that already ends in a family name of the lists, no
+        // given name, is the block's institution ("Thi Thu Nguyen" then "KAIST"); a family name
+        // in capitals below given names still goes on with them ("Thi Minh Anh" then "NGUYEN").
+        const auto inCapitals = [](const QString &text) {
+            return text.size() > 1
+                && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+                && text == text.toUpper();
+        };
+        const bool acronymBelowWholeName = wordsAfter == 1 && restEnd == 1
+            && inCapitals(following.at(0).text) && !inCapitals(tokens.at(lastToken).text)
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Surname)
+            && !annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName);
         const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
             && wordsBefore + wordsAfter <= mostWrappedWords
-            && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone);
+            && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)
+            && !acronymBelowWholeName;
         const bool restAlone = marksOnly && wordsAfter >= 1
             && wordsBefore + wordsAfter <= mostWrappedWords
             && ((wordsBefore == 1 && tokens.count() == 1) || (wordsBefore >= 1 && endsInInitial)

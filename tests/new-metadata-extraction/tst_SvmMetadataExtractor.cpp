@@ -381,6 +381,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nDagnija Tupa, Ngaio van Dijk\nKAIST\nDaejeon\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Dagnija Tupa"_s, u"Ngaio van Dijk"_s };
+    QTest::newRow("an acronym below a name that ends in a family name is no name's rest")
+        << u"Deep learning\nThi Thu Nguyen\nKAIST\nDaejeon\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Thi Thu Nguyen"_s };
+    QTest::newRow("an acronym below a block's wrapped list is no name's rest")
+        << u"Deep learning\n<b>Paulina Ferreira, Ananya T\u0161ernova,\nThi Thu Nguyen\n</b>"
+           "KAIST\nDaejeon\nRepublic of Korea\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Paulina Ferreira"_s, u"Ananya T\u0161ernova"_s, u"Thi Thu Nguyen"_s };
+    QTest::newRow("a family name in capitals below given names goes on with them")
+        << u"Deep learning\nThi Minh Anh\nNGUYEN\nDaejeon\nbody"_s << QList<int> { 2, 1, 1, -1, -1 }
+        << u"Deep learning"_s << QStringList { u"Thi Minh Anh NGUYEN"_s };
     // Universities that their own language names, below a name.
     QTest::newRow("a university named in Icelandic below a name is no person")
         << u"Deep learning\nSaoirse \u0160t\u011Bp\u00E1nek\nH\u00E1sk\u00F3li \u00CDslands\n"
