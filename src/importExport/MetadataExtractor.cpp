@@ -2657,7 +2657,7 @@ qsizetype printedNameEnd(QStringView text, qsizetype index, const QStringList &w
 // The text with the words of a stretched address rejoined: a justified line that a long address
 // stretched comes a word a line ("Professor" "of" "Economics," "King" "Saud" "University,"), and
 // three or more lines of one word each in a row are read as one line from the first that ends
-// in a comma on, where the address's parts follow its post. A name that opens such a run (a
+// in a comma on, where the rest of the address follows its post. A name that opens such a run (a
 // table's cell read a word a line) is not joined to the words below it. Only line breaks become
 // blanks, so every offset stays.
 QString withStretchedLinesJoined(const QString &text)
