@@ -3940,7 +3940,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 continue;
             const int before = wordLine(i, -1);
             const int after = wordLine(i, 1);
-            if (!affiliationAt(before, i) || !affiliationAt(after, i)
+            // A line that names a place itself is an address's rest ("Ho Chi" over "Minh
+            // City, Vietnam 404948"), no name.
+            if (!affiliationAt(before, i) || !affiliationAt(after, i) || namesPlace(i)
                 || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
                 continue;
             if (nameAt(wordLine(before, -1), i) || nameAt(wordLine(after, 1), i))

@@ -3559,6 +3559,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Lorraine Laguna"_s,
                u"Quang Huy Nguyen"_s };
+    // The numbered affiliations below a list of names, the first broken inside its city: the
+    // rest of the city before its country reads as a name between two affiliations.
+    QTest::newRow("an address's rest that ends in its country between affiliations names no one")
+        << u"<size 18>Deep learning\n<size 9>Liesel Abernathy-Quist 1,\u2217 , Arif Weber 1,2 "
+           u", Haruka zu L\u00F6wenstein 1\n<i>1. Department of Physics, Vietnam National "
+           "University, Ho Chi\nMinh City, Vietnam 404948\n2. Department of Physics, Indian "
+           "Institute of Science, Bengaluru,\nIndia 516712</i>"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Liesel Abernathy-Quist"_s, u"Arif Weber"_s,
+               u"Haruka zu L\u00F6wenstein"_s };
     QTest::newRow("a city over its country below an affiliation names no one")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nLaboratory of Molecular "
            "Biology\nHillcrest University\nPorto Alegre\nBrazil"_s
