@@ -1626,14 +1626,19 @@ bool readsAsDictionaryPhrase(const TokenLine &tokens, const TokenFeatureMap &fea
 // A part of a family name in capitals in its usual case, its first letter as it is. A word
 // that holds a letter only Turkish capitals print (the dotted capital I, G with breve, S with
 // cedilla) is Turkish throughout: its plain I is a dotless \u0131 ("TA\u015EKIN" as
-// "Ta\u015Fk\u0131n").
+// "Ta\u015Fk\u0131n"). A letter elided before an apostrophe keeps the capital after it
+// ("O\u2019BRIEN" as "O\u2019Brien", "D'ANGELO" as "D'Angelo").
 QString inUsualCase(const QString &part)
 {
     QString rest = part.mid(1);
     if (part.contains(QChar(0x0130)) || part.contains(QChar(0x011E))
         || part.contains(QChar(0x015E)))
         rest.replace(u'I', QChar(0x0131)).replace(QChar(0x0130), u'i');
-    return part.left(1) + rest.toLower();
+    rest = rest.toLower();
+    if (rest.size() > 2 && (rest.front() == u'\'' || rest.front() == u'\u2019')
+        && part.front().isLetter() && rest.at(1).isLetter())
+        rest[1] = part.at(2);
+    return part.left(1) + rest;
 }
 
 // Whether a name's word is a particle that stands in lower case inside a family name ("van

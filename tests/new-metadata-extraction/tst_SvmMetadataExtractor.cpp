@@ -5264,6 +5264,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Xiaoming Wang"_s, u"Tuulikki Ta\u015Fk\u0131n"_s, u"Mei Do\u011Fan"_s,
                u"Mei Lin"_s };
+    QTest::newRow("names family name first in capitals, a letter elided before an apostrophe")
+        << u"<size 18>Deep learning\n<size 12>HARALDSSON Deniz 1 , O\u2019BRIEN Eszter 1,4 , "
+           "D'ANGELO Mei 2 , NAKASHIMA-OYELOWO Thomas 4"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Deniz Haraldsson"_s, u"Eszter O\u2019Brien"_s, u"Mei D'Angelo"_s,
+               u"Thomas Nakashima-Oyelowo"_s };
     QTest::newRow("a short family name in capitals among longer ones after given names")
         << u"<size 18>Deep learning\n<size 12>Wim VAN DER AUWERA\n<size 10>Kyoto University, "
            u"Kyoto, "
