@@ -10484,9 +10484,13 @@ def prints_no_journal(p):
     submitted elsewhere (classes-new22's working paper among them, classes-new24's conference
     abstract prints its meeting in the head), and a classes-new12 or classes-new25 journal's
     preprint, which prints no head (a classes-new25 preprint's reference list may cite the
-    journal drawn for it: "Physics in Medicine, 18(10), ..." below a geoscience preprint)."""
+    journal drawn for it: "Physics in Medicine, 18(10), ..." below a geoscience preprint), and a
+    classes-new18 preprint, conference paper or working paper, whose page prints no journal's
+    head (a mathematics preprint's reference list may cite the journal drawn for it: "Diabetes &
+    Metabolism: X, 38(10), ...")."""
     return getattr(p, "names_no_journal", False) \
-        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW22_CLASS_LAYOUTS
+        or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
+             or p.layout in NEW22_CLASS_LAYOUTS
              or p.layout in NEW23_CLASS_LAYOUTS
              or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
              or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS

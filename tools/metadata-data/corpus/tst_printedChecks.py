@@ -181,6 +181,9 @@ class PrintedChecks(unittest.TestCase):
             ("a published optics letter", Paper("new12-optics", False), False),
             ("a geoscience preprint citing its journal", Paper("new25-geo", True), True),
             ("a published geoscience paper", Paper("new25-geo", False), False),
+            ("a mathematics preprint citing its journal", Paper("new18-math", True), True),
+            ("a conference paper citing a journal", Paper("new18-conf", True), True),
+            ("a published mathematics paper's head", Paper("new18-math", False), False),
             ("a page that names no meeting", Paper("new32-blocks", False, True), True),
             ("a page that names its workshop", Paper("new32-blocks", False, False), False),
         ]
