@@ -6388,7 +6388,8 @@ def new9_nrc(p):
     s = [tex(a["surname"]) for a in p.authors]
     short = s[0] if len(s) == 1 else s[0] + " and " + s[1] if len(s) == 2 else s[0] + " et al."
     doi = "10.1139/" + code[1:] + str(p.year)[2:] + "-" + str(g.randint(100, 999))
-    p.doi = doi
+    # The class prints the DOI of its file number at the foot of every first page.
+    p.doi, p.doi_printed = doi, True
     # The class gives its pages by labels that one run leaves unresolved (or a run before
     # sets to the pages it saw): given; hyperref's caption skips the class's own, which sets the
     # margins its layout of a caption reads.

@@ -260,6 +260,22 @@ class PrintedChecks(unittest.TestCase):
                 self.assertIn(p.layout, ("class-cas-sc", "class-cas-dc"))
                 self.assertTrue(gen.prints_no_journal(p))
 
+    def test_nrc_prints_its_doi(self):
+        # nrc2 prints the DOI it makes of its file number at the foot of every first page, also
+        # where the paper was drawn as printing none.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index) of a new9-nrc paper drawn without a printed DOI
+            ("quillery-classes-new9-1", 19),
+            ("quillery-classes-new9-7", 11),
+        ]
+        for seed, index in rows:
+            p, meta, source = gen.render("classes-new9", index, seed, 0, journals)
+            with self.subTest(seed=seed, index=index):
+                self.assertEqual(p.layout, "new9-nrc")
+                self.assertIn("\\filenumber{" + p.doi[len("10.1139/"):] + "}", source)
+                self.assertTrue(p.doi_printed)
+
     def test_new11_papers_name_their_own_journal_only(self):
         # A student's paper, lecture notes, a preprint's title page, a workshop paper without the
         # workshop's footnote and a journal class's preprint print no journal of their own: a
