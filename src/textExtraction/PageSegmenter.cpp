@@ -443,13 +443,17 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         for (const QRectF &box : std::as_const(boxes)) {
             if (box.isNull())
                 continue;
+            // Only lines of a column's width bound the gutter: the sheet's number centred at
+            // the foot stands inside it.
             const bool columnWide = box.width() >= columnLineWidth * (right - left);
             if (box.right() < middle + tolerance) {
-                gutterLeft = std::max(gutterLeft, box.right());
+                if (columnWide)
+                    gutterLeft = std::max(gutterLeft, box.right());
                 ++placedLines;
                 leftLines += columnWide ? 1 : 0;
             } else if (box.left() > middle - tolerance) {
-                gutterRight = std::min(gutterRight, box.left());
+                if (columnWide)
+                    gutterRight = std::min(gutterRight, box.left());
                 ++placedLines;
                 rightLines += columnWide ? 1 : 0;
             }

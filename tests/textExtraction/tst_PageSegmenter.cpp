@@ -565,6 +565,14 @@ void TestPageSegmenter::linesByColumn_data()
                QRectF(QPointF(120, 86), QPointF(130, 98)),
                QRectF(QPointF(133, 86), QPointF(220, 98)) })
         << cutLast;
+    // The same, with the sheet's number centred at the foot (from 110.5): right of the middle
+    // but inside the gutter, it moves no column's edge.
+    QVector<QVector<QRectF>> numbered = hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
+        QRectF(QPointF(56, 90), QPointF(115, 102)), QRectF(QPointF(120, 86), QPointF(130, 98)),
+        QRectF(QPointF(133, 86), QPointF(220, 98)) });
+    numbered.append({ QRectF(QPointF(110.5, 200), QPointF(115.5, 210)) });
+    QTest::newRow("a sheet's number in the gutter leaves the list's edge where it stands")
+        << numbered << (cutLast + QVector<LinePart> { { 13, 0, 1 } });
     // Every entry's first line (rows 0, 2, 4, 6 and 8, from 120, set smaller) run into the
     // left column's line of its row, the entries' later lines alone at the indent (132): the
     // lines wholly right of the middle all start at the indent, and the column's edge stands
