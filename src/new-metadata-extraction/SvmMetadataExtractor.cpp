@@ -3508,18 +3508,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // two lines of a title, in one size: the line before it ends in a word in lower case
     // ("... Deconvolution of"), which the title's next line goes on from, or in a word broken at
     // its hyphen that the next line ends in lower case ("... Graph Neu-", "ARTICLE", "ral
-    // Networks ...").
+    // Networks ..."). After such a broken word the margin's line may be a journal's banner of
+    // several words ("... Sparse Sen-", "JOURNAL OF HYDROLOGY AND WATER", "sor Settings").
     const auto titleGoesOnPast = [&](int line) {
         if (line < 1 || line + 1 >= lineCount)
             return false;
         const TokenLine &before = annotated.lines.at(line - 1);
         const TokenLine &after = annotated.lines.at(line + 1);
-        if (annotated.lines.at(line).count() != 1 || fontSize(line) >= bodySize - sameSize
+        const int marginTokens = annotated.lines.at(line).count();
+        if (marginTokens == 0 || fontSize(line) >= bodySize - sameSize
             || lineLabels.at(line) != LineClassifier::OtherLine || before.count() == 0
             || std::abs(fontSize(line - 1) - fontSize(line + 1)) >= sameSize)
             return false;
         const QString &end = before.at(before.count() - 1).text;
-        return end.front().isLower()
+        return (marginTokens == 1 && end.front().isLower())
             || (end.size() > 1 && end.endsWith(u'-') && end.at(end.size() - 2).isLetter()
                 && after.count() > 0 && after.at(0).text.front().isLower());
     };

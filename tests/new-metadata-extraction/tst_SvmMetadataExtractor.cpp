@@ -2094,6 +2094,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 2, 1, -1, -1 }
         << u"Towards Scalable Graph Neural Networks in Rivers"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title goes on past a journal's banner in the margin after a broken word")
+        << u"<size 18>Robust Mapping of River Flows in Sparse Sen-\n<size 8>JOURNAL OF "
+           "HYDROLOGY AND WATER\n<size 18>sor Settings\n<size 12>Jane Doe"_s
+            + body + body + body
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Robust Mapping of River Flows in Sparse Sensor Settings"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a banner in the title's size stays apart past a number in the margin")
         << u"<size 18>Journal of Things\n<size 8>12\n<size 18>Deep learning\n<size 12>Jane Doe"_s
             + body
