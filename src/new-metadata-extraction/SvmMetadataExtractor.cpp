@@ -4139,17 +4139,76 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // Or the row breaks after a comma inside its affiliation, the rest on the next line, which
+    // ends in the country and may open with an institution's name ("..., Radka Lahti,
+    // Laboratory of Molecular Biology," then "Hillcrest University, Sendai, Japan"): the names
+    // end before the first stretch between commas that names an institution.
+    const auto affiliationBrokenAtComma = [&](int line) {
+        if (line + 1 >= lineCount || citation.at(line + 1))
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &next = annotated.lines.at(line + 1);
+        if (tokens.count() < 4 || tokens.at(tokens.count() - 1).text != ","_L1
+            || endsInCountry(tokens) || !endsInCountry(next))
+            return false;
+        const auto namesInstitutionBetween = [&annotated](const TokenLine &in, int from, int to) {
+            for (int t = in.first + from; t <= in.first + to; ++t) {
+                if (AuthorLineParser::namesInstitution(in.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        const int nextComma = nameBeforeComma(line + 1);
+        if (nextComma > 0 && !namesInstitutionBetween(next, 0, nextComma - 1))
+            return false;
+        int comma = -1;
+        for (int t = 1; t < tokens.count(); ++t) {
+            if (!tokens.at(t).text.startsWith(u','))
+                continue;
+            if (comma > 0 && namesInstitutionBetween(tokens, comma + 1, t - 1)) {
+                const TokenLine names(tokens.tokens, tokens.first, tokens.first + comma - 1);
+                return readsAsNames(names, annotated.tokenFeatures)
+                    && !parser.parse(names, annotated.tokenFeatures).isEmpty();
+            }
+            comma = t;
+        }
+        return false;
+    };
     // The lines a group's names and affiliation take, or 0 for a line of no such group.
+    // A row broken inside its affiliation takes two lines, also where a place stands before
+    // the break.
     const auto groupLines = [&](int line) {
+        if (affiliationBrokenAtComma(line))
+            return 2;
         if (namedWithAffiliation(line))
             return 1;
         return affiliatedBelow(line) || affiliationRunsOn(line) || affiliationAlone(line) ? 2 : 0;
+    };
+    // A group's names may fill their line up to a comma after the last and run on onto the
+    // next, which opens with the group's last names before its affiliation ("..., Abebe
+    // Bekele," then "Maria Ashworth-Pennington, Department of Economics, ...").
+    const auto namesRunOn = [&](int line) {
+        const int next = line + 1;
+        if (next >= lineCount || citation.at(next) || floats.at(next) || !opensAlike(next, line))
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (tokens.count() < 3 || tokens.at(tokens.count() - 1).text != ","_L1)
+            return false;
+        const TokenLine names(tokens.tokens, tokens.first, tokens.last - 1);
+        return holdsOnlyNameWords(names, annotated.tokenFeatures)
+            && readsAsNames(names, annotated.tokenFeatures)
+            && !parser.parse(names, annotated.tokenFeatures).isEmpty() && groupLines(next) > 0;
     };
     // Each line so joined joins its own neighbours in turn, above as below.
     for (bool joined = true; joined;) {
         joined = false;
         for (int i = 0; i < lineCount; ++i) {
             const int lines = lineLabels.at(i) == LineClassifier::AuthorLine ? groupLines(i) : 0;
+            if (lines == 0 && lineLabels.at(i) == LineClassifier::AuthorLine && namesRunOn(i)
+                && lineLabels.at(i + 1) == LineClassifier::OtherLine) {
+                lineLabels[i + 1] = LineClassifier::AuthorLine;
+                joined = true;
+            }
             if (lines == 0)
                 continue;
             for (int j = i + lines; j < lineCount; ++j) {
@@ -4157,7 +4216,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     continue;
                 if (joinsNamedLines(j, i)
                     || (lines > 1 && lineLabels.at(j) == LineClassifier::OtherLine
-                        && !citation.at(j) && !floats.at(j) && groupLines(j) > 1
+                        && !citation.at(j) && !floats.at(j) && (groupLines(j) > 1 || namesRunOn(j))
                         && opensAlike(j, i))) {
                     lineLabels[j] = LineClassifier::AuthorLine;
                     joined = true;

@@ -5795,6 +5795,29 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Tamati Watanabe"_s, u"V Tesfaye"_s, u"Aroha Miller"_s,
                u"Hallgr\u00EDmur Featherstonehaugh"_s, u"Temitope J Haile"_s };
+    QTest::newRow("groups below a group's affiliation broken after a comma")
+        << u"<size 18>Deep learning\n<size 9>Ingrid Solberg \u2217 , Tomasz Wrona, Jae-won Park, "
+           "Elke zu Dohna,\nNational Institute of Marine Sciences, Porto Alegre, Brazil\nMarta de "
+           "Wit, Oskar Lindgren-Berg, Laboratory of Molecular Biology,\nHillcrest University, "
+           "Sendai, Japan\nHalina Kowalczyk, Department of Statistics, Southport University, Pune, "
+           "India"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ingrid Solberg"_s, u"Tomasz Wrona"_s, u"Jae-won Park"_s,
+               u"Elke zu Dohna"_s, u"Marta de Wit"_s, u"Oskar Lindgren-Berg"_s,
+               u"Halina Kowalczyk"_s };
+    QTest::newRow("a group's names that fill their line run on before its affiliation")
+        << u"<size 18>Deep learning\n<size 9>Anna Berg \u2217 , Kenji Sato, Graduate School of "
+           "Informatics, Kitano University,\nSpringfield, USA\nLena Vogel, Rangi Parata, Amara "
+           "Okafor, Ivan Petrov, Mei Lin,\nCentre for Climate Research, Graz, Austria\nRobert "
+           "Nilsson, Pablo Quispe, Kofi Mensah, Abebe Bekele,\nMaria Ashworth-Pennington, "
+           "Department of Economics, Westfield University,\nLeiden, The Netherlands"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Berg"_s, u"Kenji Sato"_s, u"Lena Vogel"_s, u"Rangi Parata"_s,
+               u"Amara Okafor"_s, u"Ivan Petrov"_s, u"Mei Lin"_s, u"Robert Nilsson"_s,
+               u"Pablo Quispe"_s, u"Kofi Mensah"_s, u"Abebe Bekele"_s,
+               u"Maria Ashworth-Pennington"_s };
     // The same groups where the classifiers label none of their lines: a group's address that
     // runs over onto the next line leads on to the next group, and a group's names parted by
     // commas are all read.
