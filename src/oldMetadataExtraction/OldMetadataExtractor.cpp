@@ -2028,11 +2028,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         // A copyright line below an entry left open ("\u00a9 2003 Anna Berg", a proceedings
         // paper's foot in the entries' size) is the page's own: no cited entry opens with the
-        // sign and a year. The entry goes on past it, on the next page.
+        // sign and a year. The entry goes on past it, on the next page. So are the few lines
+        // below it that end the page (the names' second line, the proceedings' publisher,
+        // "Completed November 5, 2003"): read as the entry's rest, they would take
+        // the copyright line into the list beside them.
         static const QRegularExpression copyrightLine(
             u"^(?:\u00a9|\\(c\\)|Copyright\\b)\\s?(?:1[89]|20)\\d\\d\\b"_s);
-        if (open && copyrightLine.match(text).hasMatch())
-            continue;
+        constexpr qsizetype copyrightFootMaxLines = 4;
+        if (open && copyrightLine.match(text).hasMatch()) {
+            if (texts.size() - i - 1 > copyrightFootMaxLines)
+                continue;
+            for (qsizetype k = i; k < texts.size(); ++k)
+                runningFeet.append(k);
+            break;
+        }
         // The heading of the back matter after the list ends it, its last entry open or not:
         // the acknowledgements are no entry's rest. So does the note that dates the
         // manuscript, which a class sets in the page's foot with the subject classification

@@ -3124,6 +3124,37 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
                 8) }
             + body
     } << u"PublYear"_s << u"2003"_s;
+    // The same foot below a numbered list whose entries' later lines hang from an indent, all
+    // of the foot's lines at the labels' edge: the lines below the copyright are the page's
+    // too, and the copyright line stays no hanging entry's line.
+    QVector<Line> hung;
+    qreal top = 72;
+    for (const Line &frontLine : front) {
+        hung += placedAt(frontLine.GetText(), frontLine.words.first().style.fontSize, 72, top, 300);
+        top += 14;
+    }
+    const QStringList hungEntries { u"1. Moreau, N., Harris, D., Urban Traffic Networks, Journal"_s,
+        u"of Applied Things 125 (1997) 1444\u20131447."_s,
+        u"2. Kamau, H., Watanabe, A., Household Consumption, Metal"_s,
+        u"Powder Report 86 (1983) 1593\u20131606."_s,
+        u"3. Tran, R., Heat Exchangers of Meadows, Laryngo-Rhino-Otologie"_s,
+        u"29 (2008) 1\u20139."_s,
+        u"4. Schmidt, L., Lind, T., Lithium-Ion Batteries, Metal Powder Report 2 (1985)"_s };
+    for (qsizetype i = 0; i < hungEntries.size(); ++i) {
+        hung += placedAt(hungEntries.at(i), 8, i % 2 == 0 ? 72 : 86, top, 300);
+        top += 11;
+    }
+    hung += placedAt(u"\u00a9 2003 Anna Berg and Tomas Lind"_s, 8, 72, top + 6, 120);
+    hung += placedAt(u"Cascadilla Proceedings Project"_s, 8, 72, top + 24, 110);
+    hung += placedAt(u"Completed November 5, 2003"_s, 8, 72, top + 35, 110);
+    QTest::newRow("year of a copyright foot below a hanging entry left open")
+        << QVector<QVector<Line>> { hung,
+               QVector<Line> { placedAt(u"795\u2013820."_s, 8, 86, 72, 60),
+                   placedAt(u"5. Rousseau, D., Social Networks, Applied Things 15 (1976) "
+                            "882\u2013885."_s,
+                       8, 72, 83, 300) }
+                   + body }
+        << u"PublYear"_s << u"2003"_s;
     QTest::newRow("issue after the volume's year on page 2")
         << QVector<QVector<Line>> { front.mid(0, 4),
                QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "
