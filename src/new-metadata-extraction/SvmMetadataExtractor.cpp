@@ -1567,10 +1567,17 @@ bool breaksInsideName(
             || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own,
-        // also after two given names ("Juan Carlos" then "L\u00F3pez de Haro").
+        // also after two given names ("Juan Carlos" then "L\u00F3pez de Haro"), nor two of them
+        // in a row ("Maria" then "Luisa Fern\u00E1ndez de la Vega").
+        const auto lowerParticle = [&](int at) {
+            return at < next.count() && next.at(at).text.front().isLower()
+                && (features.hasFeature(next.first + at, FeatureEnum::WordList_VanName)
+                    || AuthorLineParser::isInnerParticle(next.at(at).text));
+        };
+        const int afterParticles = lowerParticle(t + 1) ? t + 2 : t + 1;
         if ((givenThenGiven || givenThenParticles || givenNames)
             && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
-            && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
+            && afterParticles < next.count() && isNameWordText(next.at(afterParticles).text)) {
             ++familyWords;
             ++innerParticles;
             continue;
@@ -1584,10 +1591,12 @@ bool breaksInsideName(
             ++familyWords;
             continue;
         }
-        // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
+        // "Fern\u00E1ndez Rubio c": the second word of a family name after given names, also
+        // after the particle that opens the next line ("Rui" then "de Sousa Ferreira, ...").
         if (!(givenNames
                 || ((givenThenGiven || givenThenParticles || lastGivenName || givenThenTwoWords)
-                    && surname == 0))
+                    && surname == 0)
+                || (particleOpensNext && words >= 1 && surname > 0))
             || !isNameWordText(text) || t != surname + familyWords
             || words + ++familyWords - innerParticles > mostNameWords)
             return false;

@@ -3716,6 +3716,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Matteo Ahlberg"_s, u"Joana Pereira dos Reis"_s,
                u"Priya Madrid"_s, u"Ewa Kowalski"_s };
+    QTest::newRow("a given name alone below the title takes a particle and two family words")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Matteo Ahlberg, Rui\n"
+           "de Sousa Ferreira, Priya Madrid and Ewa Kowalski"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Matteo Ahlberg"_s, u"Rui de Sousa Ferreira"_s,
+               u"Priya Madrid"_s, u"Ewa Kowalski"_s };
+    QTest::newRow("the list's last given name takes a given name and two particles below")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Matteo Ahlberg and Maria\n"
+           "Luisa Fern\u00E1ndez de la Vega\n<size 9>Charles University and Universidad de "
+           "Chile"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Matteo Ahlberg"_s,
+               u"Maria Luisa Fern\u00E1ndez de la Vega"_s };
     QTest::newRow("the list's last given name takes the family name of two words on the next line")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Thi Thu Ha Tran, and Zhen-Yu\nOu Yang\n"
            "<size 9>Charles University, Praha, Czech Republic"_s
