@@ -3468,8 +3468,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && tokens.count() > 0 && tokens.count() <= mostSymbolTokens
             && tokens.at(0).text.front().isLetter();
     };
+    // A line labelled title right below a large title's line and set clearly smaller (not below
+    // the text's size) that reads as names: the first name of the blocks below the title, which
+    // the title does not go on past ("On the Clustering of Seismic Waves" over "Sigr\u00FAn
+    // Iva\u0161kevi\u010Dius" over "EPFL").
+    const auto namesBelowLargerTitle = [&](int i) {
+        return i >= 1 && lineLabels.at(i) == LineClassifier::TitleLine
+            && lineLabels.at(i - 1) == LineClassifier::TitleLine
+            && fontSize(i - 1) > bodySize + sameSize && fontSize(i) >= bodySize - sameSize
+            && fontSize(i) < fontSize(i - 1) - nearlySameSize && !neverTitle.at(i)
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures);
+    };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
+            && !namesBelowLargerTitle(titleLine)
             && (!holdsNoWord(annotated.lines.at(line)) || endsPhraseWithSymbol(line, titleLine))
             && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
@@ -3559,11 +3571,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool lastTitleLine = i + 1 >= lineCount
             || (lineLabels.at(i + 1) != LineClassifier::TitleLine
                 && lineLabels.at(i + 1) != LineClassifier::AuthorLine);
-        if (lineLabels.at(i) == LineClassifier::TitleLine
-            && lineLabels.at(i - 1) == LineClassifier::TitleLine && lastTitleLine
-            && fontSize(i - 1) > bodySize + sameSize && fontSize(i) >= bodySize - sameSize
-            && fontSize(i) < fontSize(i - 1) - nearlySameSize && !neverTitle.at(i)
-            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+        if (lastTitleLine && namesBelowLargerTitle(i))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A list of names runs on over lines: a line in the size of the author line next to it

@@ -3940,6 +3940,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"On the Clustering of Seismic Waves"_s
         << QStringList { u"Astrid \u0160t\u011Bp\u00E1nek"_s, u"Saoirse Przybyszewska"_s,
                u"Valdis Ravenscroft"_s };
+    // The first name itself labelled a title's line, set smaller than the title.
+    QTest::newRow("a first name labelled a title's line is no title")
+        << u"<size 18>On the Clustering of Seismic Waves\n<size 12>Sigr\u00FAn "
+           "Iva\u0161kevi\u010Dius\nEPFL\nLausanne, Switzerland\nFrancesco D\u2019Angelo\nOrta "
+           "Do\u011Fu Teknik "
+           "\u00DCniversitesi\nAnkara, Turkey\nAntonella La Rosa\nOrta Do\u011Fu Teknik "
+           "\u00DCniversitesi\nAnkara, Turkey\n<size 10>body text of the paper"_s
+            + u"\nmore body text"_s.repeated(10)
+        << QList<int> { 2, 2, -1, 1, 1, 1, 1, 1, 1 } + QList<int>(12, -1)
+        << u"On the Clustering of Seismic Waves"_s
+        << QStringList { u"Sigr\u00FAn Iva\u0161kevi\u010Dius"_s, u"Francesco D\u2019Angelo"_s,
+               u"Antonella La Rosa"_s };
     // The plain article's blocks in one size, none of their lines labelled: the address line
     // below the first name tells it, and it leads to the next block's.
     QTest::newRow("blocks in one size below the title, none of their lines labelled")
