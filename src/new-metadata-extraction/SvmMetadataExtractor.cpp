@@ -2404,6 +2404,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && annotated.lines.at(i - 1).count() > 0 && !holdsNoWord(annotated.lines.at(i - 1))
             && !readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures))
             lineLabels[i - 1] = LineClassifier::TitleLine;
+        // So is the line above the title's last one, in its size, that ends in a word its
+        // phrase goes on from ("HOW SPARSE IS SAMPLING OF THIN FILMS? IN" over "TIO2").
+        static const QSet<QString> goesOnFrom { u"in"_s, u"of"_s, u"the"_s, u"for"_s, u"on"_s,
+            u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"and"_s };
+        if (i >= 2 && lineLabels.at(i - 2) == LineClassifier::OtherLine
+            && lineLabels.at(i - 1) == LineClassifier::TitleLine
+            && std::abs(fontSize(i - 2) - fontSize(i - 1)) < sameSize
+            && annotated.lines.at(i - 2).count() > 1
+            && goesOnFrom.contains(
+                annotated.lines.at(i - 2).at(annotated.lines.at(i - 2).count() - 1).text.toLower()))
+            lineLabels[i - 2] = LineClassifier::TitleLine;
         if (lineLabels.at(i + 1) != LineClassifier::OtherLine
             && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;

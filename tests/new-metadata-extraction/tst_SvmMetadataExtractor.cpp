@@ -2603,6 +2603,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "MICROBIAL\nCOMMUNITIES?\nBY\nJANE DOE\nDISSERTATION\nbody"_s
         << QList<int> { -1, 2, -1, 2, -1, -1, -1 }
         << u"HOW EQUIVARIANT IS LEARNING OF MICROBIAL COMMUNITIES?"_s << QStringList { u"JANE DOE"_s };
+    QTest::newRow("the title's first line above a lone \"BY\" that the classifiers left out")
+        << u"\u00A9 2003 by Jane Doe. All rights reserved.\nHOW SPARSE IS SAMPLING OF THIN FILMS? "
+           "IN\nTIO2\nBY\nJANE DOE\nTHESIS\nbody"_s
+        << QList<int> { -1, -1, 2, 2, -1, -1, -1 }
+        << u"HOW SPARSE IS SAMPLING OF THIN FILMS? IN TIO2"_s << QStringList { u"JANE DOE"_s };
     // A monograph's title page: the names one a line in the title's size, the addresses and
     // e-mails below.
     QTest::newRow("names one a line in the title's size below it, labelled title")
