@@ -5726,8 +5726,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool namedBelow = last + 1 < lineCount
             && lineLabels.at(last + 1) == LineClassifier::AuthorLine
             && std::abs(fontSize(last + 1) - fontSize(last)) < sameSize && oneName(last + 1);
-        if (!mailboxes.isEmpty() && first < lineCount && last > first
-            && (namedBelow || spelled(last))) {
+        if (!mailboxes.isEmpty() && first < lineCount && last > first) {
             bool confirmed = namedBelow && spelled(last + 1);
             int top = last + 1;
             while (top - 1 > first && oneName(top - 1) && !goesOn(top - 2)

@@ -2630,6 +2630,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
         << u"Supply Chains with Missing Data Using Bayesian Triangulation: A Field Study"_s
         << QStringList { u"Liesel Villeneuve-Aubert"_s, u"Ananya Ruiz-Tagle"_s };
+    QTest::newRow("names one a line in the title's size, an e-mail spelling the first of them")
+        << u"<size 12>How sparse is sampling of thin films? in\nTiO2\nBahram Okafor-Lindqvist\n"
+           "Tamati Fern\u00E1ndez\nAnh von Neumann\n<size 7>Makerere University, Kampala, Uganda\n"
+           "Email address: b.okaforlindqvist@southport.edu.au\nTrinity College Dublin, Dublin, "
+           "Ireland\n<size 6>Abstract. We describe the data.\nbody"_s
+        << QList<int> { 2, 2, 2, -1, -1, -1, -1, -1, -1, -1 }
+        << u"How sparse is sampling of thin films? in TiO2"_s
+        << QStringList { u"Bahram Okafor-Lindqvist"_s, u"Tamati Fern\u00E1ndez"_s,
+               u"Anh von Neumann"_s };
     QTest::newRow("a name one a line between two labelled ones, left out")
         << u"<size 12>Bayesian Mapping of Glacier Retreat\nKazimiera Brynj\u00F3lfsson\n"
            "Gwendolyn Gudmundsson\nHamish Xu\nAbebe Wrothesley\n<size 7>Korea Advanced Institute "
