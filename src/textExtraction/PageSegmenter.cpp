@@ -2015,8 +2015,14 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
         return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top())
             > 0.1 * std::min(a.height(), b.height());
     };
+    // A name's e-mail address set smaller, centred right below its block's last line, stands
+    // more than four fifths of its own height below that line: the space a block's lines keep
+    // is measured on the larger line.
+    constexpr double smallestMailbox = 0.7;
     const auto goesOn = [&](const QRectF &box, const QRectF &over) {
-        const double height = std::min(box.height(), over.height());
+        const bool smallerBelow
+            = box.height() < over.height() && box.height() >= smallestMailbox * over.height();
+        const double height = smallerBelow ? over.height() : std::min(box.height(), over.height());
         const double tolerance = aligned * std::max(box.height(), over.height());
         return box.top() - over.bottom() <= withinBlock * height
             && (std::abs(box.center().x() - over.center().x()) <= tolerance

@@ -1220,6 +1220,25 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(392, 170, 90), centredLine(305, 186, 54), centredLine(305, 200, 158),
                textLine(300) }
         << QVector<qsizetype> { 0, 2, 4, 1, 3, 5, 6, 8, 10, 7, 9, 11, 12, 13, 14 };
+    // A title over two rows of two blocks a line apart, given block column by block column,
+    // each block of the second row ending in its name's e-mail address, one word set smaller
+    // more than four fifths of its own height below the block's last line; a block centred
+    // below the rows, the text in two columns. The e-mails end their blocks: the rows read row
+    // by row.
+    const auto mailbox = [](double centre, double top, double width) {
+        return QVector<QRectF> { QRectF(centre - width / 2, top, width, 8) };
+    };
+    QTest::newRow("rows of blocks a line apart whose e-mails end the second row")
+        << QVector<QVector<QRectF>> { centredLine(305, 62, 307), centredLine(186, 100, 82),
+               centredLine(186, 114, 213), centredLine(186, 128, 101), centredLine(219, 142, 89),
+               centredLine(219, 156, 135), centredLine(219, 170, 90), mailbox(219, 188, 122),
+               centredLine(424, 100, 88), centredLine(424, 114, 213), centredLine(424, 128, 101),
+               centredLine(392, 142, 90), centredLine(392, 156, 135), centredLine(392, 170, 90),
+               mailbox(392, 188, 94), centredLine(305, 200, 114), centredLine(305, 214, 168),
+               centredLine(305, 228, 80), mailbox(305, 245, 118), centredLine(177, 263, 210),
+               centredLine(433, 263, 230) }
+        << QVector<qsizetype> { 0, 1, 2, 3, 8, 9, 10, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18,
+               19, 20 };
     // Two columns of text on one set of baselines, half an inch apart, the left one's paragraph
     // ending on its third line, a blank line before the next, given column by column.
     QTest::newRow("columns of text a line apart on one set of baselines keep their order")
