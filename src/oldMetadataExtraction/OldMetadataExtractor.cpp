@@ -2117,6 +2117,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                     || (start.front().isDigit() && endsInRangeDash.match(above).hasMatch())))
                 inList = false;
         }
+        // Below the list's heading too, a line under one of the page's own that leaves an
+        // institution's name open after a small word ("Jean Doe, Laboratoire de Physique,
+        // Universidad de la" then "Rep\u00fablica, Montevideo, Uruguay", a letter's name and
+        // address below its list) is that line's rest, though it reads as a family name and a
+        // given name written out.
+        static const QRegularExpression endsInOpenName(
+            u",\\s\\p{Lu}[^,]*\\s(?:of|for|and|the|de|la|del|des|du|di|der)$"_s);
+        if (inList && afterHeading && !previousInList && i > 0 && !list.at(i - 1)
+            && start.front().isUpper()
+            && endsInOpenName.match(texts.at(i - 1).trimmed()).hasMatch())
+            inList = false;
         if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
             labelled = true;
         // Below entries that all opened with the family name first, a given name before its

@@ -1152,6 +1152,18 @@ void TestOldMetadataExtractor::namesBelowTheListAreNoEntries_data()
                "Republic"_s,
                u"of Korea"_s, u"Liesel E. Tupa, Universitetet i Bergen, Bergen, Norway"_s
            };
+    // The first address broken after an institution's small word, its rest reading as a
+    // family name and a given name written out ("Rep\u00fablica, Montevideo,").
+    QTest::newRow("no labels, an institution's name broken after its small word")
+        << QString()
+        << QVector<QString> {
+               u"Jean Pierre Venkatesan, Laboratoire de Physique Th\u00e9orique, Universidad de "
+               "la"_s,
+               u"Rep\u00fablica, Montevideo, Uruguay"_s,
+               u"Haruka D. Wang, Laboratoire de Physique Th\u00e9orique, Universidad de la "
+               "Rep\u00fablica,"_s,
+               u"Montevideo, Uruguay"_s
+           };
     QTest::newRow("numbered") << u"1."_s << oneName;
     // The first name's initial before its family name with a particle, as a cited author's
     // reads.
