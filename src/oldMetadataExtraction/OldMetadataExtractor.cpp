@@ -2132,11 +2132,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             labelled = true;
         // Below entries that all opened with the family name first, a given name before its
         // initials and family name ("Yevhen G. Ferrari, Pohang University ...") opens none: it
-        // is a letter's name and address after the list.
+        // is a letter's name and address after the list. Nor do initials before the family
+        // name and its comma ("B. J. Demir, Universitetet i Bergen, ...").
         if (inList && !labelled) {
             const bool familyFirst = familyNameFirst.match(start).hasMatch();
             if (!familyFirst && familyFirstEntries > 0 && otherEntries == 0
-                && givenNameStart.match(start).hasMatch())
+                && (givenNameStart.match(start).hasMatch()
+                    || initialsFirstName.match(start).hasMatch()))
                 inList = false;
             else
                 ++(familyFirst ? familyFirstEntries : otherEntries);

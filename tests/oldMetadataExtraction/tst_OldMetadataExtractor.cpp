@@ -1152,6 +1152,12 @@ void TestOldMetadataExtractor::namesBelowTheListAreNoEntries_data()
                "Republic"_s,
                u"of Korea"_s, u"Liesel E. Tupa, Universitetet i Bergen, Bergen, Norway"_s
            };
+    QTest::newRow("no labels, the entries family name first, initials first below")
+        << QString()
+        << QVector<QString> {
+               u"K. Gunnlaugsson, Universidad de la Rep\u00fablica, Montevideo, Uruguay"_s,
+               u"B. J. Demir, Universitetet i Bergen, Bergen, Norway"_s
+           };
     // The first address broken after an institution's small word, its rest reading as a
     // family name and a given name written out ("Rep\u00fablica, Montevideo,").
     QTest::newRow("no labels, an institution's name broken after its small word")
