@@ -188,17 +188,53 @@ bool goesOnWithInstitution(const Line &before, const Line &line, const QSet<QStr
     return countries.contains(country.toLower());
 }
 
+// Whether the line holds the rest of the address that the line before leaves open after a
+// comma, past its institution: the town and the country, or the country alone ("..., University
+// of Cape Town," then "Cape Town, South Africa"; "..., Pohang," then "Republic of Korea"), with
+// no institution's word of its own.
+bool endsAddressLeftOpen(const Line &before, const Line &line, const QSet<QString> &countries)
+{
+    if (line.words.isEmpty() || before.words.isEmpty() || !before.words.last().text.endsWith(u',')
+        || std::none_of(before.words.cbegin(), before.words.cend(), [](const Word &word) {
+               return isInstitutionWord(endsPiece(word.text) ? word.text.chopped(1) : word.text);
+           }))
+        return false;
+    constexpr int mostFields = 3; // the town, its region, the country
+    int fields = 1;
+    qsizetype lastField = 0; // the first word of the line's last field
+    for (qsizetype w = 0; w < line.words.size(); ++w) {
+        QString text = line.words.at(w).text;
+        if (endsPiece(text)) {
+            text.chop(1);
+            ++fields;
+            lastField = w + 1;
+        }
+        if (isInstitutionWord(text))
+            return false;
+    }
+    if (fields > mostFields || lastField >= line.words.size())
+        return false;
+    QStringList words;
+    for (qsizetype w = lastField; w < line.words.size(); ++w)
+        words.append(line.words.at(w).text);
+    QString country = words.join(u' ');
+    if (country.endsWith(u'.'))
+        country.chop(1);
+    return countries.contains(country.toLower());
+}
+
 // The pieces of a line after the one that names an institution are the rest of its address
 // ("Woods Hole Oceanographic Institution, Woods Hole, MA"), no names, though a town's name
 // reads as one: the line ends with that piece. So is a line that goes on with the name of
-// the institution that ends the line before.
+// the institution that ends the line before, or with the address it leaves open.
 QVector<QVector<Line>> withoutAddressesAfterInstitutions(
     const QVector<QVector<Line>> &blocks, const QSet<QString> &countries)
 {
     QVector<QVector<Line>> result = blocks;
     for (QVector<Line> &block : result) {
         for (qsizetype l = block.size() - 1; l > 0; --l) {
-            if (goesOnWithInstitution(block.at(l - 1), block.at(l), countries))
+            if (goesOnWithInstitution(block.at(l - 1), block.at(l), countries)
+                || endsAddressLeftOpen(block.at(l - 1), block.at(l), countries))
                 block.remove(l);
         }
         for (Line &line : block) {

@@ -209,6 +209,17 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Oslo, Norway"_s, 12),
                line(u"Ois\u00edn Otieno, University of Tokyo, Tokyo, Japan"_s, 12) }
         << Texts { u"Ioana Vl\u0103descu"_s, u"Ois\u00edn Otieno"_s };
+    // The address left open after the institution's town, its rest a town of two words and
+    // the country, or the country alone, on the next line: neither reads as a name.
+    QTest::newRow("an address left open after its comma, the town and country below")
+        << QVector<Line> { Title,
+               line(u"Minh Chau Pham, Department of Physics, University of Cape Town,"_s, 12),
+               line(u"Cape Town, South Africa"_s, 12),
+               line(u"Akosua A. H\u00e1konard\u00f3ttir, University of Science, Pohang,"_s, 12),
+               line(u"Republic of Korea"_s, 12),
+               line(u"Zivile S. Korhonen, University of Bergen, Bergen, Norway"_s, 12) }
+        << Texts { u"Minh Chau Pham"_s, u"Akosua A. H\u00e1konard\u00f3ttir"_s,
+               u"Zivile S. Korhonen"_s };
     // The institution named in its own language ("\u00dcniversitesi"), the country after its
     // town on the name's line: the country takes no initial of the next name. The
     // institution's piece reads as a name, as above, for the skip words to drop.
@@ -298,7 +309,8 @@ void TestStyledAuthorExtractor3::names()
     // A department's own name in another language ("Departamento de F\u00edsica"), which
     // the program's name patterns reject, is dropped here by a skip word.
     StyledAuthorExtractor3 extractor({}, {}, { u"Departamento"_s }, {});
-    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s, u"Turkey"_s });
+    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s, u"Jordan"_s, u"Turkey"_s,
+        u"South Africa"_s, u"Republic of Korea"_s });
     QCOMPARE(extractor.Extract(lines), names);
 }
 
