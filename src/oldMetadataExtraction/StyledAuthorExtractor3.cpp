@@ -344,12 +344,15 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             const bool givenAndInitial = tail == 2 && givenEnd == line.words.size()
                 && !initial.match(line.words.at(start).text).hasMatch()
                 && initial.match(line.words.at(start + 1).text).hasMatch();
+            // A given name's hyphenated initials stand alone too ("..., and A.-M." then
+            // "Saint-Jacques").
             bool givenOnly = true;
             for (qsizetype w = start; w < givenEnd; ++w) {
                 const QString &text = line.words.at(w).text;
+                const bool givenWord
+                    = given.match(text).hasMatch() || (tail == 1 && initial.match(text).hasMatch());
                 givenOnly = givenOnly && !isInstitutionWord(text)
-                    && (tail == 1 || givenAndInitial ? given.match(text).hasMatch()
-                                                     : initial.match(text).hasMatch());
+                    && (tail == 1 || givenAndInitial ? givenWord : initial.match(text).hasMatch());
             }
             // The list's last given name alone after its "and" may have the initials of its
             // middle names open the next line before the family name ("..., and Vaidotas" then

@@ -126,6 +126,10 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and G."_s, 12),
                line(u"Smith-Jones"_s, 12) }
         << Texts { u"M. W. Berg"_s, u"K. Papadopoulos"_s, u"G. Smith-Jones"_s };
+    QTest::newRow("a name broken after its hyphenated initials goes on at the next line")
+        << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and A.-M."_s, 12),
+               line(u"Saint-Jacques"_s, 12) }
+        << Texts { u"M. W. Berg"_s, u"K. Papadopoulos"_s, u"A.-M. Saint-Jacques"_s };
     QTest::newRow("a name broken after its given name goes on with its initial at the next line")
         << QVector<Line> { Title,
                line(u"Zihan C. ter Horst, William P. Pacheco-Quispe and Vaidotas"_s, 12),
