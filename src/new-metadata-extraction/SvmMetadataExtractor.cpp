@@ -2019,6 +2019,44 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[end] = LineClassifier::AuthorLine;
         i = end;
     }
+    // So is a translation that the classifiers took for the title, leaving the page's largest
+    // lines right above it out ("How resilient is deconvolution of sensor networks?" over "Um
+    // estudo sobre solos tropicais e modelos t\u00E9rmicos"): lines labelled title, set smaller,
+    // few of their words the dictionary's where most of the largest lines' are. The largest
+    // lines are the title.
+    if (largestFirst >= 0 && largestLast + 1 < lineCount
+        && lineLabels.at(largestLast + 1) == LineClassifier::TitleLine) {
+        bool labelled = false;
+        int titleWords = 0;
+        int titleDictionaryWords = 0;
+        for (int k = largestFirst; k <= largestLast; ++k) {
+            labelled = labelled || lineLabels.at(k) == LineClassifier::TitleLine;
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(annotated.lines.at(k), annotated.tokenFeatures);
+            titleWords += words;
+            titleDictionaryWords += dictionaryWords;
+        }
+        int words = 0;
+        int dictionaryWords = 0;
+        int end = largestLast + 1;
+        while (end < lineCount && end <= largestLast + mostTranslationLines
+            && lineLabels.at(end) == LineClassifier::TitleLine
+            && fontSize(end) < fontSize(largestLast) - sameSize) {
+            const auto [lineWords, lineDictionaryWords]
+                = wordsOfTheDictionary(annotated.lines.at(end), annotated.tokenFeatures);
+            words += lineWords;
+            dictionaryWords += lineDictionaryWords;
+            ++end;
+        }
+        constexpr int fewestWords = 3;
+        if (!labelled && words >= fewestWords && 2 * dictionaryWords < words
+            && titleWords >= fewestWords && 4 * titleDictionaryWords >= 3 * titleWords) {
+            for (int k = largestFirst; k <= largestLast; ++k)
+                lineLabels[k] = LineClassifier::TitleLine;
+            for (int k = largestLast + 1; k < end; ++k)
+                lineLabels[k] = LineClassifier::OtherLine;
+        }
+    }
     // The end of a line set below the title in a size other than the title's, which the
     // classifiers took for the title's ("templados" below "Efectos del uso ... en bosques"),
     // opens in lower case: it goes on from the line above it, not from the title. A title that

@@ -1035,6 +1035,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, 2, 1, -1, -1 } << u"How robust is inference of tidal energy?"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // The whole translation labelled title; a subtitle in the dictionary's words, labelled so
+    // below an unlabelled title, stays the title's.
+    QTest::newRow("a translation below an unlabelled title, taken for the title")
+        << u"<size 17>How robust is inference of tidal energy?\n<size 12>Um estudo sobre solos "
+           "tropicais e modelos t\u00E9rmicos\n<size 10>Jane Doe 1 e John Smith 2"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"How robust is inference of tidal energy?"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a subtitle below an unlabelled title, taken for the title")
+        << u"<size 17>How robust is inference of tidal energy?\n<size 12>A study of "
+           "experimental data and thermal models\n<size 10>Jane Doe 1 and John Smith 2"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 }
+        << u"How robust is inference of tidal energy?: A study of experimental data and thermal "
+           "models"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a translation's end below an unlabelled title, its first line taken for names")
         << u"<size 17>Dynamics and Simulation of Freight Rail\n<size 12>Efectos del uso del suelo "
            "sobre comunidades de insectos en bosques\ntemplados\n<size 10>Jane Doe 1 y John "
