@@ -3207,12 +3207,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // A title page without a date: the second page's citation line or dateline may give one,
     // or else the manuscript's history or date that opens a line there ("Received by the
     // editor March 12, 1999, and in revised form June 3, 2000.", "Date: 8 January 2023.",
-    // "Draft chapter, September 2008."), its latest year.
+    // "Draft chapter, September 2008.", a transactions' note that the title page's floats
+    // pushed over, "Manuscript received April 14, 1992; revised ..."), its latest year.
     const QVector<QString> second = KeptLinesAsText(2);
     const QVector<QString> published = PublicationYearExtractor::PublishedYears(JoinTextLines(second));
     if (!published.isEmpty())
         return published;
-    static const QRegularExpression history(u"^(?:(?:received|accepted|draft)\\b|date:\\s)"_s,
+    static const QRegularExpression history(
+        u"^(?:(?:(?:manuscript\\s+)?received|accepted|draft)\\b|date:\\s)"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression year(u"\\b(?:1[89]|20)\\d\\d\\b"_s);
     // A mathematics class runs the foot's notes on after the date, the subject classification's

@@ -3555,6 +3555,14 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     last.replace(last.size() - 2, u"Draft chapter, September 2008. Comments welcome."_s);
     QTest::newRow("an undated title page, the draft's date on the next page")
         << titlePage << last << QStringList { u"2008"_s };
+    // A transactions' note of the manuscript's dates that the title page's floats pushed to
+    // the next page's foot, below its list.
+    QStringList pushed = last.mid(0, last.size() - 2);
+    pushed << u"Manuscript received November 14, 1991; revised June 28, 1992; accepted July 13, "
+              "1992. This work was supported by the Research Council of Norway."_s
+           << u"J. Doe is with the University of Otago, Dunedin, New Zealand."_s;
+    QTest::newRow("an undated title page, the manuscript's received note below the next list")
+        << titlePage << pushed << QStringList { u"1992"_s, u"1991"_s };
     // A laboratory's preprint, undated but for its report's number in the page's head.
     const QList<QPair<QString, QString>> reports { { u"CERN-EP-2019-123"_s, u"2019"_s },
         { u"DESY 2004-212"_s, u"2004"_s }, { u"KEK Preprint 2014-128"_s, u"2014"_s },
