@@ -4992,9 +4992,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // ("A." then "Clark a, b", "G." then "T. Nagy c").
         // The initials may stand before the particles of the surname ("A. von" then "Hoff"), or
         // before the prefix of an Irish one, no word of it alone ("A. Nic" then "Giolla
-        // Bhr\u00EDde").
+        // Bhr\u00EDde"), whose article may open the next line ("O. Mac" then "an tSaoi, MD").
         const bool prefixLast = tokens.count() > 1
             && AuthorLineParser::isIrishPrefix(tokens.at(tokens.count() - 1).text);
+        // The article of an Irish family name opens the line after its prefix ("Se\u00E1n Mac"
+        // then "an tSaoir 5, ...").
+        const bool articleAfterPrefix = prefixLast && following.count() > 1
+            && AuthorLineParser::isIrishNamePart(
+                TokenLine(tokens.tokens, tokens.last, following.last), 1);
         const int wordsBefore = wordsInPart(tokens, tokens.count() - (prefixLast ? 2 : 1), -1);
         int initials = tokens.count() - 1;
         while (initials > 0
@@ -5006,7 +5011,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             --initials;
         const bool initialsBefore = wordsBefore == 0
             && (isNameWord(following.at(0).text) || isInitial(following.at(0).text)
-                || isParticle(following, 0) || isMutatedNameWord(following, 0))
+                || isParticle(following, 0) || isMutatedNameWord(following, 0)
+                || articleAfterPrefix)
             && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
                     && isInitialPart(tokens.at(initials - 1).text)));
@@ -5178,11 +5184,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // An affiliation's line, whose parts before the last read as no names ("Department of
         // ..., University of Tampere, Tampere" over "\u00D3. Wi\u015Bniewska"), breaks no name.
         const bool affiliationBefore = !wholeNamesBefore && namesPlace(tokens, 0, partStart);
-        // The article of an Irish family name opens the line after its prefix ("Se\u00E1n Mac"
-        // then "an tSaoir 5, ...").
-        const bool articleAfterPrefix = prefixLast && following.count() > 1
-            && AuthorLineParser::isIrishNamePart(
-                TokenLine(tokens.tokens, tokens.last, following.last), 1);
         // An academic or a knight's title alone after the line's last separator, maybe with
         // its full stop, titles the whole name that opens the next line ("..., Bogdan
         // Ni\u0163\u0103 b,e and Dr." then "Jun Han b, MSc (Researcher)").

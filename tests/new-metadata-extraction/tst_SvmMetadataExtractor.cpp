@@ -4862,6 +4862,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"\u00DClle K\u00F5iv"_s, u"Shu-Fen Huang"_s, u"Se\u00E1n Mac an tSaoir"_s,
                u"Mohamed Amine Ben Salah"_s, u"Karl-Heinz von B\u00FClow"_s };
+    QTest::newRow("a family name of an article and a mutated word broken after initials")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 12>B. Salave\u2019a, DO 1, W. R. "
+           "Lee, MBBS 3, O. Mac\nan tSaoi, MD, PhD 4, C. Heikkil\u00E4, BSc 1, W. D. Mazur, PhD 3\n"
+           "<size 9>1 University of Otago, Dunedin, New Zealand"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"B Salave\u2019a"_s, u"W R Lee"_s, u"O Mac an tSaoi"_s,
+               u"C Heikkil\u00E4"_s, u"W D Mazur"_s };
     // A cover's column of names broken at its foot, over the column's note of the DOI, goes on
     // at the next column's top.
     QTest::newRow("a list of names broken at its column's foot note goes on past it")
