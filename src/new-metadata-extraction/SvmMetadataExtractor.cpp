@@ -4014,9 +4014,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const int before = wordLine(i, -1);
             const int after = wordLine(i, 1);
             // A line that names a place itself is an address's rest ("Ho Chi" over "Minh
-            // City, Vietnam 404948"), no name.
+            // City, Vietnam 404948"), no name; so is one that names an institution, one more
+            // of the affiliations, a paragraph of them broken inside a name ("Laboratoire de"
+            // over "Physique Th\u00E9orique, EPFL, ...; d Physical Science and Engineering
+            // Division, ...").
+            const TokenLine &tokens = annotated.lines.at(i);
             if (!affiliationAt(before, i) || !affiliationAt(after, i) || namesPlace(i)
-                || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+                || !readsAsNames(tokens, annotated.tokenFeatures)
+                || namesInstitutionFrom(tokens, tokens.first, annotated.tokenFeatures))
                 continue;
             if (nameAt(wordLine(before, -1), i) || nameAt(wordLine(after, 1), i))
                 lineLabels[i] = LineClassifier::AuthorLine;

@@ -5134,6 +5134,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
         << u"Sensor networks in practice"_s
         << QStringList { u"Emre Iwasaki"_s, u"Birgit Mamani"_s };
+    QTest::newRow("a paragraph of lettered affiliations broken inside an institution's name")
+        << u"<size 28>Sensor networks in practice\n<size 20><b>Hrafnhildur Tesfaye a,b , Noa "
+           "Ben-David a and Mihai Zhang c</b>\n<size 14>a\n<size 20>Technische Universit\u00E4t "
+           "M\u00FCnchen, M\u00FCnchen, "
+           "Germany; b Universit\u00E9 Grenoble Alpes, Grenoble, France; c Laboratoire de\n"
+           "Physique Th\u00E9orique, EPFL, Lausanne, Switzerland; d Physical Science and "
+           "Engineering Division, Universidad de Granada,\nGranada, Spain; e Universiti Malaya, "
+           "Kuala Lumpur, Malaysia\n<size 18>Abstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Sensor networks in practice"_s
+        << QStringList { u"Hrafnhildur Tesfaye"_s, u"Noa Ben-David"_s, u"Mihai Zhang"_s };
     // The title alone in the page's largest size, unlabelled; the list's last line labelled
     // title below its line that ends in "and".
     QTest::newRow("a list's last line labelled title below its line of names is no title")
