@@ -239,16 +239,17 @@ bool isHangingLastLine(const QString &hanging, const QString &first)
         || joinedPhraseWords(first, hanging) <= KeywordExtractor::mostPhraseWords;
 }
 
-// The mathematics journals' heading after a full stop at the line's end, run in after the
-// foot's other notes, its list on the next line ("Date: April 8, 1993. 2010 Mathematics
-// Subject Classification. 56A17. Key words and phrases." then "epidemiology, ..."); none
+// The mathematics journals' heading after a full stop, run in after the foot's other notes,
+// its list on the next line ("Date: April 8, 1993. 2010 Mathematics Subject Classification.
+// 56A17. Key words and phrases." then "epidemiology, ...") or opening after it at the line's
+// end ("... Key words and phrases. finite" then "elements, survey methodology, ..."); none
 // without markers.
 QRegExp runInHeading(const QVector<QString> &markers)
 {
     if (markers.isEmpty())
         return {};
-    return TextUtil::CompiledRegExp(
-        u"\\.\\s+("_s + TextUtil::JoinEscaped(markers) + u")\\s+and\\s+phrases[.:]?\\s*$"_s);
+    return TextUtil::CompiledRegExp(u"\\.\\s+("_s + TextUtil::JoinEscaped(markers)
+        + u")\\s+and\\s+phrases(?:[.:]?\\s*$|[.:]\\s+)"_s);
 }
 
 // Where a sentence run on after the list in its line, as a foot's notes run on, ends the
@@ -368,6 +369,11 @@ QString KeywordExtractor::ListText(
     const QString &line = lines.at(at);
     const int match = heading.indexIn(line);
     QString text = match < 0 ? QString() : line.mid(match + heading.matchedLength()).simplified();
+    if (match < 0) {
+        const QRegExp runIn = runInHeading(m_markerWords);
+        if (const int runInMatch = runIn.isEmpty() ? -1 : runIn.indexIn(line); runInMatch >= 0)
+            text = line.mid(runInMatch + runIn.matchedLength()).simplified();
+    }
     const qsizetype label = classificationLabel(text);
     if (label >= 0)
         text.truncate(label);

@@ -288,6 +288,12 @@ void TestKeywordExtractor::keywords_data()
                u"epidemiology, public health, finite elements, signal processing."_s, u"2"_s }
         << Texts { u"epidemiology"_s, u"finite elements"_s, u"public health"_s,
                u"signal processing"_s };
+    QTest::newRow("mathematics journals' heading run in, the list opening after it")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Date: May 1, 2019. 2010 Mathematics Subject Classification. 28A81. Key words "
+                   u"and phrases. finite"_s,
+               u"elements, survey methodology, signal processing."_s, u"2"_s }
+        << Texts { u"finite elements"_s, u"signal processing"_s, u"survey methodology"_s };
     QTest::newRow("a sentence run on after the list in its line ends it")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"Key words and phrases. network analysis, signal processing, microstructure. "
