@@ -7454,8 +7454,11 @@ def new12_trans(p):
     head = foot = ""
     if not p.preprint:
         p.journal, p.journal_short = g.choice(TRANS_JOURNALS)
+        # A head as wide as the line keeps a blank before the sheet's number: without it a long
+        # journal's head ran its year into the number ("OCTOBER 20051658").
         head = ("{\\footnotesize " + tex(p.journal.upper()) + ", VOL. " + str(p.volume) + ", NO. " + str(p.issue)
-                + ", " + MONTHS[p.month].upper() + " " + str(p.year) + "}\\hfill{\\footnotesize " + str(p.first_page) + "}")
+                + ", " + MONTHS[p.month].upper() + " " + str(p.year) + "}\\hspace{1em plus 1fill}{\\footnotesize "
+                + str(p.first_page) + "}")
         if p.doi_printed:
             note += "Digital Object Identifier " + tex(p.doi)
     bios = "\n".join("\\noindent\\textbf{" + tex(p.name(a)) + "} received the " + g.choice(["B.Sc.", "M.Sc.", "Ph.D."])
