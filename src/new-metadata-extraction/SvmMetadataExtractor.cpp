@@ -7833,9 +7833,31 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             int next = line + 1;
             while (next < lineCount && holdsNoWord(annotated.lines.at(next)))
                 ++next;
+            // So may a row of boxes read a box to a line, each name closed by its note's symbol
+            // ("Amara da Silva \u00A7" then "Abebe" then "Jovanovi\u0107 \u00B6"): the next
+            // line holds the family name alone before its symbols.
+            const auto symbolsFrom = [](const TokenLine &l, int t) {
+                for (; t < l.count(); ++t) {
+                    const QString &text = l.at(t).text;
+                    if (text.front().isLetterOrNumber() || separatesNames(text))
+                        return false;
+                }
+                return true;
+            };
+            const auto familyNameAlone = [&](int l) {
+                const TokenLine &family = annotated.lines.at(l);
+                return family.count() >= 2 && isNameWordText(family.at(0).text)
+                    && !annotated.tokenFeatures.hasFeature(
+                        family.first, FeatureEnum::WordList_FirstName)
+                    && symbolsFrom(family, 1);
+            };
+            const bool closedBySymbol = givenOnly && previous.count() >= 2
+                && symbolsFrom(previous, previous.count() - 1) && next == line + 1
+                && next < lineCount && sizedAlike(next) && familyNameAlone(next)
+                && !namesOf(previousIndex).isEmpty();
             if (givenOnly && previous.count() > 0
-                && separatesNames(previous.at(previous.count() - 1).text) && next < lineCount
-                && sizedAlike(next) && annotated.lines.at(next).count() > 0
+                && (separatesNames(previous.at(previous.count() - 1).text) || closedBySymbol)
+                && next < lineCount && sizedAlike(next) && annotated.lines.at(next).count() > 0
                 && isNameWordText(annotated.lines.at(next).at(0).text)) {
                 givenNamesEndedLine = true;
                 continue;

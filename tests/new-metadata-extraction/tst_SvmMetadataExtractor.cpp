@@ -6237,6 +6237,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Genetic Forecasting for Solar Cells"_s
         << QStringList { u"Ottokar Silva"_s, u"Xiulan Park"_s, u"Gintaras Hashimoto"_s,
                u"Olga Novak"_s };
+    // A row of names, each with its symbol, read a box to a line, whose last name wraps below
+    // its given name.
+    const QString wrappedLastBox
+        = u"<size 18>Genetic Forecasting for Solar Cells\n<size 15>Ottokar Silva <size "
+          "6>\u2020\n<size 15>Xiulan Park <size 6>\u2021\n<size 15>Gintaras da Costa <size "
+          "6>\u00A7\n<size 15>Olga\n<size 15>Jovanovi\u0107 <size 6>\u00B6\n<size 9>December 3, "
+          "2010"_s
+        + body;
+    QTest::newRow("a row's last name wrapped below its given name, read a box to a line")
+        << wrappedLastBox << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Genetic Forecasting for Solar Cells"_s
+        << QStringList { u"Ottokar Silva"_s, u"Xiulan Park"_s, u"Gintaras da Costa"_s,
+               u"Olga Jovanovi\u0107"_s };
     // Two rows of two names, each with its note's mark, read a column at a time; marks out of
     // the notes' order where no reading down the columns explains it are left as they stand.
     const QString rowsOfMarkedNames = u"<size 17>How Interpretable Is Attribution of\n"
