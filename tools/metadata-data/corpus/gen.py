@@ -6167,6 +6167,9 @@ def new8_extarticle(p):
     name, short = g.choice(EXTARTICLE_MEETINGS)
     meeting = name + ((" (" + short + " " + str(p.year) + ")") if short else "")
     p.journal, p.journal_short = "Proceedings of the " + meeting, (short + " " + str(p.year)) if short else ""
+    # The foot prints the meeting and its pages, no volume: the volume's digits on the pages are
+    # an affiliation's number, a cited entry's or the body's.
+    p.volume_unprinted = True
     order, affs = new_affiliations(p, g)
     many = len(order) > 1
     c = g.randrange(len(p.authors))

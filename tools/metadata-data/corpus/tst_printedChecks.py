@@ -231,17 +231,22 @@ class PrintedChecks(unittest.TestCase):
         # figures may show the volume's digits all the same.
         journals = gen.load_journals_cached()[1::2]
         # mnras's foot prints "MNRAS 000", while its affiliations' marks may be the volume's digits.
+        # extarticle's proceedings foot prints the meeting and its pages, and the affiliations'
+        # numbers open their lines.
         rows = [
-            # (seed, index, layout, text the volume's digits stand in)
-            ("quillery-classes-heldout-jan4-1", 17, "class-aastex",
+            # (set, seed, index, layout, text the volume's digits stand in)
+            ("classes-heldout", "quillery-classes-heldout-jan4-1", 17, "class-aastex",
              "Submitted to ApJ\n\n{}      proposed approach performs well across\n"),
-            ("quillery-classes-heldout-jan4-2", 98, "class-aastex",
+            ("classes-heldout", "quillery-classes-heldout-jan4-2", 98, "class-aastex",
              "Submitted to ApJ\n\n{}      proposed approach performs well across\n"),
-            ("quillery-classes-heldout-jan5-2", 93, "class-mnras",
+            ("classes-heldout", "quillery-classes-heldout-jan5-2", 93, "class-mnras",
              "MNRAS 000, 31\u201332 (2008)\n\nHaruka Popescu{},3\u22c6 , Oluwatobi Quisbert{} ,\n"),
+            ("classes-new8", "quillery-classes-new8-7", 43, "new8-extarticle",
+             "    4 Uniwersytet Warszawski, Warszawa, Poland\n\n"
+             "{} Department of Chemistry, Universidad de Salamanca, Salamanca, Spain\n"),
         ]
-        for seed, index, layout, text in rows:
-            p = gen.render("classes-heldout", index, seed, 0, journals)[0]
+        for set_name, seed, index, layout, text in rows:
+            p = gen.render(set_name, index, seed, 0, journals)[0]
             with self.subTest(seed=seed, index=index):
                 self.assertEqual(p.layout, layout)
                 self.assertFalse(gen.volume_printed(p, text.format(p.volume, p.volume)))
