@@ -6112,10 +6112,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             return false;
         };
+        // Or where the first is the page's and the fuller of the two, ending in a word: a title
+        // page's title broken where its line is full ("... Heat Exchangers in Developing" over
+        // "Countries Using Accurate Mapping"), which reads as a line of the text.
+        const auto brokenWhereFull = [&](int line) {
+            constexpr qsizetype fullLineLetters = 60;
+            const TokenLine &tokens = annotated.lines.at(line);
+            if (line != 0 || tokens.count() < 2)
+                return false;
+            const QString &last = tokens.at(tokens.count() - 1).text;
+            const QString text = tokenLineText(tokens);
+            return std::all_of(last.cbegin(), last.cend(), [](QChar c) { return c.isLetter(); })
+                && text.size() >= fullLineLetters
+                && text.size() > tokenLineText(annotated.lines.at(line + 1)).size();
+        };
         for (int i = 0; i + 2 < lineCount; ++i) {
             if (!(phraseGoesOnBelow(i)
                     || (lineLabels.at(i + 1) == LineClassifier::TitleLine
-                        && opensWithRunningHead(i)))
+                        && (opensWithRunningHead(i) || brokenWhereFull(i))))
                 || std::abs(fontSize(i) - fontSize(i + 1)) >= sameSize
                 || lineLabels.at(i + 2) != LineClassifier::AuthorLine
                 || (i > 0 && lineLabels.at(i - 1) == LineClassifier::TitleLine))

@@ -2947,6 +2947,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Bayesian Attribution of Composite Materials and Sensor Networks Under "
            "Uncertainty Using Thermal Detection"_s
         << QStringList { u"Jane Doe"_s };
+    // A student's title page in one size, the title's first line as full as the text's.
+    QTest::newRow("a title page's title line broken where full, above the labelled one")
+        << u"<size 10>Towards Ergodic Evaluation of Solar Cells and Heat Exchangers in Developing\n"
+           "Countries Using Accurate Mapping\nJane Doe\nPSYC 210: Cognitive Psychology"_s
+            + body
+        << QList<int> { -1, 2, 1, 1, -1, -1 }
+        << u"Towards Ergodic Evaluation of Solar Cells and Heat Exchangers in Developing "
+           "Countries Using Accurate Mapping"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a short line above the labelled title line is no line of it")
+        << u"<size 10>Lakeside University Working Papers\nCountries Using Accurate Mapping\n"
+           "Jane Doe"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"Countries Using Accurate Mapping"_s
+        << QStringList { u"Jane Doe"_s };
     // Its short title cut at a count of characters, the page's number read after the title.
     QTest::newRow("a manuscript's running head of the title's first words right above it")
         << u"<size 10>A REAL-TIME FORECASTING APPROACH TO SOLA\n"
