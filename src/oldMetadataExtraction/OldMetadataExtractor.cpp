@@ -2516,6 +2516,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (volumeLast.match(text).hasMatch() || entryTail.match(text).hasMatch()))
             list[i] = true;
     }
+    // So is one right above a line of the list, in its size, that ends an entry after the cited
+    // title's last words in lower case, maybe with its DOI ("retreat. Journal of
+    // Neuroinflammation, 149(8), 277-281. doi:10.1016/..."): the page's running head, which the
+    // reading gives among the list's first lines, may stand above it.
+    static const QRegularExpression titleEndFirst(
+        u"^\\p{Ll}[\\p{L}\\p{M}\\-]*(?:\\s\\p{Ll}[\\p{L}\\p{M}\\-]*){0,2}[.?]\\s"_s);
+    static const QRegularExpression doiLast(
+        u"\\s(?:doi:\\s?|DOI:?\\s|https?://(?:dx\\.)?doi\\.org/)10\\.\\d{4,9}/\\S+$"_s);
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+        if (list.at(i) || !list.at(i + 1) || sizeAt(i) != sizeAt(i + 1))
+            continue;
+        QString text = texts.at(i).trimmed();
+        text.remove(doiLast);
+        if (titleEndFirst.match(text).hasMatch() && entryTail.match(text).hasMatch())
+            list[i] = true;
+    }
     // Above the list's heading, the rests of entries that the reading of two columns sets among
     // the body's lines, right above a line of the list: a line of the entry's volume, year and
     // pages alone ("73 (2008) 707\u2013735.", "75(4), 1987\u20131996.") and its address, or an

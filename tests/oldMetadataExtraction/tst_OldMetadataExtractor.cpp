@@ -674,6 +674,20 @@ void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage_data()
                   line(u"\u2217 a.berg@uu.se"_s, 7),
                   line(u"Nov\u00e1k, T., Tamm, J. (1998). Rainfall. Future Cardiology,"_s, 9),
                   line(u"40(6), 1020\u20131030."_s, 9) };
+    // A report's running head of names and company, set larger than the list, read in among
+    // the list's first lines at the top of a page; an entry's first line runs into a name.
+    QTest::newRow("an entry's rest with its DOI below the running head's lines")
+        << QVector<Line> { line(u"Jane Doe"_s, 9), line(u"Test and Validation"_s, 8),
+               line(u"John Smith Nov\u00e1k, T., Tamm, J., Smith-Jones, G. (1967). Household "
+                    "Consumption of glacier"_s,
+                   8),
+               line(u"Kestrel Photonics GmbH"_s, 9), line(u"Anna Berg"_s, 9),
+               line(u"retreat. Journal of Neuroinflammation, 149(8), 277\u2013281. "
+                    "doi:10.1016/j.rse.1967.07.020"_s,
+                   8),
+               line(u"Pham, C. (1970). Urban networks. Journal of Sustainable"_s, 8),
+               line(u"Tourism, 56(5), 1301\u20131309. doi:10.1002/anie.299409"_s, 8),
+               line(u"Growth of Alpine Meadow Plants"_s, 9), line(u"3"_s, 9) };
 }
 
 void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage()
