@@ -10653,14 +10653,18 @@ def own_lines(text):
     kept, in_references = [], False
     for page in text.split("\f")[:2]:
         lines = page.splitlines()
+        # The head and foot are the first and last two lines that print something: pdftotext sets
+        # blank lines among them and at the page's end ("1176", a blank, "Can. J. Chem. Vol. 75,
+        # 1995"), which would push the head's or the foot's citation out.
+        printed = [line for line in lines if line.strip()]
         if in_references:
-            head = [] if lines and REFERENCE_ENTRY_OPENING.match(lines[0]) else lines[:2]
-            kept += head + lines[-2:]
+            head = [] if printed and REFERENCE_ENTRY_OPENING.match(printed[0]) else printed[:2]
+            kept += head + printed[-2:]
             continue
         m = REFERENCES_HEADING.search(page)
         if m:
             in_references = True
-            kept += page[:m.start()].splitlines() + lines[-2:]
+            kept += page[:m.start()].splitlines() + printed[-2:]
         else:
             kept += lines
     own = "\n".join(kept)

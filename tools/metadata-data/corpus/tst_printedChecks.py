@@ -57,6 +57,25 @@ class PrintedChecks(unittest.TestCase):
              "reported here.\nREFERENCES\n1. Jansen, G., Permafrost Thaw,\nBacteriophage 4 (1983) "
              "1474\u20131481.\n\fL&PS \u2013 Vol. 86, No. 9, 2019\n2. Watanabe, G., Volcanic Ash Plumes,\n"
              "Journal of Patient Safety 102 (1980)\n760\u2013767.\n", 86, 9, True),
+            ("the foot's citation of a page the list runs over, the page's text ending in a blank line",
+             "reported here.\nReferences\nGeorgiou, T. (2001). Coral Bleaching. Procedia Early\nCareer Research, "
+             "14(9), 1423\u20131431.\n\nLearning, Culture and Social Interaction (2011) 101:559\u2013560\n"
+             "doi:10.1103/PhysRevB.17.026008\n\n\fHansen, S. (2009). Permafrost Thaw. Superconductor Science,"
+             "\n12(3), 1\u20139.\n\n560\n", 101, 6, True),
+            ("the foot's citation of a page the list runs over, the page's text ending in two blank lines",
+             "reported here.\nReferences and Notes\n[4] Hj\u00e1lmarsson, P., Medical Images, Materials Research "
+             "Express 42 (2006)\n504\u2013514.\n\ninternational journal of stomatology & occlusion medicine 172 "
+             "(2016) 1667\u20131668\nDOI: 10.1371/journal.pmed.9631900\n\n\n\f[5] Adeyemi-Cole, W., Composite "
+             "Materials, AIDS\nBehav 30 (1994) 186\u2013213.\n\n1668\n", 172, 3, True),
+            ("the head of the next page of a list that runs over, a blank line below its sheet number",
+             "reported here.\nREFERENCES\n1. Jansen, G., Permafrost Thaw,\nBacteriophage 4 (1983) "
+             "1474\u20131481.\n\f1176\n\nCan. J. Chem. Vol. 75, 1995\n2. Watanabe, G., Volcanic Ash Plumes,\n"
+             "Journal of Patient Safety 102 (1980)\n760\u2013767.\n", 75, 9, True),
+            ("a cited entry opening the next page below a blank line, of a list that runs over",
+             "reported here.\nREFERENCES\n1. Jansen, G., Permafrost Thaw,\nBacteriophage 4 (1983) "
+             "1474\u20131481.\n\f\n8. Watanabe, G., Volcanic Ash Plumes, Nursing 86 (2015) 1633\u20131635.\n"
+             "9. Taylor, P., Sensor Networks,\nJournal of Patient Safety 102 (1980)\n760\u2013767.\n", 86, 9,
+             False),
         ]
         for what, text, volume, issue, printed in rows:
             with self.subTest(what):
@@ -119,6 +138,11 @@ class PrintedChecks(unittest.TestCase):
             ("an article number run into a hyphenated word", "simple to ime0217808.\nplement.", "e0217808", True),
             ("a formula in the title", "Gene Expression\nData in N2 O\nMehmet Ali", 2, False),
             ("a subject classification's code", "Primary 34L15; Secondary 56J72", 15, False),
+            ("the foot's citation of a page the list runs over, the page's text ending in a blank line",
+             "reported here.\nReferences\nGeorgiou, T. (2001). Coral Bleaching. Procedia Early\nCareer Research, "
+             "14(9), 1423\u20131431.\n\nLearning, Culture and Social Interaction (2011) 101:559\u2013560\n"
+             "doi:10.1103/PhysRevB.17.026008\n\n\fHansen, S. (2009). Permafrost Thaw. Superconductor Science,"
+             "\n12(3), 1\u20139.\n\n560\n", 559, True),
         ]
         for what, text, page, printed in rows:
             with self.subTest(what):
