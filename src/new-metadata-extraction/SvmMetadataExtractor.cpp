@@ -6315,8 +6315,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     || ((endsInColon || opensTitle) && !runLetters.isEmpty()
                         && letters(title).startsWith(runLetters));
             };
+            // So does the second line of such a head broken in two ("Semi-Supervised Forecasting
+            // ... Sparse" over "Deconvolution Under Uncertainty"): the line above and this one
+            // together give the title's opening or the whole of it.
+            const QString aboveLetters
+                = i > 0 ? letters(tokenLineText(annotated.lines.at(i - 1))) : QString();
+            const bool endsTitleHead = !aboveLetters.isEmpty() && !runLetters.isEmpty()
+                && std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), [&](const QString &title) {
+                       return letters(title).startsWith(aboveLetters + runLetters);
+                   });
             const bool repeatsTitle
-                = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), shortens)
+                = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), shortens) || endsTitleHead
                 || (titleBlocks.isEmpty() && opensTitle && fontSize(i) < largestSize - sameSize
                     && shortens(largestText));
             // So does a line of the paper's own citation that gives the title's last words

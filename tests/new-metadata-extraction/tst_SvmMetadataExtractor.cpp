@@ -3201,6 +3201,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1, 2, -1 }
         << u"Sensor Networks: Fast Measurement in the Presence of Outliers"_s
         << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s };
+    // A later page's head that gives the whole title over two lines in the names' size, its
+    // second line of capitalised words only.
+    QTest::newRow("a later page's head of the title broken over two lines names no one")
+        << u"<size 14>Semi-Supervised Forecasting for Bird Migration:\nSparse Deconvolution "
+           "Under Uncertainty\n<size 11>Nkechi Kowalska\nUniversit\u00E9 Grenoble Alpes\n"
+           "Grenoble, France\n<size 9>body text of the paper\nmore body text\n<size 11>"
+           "Semi-Supervised Forecasting for Bird Migration: Sparse\nDeconvolution Under "
+           "Uncertainty\n<size 9>1 INTRODUCTION"_s
+        << QList<int> { 2, 2, 1, -1, -1, -1, -1, 2, 2, -1 }
+        << u"Semi-Supervised Forecasting for Bird Migration: Sparse Deconvolution Under Uncertainty"_s
+        << QStringList { u"Nkechi Kowalska"_s };
     // The same above the title, without the colon (a cover page's running head).
     QTest::newRow("a running head of the title's part before its colon, without it, names no one")
         << u"<size 9>Forest Fires\n<size 18>Forest Fires: A Systematic Review\n<size 12>K. dos "
