@@ -4019,11 +4019,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // over "Physique Th\u00E9orique, EPFL, ...; d Physical Science and Engineering
             // Division, ...").
             const TokenLine &tokens = annotated.lines.at(i);
-            if (!affiliationAt(before, i) || !affiliationAt(after, i) || namesPlace(i)
+            if (!affiliationAt(after, i) || namesPlace(i)
                 || !readsAsNames(tokens, annotated.tokenFeatures)
                 || namesInstitutionFrom(tokens, tokens.first, annotated.tokenFeatures))
                 continue;
-            if (nameAt(wordLine(before, -1), i) || nameAt(wordLine(after, 1), i))
+            if (affiliationAt(before, i)) {
+                if (nameAt(wordLine(before, -1), i) || nameAt(wordLine(after, 1), i))
+                    lineLabels[i] = LineClassifier::AuthorLine;
+                continue;
+            }
+            // The last of two or three names on lines of their own over one affiliation
+            // ("Ikechukwu van der Berg" then "Kelechi T\u0161ernova" over "Tel Aviv University, Tel
+            // Aviv, Israel"): the names above it labelled, their run opening below the
+            // affiliation before or the title.
+            const auto labelledName = [&](int line) {
+                return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
+                    && !citation.at(line) && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize
+                    && !namesPlace(line)
+                    && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures);
+            };
+            int names = 1;
+            int opening = i;
+            while (names < mostNamesOverAffiliation && labelledName(wordLine(opening, -1))) {
+                opening = wordLine(opening, -1);
+                ++names;
+            }
+            const int above = wordLine(opening, -1);
+            if (names > 1 && above >= 0 && !labelledName(above)
+                && (affiliationAt(above, i) || lineLabels.at(above) == LineClassifier::TitleLine))
                 lineLabels[i] = LineClassifier::AuthorLine;
         }
     }

@@ -5125,6 +5125,30 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"On the Evaluation of Speech Recognition"_s
         << QStringList { u"Ute de Vries"_s, u"Kazimiera Hrab\u011B"_s, u"Shirin van Dijk"_s,
                u"Jo\u00E3o Lopez-Garcia"_s, u"Am\u00E9lie Ozoli\u0146\u0161"_s };
+    // Two or three names over one affiliation, one a line, the classifiers reading all but the
+    // last of them; one name over each other affiliation.
+    QTest::newRow("the last of two names over one affiliation in their size is one more")
+        << u"<size 14>Causal mapping for quantum dots at scale\n"
+           "<size 11>Ysolde Vaitkevi\u010Di\u016Bt\u0117\nTamati Gunnlaugsson\n"
+           "School of Physics and Astronomy, K\u00F8benhavns Universitet, Copenhagen, Denmark\n"
+           "Ikechukwu van der Berg\nKelechi T\u0161ernova\nTel Aviv University, Tel Aviv, Israel\n"
+           "Patricia Strzelecki\nUniversity of Michigan, Ann Arbor, MI, USA\n"
+           "<size 9>Abstract. interest"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Causal mapping for quantum dots at scale"_s
+        << QStringList { u"Ysolde Vaitkevi\u010Di\u016Bt\u0117"_s, u"Tamati Gunnlaugsson"_s,
+               u"Ikechukwu van der Berg"_s, u"Kelechi T\u0161ernova"_s, u"Patricia Strzelecki"_s };
+    QTest::newRow("the last of three names over one affiliation in their size is one more")
+        << u"<size 14>A coupled synthesis approach to forest fires\n<size 11>Ingvild Thorvaldsen\n"
+           "Universit\u00E0 degli Studi di Padova, Padova, Italy\nRangi Ku\u017Aniarz\n"
+           "Katrin Sch\u00E4fer\nSiti Silva\nUniversity of Michigan, Ann Arbor, MI, USA\n"
+           "Kazimiera Hussein\nTohoku University, Sendai, Japan\n<size 9>Abstract. interest"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1 }
+        << u"A coupled synthesis approach to forest fires"_s
+        << QStringList { u"Ingvild Thorvaldsen"_s, u"Rangi Ku\u017Aniarz"_s,
+               u"Katrin Sch\u00E4fer"_s, u"Siti Silva"_s, u"Kazimiera Hussein"_s };
     // The paper's dates below the blocks in the names' size, the journal's name below them.
     QTest::newRow("a journal's name below the dates under names over affiliations names no one")
         << u"<size 14>Coupled Optimization for Volcanic Ash Plumes\n<size 12>Shirin "
