@@ -2615,6 +2615,60 @@ QVector<qsizetype> PageSegmenter::rowPartsInOrder(const QVector<QVector<QRectF>>
     QVector<qsizetype> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
     bool moved = false;
+    const auto onBaselineOf = [&](const QRectF &run, const QRectF &line) {
+        return !run.isNull() && !line.isNull() && run.height() >= lower * line.height()
+            && run.height() <= higher * line.height()
+            && std::abs(run.bottom() - line.bottom()) <= sameBaseline * line.height();
+    };
+    // Several rows one below the other, each cut at a wide blank, given left of their blanks
+    // first, top down, then right of them: each row's right-hand run goes after its left-hand
+    // one. A right-hand run that starts left of another row's left-hand end sets no column of
+    // its own, as a column beside the rows would start right of them all.
+    for (qsizetype k = 0; k + 3 < lines.size(); ++k) {
+        qsizetype rowsEnd = k + 1;
+        while (rowsEnd < lines.size() && !boxes.at(rowsEnd).isNull()
+            && boxes.at(rowsEnd).top() >= boxes.at(rowsEnd - 1).bottom() - 1)
+            ++rowsEnd;
+        if (rowsEnd - k < 2 || boxes.at(k).isNull())
+            continue;
+        double rowsRight = 0;
+        for (qsizetype r = k; r < rowsEnd; ++r)
+            rowsRight = std::max(rowsRight, boxes.at(r).right());
+        QVector<qsizetype> rowOf;
+        bool crossesRows = false;
+        for (qsizetype p = rowsEnd, row = k; p < lines.size(); ++p) {
+            while (row < rowsEnd && !onBaselineOf(boxes.at(p), boxes.at(row)))
+                ++row;
+            if (row == rowsEnd || boxes.at(p).left() < boxes.at(row).right())
+                break;
+            rowOf.append(row);
+            crossesRows = crossesRows || boxes.at(p).left() < rowsRight;
+        }
+        // Every row from the first to the last cut has its right-hand run: a heading of the
+        // column beside the rows, above them, is none of them.
+        if (!rowOf.isEmpty() && rowOf.first() > k) {
+            k = rowOf.first() - 1;
+            continue;
+        }
+        bool everyRowCut = !rowOf.isEmpty();
+        for (qsizetype p = 1; p < rowOf.size() && everyRowCut; ++p)
+            everyRowCut = rowOf.at(p) - rowOf.at(p - 1) <= 1;
+        // A run opened further down holds fewer of these rows: it matches no more.
+        if (!everyRowCut || rowOf.first() == rowOf.last() || !crossesRows) {
+            k = rowsEnd - 1;
+            continue;
+        }
+        QVector<qsizetype> rows;
+        rows.reserve(rowsEnd - k + rowOf.size());
+        for (qsizetype r = k, p = 0; r < rowsEnd; ++r) {
+            rows.append(r);
+            for (; p < rowOf.size() && rowOf.at(p) == r; ++p)
+                rows.append(rowsEnd + p);
+        }
+        std::copy(rows.cbegin(), rows.cend(), order.begin() + k);
+        moved = true;
+        k += rows.size() - 1;
+    }
     for (qsizetype k = 1; k + 1 < lines.size(); ++k) {
         const QRectF &above = boxes.at(order.at(k - 1));
         const QRectF &right = boxes.at(order.at(k));

@@ -169,7 +169,10 @@ public:
     // The order of a page's lines (word boxes as for linesByColumn) where a line that the
     // layout cut at a wide blank is given right part first: a line given right after another,
     // in its size and on its baseline, wholly left of it, goes right before it, where the line
-    // given before the two stands above them and spans both. Empty when no line moves.
+    // given before the two stands above them and spans both. Where several rows one below the
+    // other are given left of their blanks first, then right of them, each row's right-hand run
+    // goes after its left-hand one, if one of them starts left of another row's left-hand end
+    // (no column beside the rows). Empty when no line moves.
     static QVector<qsizetype> rowPartsInOrder(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a column in the
     // margin (authors' blocks left of the title and the abstract) is given in parts, the text

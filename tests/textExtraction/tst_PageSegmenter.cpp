@@ -1558,6 +1558,29 @@ void TestPageSegmenter::rowPartsInOrder_data()
         << QVector<QVector<QRectF>> { centredLine(420, 100, 220), centredLine(420, 112, 220),
                centredLine(170, 112, 200) }
         << QVector<qsizetype>();
+    // Three rows of names cut at wide blanks at different places, given left of the blanks top
+    // down, then right of them, the first row's right-hand run in two; a last row given whole
+    // below them.
+    QTest::newRow("rows given left of their blanks first, then right of them, read row by row")
+        << QVector<QVector<QRectF>> { centredLine(226, 100, 308), centredLine(200, 112, 232),
+               centredLine(124, 124, 62), centredLine(458, 100, 128), centredLine(540, 100, 10),
+               centredLine(430, 112, 196), centredLine(344, 124, 348), centredLine(305, 136, 155),
+               textLine(160) }
+        << QVector<qsizetype> { 0, 3, 4, 1, 5, 2, 6, 7, 8 };
+    // Two columns whose lines share baselines: the right column starts right of every left
+    // line's end.
+    // A narrow column of keywords beside the abstract, whose heading stands right above the
+    // keywords' first line.
+    QTest::newRow("a column's heading above the rows beside it makes them no cut rows")
+        << QVector<QVector<QRectF>> { centredLine(258, 88, 68), centredLine(70, 100, 40),
+               centredLine(78, 112, 54), centredLine(76, 124, 52), centredLine(384, 100, 320),
+               centredLine(384, 112, 320), centredLine(355, 124, 262) }
+        << QVector<qsizetype>();
+    QTest::newRow("two columns of lines on shared baselines keep their order")
+        << QVector<QVector<QRectF>> { centredLine(160, 100, 220), centredLine(150, 112, 200),
+               centredLine(160, 124, 220), centredLine(440, 100, 220), centredLine(440, 112, 220),
+               centredLine(430, 124, 200) }
+        << QVector<qsizetype>();
 }
 
 void TestPageSegmenter::rowPartsInOrder()
