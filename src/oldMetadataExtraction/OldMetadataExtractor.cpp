@@ -3575,13 +3575,21 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         };
         // A long meeting's name with its place and month fills four lines of a column.
         constexpr qsizetype noteLines = 4;
+        // A workshop's note may go on after its date with the authors' copyright and licence
+        // ("..., June 3, 2019. Copyright \u00a9 2019 for this paper by its authors. Use ..."):
+        // the date ends the note there.
+        static const QRegularExpression copyrightAfter(u"\\.\\s+Copyright\\s+\\x{00A9}"_s);
+        const auto dateEnded = [](const QString &text) {
+            const qsizetype copyright = text.indexOf(copyrightAfter);
+            return pagesGiven.match(copyright < 0 ? text : text.left(copyright + 1)).hasMatch();
+        };
         const auto ownNoteIn = [&](const QVector<QString> &lines, qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to && proceedings.isEmpty(); ++i) {
                 if (!ownNote.match(lines.at(i).trimmed()).hasMatch())
                     continue;
                 for (qsizetype end = i + 1; end <= qMin(i + noteLines, lines.size()); ++end) {
                     const QVector<QString> note = lines.mid(i, end - i);
-                    if (!pagesGiven.match(noteText(note)).hasMatch())
+                    if (!dateEnded(noteText(note)))
                         continue;
                     stamp = note;
                     proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);

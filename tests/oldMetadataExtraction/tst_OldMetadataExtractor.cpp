@@ -2664,6 +2664,16 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"1985), Kampala, Uganda, November 21\u201324, 1985, pp. 474\u2013476."_s,
                   u"475"_s }
         << u"Proceedings of the Nordic Conference on Alpine Meadows (NoCAM 1985)"_s;
+    // A workshop's note goes on after its date with the authors' copyright and licence.
+    QTest::newRow("the paper's own footnote and its copyright at the second page's foot")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+        << body
+            + QStringList { u"Berg, A. (1999). Growth. Alpine Botany, 4(1), 12\u201320."_s,
+                  u"Proceedings of the 3rd Workshop on Alpine Meadows (WAM 2019), Up-"_s,
+                  u"psala, Sweden, June 3, 2019. Copyright \u00A9 2019 for this paper by its "
+                  "authors. Use permitted"_s,
+                  u"under Creative Commons License Attribution 4.0 International (CC BY 4.0)."_s }
+        << u"Proceedings of the 3rd Workshop on Alpine Meadows (WAM 2019)"_s;
     // A series volume's foot names the editors and the meeting's short name before the
     // proceedings, and ends with the pages and the year.
     QTest::newRow("a series volume's foot of editors and proceedings at the second page's foot")
