@@ -7060,6 +7060,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && std::all_of(
                 parts.at(1).cbegin(), parts.at(1).cend(), [](QChar c) { return c.isLower(); });
     };
+    // A family name as short as initials run together, which the lists hold as a family name,
+    // before a given name they hold ("LIU Zihan", "LIN Mei" beside it): no initials read so.
+    const auto listedFamilyBeforeGiven = [this](const QStringList &words) {
+        return m_wordLists && words.size() == 2
+            && m_wordLists->featureOf(words.at(0)) == FeatureEnum::WordList_Surname
+            && words.at(1) != words.at(1).toUpper()
+            && m_wordLists->featureOf(words.at(1)) == FeatureEnum::WordList_FirstName;
+    };
     // The number of words of a name's family name in capitals before its given names, or 0.
     // Hyphenated initials ("NDIAYE J.-B.") are the given name's, though in capitals; an "E" or
     // "Y" between two words in capitals joins two family names ("COSTA E SILVA Ana").
@@ -7087,7 +7095,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 const QStringList words = name.split(u' ');
                 return name.indexOf(u' ') >= 4
                     || std::any_of(
-                        words.cbegin() + capitalsFirst(name), words.cend(), hyphenatedGivenName);
+                        words.cbegin() + capitalsFirst(name), words.cend(), hyphenatedGivenName)
+                    || listedFamilyBeforeGiven(words);
             })
         && std::any_of(result.authors.cbegin(), result.authors.cend(), [&](const QString &name) {
                const QStringList words = name.split(u' ');

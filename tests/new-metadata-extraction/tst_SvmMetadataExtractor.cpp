@@ -5377,6 +5377,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yuki Morimoto"_s, u"Zihan Liu"_s, u"Ji-woo Lee"_s, u"Min-jun Kim"_s };
+    // Every family name as short as initials run together: a listed family name before a
+    // listed given name tells them.
+    QTest::newRow("names family name first in capitals, every family name of three letters")
+        << u"<size 18>Deep learning\n<size 12>LIU Zihan \u2217a,b , LIN Mei c,b"_s + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Zihan Liu"_s, u"Mei Lin"_s };
     QTest::newRow("one name family name first, a short family name in capitals")
         << u"<size 18>Deep learning\n<size 12>LEE Ji-woo \u2217a"_s + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
