@@ -6098,9 +6098,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // after which its phrase goes on ("... from Noisy Observations Using" over "Quantitative
     // Learning"): both are the title's.
     {
+        // So does a first line that ends in a word broken at its hyphen, the next opening in
+        // lower case ("... in Heteroge-" over "neous Environments").
         const auto phraseGoesOnBelow = [&](int line) {
             const TokenLine &tokens = annotated.lines.at(line);
-            return tokens.count() > 1 && phraseGoesOn.contains(tokens.at(tokens.count() - 1).text);
+            if (tokens.count() <= 1)
+                return false;
+            const QString &end = tokens.at(tokens.count() - 1).text;
+            const TokenLine &next = annotated.lines.at(line + 1);
+            const bool brokenWord = end.size() > 1 && end.endsWith(u'-')
+                && end.at(end.size() - 2).isLetter() && next.count() > 0
+                && next.at(0).text.front().isLower();
+            return phraseGoesOn.contains(end) || brokenWord;
         };
         const auto mayJoin = [&](int line) {
             return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)

@@ -2962,6 +2962,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 1, -1, -1 } << u"Countries Using Accurate Mapping"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a manuscript's labelled title line broken inside a word over its rest")
+        << u"<size 10>Running head: COUPLED MEASUREMENT\n1\nCoupled Measurement of Peatland "
+           "Carbon and Soil Moisture in Heteroge-\nneous Environments\nJane Doe\nUniversity of "
+           "Calgary"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, 1, -1, -1, -1 }
+        << u"Coupled Measurement of Peatland Carbon and Soil Moisture in Heterogeneous "
+           "Environments"_s
+        << QStringList { u"Jane Doe"_s };
     // Its short title cut at a count of characters, the page's number read after the title.
     QTest::newRow("a manuscript's running head of the title's first words right above it")
         << u"<size 10>A REAL-TIME FORECASTING APPROACH TO SOLA\n"
