@@ -8774,6 +8774,9 @@ def new15_workshop(p):
                 + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + ". "
                 + g.choice(["Copyright \\copyright\\ " + str(p.year) + " for this paper by its authors. Use permitted "
                             "under Creative Commons License Attribution 4.0 International (CC BY 4.0).", ""]) + "}}")
+    # Without the meeting's note the page names no journal, though a cited entry may name the one
+    # drawn for it.
+    p.names_no_journal = not note
     doc = ["\\documentclass[a4paper]{matc3mem}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
            "\n\\renewcommand\\thesection{\\arabic{section}}\\renewcommand\\thetable{\\arabic{table}}"
            "\\renewcommand\\thefigure{\\arabic{figure}}", hyperref_lines(p), "\\begin{document}",
@@ -10494,9 +10497,12 @@ def prints_no_journal(p):
     journal drawn for it: "Physics in Medicine, 18(10), ..." below a geoscience preprint), and a
     classes-new18 preprint, conference paper or working paper, whose page prints no journal's
     head (a mathematics preprint's reference list may cite the journal drawn for it: "Diabetes &
-    Metabolism: X, 38(10), ...")."""
+    Metabolism: X, 38(10), ..."), and a classes-new15 draft, preprint or manuscript, whose page
+    prints no journal's head either (a history draft's reference list may cite the journal drawn
+    for it: "Public Health, 85(1), ...")."""
     return getattr(p, "names_no_journal", False) \
         or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
+             or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS or p.layout == "new15-nursing"
              or p.layout in NEW22_CLASS_LAYOUTS
              or p.layout in NEW23_CLASS_LAYOUTS
              or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS

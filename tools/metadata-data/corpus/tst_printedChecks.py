@@ -210,6 +210,10 @@ class PrintedChecks(unittest.TestCase):
             ("a published mathematics paper's head", Paper("new18-math", False), False),
             ("a page that names no meeting", Paper("new32-blocks", False, True), True),
             ("a page that names its workshop", Paper("new32-blocks", False, False), False),
+            ("a history article's draft citing its journal", Paper("new15-history", True), True),
+            ("a published history article's head", Paper("new15-history", False), False),
+            ("a nursing manuscript citing its journal", Paper("new15-nursing", True), True),
+            ("a planetary letter's preprint", Paper("new15-astro", True), True),
         ]
         for what, paper, none in rows:
             with self.subTest(what):
@@ -322,6 +326,21 @@ class PrintedChecks(unittest.TestCase):
             p = gen.render("classes-new11", index, seed, 0, journals)[0]
             with self.subTest(seed=seed, index=index):
                 self.assertEqual(p.layout, layout)
+                self.assertEqual(gen.prints_no_journal(p), none)
+
+    def test_new15_workshop_names_its_meeting_only(self):
+        # A workshop paper without the meeting's note prints no journal: a cited entry that names
+        # the journal drawn for it prints none. With the note the meeting is its journal.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index, prints none)
+            ("quillery-classes-new15-10", 4, True),
+            ("quillery-classes-new15-10", 18, False),
+        ]
+        for seed, index, none in rows:
+            p = gen.render("classes-new15", index, seed, 0, journals)[0]
+            with self.subTest(seed=seed, index=index):
+                self.assertEqual(p.layout, "new15-workshop")
                 self.assertEqual(gen.prints_no_journal(p), none)
 
     def test_workshop_head_printed_whole(self):
