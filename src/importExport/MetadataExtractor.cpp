@@ -393,12 +393,15 @@ QString withParticlesInSurname(const QString &name)
             }
             continue;
         }
-        const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());
         // So does a family name in capitals after a given name in its usual case ("Hans-Peter
         // VON ARNIM"), whose particles would read as initials.
         const bool afterMixedCase = capitalsAfter
             && std::any_of(words.cbegin(), words.cbegin() + i,
                 [](const QString &word) { return word != word.toUpper(); });
+        // A particle after a word of that family name in capitals stands inside it ("Carlos
+        // Alberto D\u00CDAZ DEL CASTILLO"), not alone before its last word.
+        const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower())
+            && !(afterMixedCase && isCapitals(words.at(i - 1)));
         if (particles.contains(lower)
             && (capitals || afterMixedCase
                 || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
@@ -492,10 +495,16 @@ QString withParticlesInSurname(const QString &name)
             const QString &printedParticle = printedWords.at(i);
             const bool capitalisedAsPrinted
                 = printedParticle.front().isUpper() && !isCapitals(printedParticle);
+            // Nor does a family name in capitals after given names in their usual case.
+            const bool familyInCapitals = isCapitals(before)
+                && std::all_of(words.cbegin() + i + 1, words.cend(), isCapitals)
+                && std::any_of(words.cbegin(), words.cbegin() + i - 1,
+                    [](const QString &word) { return word != word.toUpper(); });
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
                 && !capitalisedAsPrinted && !patronymics.contains(words.at(i).toCaseFolded())
                 && !openingOnly.contains(words.at(i).toCaseFolded())
-                && (before != before.toUpper() || (capitals && before.size() > 2))
+                && (before != before.toUpper()
+                    || ((capitals || familyInCapitals) && before.size() > 2))
                 && !givenNames().contains(before.toCaseFolded());
             const qsizetype family = familyWord && i - 1 >= givenEnd ? i - 1 : i;
             return words.mid(family).join(u' ') + u", "_s + words.mid(0, family).join(u' ');

@@ -922,6 +922,9 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("particles in capitals before a family name in capitals after given names")
         << u"Anne Marie VAN DEN HEUVEL"_s
         << QStringList { u"Anne"_s, u"Marie"_s, u"van den Heuvel"_s };
+    QTest::newRow("a particle in capitals inside a family name in capitals after given names")
+        << u"Carlos Alberto D\u00CDAZ DEL CASTILLO"_s
+        << QStringList { u"Carlos"_s, u"Alberto"_s, u"D\u00EDaz del Castillo"_s };
     QTest::newRow("an Irish family name's \u00D3")
         << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
     QTest::newRow("an Irish family name's N\u00ED after two given names")
