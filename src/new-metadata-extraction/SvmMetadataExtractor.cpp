@@ -1829,20 +1829,19 @@ bool isEastAsianSyllable(const QString &word)
     return syllable.match(word).hasMatch();
 }
 
-// Whether the text outside the run prints the word as a token of its own.
-bool printedOutside(const TokenLine &run, const QString &word)
+// Whether the text prints the word as a token of its own, outside the run or inside it (the
+// two halves of a broken word are tokens of their own, so neither is the whole).
+bool printedWhole(const TokenLine &run, const QString &word)
 {
-    for (int t = 0; t < run.tokens.size(); ++t) {
-        if ((t < run.first || t > run.last) && run.tokens.at(t).text == word)
-            return true;
-    }
-    return false;
+    return std::any_of(run.tokens.cbegin(), run.tokens.cend(),
+        [&word](const Token &token) { return token.text == word; });
 }
 
 } // namespace
 
 // Whether a name's word broken at a hyphen at the line's end holds that hyphen. A page that
-// prints the word whole outside the run, in a running head or a correspondence note ("Hartmut"),
+// prints the word whole elsewhere, in a running head, a correspondence note ("Hartmut") or
+// the list itself for another author ("Tuuli" on the list's next line),
 // shows a break the typesetter made. Otherwise the hyphen stays where the piece before it is a
 // name of its own ("Jae-" then "won"), or the word lists know the whole with its hyphen. A break
 // the typesetter made inside a name leaves a piece that names no one ("Dhomh-" then "naill"), or
@@ -1858,7 +1857,7 @@ bool SvmMetadataExtractor::holdsNameHyphen(
     const QString piece = broken.chopped(1);
     const QString joined = piece + rest;
     const QString hyphenated = broken + rest;
-    if (printedOutside(run, joined))
+    if (printedWhole(run, joined))
         return false;
     const auto isName = [this](const QString &word) {
         const int feature = m_wordLists->featureOf(word);

@@ -1859,6 +1859,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Hartmut J\u00F3nsson"_s, u"John Smith"_s };
+    // So may the list itself, for another author of that given name ("Tu-" then "uli", its
+    // rest a name of its own, and "Tuuli" on the next line).
+    QTest::newRow("a given name broken by the typesetter that the list prints whole elsewhere")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Tu-\n"
+           "uli J\u00F3nsson, John Smith and Tuuli\nHaapala"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Tuuli J\u00F3nsson"_s, u"John Smith"_s,
+               u"Tuuli Haapala"_s };
     // The reading may keep a word broken at a line's end on one line, a blank after its hyphen.
     QTest::newRow("a given name broken at its hyphen with a blank after it")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hall- "
