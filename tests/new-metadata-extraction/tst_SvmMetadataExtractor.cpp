@@ -1187,6 +1187,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Luis Miguel Dvo\u0159\u00E1k"_s, u"T B Ulusoy"_s, u"Eszter Xenakis"_s,
                u"Elizabeth P Ravenscroft"_s, u"Fatima Zahra El Amrani"_s };
+    QTest::newRow(
+        "a German list broken after its last given name goes on below, its first line unlabelled")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Vaidotas Ng <size 7>1 <size 10>, Kofi "
+           "Thorsteinsd\u00F3ttir <size 7>1,2 <size 10>, Arjun Delacroix-Marchal <size 7>3 "
+           "<size 10>und Makana\nKamau <size 7>1,2\n<size 7>1\n<size 9>Karlsruher Institut "
+           "f\u00FCr Technologie, Karlsruhe, Germany"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Vaidotas Ng"_s, u"Kofi Thorsteinsd\u00F3ttir"_s,
+               u"Arjun Delacroix-Marchal"_s, u"Makana Kamau"_s };
     QTest::newRow("a German list broken after a particle of its last name goes on below")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>T. B. Ulusoy <size 7>1 <size 10>, "
            "N. Xenakis <size 7>2,3 <size 10>und K. L. Ruiz de\nAlarc\u00F3n <size 7>1\n"
