@@ -1332,8 +1332,8 @@ bool breaksInsideName(
         return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
             && line.at(t).relativeSize < line.at(t + 1).relativeSize - nearlySameSize;
     };
-    // A list's "und", "et" or "y" before its last name parts names as "and" does ("... 3 und
-    // Makana" then "Kamau 1,2").
+    // A list's "und", "et", "og" or "y" before its last name parts names as "and" does ("... 3
+    // und Makana" then "Kamau 1,2").
     int part = line.count() - 1;
     while (part > 0 && !separatesNames(line.at(part - 1).text) && !raisedMark(part - 1)
         && !joinsLastNameAt(line, part - 1, true))

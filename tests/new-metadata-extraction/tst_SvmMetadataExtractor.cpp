@@ -1229,6 +1229,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Cormac Thorvaldsen"_s, u"Wiremu Johansson"_s,
                u"Javier W\u00F3jcikiewicz"_s, u"Xiaoming J\u00E4rvinen-Lahti"_s };
+    QTest::newRow("a list broken inside a name on both sides of a line left out, og last")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Maria Teresa Gunnlaugsson <size 7>1,2 "
+           "<size 10>, Haruka Schneider <size 7>2 <size 10>, Elif N. Tesfaye <size 7>2 <size 10>, "
+           "Hamish\nMamani <size 7>1 <size 10>, Andreas ter Horst <size 7>1,2 <size 10>, L. L. "
+           "Nowak <size 7>3 <size 10>, T. \u017Demaityt\u0117 <size 7>3,1 <size 10>og Chiara\n"
+           "Rodr\u00EDguez <size 7>1\n<size 9>1 Uppsala University, Uppsala, Sweden"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Maria Teresa Gunnlaugsson"_s, u"Haruka Schneider"_s, u"Elif N Tesfaye"_s,
+               u"Hamish Mamani"_s, u"Andreas ter Horst"_s, u"L L Nowak"_s,
+               u"T \u017Demaityt\u0117"_s, u"Chiara Rodr\u00EDguez"_s };
     QTest::newRow("a Polish list's i and a Czech list's a after the marks of a name")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Niamh N\u00ED Dhomhnaill <size 7>1 "
            "<size 10>, Bo\u017Cena G\u00F3recki <size 7>1 <size 10>a Friedrich-Wilhelm von Hohenau "
