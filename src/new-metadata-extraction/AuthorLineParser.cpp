@@ -1398,12 +1398,21 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     // Astrof\u00EDsica, La Laguna, Tenerife, Spain") is no name.
     // An institution's acronym alone in its part ("Jane Doe, KAIST, Daejeon, Republic of
     // Korea") ends the address back from the country as an institution's word does: the name
-    // before it is a person's.
-    const auto acronymAlone = [&](int from, int to) {
+    // before it is a person's. So does one before its town's name, the town repeated after the
+    // next comma ("KU Leuven, Leuven, Belgium"), whatever the name lists hold for the acronym.
+    const auto acronymAlone = [&](qsizetype j) {
+        const auto [from, to] = parts.at(j);
         const QString &text = line.at(from).text;
-        return to - from == 1 && text.size() >= 3 && isLetterWord(text) && text == text.toUpper()
-            && !features.hasFeature(line.first + from, FeatureEnum::WordList_FirstName)
-            && !features.hasFeature(line.first + from, FeatureEnum::WordList_Surname);
+        if (!isLetterWord(text) || text != text.toUpper())
+            return false;
+        if (to - from == 1)
+            return text.size() >= 3
+                && !features.hasFeature(line.first + from, FeatureEnum::WordList_FirstName)
+                && !features.hasFeature(line.first + from, FeatureEnum::WordList_Surname);
+        return to - from == 2 && text.size() >= 2 && j + 1 < parts.size()
+            && parts.at(j + 1).first < parts.at(j + 1).second
+            && line.at(from + 1).text.front().isUpper()
+            && line.at(from + 1).text == line.at(parts.at(j + 1).first).text;
     };
     QList<bool> address(parts.size(), false);
     bool inAddress = false;
@@ -1414,10 +1423,12 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         address[i] = country || (inAddress && !place);
         inAddress = !country && (place || inAddress);
         if (country && !(givenNameAtEnd && i + 1 == parts.size())) {
-            for (qsizetype j = i - 1;
-                 j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second)
-                 && !(j > 0 && acronymAlone(parts.at(j).first, parts.at(j).second));
+            qsizetype j = i - 1;
+            for (; j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second)
+                 && !(j > 0 && acronymAlone(j));
                  --j)
+                address[j] = true;
+            if (j > 0 && acronymAlone(j))
                 address[j] = true;
         }
     }

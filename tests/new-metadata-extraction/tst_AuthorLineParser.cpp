@@ -244,6 +244,9 @@ void TestAuthorLineParser::parse_data()
         << QStringList {};
     QTest::newRow("a name before an institution's acronym alone and its place")
         << u"Jane Doe, KAIST, Daejeon, Republic of Korea"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names before an institution's acronym and its town")
+        << u"N. H. Ruokolainen and L. Dlamini, KU Leuven, Leuven, Belgium"_s
+        << QStringList { u"N H Ruokolainen"_s, u"L Dlamini"_s };
     QTest::newRow("a saint's abbreviation opening a family name in capitals is no street")
         << u"MARIE-\u00C8VE T. ST-PIERRE 1,3,8 , LEILA H. P\u00D5DER 1,4,5"_s
         << QStringList { u"MARIE-\u00C8VE T ST-PIERRE"_s, u"LEILA H P\u00D5DER"_s };
