@@ -1870,6 +1870,10 @@ bool SvmMetadataExtractor::holdsNameHyphen(
     if (isName(joined) && !isName(hyphenated)
         && (!isName(rest) || !isEastAsianSyllable(piece) || !isEastAsianSyllable(rest)))
         return false;
+    // A rest that is neither a name nor such a syllable ("Raven-" then "scroft") is no word
+    // that a name's hyphen joins.
+    if (!isName(hyphenated) && !isName(rest) && !isEastAsianSyllable(rest))
+        return false;
     return isName(piece) || isName(hyphenated);
 }
 
@@ -4167,8 +4171,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &next = annotated.lines.at(line + 1);
+        // The group's last name may follow the one broken after its particles ("... Garc\u00EDa
+        // de la" then "Torre and Lena Vogel, American University of Beirut, ...").
+        const bool endsInParticle = tokens.count() > 0
+            && (AuthorLineParser::isInnerParticle(tokens.at(tokens.count() - 1).text)
+                || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName));
         if (tokens.count() < 2 || next.count() < 3 || !holdsSeparator(line)
-            || next.at(0).text.isEmpty() || !next.at(1).text.startsWith(u','))
+            || next.at(0).text.isEmpty()
+            || !(next.at(1).text.startsWith(u',')
+                || (next.at(1).text == "and"_L1 && endsInParticle)))
             return false;
         // Or after its initials or particles ("..., and Makana B." then "Tamm, ...").
         const QString &last = tokens.at(tokens.count() - 1).text;
@@ -4176,7 +4187,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Or after the given name of the list's last name ("..., and Kerem" then "Ferrari,
         // Department of ...").
         const bool brokenName = next.at(0).text.front().isUpper()
-            && (last == "."_L1 || AuthorLineParser::isInnerParticle(last)
+            && (last == "."_L1 || endsInParticle
                 || (isNameWordText(last) && tokens.at(tokens.count() - 2).text == "and"_L1));
         if (!brokenWord && !brokenName)
             return false;
@@ -4226,8 +4237,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         const TokenLine &names = annotated.lines.at(line);
         const TokenLine &next = annotated.lines.at(line + 1);
+        // An institution's name before the next line's comma reads as a name too ("University
+        // College Cork, Cork, Ireland").
+        const int comma = nameBeforeComma(line + 1);
+        const bool institutionFirst = comma > 0
+            && std::any_of(next.tokens.cbegin() + next.first,
+                next.tokens.cbegin() + next.first + comma,
+                [](const Token &token) { return AuthorLineParser::isInstitutionWord(token.text); });
         if (names.count() < 2 || !names.at(names.count() - 1).text.startsWith(u',')
-            || citation.at(line + 1) || nameBeforeComma(line + 1) > 0 || !endsInCountry(next))
+            || citation.at(line + 1) || (comma > 0 && !institutionFirst) || !endsInCountry(next))
             return false;
         for (int t = next.first; t <= next.last; ++t) {
             if (AuthorLineParser::namesInstitution(next.tokens, t, annotated.tokenFeatures))
@@ -4270,15 +4288,52 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // Or its country's name breaks after its "of", the rest alone on the next line ("...,
+    // KAIST, Daejeon, Republic of" then "Korea").
+    const auto countryRunsOn = [&](int line) {
+        if (line + 1 >= lineCount || nameBeforeComma(line) <= 0)
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &next = annotated.lines.at(line + 1);
+        if (tokens.count() < 4 || tokens.at(tokens.count() - 1).text != "of"_L1
+            || !AuthorLineParser::isCountryNameWord(tokens.at(tokens.count() - 2).text)
+            || !tokens.at(tokens.count() - 3).text.startsWith(u',') || !endsInCountry(next))
+            return false;
+        for (int t = 0; t < next.count(); ++t) {
+            if (!AuthorLineParser::isCountryNameWord(next.at(t).text))
+                return false;
+        }
+        return true;
+    };
+    // The institution's name that closes a line runs over onto the next, which ends in the
+    // country ("..., Universit\u00E9 Cheikh" then "Anta Diop, Dakar, Senegal").
+    const auto institutionRunsOn = [&](int line) {
+        if (line + 1 >= lineCount || citation.at(line + 1) || endsWithSeparator(line)
+            || endsInCountry(annotated.lines.at(line))
+            || !endsInCountry(annotated.lines.at(line + 1)))
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        int comma = tokens.count() - 1;
+        while (comma > 0 && !tokens.at(comma).text.startsWith(u','))
+            --comma;
+        for (int t = tokens.first + comma + 1; comma > 0 && t <= tokens.last; ++t) {
+            if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures))
+                return true;
+        }
+        return false;
+    };
     // The lines a group's names and affiliation take, or 0 for a line of no such group.
     // A row broken inside its affiliation takes two lines, also where a place stands before
-    // the break.
+    // the break; one whose last name breaks before its affiliation takes a third where the
+    // institution runs on in turn.
     const auto groupLines = [&](int line) {
         if (affiliationBrokenAtComma(line))
             return 2;
         if (namedWithAffiliation(line))
             return 1;
-        return affiliatedBelow(line) || affiliationRunsOn(line) || affiliationAlone(line) ? 2 : 0;
+        if (affiliatedBelow(line))
+            return institutionRunsOn(line + 1) ? 3 : 2;
+        return affiliationRunsOn(line) || affiliationAlone(line) || countryRunsOn(line) ? 2 : 0;
     };
     // A group's names may fill their line up to a comma after the last and run on onto the
     // next, which opens with the group's last names before its affiliation ("..., Abebe
@@ -4310,9 +4365,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (int j = i + lines; j < lineCount; ++j) {
                 if (runsOver(j))
                     continue;
+                // A group's line whose last name breaks before the affiliation follows any
+                // group ("..., Miguel \u00C1ngel Garc\u00EDa de la" then "Torre and ...").
                 if (joinsNamedLines(j, i)
-                    || (lines > 1 && lineLabels.at(j) == LineClassifier::OtherLine
-                        && !citation.at(j) && !floats.at(j) && (groupLines(j) > 1 || namesRunOn(j))
+                    || ((lines > 1 || affiliatedBelow(j))
+                        && lineLabels.at(j) == LineClassifier::OtherLine && !citation.at(j)
+                        && !floats.at(j) && (groupLines(j) > 1 || namesRunOn(j))
                         && opensAlike(j, i))) {
                     lineLabels[j] = LineClassifier::AuthorLine;
                     joined = true;
@@ -4880,9 +4938,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (rest <= surname)
             return false;
         // The name's degrees may follow it ("Kowalczyk, MBBS 1,3"), or its group's affiliation
-        // after a comma ("... and Willemijn van der" then "Meulen, Institute of ...").
+        // after a comma ("... and Willemijn van der" then "Meulen, Institute of ..."), maybe
+        // after the group's last name ("... Garc\u00EDa de la" then "Torre and Lena Vogel,
+        // American University of Beirut, ...").
         bool affiliationAfter = false;
-        if (rest + 1 < tokens.count() && tokens.at(rest).text.startsWith(u',')) {
+        if (rest + 1 < tokens.count()
+            && (tokens.at(rest).text.startsWith(u',') || tokens.at(rest).text == "and"_L1)) {
             for (int t = rest + 1; t < tokens.count() && !affiliationAfter; ++t)
                 affiliationAfter = AuthorLineParser::namesPlace(
                     tokens.tokens, tokens.first + t, annotated.tokenFeatures);
@@ -5265,6 +5326,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && !AuthorLineParser::isInstitutionWord(word.chopped(1) + rest)
             ? next
             : -1;
+    };
+    // A group's last name, a family name of two broken at its own hyphen, goes on at the next
+    // line, which gives its second word and then the group's affiliation ("... and Y. M.
+    // Villeneuve-" then "Aubert, School of Physics, ...").
+    const auto compoundGoesOnBeforeAffiliation = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = line + 1;
+        if (tokens.count() < 2 || next >= lineCount || citation.at(next) || floats.at(next)
+            || !holdsSeparator(line))
+            return -1;
+        const TokenLine &below = annotated.lines.at(next);
+        if (below.count() < 3 || !below.at(1).text.startsWith(u',')
+            || std::abs(below.at(0).relativeSize - tokens.at(tokens.count() - 1).relativeSize)
+                >= nearlySameSize
+            || !breaksCompoundAtLineEnd(tokens.at(tokens.count() - 1).text, below.at(0)))
+            return -1;
+        for (int t = below.first + 2; t <= below.last; ++t) {
+            if (AuthorLineParser::namesPlace(below.tokens, t, annotated.tokenFeatures)
+                || AuthorLineParser::namesInstitution(below.tokens, t, annotated.tokenFeatures))
+                return next;
+        }
+        return -1;
     };
     // A pair of initials broken after its hyphen ("..., W.-" then "L. Chang 2 , ...") goes on
     // at the next line, which opens with the second initial in the first one's size.
@@ -6283,7 +6366,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 // The next line may go on with the name broken at the hyphen whichever rule
                 // finds it ("AND SEO-" then "YEON PARK").
                 if (listLine) {
-                    const int broken = hyphenatedNameGoesOnAt(last);
+                    int broken = hyphenatedNameGoesOnAt(last);
+                    if (broken < 0)
+                        broken = compoundGoesOnBeforeAffiliation(last);
                     const int initials = hyphenatedInitialsGoOnAt(last);
                     if (next < 0)
                         next = broken >= 0 ? broken : initials;

@@ -5957,6 +5957,51 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Omar Pacheco-Quispe"_s, u"Chiara Harris"_s, u"Hemi Wang"_s,
                u"Jae-won T\u0161ernova"_s, u"Amaru de los Santos"_s, u"Giulia Hrab\u011B"_s,
                u"Ottilie Pereira"_s, u"Omar Featherstonehaugh"_s };
+    QTest::newRow("groups below a group's last name broken after its particles before and")
+        << u"<size 18>Deep learning\n<size 9>Ines Varga and Tomasz Wrona, Department of "
+           "Electrical and Computer Engineering, Uni-\nversity College Cork, Cork, Ireland\n"
+           "Kofi Jankauskas, Universiti Malaya, Kuala Lumpur, Malaysia\nAroha Miller, Kenji "
+           "Sato, Maria Grazia Lo Bianco, Miguel \u00C1ngel Garc\u00EDa de la\nTorre and Lena "
+           "Vogel, American University of Beirut, Beirut, Lebanon\nMamadou Diallo, National "
+           "Taiwan University, Taipei, Taiwan"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ines Varga"_s, u"Tomasz Wrona"_s, u"Kofi Jankauskas"_s,
+               u"Aroha Miller"_s, u"Kenji Sato"_s, u"Maria Grazia Lo Bianco"_s,
+               u"Miguel \u00C1ngel Garc\u00EDa de la Torre"_s, u"Lena Vogel"_s,
+               u"Mamadou Diallo"_s };
+    QTest::newRow("groups below a name broken inside its word before the group's next names")
+        << u"<size 18>Deep learning\n<size 9>Oskar W. Lindgren, Ingrid W. Davis, Marta P. Raven-"
+           "\nscroft, Jae-won P. Rahman, and Kazimiera R. Park, Universit\u00E9 Cheikh\nAnta "
+           "Diop, Dakar, Senegal\nVappu D. Nakashima-Oyelowo, Department of Chemistry, "
+           "Universit\u00E9\nRennes 2, Rennes, France"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Oskar W Lindgren"_s, u"Ingrid W Davis"_s, u"Marta P Ravenscroft"_s,
+               u"Jae-won P Rahman"_s, u"Kazimiera R Park"_s, u"Vappu D Nakashima-Oyelowo"_s };
+    QTest::newRow("groups below a group's last name broken at its own hyphen")
+        << u"<size 18>Deep learning\n<size 9>L. zu L\u00F6wenstein and X. van \u2019t Hof, "
+           "Institute of Applied Mechanics, University College Cork,\nCork, Ireland\nB. Young, "
+           "V. Nakamura-Lindt, L. Kamau and Y. M. Villeneuve-\nAubert, School of Physics and "
+           "Astronomy, Bo\u011Fazi\u00E7i University, Istanbul, Turkey\nN. H. Ruokolainen and "
+           "L. Dlamini, KU Leuven, Leuven, Belgium"_s
+            + body
+        << QList<int> { 2, -1, 1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"L zu L\u00F6wenstein"_s, u"X van \u2019t Hof"_s, u"B Young"_s,
+               u"V Nakamura-Lindt"_s, u"L Kamau"_s, u"Y M Villeneuve-Aubert"_s,
+               u"N H Ruokolainen"_s, u"L Dlamini"_s };
+    QTest::newRow("groups below a group's country broken after of")
+        << u"<size 18>Deep learning\n<size 9>Vappu B. Le Roux, Hallgr\u00EDmur Wr\u00F3blewska "
+           "and Hartmut B. Srisuk,\nUniversity College Cork, Cork, Ireland\nEszter G. "
+           "Nakamura-Lindt, N. Strzelecki and Teodor T. Pereira, KAIST, Daejeon, Republic of\n"
+           "Korea\nAino Gunnlaugsson, N. Tesfaye, and E. D. Jovanovi\u0107, Lviv Polytechnic "
+           "National University, Lviv,\nUkraine"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Vappu B Le Roux"_s, u"Hallgr\u00EDmur Wr\u00F3blewska"_s,
+               u"Hartmut B Srisuk"_s, u"Eszter G Nakamura-Lindt"_s, u"N Strzelecki"_s,
+               u"Teodor T Pereira"_s, u"Aino Gunnlaugsson"_s, u"N Tesfaye"_s,
+               u"E D Jovanovi\u0107"_s };
     QTest::newRow("groups below a group's names over its whole affiliation")
         << u"<size 18>Deep learning\n<size 9>Tamati Watanabe, V. Tesfaye, Aroha Miller, "
            "Hallgr\u00EDmur Featherstonehaugh,\nNational Institute of Marine Sciences, Leiden, The "
