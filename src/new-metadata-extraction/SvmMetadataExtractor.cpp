@@ -4114,13 +4114,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (comma <= 0)
             return false;
         const TokenLine &tokens = annotated.lines.at(line);
-        for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
+        // The study group that closes the names after their separator ("T. Kuusela 2 ; on
+        // behalf of the EuroCardio Registry Group") is no affiliation.
+        const int end = AuthorLineParser::lastBeforeClosingGroup(tokens);
+        for (int t = tokens.first + comma + 1; t <= end; ++t) {
             if (AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
                 return true;
         }
-        return tokens.first + comma < tokens.last
+        return tokens.first + comma < end
             && AuthorLineParser::namesAgency(
-                tokens.tokens, tokens.first + comma + 1, tokens.last, annotated.tokenFeatures);
+                tokens.tokens, tokens.first + comma + 1, end, annotated.tokenFeatures);
     };
     // An affiliation runs over onto the next line after a comma, or in its own size, smaller
     // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,

@@ -2600,6 +2600,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Ana Silva"_s, u"Kerem Abernathy-Quist"_s,
                u"Kofi Mensah"_s, u"Lena Berg"_s };
+    QTest::newRow("a name broken above a line that closes with a study group is whole")
+        << u"Deep learning\nJane Doe 1 , Wei Zhang 2,1 and Sigr\u00FAn\n"
+           u"T. Przybyszewska 2,1 ; on behalf of the EuroCardio Registry Group\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Sigr\u00FAn T Przybyszewska"_s };
+    QTest::newRow("particles at a line's end above a study group's line keep the name whole")
+        << u"Deep learning\nJane Doe 1 , Wei Zhang 2 , M. J. del\n"
+           u"R\u00EDo Garc\u00EDa 1 , and C. Varga 2 ; on behalf of the EuroCardio Registry Group\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"M J del R\u00EDo Garc\u00EDa"_s,
+               u"C Varga"_s };
     QTest::newRow("the rest of an institution's name broken after its word is no name")
         << u"Deep learning\nJane Doe 1 , Wei Zhang 2\n1 Institute of Applied Mechanics, Istituto\n"
            "Nazionale di Fisica Nucleare, Sezione di Pisa,\nPisa, Italy\nbody"_s
