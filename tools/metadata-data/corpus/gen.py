@@ -10497,9 +10497,11 @@ def prints_no_journal(p):
     journal drawn for it: "Physics in Medicine, 18(10), ..." below a geoscience preprint), and a
     classes-new18 preprint, conference paper or working paper, whose page prints no journal's
     head (a mathematics preprint's reference list may cite the journal drawn for it: "Diabetes &
-    Metabolism: X, 38(10), ..."), and a classes-new15 draft, preprint or manuscript, whose page
+    Metabolism: X, 38(10), ..."), a classes-new15 draft, preprint or manuscript, whose page
     prints no journal's head either (a history draft's reference list may cite the journal drawn
-    for it: "Public Health, 85(1), ...")."""
+    for it: "Public Health, 85(1), ..."), and a classes-new26 draft or ORCID preprint, which
+    prints no head either (a preprint's reference list may cite the journal drawn for it:
+    "Current Osteoporosis Reports 148 (1964) ...")."""
     return getattr(p, "names_no_journal", False) \
         or ((p.layout in NEW16_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
              or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS or p.layout == "new15-nursing"
@@ -10507,7 +10509,8 @@ def prints_no_journal(p):
              or p.layout in NEW23_CLASS_LAYOUTS
              or p.layout in NEW24_CLASS_SOMETIMES_PREPRINTS
              or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS
-             or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS)
+             or p.layout in NEW25_CLASS_SOMETIMES_PREPRINTS
+             or p.layout in NEW26_CLASS_LAYOUTS)
             and getattr(p, "preprint", False))
 
 
