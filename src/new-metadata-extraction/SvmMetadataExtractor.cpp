@@ -7420,6 +7420,18 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         const QString &text = line.at(0).text;
         return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
     };
+    // The page's foot that prints the paper's DOI, its number beside it or not, stands there
+    // too ("DOI: 10.1103/PhysRevE.106.081864 390").
+    const auto printsDoi = [&](int i) {
+        const TokenLine &line = annotated.lines.at(i);
+        constexpr int mostTokens = 16;
+        static const QRegularExpression doi(
+            u"^(?:doi\\s?:?|https?\\s?:\\s?//\\s?(?:dx\\.)?doi\\.org\\s?/)"
+            u"\\s?10\\.\\d{4,9}\\s?/\\S+(?:\\s\\d{1,5})?$"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        return line.count() > 0 && line.count() <= mostTokens
+            && doi.match(tokenLineText(line)).hasMatch();
+    };
     constexpr int mostSigners = 8;
     if (unmarked) {
         // An article signed at its page's foot: right below the text's last sentence, each
@@ -7471,7 +7483,7 @@ QStringList SvmMetadataExtractor::namesSigningLetter(
         QStringList names;
         int end = i;
         for (; end < lineCount && names.size() <= mostSigners; ++end) {
-            if (!names.isEmpty() && numbersPage(end))
+            if (!names.isEmpty() && (numbersPage(end) || printsDoi(end)))
                 continue;
             const QString name = signsName(end);
             if (name.isEmpty())

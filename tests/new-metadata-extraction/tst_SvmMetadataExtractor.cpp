@@ -6191,6 +6191,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"Juha-Pekka J\u00E4rvinen\nAgnieszka Krzy\u017Canowska\nVenkata Ramana Reddy\n1\n2\n"
               "Cairo University, Giza, Egypt\nE-mail: j.jarvinen@lakeside.ac.uk"_s
         << QList<int>(15, -1) << QString() << signers;
+    QTest::newRow("a letter's names parted by the foot's DOI from their address")
+        << letterHead + letterReferences
+            + u"Juha-Pekka J\u00E4rvinen\nAgnieszka Krzy\u017Canowska\nVenkata Ramana Reddy\n"
+              "DOI: 10.1103/PhysRevE.106.081864 1051\n1052\nCairo University, Giza, Egypt\n"
+              "E-mail: j.jarvinen@lakeside.ac.uk"_s
+        << QList<int>(15, -1) << QString() << signers;
     // The address names its institution by no word of an institution's: its town and country
     // after commas tell.
     QTest::newRow("a letter's names over an acronym's institution, town and country")
