@@ -125,11 +125,12 @@ bool partedRun(const Line &line, const QVector<QString> &words, qsizetype first,
 // "Institute of Physics, Physical Chemistry, Rome, Italy": a run followed to its line's end by a
 // town and a country parted by commas, with no number among them, is an institution's address.
 // The reading may run the foot's next note onto the address's line, where it opens with the
-// correspondence's label ("..., Rome, Italy Corresponding author: Jane Doe, ...").
+// correspondence's label ("..., Rome, Italy Corresponding author: Jane Doe, ..."), or the next
+// address ("..., Rome, Italy University of Oxford, Oxford, UK").
 bool placeFollows(const Line &line, qsizetype last)
 {
     static const QRegularExpression place(
-        uR"(^\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*,\s*\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*?)"
+        uR"(^\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*(?:,\s*\p{Lu}[\p{L}\p{M}'\x{2019}.\- ]*?)+)"
         uR"((?:\s(?i:corresponding authors?|correspondence|e-?mail)\s?:.*)?$)"_s);
     if (last + 1 >= line.words.size() || !line.words.at(last).text.endsWith(u','))
         return false;

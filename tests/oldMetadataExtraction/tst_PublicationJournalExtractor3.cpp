@@ -314,6 +314,11 @@ void TestPublicationJournalExtractor3::extract_data()
                                 "j.doe@lakeside.ac.uk"_s,
                9) }
         << QVector<Line> {} << QString();
+    QTest::newRow("name before an address's town and country, the next address run on")
+        << QVector<Line> { line(u"Faculty of Engineering, Journal of Physics, Rome, Italy "
+                                "University of Oxford, Oxford, UK"_s,
+               9) }
+        << QVector<Line> {} << QString();
     QTest::newRow("name before a publisher's town")
         << QVector<Line> { line(u"Journal of Physics, Berlin"_s, 9) } << QVector<Line> {}
         << u"Journal of Physics"_s;
