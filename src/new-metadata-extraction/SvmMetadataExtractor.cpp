@@ -167,8 +167,8 @@ bool restInWordsCase(const QString &word, const QString &rest)
 
 // Whether a name's word broken at a hyphen ("Jae-", "Hall-", "SEO-") goes on with the next
 // token, the rest of the word in its case ("won", "gr\u00EDmur", "YEON"): no separator, no
-// particle.
-bool breaksNameAtHyphen(const QString &word, const Token &next)
+// particle, but where the rest ends the name (restEndsName: "Thad-" then "den [0000-...]").
+bool breaksNameAtHyphen(const QString &word, const Token &next, bool restEndsName = false)
 {
     const auto letters = [](QStringView text) {
         return std::all_of(
@@ -179,8 +179,9 @@ bool breaksNameAtHyphen(const QString &word, const Token &next)
     return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
         && letters(QStringView(word).chopped(1)) && !(next.layout & Token::Attached)
         && rest.size() >= shortestPart && restInWordsCase(word, rest) && letters(rest)
-        && rest.compare("and"_L1, Qt::CaseInsensitive) != 0
-        && !AuthorLineParser::isInnerParticle(rest);
+        && (restEndsName
+            || (rest.compare("and"_L1, Qt::CaseInsensitive) != 0
+                && !AuthorLineParser::isInnerParticle(rest)));
 }
 
 // Whether a pair of initials broken after its hyphen at a line's end ("W.-" then "L. Chang",
@@ -1893,9 +1894,16 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
             continue;
         Token token = run.tokens.at(t);
         const bool newLine = token.layout & Token::NewLine;
-        if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token)) {
+        // The word before a name's bracketed identifier is its family name, which a
+        // typesetter's break leaves in lower case after the hyphen ("Hoek-" then "stra
+        // [0000-...]", "Thad-" then "den [...]"), where a hyphen of the name opens a capital
+        // ("Ndlovu-" then "Smit").
+        const bool identifierFollows = newLine && t < run.last
+            && run.tokens.at(t + 1).text == "["_L1 && !token.text.isEmpty()
+            && token.text.front().isLower();
+        if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token, identifierFollows)) {
             Token &broken = tokens.last();
-            if (!newLine || !holdsNameHyphen(broken.text, token.text, run))
+            if (!newLine || identifierFollows || !holdsNameHyphen(broken.text, token.text, run))
                 broken.text.chop(1);
             broken.text += token.text;
             continue;
@@ -5318,12 +5326,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
         };
         constexpr int shortestPart = 2;
+        // A particle's word that the name's bracketed identifier follows ends the family name
+        // ("..., L. von Thad-" then "den [0000-...]").
+        const bool restEndsName
+            = annotated.lines.at(next).count() > 1 && annotated.lines.at(next).at(1).text == "["_L1;
         return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
                 && letters(QStringView(word).chopped(1)) && rest.size() >= shortestPart
                 && restInWordsCase(word, rest) && letters(rest)
-                && !annotated.tokenFeatures.hasFeature(
-                    annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
-                && !AuthorLineParser::isInnerParticle(rest)
+                && (restEndsName
+                    || (!annotated.tokenFeatures.hasFeature(
+                            annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
+                        && !AuthorLineParser::isInnerParticle(rest)))
                 // An institution's word broken there breaks no name ("..., Masaryk Uni-" then
                 // "versity, Brno, ...").
                 && !AuthorLineParser::isInstitutionWord(word.chopped(1) + rest)

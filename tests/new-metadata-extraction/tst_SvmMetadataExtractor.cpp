@@ -6125,6 +6125,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Marie-Claire J Ashworth-Pennington"_s, u"Sjoerd N Wi\u015Bniewska"_s,
                u"Marco C Strzelecki"_s, u"Takumi W Yoshida"_s, u"Bohdan S Koskinen"_s,
                u"Tuomas M K\u00E4rkk\u00E4inen"_s };
+    // TeX breaks a family name at a line's end before its identifier, the rest in lower case
+    // and maybe a particle's word: the name is whole, without the hyphen.
+    QTest::newRow("run-on names whose family names a line's end breaks before the identifier")
+        << u"<size 17>Towards Genetic Sampling\n<size 10>H. Horv\u00E1th "
+           "[0001-3487-3973-4971]<size 7>1 <size 10>, L. von Thad-\nden [0000-4353-1624-5606]"
+           "<size 7>1,4 <size 10>, S. Hoek-\nstra [0001-1745-1429-2861]<size 7>3 <size 10>and "
+           "Tuomas K\u00E4rkk\u00E4inen [0001-6061-5210-1816]<size 7>2\n<size 6>1 University "
+           "of Oulu, Oulu, Finland"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Towards Genetic Sampling"_s
+        << QStringList { u"H Horv\u00E1th"_s, u"L von Thadden"_s, u"S Hoekstra"_s,
+               u"Tuomas K\u00E4rkk\u00E4inen"_s };
     QTest::newRow("run-on names whose last stands below the line ending in and")
         << u"<size 17>Towards Genetic Sampling\n<size 12>Tamati de los Santos "
            "[0001-2134-0621-5841]3 , Abebe Quis-\nbert [0001-5148-6331-1758]2,1 , Seo-yeon "
