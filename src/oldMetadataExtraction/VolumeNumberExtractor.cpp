@@ -71,8 +71,10 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"(?:[Pp]ublished|[Rr]eceived)"
         u"|(?<![\\d.,:])(\\d{1,4}):\\s?[A-Za-z]?\\d{2,}\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+"
         u"\\b(?!\\s?:)"
-        // "Can. J. Zool. 117: 6-7 (2004)": a first page of one digit where the year follows.
-        u"|(?<![\\d.,:])(\\d{1,4}):\\s?\\d\\s?[-\u2010-\u2013\u2212]\\s?\\d+\\s?\\((?:1[89]|20)\\d\\d\\)"
+        // "Can. J. Zool. 117: 6-7 (2004)", "Vascular Pharmacology 82:7-9, 1997": a first page of
+        // one digit where the year follows, in parentheses or after a comma.
+        u"|(?<![\\d.,:])(\\d{1,4}):\\s?\\d\\s?[-\u2010-\u2013\u2212]\\s?\\d+\\s?"
+        u"(?:\\((?:1[89]|20)\\d\\d\\)|,\\s?(?:1[89]|20)\\d\\d\\b)"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Za-z]?\\d{1,7}\\b(?!\\s?[:(])"
         // After the journal's name, "Proc. R. Soc. B 287: 20201234", "PLoS ONE 15: e0234567": a
         // ratio of running text ("a dilution of 1:100000") follows no capital.

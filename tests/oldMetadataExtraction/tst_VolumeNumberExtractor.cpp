@@ -101,6 +101,9 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("citation line: volume, pages from a one-digit page, year in parentheses")
         << Texts {} << u"Can. J. Zool. 117: 6\u20137 (2004); Ocean Letters 12:3-9 (1999)"_s
         << Texts { u"117"_s, u"12"_s };
+    QTest::newRow("citation line: volume, pages from a one-digit page, a comma and the year")
+        << Texts {} << u"Vascular Pharmacology 82:7\u20139, 1997; a ratio 1:2-3, of 2019"_s
+        << Texts { u"82"_s };
     QTest::newRow("citation line: volume and article number after a colon")
         << Texts {} << u"Proc. R. Soc. B 287: 20201234."_s << Texts { u"287"_s };
     QTest::newRow("citation line: year in parentheses, volume, electronic article number")
