@@ -143,9 +143,11 @@ namespace {
 // word of running text that happens to name a journal.
 bool publicationDataFollows(const QString &text, qsizetype end)
 {
-    // A grant's number that opens with its year ("(2021-67023-34567)") is no year.
+    // A grant's number that opens with its year ("(2021-67023-34567)") is no year. The
+    // journal's short form in capitals may stand before the year ("Applied Biosafety, APB 2019;
+    // 29(1)").
     static const QRegularExpression data(
-        uR"(^\s*[,.;:\x{00B7}\x{2022}|]?\s*(\(?\s*(1[89]|20)\d\d\b(?![-\x{2010}\x{2011}\x{2013}]\d{5})|vol\b|volume\b|\d+\s*[(:;,]|\d+\s+\(?(1[89]|20)\d\d\b))"_s,
+        uR"(^\s*[,.;:\x{00B7}\x{2022}|]?\s*(?:\p{Lu}{2,8}\s+(?=(?:1[89]|20)\d\d\b))?(\(?\s*(1[89]|20)\d\d\b(?![-\x{2010}\x{2011}\x{2013}]\d{5})|vol\b|volume\b|\d+\s*[(:;,]|\d+\s+\(?(1[89]|20)\d\d\b))"_s,
         QRegularExpression::CaseInsensitiveOption);
     // A DOI or web address may stand between the name and its data in a page's foot.
     static const QRegularExpression identifier(

@@ -2562,6 +2562,10 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"Applied Things of the Alps"_s } + body
             + QStringList { u"Nature, 2019, 12(3), 233-241"_s } + body
         << QStringList {} << u"Nature"_s;
+    QTest::newRow("journal's short form in capitals between its name and the year")
+        << QStringList { u"Published in Journal of Applied Things, JAT 2019; 29(1):1118\u20131119"_s }
+            + body
+        << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("cited journal in the reference list is not the paper's")
         << QStringList { u"Nature"_s } + body
         << QStringList { u"References"_s,
