@@ -693,6 +693,10 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                 if (j == i)
                     continue;
                 for (const QString &other : std::as_const(matched.at(j))) {
+                    // An abbreviation that two journals share ("APB") leaves standing the one
+                    // whose other forms are printed too, its name beside it.
+                    if (other == t && matched.at(i).size() > matched.at(j).size())
+                        continue;
                     if (other.startsWith(t)) {
                         isValid = false;
                         break;

@@ -157,7 +157,9 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "9,\"Psychology, Crime & Law\",Social Science,,,\n"
               "10,EPL,Physics,,,\n"
               "11,NanoEthics,Science,,,Nanoethics\n"
-              "12,AMT - Alpine Meadow Things,Biology,,,\n");
+              "12,AMT - Alpine Meadow Things,Biology,,,\n"
+              "13,Alpine Botany Reports,Biology,,,ABR\n"
+              "14,Arctic Bird Research,Biology,,,ABR\n");
     return true;
 }
 
@@ -2566,6 +2568,10 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"Published in Journal of Applied Things, JAT 2019; 29(1):1118\u20131119"_s }
             + body
         << QStringList {} << u"Journal of Applied Things"_s;
+    QTest::newRow("abbreviation two journals share, beside the name of one")
+        << QStringList { u"Published in Alpine Botany Reports, ABR 2019; 29(1):1118\u20131119"_s }
+            + body
+        << QStringList {} << u"Alpine Botany Reports"_s;
     QTest::newRow("cited journal in the reference list is not the paper's")
         << QStringList { u"Nature"_s } + body
         << QStringList { u"References"_s,
