@@ -856,6 +856,11 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
             u"(?:(?<=\\p{Ll})|\\s)(?:Vol\\.?|Volume)$"_s);
         name.remove(volumeWordLast);
         const QString above = i > 0 ? lines.at(i - 1).trimmed() : QString();
+        // A line above that ends with a dash after a blank ("... King Saud University -") broke
+        // a name at its dash: this line's name is that name's end.
+        static const QRegularExpression dashEnd(u"\\s[-\u2013\u2014]$"_s);
+        if (head.isEmpty() && dashEnd.match(above).hasMatch())
+            continue;
         if (!above.isEmpty() && above.back().isLetter())
             name.remove(titleEnd);
         if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))

@@ -471,6 +471,11 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Attribution. Plant Methods 17(1): e0291568."_s << u"Plant Methods"_s;
     QTest::newRow("a citation's line that opens with its title's last word, a one-word name")
         << u"Attribution. PeerJ 17(1): e0291568."_s << QString();
+    QTest::newRow("the end of a name broken at its dash")
+        << u"countries. Journal of Desert Studies -\nLanguages and Translation 46(3): 874\u2013876."_s
+        << QString();
+    QTest::newRow("a line above that ends in a hyphenated word")
+        << u"a well-\nPlant Methods 17(1): e0291568."_s << u"Plant Methods"_s;
     QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();
