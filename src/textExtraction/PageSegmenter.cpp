@@ -1410,6 +1410,27 @@ bool readColumnHeadsInOrder(
     return moved;
 }
 
+// A title's first line justified to the measure, its widest blank over the middle of the page,
+// that the layout cut there and gave as a line of each column, the title's next line, flush
+// left under the first, given between them: both lines are in one size, a fourth taller than
+// the page's usual line or more, the right half ends at the measure, the next line leaves the
+// right half's place free, and what follows the right half starts below both lines, under the
+// left half (the names below the title). Two columns of text in the page's usual size, or
+// headings with their columns' text under them, never read so.
+bool titleLineHalves(const QRectF &rest, const QRectF &below, const QRectF &tail, double right,
+    double usualHeight, const QRectF &next)
+{
+    constexpr double aligned = 2.0;
+    constexpr double sameHeight = 0.1;
+    constexpr double larger = 1.25;
+    const double height = rest.height();
+    return !next.isNull() && height >= larger * usualHeight
+        && std::abs(below.left() - rest.left()) <= aligned && below.right() < tail.left()
+        && std::abs(below.height() - height) <= sameHeight * height
+        && std::abs(tail.right() - right) <= aligned && next.top() >= below.bottom()
+        && next.left() < rest.right();
+}
+
 // A line's last words set a few blanks apart from the rest (a list of names justified to the
 // measure: "..., Chia-Hsuan B. Tsai 5,2      and H." over "C. Korhonen 4,5"), which the layout
 // gives as a line of their own after the line below, go right after the rest of their line:
@@ -1418,6 +1439,7 @@ bool readColumnHeadsInOrder(
 // lines. The part after them may not stand right under them, flush with them, as a column's
 // next line would, or centred under them, as the next line of a name's block (a name wrapped
 // below it); nor may the rest stand in the other column. True when a part moved.
+// A title's halves as titleLineHalves finds them stand in both columns, and may be of any width.
 bool readRowTailsInOrder(
     const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
 {
@@ -1431,6 +1453,16 @@ bool readRowTailsInOrder(
     constexpr double tailGap = 3.0;
     constexpr double rowsApart = 2.5;
     constexpr double aligned = 2.0;
+    QVector<double> heights;
+    heights.reserve(boxes.size());
+    for (const QRectF &box : boxes) {
+        if (!box.isNull())
+            heights.append(box.height());
+    }
+    if (heights.isEmpty())
+        return false;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    const double usualHeight = heights.at(heights.size() / 2);
     bool moved = false;
     for (qsizetype at = 2; at < order->size(); ++at) {
         const qsizetype rest = order->at(at - 2);
@@ -1444,9 +1476,14 @@ bool readRowTailsInOrder(
         const double height = restBox.height();
         const double gap = tailBox.left() - restBox.right();
         const Column restColumn = parts.at(rest).column;
-        if (restColumn != Column::Across && restColumn != parts.at(tail).column)
+        const bool titleHalves = restColumn == Column::Left
+            && parts.at(tail).column == Column::Right && at + 1 < order->size()
+            && titleLineHalves(
+                restBox, belowBox, tailBox, right, usualHeight, boxes.at(order->at(at + 1)));
+        if (restColumn != Column::Across && restColumn != parts.at(tail).column && !titleHalves)
             continue;
-        if (tailBox.width() >= narrow * (right - left) || gap <= 0 || gap > tailGap * height
+        if ((tailBox.width() >= narrow * (right - left) && !titleHalves) || gap <= 0
+            || gap > tailGap * height
             || std::abs(tailBox.bottom() - restBox.bottom()) > sameRow * height
             || std::abs(tailBox.height() - height) > sameHeight * height
             || belowBox.bottom() <= restBox.bottom() + sameRow * height

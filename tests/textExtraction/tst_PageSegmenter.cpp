@@ -953,6 +953,30 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a line's last words set apart are read with their line")
         << flushLeftNames({ { 2, 0, 82 }, { 3, 60, 27 }, { 2, 180, 12 } })
         << wholeLines({ 0, 1, 3, 2, 4 });
+    // A title's first line justified to the measure, cut at its blank over the middle, its left
+    // half (0) and the title's next line (1) given before its right half (2), over four lines
+    // of names across the page (3-6). Set in the names' size, the three are two columns' lines
+    // above a line across and keep their order.
+    const auto titleOverNames = [](double height) {
+        QVector<QVector<QRectF>> lines {
+            { QRectF(QPointF(0, 0), QPointF(60, height)),
+                QRectF(QPointF(66, 0), QPointF(100, height)) },
+            { QRectF(QPointF(0, height + 2), QPointF(40, 2 * height + 2)),
+                QRectF(QPointF(46, height + 2), QPointF(90, 2 * height + 2)) },
+            { QRectF(QPointF(115, 0), QPointF(170, height)),
+                QRectF(QPointF(176, 0), QPointF(220, height)) },
+        };
+        for (int row = 0; row < 4; ++row) {
+            const double y = 2 * height + 8 + row * 15;
+            lines.append({ QRectF(QPointF(0, y), QPointF(150, y + 12)),
+                QRectF(QPointF(156, y), QPointF(220, y + 12)) });
+        }
+        return lines;
+    };
+    QTest::newRow("a title's line cut over the middle is read before its next line")
+        << titleOverNames(18) << wholeLines({ 0, 2, 1, 3, 4, 5, 6 });
+    QTest::newRow("two columns' lines in the names' size above them keep their order")
+        << titleOverNames(12) << QVector<LinePart>();
     // Two names of a row each wrapped to a second line centred under the first ("Friedrich D.
     // zu" over "Solms", "Juan Carlos Pérez de" over "Lema"), given block by block: the right
     // name's first line is no part of the left name's line.
