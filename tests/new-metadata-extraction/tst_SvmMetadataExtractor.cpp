@@ -1904,6 +1904,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Niamh N\u00ED Dhomhnaill"_s };
+    // So is one whose letters before the break are a name of their own ("Ko"), the rest in
+    // small letters of more syllables than a Korean or Chinese given name's.
+    QTest::newRow("a family name hyphenated after letters that name someone")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, MD, "
+           "MPH <size 7>4,3 <size 10>and Bohdana N. Ko-\nvalenko, DrPH <size 7>1,3"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Bohdana N Kovalenko"_s };
     // A list parted by semicolons, each name with its degrees, may break a name at the line's
     // end: its given names ("Youssef D.") or its particles ("van der") end the line and the
     // family name opens the next, before its degrees, a line the classifiers may call no
