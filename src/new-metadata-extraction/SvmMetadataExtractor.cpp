@@ -4890,6 +4890,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return c.isLetter();
         }) <= 1 && !year.match(text).hasMatch());
     };
+    // An ORCID identifier after a name's marks, its groups read apart at their dashes
+    // ("[", "0000", "\u2212", "0003", "\u2212", "1968", ...): a group may read as a year, yet
+    // the identifier is a mark. The token after it, or t where none starts at t.
+    const auto orcidEnd = [](const TokenLine &tokens, int t) {
+        static const QRegularExpression group(u"^\\d{4}$"_s);
+        static const QRegularExpression lastGroup(u"^\\d{3}[\\dX]$"_s);
+        static const QSet<QString> dashes { u"-"_s, u"\u2010"_s, u"\u2011"_s, u"\u2013"_s,
+            u"\u2212"_s };
+        constexpr int groups = 4;
+        int at = t < tokens.count() && tokens.at(t).text == "["_L1 ? t + 1 : t;
+        for (int g = 0; g < groups; ++g) {
+            if (g > 0 && !(at < tokens.count() && dashes.contains(tokens.at(at).text)))
+                return t;
+            at += g > 0 ? 1 : 0;
+            if (at >= tokens.count()
+                || !(g + 1 < groups ? group : lastGroup).match(tokens.at(at).text).hasMatch())
+                return t;
+            ++at;
+        }
+        return at < tokens.count() && tokens.at(at).text == "]"_L1 ? at + 1 : at;
+    };
     // "O\u2019Brien" comes as the initial, the apostrophe and the rest of the word.
     const auto elidedAt = [&](const TokenLine &tokens, int t) {
         const auto apostrophe
@@ -4922,6 +4943,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 return t;
             if (role > m) {
                 m = role - 1;
+                continue;
+            }
+            if (const int orcid = orcidEnd(tokens, m); orcid > m) {
+                m = orcid - 1;
                 continue;
             }
             if (!isMark(tokens.at(m).text)
@@ -4963,6 +4988,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const int role = roleInBracketsEnd(tokens, t);
             if (role > t) {
                 t = role - 1;
+                continue;
+            }
+            if (const int orcid = orcidEnd(tokens, t); orcid > t) {
+                t = orcid - 1;
                 continue;
             }
             if (!isMark(tokens.at(t).text)

@@ -1889,6 +1889,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Tuuli J\u00F3nsson"_s, u"John Smith"_s,
                u"Tuuli Haapala"_s };
+    // A particle may end the line and its family name start the next one, the name's marks
+    // after it ("zu" then "L\u00F6wenstein 2[0000-...]").
+    QTest::newRow("a particle at the line's end before its family name")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia 1 , "
+           "Keoni dos Reis 2 , and Am\u00E9lie zu\nL\u00F6wenstein 2[0000\u22120003\u22121968"
+           "\u22121866]"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Keoni dos Reis"_s,
+               u"Am\u00E9lie zu L\u00F6wenstein"_s };
     // The reading may keep a word broken at a line's end on one line, a blank after its hyphen.
     QTest::newRow("a given name broken at its hyphen with a blank after it")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hall- "
