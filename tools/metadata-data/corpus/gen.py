@@ -2604,6 +2604,9 @@ def class_elsarticle(p):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\begin{keyword}", sep_keywords(p),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
+    # The page names no journal of its own but the one it was sent to, though an affiliation
+    # ("Laboratory of Molecular Biology") or a cited entry may hold the name drawn for it.
+    p.names_no_journal = sent != p.journal
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
                  "cover": False}
 

@@ -285,15 +285,18 @@ class PrintedChecks(unittest.TestCase):
     def test_cas_prints_no_journal(self):
         # cas-sc and cas-dc print "Preprint submitted to Elsevier" and no journal of their own: a
         # cited entry on the first pages that names the journal drawn for the paper prints none.
+        # Nor does elsarticle's "Preprint submitted to" another journal, an affiliation's
+        # "Laboratory of Molecular Biology" beside the journal "Biology".
         journals = gen.load_journals_cached()[1::2]
         rows = [
-            # (seed, index) of a class-cas-sc or class-cas-dc paper
-            ("quillery-classes-heldout-jan5-1", 56),
+            # (seed, index, layouts the paper may have)
+            ("quillery-classes-heldout-jan5-1", 56, ("class-cas-sc", "class-cas-dc")),
+            ("quillery-classes-heldout-jan7-1", 86, ("class-elsarticle",)),
         ]
-        for seed, index in rows:
+        for seed, index, layouts in rows:
             p = gen.render("classes-heldout", index, seed, 0, journals)[0]
             with self.subTest(seed=seed, index=index):
-                self.assertIn(p.layout, ("class-cas-sc", "class-cas-dc"))
+                self.assertIn(p.layout, layouts)
                 self.assertTrue(gen.prints_no_journal(p))
 
     def test_nrc_prints_its_doi(self):
