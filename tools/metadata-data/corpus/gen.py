@@ -2332,8 +2332,10 @@ def class_cas(p, cls):
            "\\begin{keywords}", sep_keywords(p),
            "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
     # The class prints no journal of its own ("Preprint submitted to Elsevier"), though a cited
-    # entry on its first pages may name the one drawn for it.
+    # entry on its first pages may name the one drawn for it; nor a volume, though a cited
+    # entry's issue may be its number ("33(11)").
     p.names_no_journal = True
+    p.volume_unprinted = True
     return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
 
 

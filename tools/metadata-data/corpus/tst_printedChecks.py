@@ -263,7 +263,8 @@ class PrintedChecks(unittest.TestCase):
         journals = gen.load_journals_cached()[1::2]
         # mnras's foot prints "MNRAS 000", while its affiliations' marks may be the volume's digits.
         # extarticle's proceedings foot prints the meeting and its pages, and the affiliations'
-        # numbers open their lines.
+        # numbers open their lines. cas prints no citation of the paper, while a cited entry's
+        # issue may be the volume's number.
         rows = [
             # (set, seed, index, layout, text the volume's digits stand in)
             ("classes-heldout", "quillery-classes-heldout-jan4-1", 17, "class-aastex",
@@ -275,6 +276,9 @@ class PrintedChecks(unittest.TestCase):
             ("classes-new8", "quillery-classes-new8-7", 43, "new8-extarticle",
              "    4 Uniwersytet Warszawski, Warszawa, Poland\n\n"
              "{} Department of Chemistry, Universidad de Salamanca, Salamanca, Spain\n"),
+            ("classes-heldout", "quillery-classes-heldout-jan7-2", 45, "class-cas-dc",
+             "exchangers. The Journal of Medieval and Early Modern\nStudies, 33({}), 1368\u20131396.\n"
+             "\nPage 1965 of 1966\n"),
         ]
         for set_name, seed, index, layout, text in rows:
             p = gen.render(set_name, index, seed, 0, journals)[0]
