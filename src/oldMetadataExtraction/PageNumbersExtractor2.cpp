@@ -55,8 +55,10 @@ QVector<QString> PageNumbersExtractor2::Extract(const QVector<QString> &pageText
                 qsizetype startIndex = p;
                 int startNumber = x;
                 // A first page often prints no number: two numbered pages after it show it.
+                // Where it prints one, the second page's number may go on from it every page or
+                // every second page.
                 bool unnumberedFirst = false;
-                if (p == step && sets.at(0).contains(x - 1)) {
+                if (p == 1 && sets.at(0).contains(x - 1)) {
                     startIndex = 0;
                     startNumber = x - 1;
                 } else if (p == 1 && step == 1 && n >= 3 && x > 1) {

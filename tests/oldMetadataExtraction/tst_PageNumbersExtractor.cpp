@@ -151,6 +151,12 @@ void TestPageNumbersExtractor::printedNumbers_data()
         << QStringList { u"233"_s, u"234"_s, u"235"_s } << QStringList { u"233-235"_s };
     QTest::newRow("every second page numbered") << QStringList { u"100"_s, QString(), u"102"_s,
         QString(), u"104"_s } << QStringList { u"100-104"_s };
+    // The first page's foot numbers it, the odd pages' heads lose theirs (a running title too
+    // long for the line): the even pages go on from it.
+    QTest::newRow("a numbered first page, then every second page numbered")
+        << QStringList { u"Key words. 1319"_s, u"1320 SMITH"_s, u"A LONG RUNNING TITLE"_s,
+               u"1322 SMITH"_s }
+        << QStringList { u"1319-1322"_s };
     QTest::newRow("single text: its largest number")
         << QStringList { u"Vol 3 page 17 of 2019"_s } << QStringList { u"2019-2019"_s };
     QTest::newRow("single text without numbers") << QStringList { u"Abstract"_s } << QStringList {};
