@@ -72,8 +72,24 @@ QString withoutCitations(const QString &text)
             u"^\\s*[\\p{L}\\-]+\\s+(?:1[89]|20)\\d\\d\\s*$"_s);
         if (citation && acronymYear.match(inner.mid(1, inner.size() - 2)).hasMatch())
             citation = !TextUtil::MeetingNameEndsBefore(text, group.capturedStart());
-        if (citation)
-            blank(group.capturedStart(), group.capturedLength());
+        if (!citation)
+            continue;
+        blank(group.capturedStart(), group.capturedLength());
+        // A column's footnote that dates the manuscript ("Manuscript received December 10, 2005;
+        // revised June 1, 2006") stands, as the page is read, where the column breaks off, which
+        // may be inside a citation that goes on in the next column ("(Hassan et al.," then the
+        // note, then "1989)"): the note's dates are the paper's, and stay.
+        static const QRegularExpression historyDate(
+            u"\\b(?:received|revised|accepted|submitted)\\b[^()\\d]{0,30}?(?:\\d{1,2}\\s+)?"
+            u"(?:January|February|March|April|May|June|July|August|September|October|November"
+            u"|December)\\.?(?:\\s+\\d{1,2},?)?\\s+(?:19|20)\\d\\d\\b"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto dates = historyDate.globalMatch(inner); dates.hasNext();) {
+            const QRegularExpressionMatch date = dates.next();
+            const qsizetype from = group.capturedStart() + date.capturedStart();
+            for (qsizetype i = from; i < from + date.capturedLength(); ++i)
+                cleaned[i] = text.at(i);
+        }
     }
     blankMatches(narrative);
     // The edition of a subject classification, "2020 Mathematics Subject Classification",

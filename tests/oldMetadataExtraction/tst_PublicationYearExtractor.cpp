@@ -109,6 +109,14 @@ void TestPublicationYearExtractor::years_data()
         << u"Presented at the Symposium on Software Engineering for Adaptive and Self-Managing "
            "Systems (SEAMS 1992), Aarhus. As found at the meeting (Smith 2004)."_s
         << Texts { u"1992"_s };
+    QTest::newRow("a dated note read inside a citation that the next column ends")
+        << Texts {}
+        << u"as reported (Hassan et al., Manuscript received December 10, 2005; revised June 1, "
+           "2006; accepted March 22, 2006 1989) and since"_s
+        << Texts { u"2006"_s, u"2005"_s };
+    QTest::newRow("a citation's month and year, no history's word")
+        << Texts {} << u"as reported (Hassan et al., May 2003) and since"_s
+        << Texts {};
     QTest::newRow("date in parentheses is no citation")
         << Texts {} << u"(Received 12 March, 2002)"_s << Texts { u"2002"_s };
     QTest::newRow("pages of a citation line")
