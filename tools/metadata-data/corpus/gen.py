@@ -10930,11 +10930,15 @@ def make_one(args):
     name = f"{set_name}-{index:04d}"
     if only_classes and render(set_name, index, seed, 0, journals)[0].layout not in CLASS_LAYOUTS:
         return name, None, None
+    # Why the last attempt was dropped, for the run's report: a paper that compiles can still be
+    # refused by a later check, and then no source is kept in <out>/failed/.
+    dropped = "failed to compile"
     for attempt in range(4):
         p, meta, source = render(set_name, index, seed, attempt, journals)
         with tempfile.TemporaryDirectory(prefix="paper-") as tmp:
             pdf = compile_source(source, tmp)
             if not pdf:
+                dropped = "failed to compile"
                 keep = os.path.join(out_dir, "failed")
                 os.makedirs(keep, exist_ok=True)
                 shutil.copy(os.path.join(tmp, "paper.tex"),
@@ -10953,14 +10957,17 @@ def make_one(args):
                 p, meta, source = render(set_name, index, seed, attempt, journals)
                 pdf = compile_source(source, tmp)
             if not pdf:
+                dropped = "failed to compile"
                 continue
             info_title, pages = pdf_info(pdf)
             if pages < 2:
+                dropped = "made a single page"
                 continue
             # A front matter too tall for the class's smallest page (oup's "small") leaves the
             # first sheet empty and starts the article on the next page number: its head then
             # prints a range one page later than the truth's.
             if not first_sheet_prints_text(pdf):
+                dropped = "left its first sheet empty"
                 continue
             # The file holds the whole article: its printed pages run from the first page to
             # the last that the citation lines give. Made again when the drawn range differs,
@@ -10978,6 +10985,7 @@ def make_one(args):
             # A range that still differs after them is kept as made, as a paper lost would be
             # worse than its truth a page short.
             if not pdf:
+                dropped = "failed to compile"
                 continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
@@ -11034,7 +11042,7 @@ def make_one(args):
         with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(truth, f, ensure_ascii=False, indent=1)
         return name, attempt, None
-    return name, None, "failed to compile in four attempts"
+    return name, None, dropped + " in four attempts"
 
 
 def main():

@@ -434,6 +434,17 @@ class PrintedChecks(unittest.TestCase):
             self.assertTrue(sheet.strip())
             self.assertTrue(gen.number_printed(sheet, first))
 
+    def test_paper_dropped_after_compiling_says_why(self):
+        # Each of the four attempts at this letter compiles to a single page and is refused: the
+        # report names that, not a failure to compile, and the paper is not written.
+        journals = gen.load_journals_cached()[1::2]
+        with tempfile.TemporaryDirectory(prefix="papers-") as out:
+            name, attempt, error = gen.make_one(("heldout3", 89, "quillery-heldout3-jan7-1", out, journals, False))
+            self.assertIsNone(attempt)
+            self.assertEqual(error, "made a single page in four attempts")
+            self.assertFalse(os.path.exists(os.path.join(out, name + ".pdf")))
+            self.assertFalse(os.path.exists(os.path.join(out, "failed")))
+
     def test_jacow_rows_wider_than_the_page_are_made_again(self):
         # jacow never breaks a row of its author block: this paper's second group ran off the
         # sheet's edge, its last name unprinted though the truth lists it.
