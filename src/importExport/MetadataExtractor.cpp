@@ -1607,11 +1607,17 @@ QStringList withoutNamesOfCitedWorks(
                 return line.contains(w) || line.contains(w.toUpper());
             });
         };
-        // A name may be broken at a line's end ("Rangi A. di" then "Stefano").
+        // A name may be broken at a line's end ("Rangi A. di" then "Stefano"), a family name
+        // of two at its own hyphen too, which stays without a blank after it ("V. Lopez-" then
+        // "Garcia, MD").
         bool cited = false;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const bool withNext = i + 1 < lines.size() && list.at(i) == list.at(i + 1);
-            if (!holds(lines.at(i)) && !(withNext && holds(lines.at(i) + u' ' + lines.at(i + 1))))
+            const QString line = lines.at(i).trimmed();
+            if (!holds(lines.at(i))
+                && !(withNext
+                    && (holds(lines.at(i) + u' ' + lines.at(i + 1))
+                        || (line.endsWith(u'-') && holds(line + lines.at(i + 1).trimmed())))))
                 continue;
             if (!list.at(i))
                 return false;

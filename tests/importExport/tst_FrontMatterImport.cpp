@@ -464,6 +464,12 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << u"On the Imputation of Wind Turbines"_s
         << QStringList { u"Yewande Yoon"_s, u"Ngozi Esposito"_s };
     QTest::newRow("cited-works-only") << QString() << QStringList();
+    // A family name of two broken at its own hyphen before the degrees, a namesake cited in the
+    // reference list: the list's line is read across the break, the hyphen kept.
+    QTest::newRow("degrees-family-name-broken-at-hyphen")
+        << u"Heat Exchange in Urban Traffic Networks"_s
+        << QStringList { u"I Yanqui"_s, u"D Brynj\u00F3lfsson"_s, u"K Farahani"_s,
+               u"V Lopez-Garcia"_s };
     // Nor does a style's example that opens with a sentence about itself.
     QTest::newRow("random-order-entries") << QString() << QStringList();
     // A letter to the editor signed below its reference list, the names one a line above their
