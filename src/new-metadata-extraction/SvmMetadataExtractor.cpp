@@ -5410,18 +5410,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
-    // The line that opens with a writing group's label ends with the first words of a family
-    // name of two broken at its own hyphen ("..., group: Wiremu Nakamura-" then "Lindt 1 ,").
-    const auto writingGroupCompoundBreaks = [&](int line) {
+    // A family name of two broken at its own hyphen at the line's end ("..., John Smith-" then
+    // "Wolowitz and ..."), the next line opening with its second word in the first's size.
+    const auto compoundBreaksBelow = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = wordLine(line, 1);
-        return next == line + 1 && tokens.count() > 0 && opensWithWritingGroup(tokens)
-            && !citation.at(next) && !floats.at(next)
+        return next == line + 1 && tokens.count() > 0 && !citation.at(next) && !floats.at(next)
             && std::abs(annotated.lines.at(next).at(0).relativeSize
                    - tokens.at(tokens.count() - 1).relativeSize)
             < nearlySameSize
             && breaksCompoundAtLineEnd(
                 tokens.at(tokens.count() - 1).text, annotated.lines.at(next).at(0));
+    };
+    // The line that opens with a writing group's label ends with the first words of a family
+    // name of two broken at its own hyphen ("..., group: Wiremu Nakamura-" then "Lindt 1 ,").
+    const auto writingGroupCompoundBreaks = [&](int line) {
+        return opensWithWritingGroup(annotated.lines.at(line)) && compoundBreaksBelow(line);
     };
     // After the last word of a name broken at a line's end ("..., Jae-won S. dos" then
     // "Reis"), the list goes on when the next line opens with its separator and names follow
@@ -6419,7 +6423,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         next = broken >= 0 ? broken : initials;
                     hyphenated = hyphenated || (broken >= 0 && next == broken)
                         || (initials >= 0 && next == initials)
-                        || (next == last + 1 && writingGroupCompoundBreaks(last));
+                        || (next == last + 1 && compoundBreaksBelow(last));
                 }
                 // A list of names goes on too on a line that opens with its separator ("J. Ma,
                 // ..., N. Mwangi" then "& Y. H. Fujita").

@@ -1858,6 +1858,29 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Jae-won J\u00F3nsson"_s, u"John Smith"_s };
+    // A family name of two broken at its own hyphen keeps it, though the lists know neither its
+    // second word nor the whole.
+    QTest::newRow("a family name broken at its hyphen, its second word unlisted")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, John "
+           "Smith-\nWolowitz and Jane Doe"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"John Smith-Wolowitz"_s, u"Jane Doe"_s };
+    // So does one whose second word the lists know as a name of its own, and one before the
+    // degrees, the raised marks set smaller before it.
+    QTest::newRow("a family name broken at its hyphen, its second word listed")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, John "
+           "Smith-\nJones and Jane Doe"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"John Smith-Jones"_s, u"Jane Doe"_s };
+    QTest::newRow("a family name broken at its hyphen before the degrees")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>D. Tupa, PharmD <size "
+           "4>1 <size 10>, K. Farahani, MD, PhD <size 4>2,3 <size 10>, V. Lopez-\nGarcia, MD "
+           "<size 4>1"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"D Tupa"_s, u"K Farahani"_s, u"V Lopez-Garcia"_s };
     // A given name that the typesetter broke: the lists know the whole, and the rest is a name
     // of its own too; the syllables of a Korean given name keep their hyphen.
     QTest::newRow("a given name broken by the typesetter whose rest is a name too")
