@@ -184,6 +184,32 @@ bool isVenueLine(const QString &text)
     return venue.match(text.trimmed()).hasMatch();
 }
 
+// Where a float that the next page sets at its top ends: its caption ("Table 1: Summary of the
+// runs used in this study.", over lines that run on to its full stop) and the lines of its
+// cells (one a line, as the reading may give them) or its graphic's labels, which hold no word
+// in small letters ("Case A B C", "42.15"), above or below it. The page's start itself where
+// its first lines hold no caption.
+qsizetype floatEnd(const QVector<QString> &lines, qsizetype start)
+{
+    constexpr qsizetype mostFloatLines = 40;
+    static const QRegularExpression smallWord(u"\\b\\p{Ll}{2,}"_s);
+    bool caption = false;
+    qsizetype i = start;
+    for (; i < lines.size() && i < start + mostFloatLines; ++i) {
+        const QString line = lines.at(i).simplified();
+        if (opensCaption(line)) {
+            caption = true;
+            // The caption's lines up to its full stop.
+            while (!lines.at(i).simplified().endsWith(u'.') && i + 1 < lines.size()
+                && i + 1 < start + mostFloatLines)
+                ++i;
+        } else if (!line.isEmpty() && smallWord.match(line).hasMatch()) {
+            break;
+        }
+    }
+    return caption ? i : start;
+}
+
 enum class Join { None, Word, Phrase, List };
 
 // How a line goes on with the list read so far (empty below a heading alone on its line), the
@@ -476,7 +502,14 @@ QString KeywordExtractor::ListText(
                     continue;
                 }
             }
-            if (join == Join::None && footLines == 0 && endsWithListSeparator(text)) {
+            // A list whose page's text ends in a phrase broken at a blank, right above the
+            // page's foot notes ("..., survey methodology, control" over "\u22c6 This work was
+            // supported by ..."), goes on at the next page's top where that line goes on with
+            // the list's separators ("theory, epidemiology").
+            const bool brokenPhrase = !text.isEmpty() && !listGoesOn(text)
+                && !text.endsWith(u'.') && opensWithNoteMark(more);
+            if (join == Join::None && footLines == 0
+                && (endsWithListSeparator(text) || brokenPhrase)) {
                 const auto page = std::upper_bound(pageStarts.cbegin(), pageStarts.cend(), next);
                 // Without the next page's lines the list's end is not known yet.
                 if (page != pageStarts.cend() && *page >= lines.size()) {
@@ -484,13 +517,17 @@ QString KeywordExtractor::ListText(
                     break;
                 }
                 if (page != pageStarts.cend()) {
+                    // A float at the page's top stands above the list's rest.
+                    const qsizetype rest = floatEnd(listLines, *page);
                     qsizetype topLabel = -1;
-                    const QString top = listLine(*page, &topLabel);
+                    const QString top
+                        = rest < lines.size() ? listLine(rest, &topLabel) : QString();
                     const Join topJoin
                         = howListGoesOn(text, top, previousLength, false, m_minLineLength);
-                    if (topJoin == Join::List) {
-                        footLines = *page - next;
-                        next = *page;
+                    if (brokenPhrase ? topJoin == Join::Phrase && top.contains(listSeparator())
+                                     : topJoin == Join::List) {
+                        footLines = rest - next;
+                        next = rest;
                         more = top;
                         moreLabel = topLabel;
                         join = topJoin;

@@ -422,6 +422,42 @@ void TestKeywordExtractor::listOverPages_data()
                u"\u22c6 This work was supported by the Agency for Science under grant"_s,
                u"deep learning"_s }
         << QVector<qsizetype> { 2 } << listed;
+    const Texts table { u"Table 1: Summary of the runs used in this"_s, u"study."_s,
+        u"Case A B C"_s, u"42.15 57.79 75.61 43.41"_s, u"93.20 73.58 1.53 55.61"_s };
+    // The reading may give each cell a line of its own.
+    const Texts cells { u"Table 1: Parameters of the models used in this study."_s, u"Case"_s,
+        u"A"_s, u"B"_s, u"69.69"_s, u"2.35"_s, u"89.23"_s, u"50.14"_s, u"16.41"_s, u"10.68"_s,
+        u"93.97"_s, u"83.80"_s, u"11.54"_s, u"61.45"_s, u"37.80"_s, u"67.89"_s };
+    QTest::newRow("a table at the next page's top above the list's rest")
+        << foot + table + Texts { u"deep learning"_s, u"1. Introduction"_s }
+        << QVector<qsizetype> { 5 }
+        << Texts { u"deep learning"_s, u"finite elements"_s, u"optimization"_s,
+               u"public health"_s };
+    QTest::newRow("a figure's caption at the next page's top above the list's rest")
+        << foot + Texts { u"Figure 1: Location of the study area."_s, u"deep learning"_s }
+        << QVector<qsizetype> { 5 }
+        << Texts { u"deep learning"_s, u"finite elements"_s, u"optimization"_s,
+               u"public health"_s };
+    QTest::newRow("running text below a table at the next page's top")
+        << foot + table + Texts { u"the data. The method and the experiments follow"_s }
+        << QVector<qsizetype> { 5 } << listed;
+    const Texts broken { u"Keywords: finite elements, public health, optimization, control"_s,
+        u"\u22c6 This work was supported by the Agency for Science under grant"_s,
+        u"Preprint submitted to Bulletin of Mathematical Sciences"_s };
+    QTest::newRow("a phrase broken at the page's end, its rest below a table")
+        << broken + table + Texts { u"theory, deep learning"_s, u"1. Introduction"_s }
+        << QVector<qsizetype> { 3 }
+        << Texts { u"control theory"_s, u"deep learning"_s, u"finite elements"_s,
+               u"optimization"_s, u"public health"_s };
+    QTest::newRow("a phrase broken at the page's end, its rest at the next page's top")
+        << broken + Texts { u"theory, deep learning"_s } << QVector<qsizetype> { 3 }
+        << Texts { u"control theory"_s, u"deep learning"_s, u"finite elements"_s,
+               u"optimization"_s, u"public health"_s };
+    QTest::newRow("a table of a cell a line at the next page's top above the list's rest")
+        << broken + cells + Texts { u"theory, deep learning"_s, u"1. Introduction"_s }
+        << QVector<qsizetype> { 3 }
+        << Texts { u"control theory"_s, u"deep learning"_s, u"finite elements"_s,
+               u"optimization"_s, u"public health"_s };
 }
 
 void TestKeywordExtractor::listOverPages()
