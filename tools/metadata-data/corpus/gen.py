@@ -14675,6 +14675,9 @@ def new31_elsarticle(p):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\begin{keyword}", sep_keywords(p),
            "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
+    # The preprint names no journal of its own but the one it was sent to, though a cited entry
+    # may hold the name drawn for it ("Aerobiologia 74 (1952) 589–616.").
+    p.names_no_journal = sent != p.journal
     return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
                  "cover": False}
 
