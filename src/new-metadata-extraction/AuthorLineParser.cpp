@@ -2374,6 +2374,14 @@ bool AuthorLineParser::joinsLastNameAt(
                 || particles.contains(line.at(next + 1).text);
         if (words == 1 && particles.contains(word) && restFollows)
             continue;
+        // "L\u2019udmila": a font's caron printed as a quote inside a given name; the letters in
+        // lower case after it go on with the word before it.
+        if (words > 0 && isApostrophe(word) && (line.at(next).layout & Token::Attached)
+            && next + 1 < line.count() && (line.at(next + 1).layout & Token::Attached)
+            && line.at(next + 1).text.front().isLower()) {
+            ++next;
+            continue;
+        }
         if (!word.front().isUpper() || separates(word))
             break;
         ++words;

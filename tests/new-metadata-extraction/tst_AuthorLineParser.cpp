@@ -127,6 +127,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("Hungarian es between two names")
         << u"\u00C1. Luk\u00E1\u010D 1 \u00E9s Rahul F. Fischer 2"_s
         << QStringList { u"\u00C1 Luk\u00E1\u010D"_s, u"Rahul F Fischer"_s };
+    QTest::newRow("Hungarian es before a given name whose caron prints as a quote")
+        << u"Leifur Szab\u00F3 2 \u00E9s L\u2019udmila P\u00E1lkov\u00E1 3,2"_s
+        << QStringList { u"Leifur Szab\u00F3"_s, u"L\u2019udmila P\u00E1lkov\u00E1"_s };
     QTest::newRow("a list's line opening with och or og")
         << u"och Rashid Nyberg 2, og Lan Anh \u0110\u00E0o"_s
         << QStringList { u"Rashid Nyberg"_s, u"Lan Anh \u0110\u00E0o"_s };
