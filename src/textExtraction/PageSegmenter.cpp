@@ -624,7 +624,10 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // set to its column's measure: it starts in the left half of its column. A short
             // line centred across the middle ("Aroha Xu", an address under its name) is none.
             // A line of the column's measure is cut too where the right one's first word
-            // stands at that column's edge hidden inside the gutter.
+            // stands at that column's edge hidden inside the gutter, or, set smaller, inside
+            // the gutter on a row of its own after a left part that reaches its column's edge:
+            // an entry's number hanging out into the gutter, a little lower than the left
+            // column's line.
             const bool fromColumnsEdge
                 = words.first().left() <= columnsLeft + 0.5 * (gutterLeft - columnsLeft);
             for (qsizetype w = 1; twoColumns && fromColumnsEdge && w < words.size() && at == 0;
@@ -639,7 +642,9 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                     && gutterRight - after.left() > 0.5 * after.height()
                     && gutterRight - after.left() <= maximumIndentHeights * after.height()
                     && blank > overfullBlankRatio * widestBlankBesides(words, w)
-                    && hiddenEdge(after.left())) {
+                    && (hiddenEdge(after.left())
+                        || (before.right() >= gutterLeft - tolerance
+                            && partsOnRowsApart(words, w)))) {
                     at = w;
                     continue;
                 }

@@ -565,6 +565,15 @@ void TestPageSegmenter::linesByColumn_data()
                QRectF(QPointF(120, 86), QPointF(130, 98)),
                QRectF(QPointF(133, 86), QPointF(220, 98)) })
         << cutLast;
+    // A left line that ends at its column's edge (100), run into an entry's number hanging
+    // out into the gutter (from 112), set smaller on a row a little lower: cut before the
+    // number, though no other entry's number stands there.
+    QTest::newRow("a line is cut from an entry's number hanging into the gutter a row apart")
+        << hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
+               QRectF(QPointF(56, 90), QPointF(100, 102)),
+               QRectF(QPointF(112, 94), QPointF(118, 104)),
+               QRectF(QPointF(121, 94), QPointF(220, 104)) })
+        << cutLast;
     // The same, with the sheet's number centred at the foot (from 110.5): right of the middle
     // but inside the gutter, it moves no column's edge.
     QVector<QVector<QRectF>> numbered = hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
