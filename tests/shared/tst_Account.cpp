@@ -3,6 +3,7 @@
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/SecretStore.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ class TestAccount : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void databaseKeyRoundTrip_data();
     void databaseKeyRoundTrip();
@@ -66,6 +68,13 @@ void TestAccount::initTestCase()
     QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
     QCoreApplication::setApplicationName(u"tst_Account"_s);
     Settings::global()->store()->setValue(u"dataDirectory"_s, m_dataDir.path());
+}
+
+// The password hash goes to the secret store, whose thread writes its file in the data folder: a
+// write still queued when the folder is removed would make the folder again.
+void TestAccount::cleanupTestCase()
+{
+    QVERIFY(SecretStore::global()->waitForPendingWork(QDeadlineTimer(10000)));
 }
 
 void TestAccount::cleanup()
