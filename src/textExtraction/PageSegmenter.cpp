@@ -679,8 +679,15 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
                 if (blank > overfullBlankRatio * widestBlankBesides(words, w))
                     at = w;
             }
+            // A left column's line of its measure overfull into the gutter past the middle, with
+            // nothing of the right column run into it, ending short of that column's edge or
+            // within a line's height past it ("... the effects reported" beside a cited entry's
+            // indented line, "... under controlled" below the right column's end), is the left
+            // column's: read across, it would part the column's lines above it from those below.
+            const bool overfullIntoGutter = twoColumns && fromColumnsEdge && !shortLine
+                && !columnsMeet && box.right() < gutterRight + box.height();
             if (at == 0) {
-                parts.append({ whole, Column::Across });
+                parts.append({ whole, overfullIntoGutter ? Column::Left : Column::Across });
             } else {
                 parts.append({ { i, 0, at }, Column::Left });
                 parts.append({ { i, at, words.size() - at }, Column::Right });

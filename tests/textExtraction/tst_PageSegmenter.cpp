@@ -547,6 +547,20 @@ void TestPageSegmenter::linesByColumn_data()
     };
     const QVector<LinePart> cutLast = lineRange(0, 5) + QVector<LinePart> { { 12, 0, 2 } }
         + lineRange(6, 11) + QVector<LinePart> { { 12, 2, 2 } };
+    // Two columns given row by row (left lines even, right ones odd), the left column going on
+    // two lines below the right one's end. Left line 10 is overfull past the middle (to 112),
+    // short of the right column's edge (120), beside a right line; left line 16 past that edge
+    // (to 121) where no right line stands: both are the left column's, read with its others
+    // (the first three rows, which no run of a column stands over yet, stay row by row).
+    QVector<QVector<QRectF>> overfullRows;
+    for (int row = 0; row < 8; ++row)
+        overfullRows += placedLines({ { 'L', row }, { 'R', row } });
+    overfullRows += placedLines({ { 'L', 8 }, { 'L', 9 } });
+    overfullRows[10].last().setRight(112);
+    overfullRows[16].last().setRight(121);
+    QTest::newRow("a left line overfull into the gutter stays in its column")
+        << overfullRows
+        << wholeLines({ 0, 1, 2, 3, 4, 6, 8, 10, 12, 14, 16, 17, 5, 7, 9, 11, 13, 15 });
     QTest::newRow("a line overfull into the gutter is cut from a list's line at its indent")
         << hangingList({ QRectF(QPointF(0, 90), QPointF(52, 102)),
                QRectF(QPointF(56, 90), QPointF(121, 102)),
