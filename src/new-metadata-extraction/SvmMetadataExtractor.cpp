@@ -632,7 +632,10 @@ bool isBackMatterHeading(const TokenLine &line)
     QString words;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        if (words.isEmpty() && (isNumberToken(text) || text == "."_L1))
+        // A number or a star before the heading ("7.", the star some letters' classes set
+        // before their run-in headings: "* Acknowledgements We thank ...").
+        if (words.isEmpty()
+            && (isNumberToken(text) || text == "."_L1 || text == "*"_L1 || text == u"\u2217"_s))
             continue;
         if (text == ":"_L1 || text == "."_L1) {
             if (i + 1 == line.count())
@@ -2515,10 +2518,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return true;
     };
-    // The paragraph below the acknowledgements' heading on its own line, in one size, up to
-    // the next heading ("This work was supported by the ..." set in the text's size), names no
-    // author: the classifiers may label its funder's line names ("... Superior \u2013 Brasil
-    // (CAPES),"), and the line it runs on to ("Finance Code 001.") would be read as a name.
+    // The paragraph below the acknowledgements' heading on its own line, or run in with it, in
+    // one size, up to the next heading ("This work was supported by the ..." set in the text's
+    // size), names no author: the classifiers may label its funder's line names ("... Superior
+    // \u2013 Brasil (CAPES),"), and the line it runs on to ("Finance Code 001.") would be read
+    // as a name.
     QList<bool> acknowledgement(lineCount, false);
     for (int i = 0; i + 1 < lineCount; ++i) {
         const TokenLine &heading = annotated.lines.at(i);
@@ -2528,11 +2532,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool alone = std::none_of(heading.tokens.cbegin() + heading.first,
             heading.tokens.cbegin() + heading.last + 1,
             [](const Token &token) { return token.text.front().isLower(); });
-        if (!alone)
-            continue;
-        for (int k = i + 1; k < lineCount && annotated.lines.at(k).count() > 0
-             && std::abs(fontSize(k) - fontSize(i + 1)) < sameSize
-             && !isSectionHeading(annotated.lines.at(k));
+        // A heading run in with the paragraph ("* Acknowledgements We thank Prof. Aoife" over
+        // "N\u00ED Bhriain and ...") opens it on its own line.
+        const int first = alone ? i + 1 : i;
+        for (int k = first; k < lineCount && annotated.lines.at(k).count() > 0
+             && std::abs(fontSize(k) - fontSize(first)) < sameSize
+             && (k == i || !isSectionHeading(annotated.lines.at(k)));
              ++k) {
             acknowledgement[k] = true;
             if (lineLabels.at(k) == LineClassifier::AuthorLine)

@@ -4789,6 +4789,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // The star some letters' classes set before a run-in heading opens the acknowledgements
+    // as well; the paragraph goes on from the heading's own line.
+    QTest::newRow("people thanked after a starred run-in heading are no authors")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>* Acknowledgements We thank "
+           "Prof. Aoife\nN\u00ED Bhriain and Ildik\u00F3 B\u00E1r\u00E1ny for dis-\ncussions."_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a funder after a narrow column's short sentence line is no author")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Jan-Willem van de "
            "Meent and Jae-Won Park\nfor discussions. This work was supported by JST\nCREST "
