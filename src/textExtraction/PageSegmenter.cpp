@@ -1588,18 +1588,46 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
         }
         return depth >= 3;
     };
+    // The width the page's lines span.
+    double leftmost = std::numeric_limits<double>::max();
+    double rightmost = std::numeric_limits<double>::lowest();
+    for (const QRectF &box : std::as_const(boxes)) {
+        if (!box.isNull()) {
+            leftmost = std::min(leftmost, box.left());
+            rightmost = std::max(rightmost, box.right());
+        }
+    }
+    const double extent = rightmost - leftmost;
     QVector<qsizetype> order;
     order.reserve(count);
     bool reordered = false;
     for (qsizetype k = 0; k < count; ++k) {
         const Column column = parts.at(k).column;
         const qsizetype over = above.at(k);
-        const qsizetype at
-            = over < 0 || column == Column::Across || !goesOnFromColumn(k) ? -1 : order.indexOf(over);
         const auto otherColumn = [&](qsizetype next) {
             const Column nextColumn = parts.at(next).column;
             return nextColumn != Column::Across && nextColumn != column;
         };
+        // Lines of one size set clearly larger than the other column's line of text given
+        // between them, a line of that column's measure (a title's lines centred over each
+        // other beside the text's first lines), go on from each other, however short the run.
+        constexpr double sameHeight = 0.1;
+        constexpr double largerHeight = 1.2;
+        constexpr double textLineWidth = 0.4;
+        const auto largerThanBeside = [&](qsizetype at) {
+            if (at < 0 || at + 1 >= order.size())
+                return false;
+            const double height = boxes.at(k).height();
+            const double overHeight = boxes.at(over).height();
+            const QRectF &beside = boxes.at(order.at(at + 1));
+            return centredUnder(boxes.at(k), boxes.at(over))
+                && std::abs(height - overHeight) <= sameHeight * height
+                && std::min(height, overHeight) > largerHeight * beside.height()
+                && beside.width() >= textLineWidth * extent;
+        };
+        qsizetype at = over < 0 || column == Column::Across ? -1 : order.indexOf(over);
+        if (at >= 0 && !goesOnFromColumn(k) && !largerThanBeside(at))
+            at = -1;
         if (at >= 0 && at + 1 < order.size() && otherColumn(order.at(at + 1))) {
             order.insert(at + 1, k);
             reordered = true;

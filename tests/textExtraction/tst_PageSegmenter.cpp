@@ -547,6 +547,20 @@ void TestPageSegmenter::linesByColumn_data()
     };
     const QVector<LinePart> cutLast = lineRange(0, 5) + QVector<LinePart> { { 12, 0, 2 } }
         + lineRange(6, 11) + QVector<LinePart> { { 12, 2, 2 } };
+    // A title's three lines centred over each other in the left column (16 high), given row by
+    // row with the right column's first lines of text (12 high): the title is read whole.
+    const auto centredTitleLine = [](int row) {
+        const double top = 20 * row;
+        const double half = 50 - 5 * (row % 2);
+        return QVector<QRectF> { QRectF(50 - half, top, half - 2, 16),
+            QRectF(52, top, half - 2, 16) };
+    };
+    const auto textLine = [](int row) { return placedLines({ { 'R', row } }).first(); };
+    const QVector<QVector<QRectF>> titleBeside { centredTitleLine(0), textLine(0), textLine(1),
+        centredTitleLine(1), textLine(2), centredTitleLine(2), textLine(3), textLine(4),
+        textLine(5) };
+    QTest::newRow("a title's centred lines set larger than the text beside them go on")
+        << titleBeside << wholeLines({ 0, 3, 5, 1, 2, 4, 6, 7, 8 });
     // Two columns given row by row (left lines even, right ones odd), the left column going on
     // two lines below the right one's end. Left line 10 is overfull past the middle (to 112),
     // short of the right column's edge (120), beside a right line; left line 16 past that edge
