@@ -1678,8 +1678,18 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         for (int t = parts.last() + 1; t <= segment.last && marksAfter; ++t)
             marksAfter = std::none_of(segment.tokens.at(t).text.cbegin(),
                 segment.tokens.at(t).text.cend(), [](QChar c) { return c.isLetter(); });
+        // The family name's particles in lower case before its last word ("Thi Minh Anh van
+        // \u2019t Veer") are words of the name, no marks between its words.
+        bool particlesBetween = true;
+        for (int t = parts.at(2) + 1; t < parts.at(3) && particlesBetween; ++t) {
+            const QString &text = segment.tokens.at(t).text;
+            particlesBetween = text.front().isLower()
+                    && (features.hasFeature(t, FeatureEnum::WordList_VanName)
+                        || isInnerParticle(text))
+                || text == "'"_L1 || text == u"\u2019"_s;
+        }
         const bool wholeLine = !separated && parts.first() == segment.first && marksAfter
-            && parts.last() - parts.first() == 3;
+            && parts.at(2) - parts.first() == 2 && particlesBetween;
         const bool fourthGiven = features.hasFeature(parts.at(3), FeatureEnum::WordList_FirstName);
         const bool onePerson = secondGiven && (!thirdGiven || (wholeLine && !fourthGiven));
         if (!placeWord

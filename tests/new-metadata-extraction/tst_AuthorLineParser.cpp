@@ -706,6 +706,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a family name of two words alone on a line with its mark")
         << u"Jos\u00E9 Luis Marta G\u00F3mez \u2217"_s
         << QStringList { u"Jos\u00E9 Luis Marta G\u00F3mez"_s };
+    QTest::newRow("a family name of a particle and its elided article after a given name")
+        << u"Jos\u00E9 Luis Marta van \u2019t Veer"_s
+        << QStringList { u"Jos\u00E9 Luis Marta van \u2019t Veer"_s };
+    QTest::newRow("two pairs alone on a line, the second with a particle")
+        << u"Jane Doe John van Veer"_s << QStringList { u"Jane Doe"_s, u"John van Veer"_s };
     QTest::newRow("two pairs alone on a line whose last word is a given name")
         << u"Jos\u00E9 Luis Marta Anna"_s << QStringList { u"Jos\u00E9 Luis"_s, u"Marta Anna"_s };
     // An Irish family name: "Mac", its article and a word whose first letter the article
