@@ -331,17 +331,25 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(
             while (start > 0 && !separates(line.words.at(start - 1).text))
                 --start;
             // The family name's particles may stand before the break ("..., Karl-Heinz von"
-            // then "Stein, ...") or after it ("..., and Willem" then "van den Bosch").
+            // then "Stein, ...") or after it ("..., and Willem" then "van den Bosch"); a name in
+            // capitals sets them in capitals ("..., AND SUSAN W. VAN \u2019T" then "HOF").
+            const auto inCapitals = [](const QString &text) { return text == text.toUpper(); };
+            const auto particleAt = [&](qsizetype w) {
+                const QString &text = line.words.at(w).text;
+                return particles.contains(text)
+                    || (inCapitals(text) && inCapitals(line.words.at(start).text)
+                        && particles.contains(text.toLower()));
+            };
             qsizetype givenEnd = line.words.size();
-            while (givenEnd > start + 1 && particles.contains(line.words.at(givenEnd - 1).text))
+            while (givenEnd > start + 1 && particleAt(givenEnd - 1))
                 --givenEnd;
             const qsizetype tail = givenEnd - start;
             if (start == 0 || tail < 1 || tail > 2)
                 continue;
             // Two words may also be a given name and its initial ("..., Anahera B." then
-            // "Tuiasosopo, and ..."): a family name first with its initial ("Doe J.") has
-            // further names below it with theirs.
-            const bool givenAndInitial = tail == 2 && givenEnd == line.words.size()
+            // "Tuiasosopo, and ..."; "..., Susan W. van" then "Hof"): a family name first with
+            // its initial ("Doe J.") has further names below it with theirs.
+            const bool givenAndInitial = tail == 2
                 && !initial.match(line.words.at(start).text).hasMatch()
                 && initial.match(line.words.at(start + 1).text).hasMatch();
             // A given name's hyphenated initials stand alone too ("..., and A.-M." then

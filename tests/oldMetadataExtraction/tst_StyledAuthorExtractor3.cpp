@@ -143,6 +143,14 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { Title, line(u"MARY JONES, PETER BROWN, AND SITI"_s, 12),
                line(u"DELACROIX-MARCHAL"_s, 12) }
         << Texts { u"MARY JONES"_s, u"PETER BROWN"_s, u"SITI DELACROIX-MARCHAL"_s };
+    QTest::newRow("a name broken after its initial and particle goes on at the next line")
+        << QVector<Line> { Title, line(u"Shirin Popescu, Susan W. van"_s, 12),
+               line(u"Hof and Jane Doe"_s, 12) }
+        << Texts { u"Shirin Popescu"_s, u"Susan W. van Hof"_s, u"Jane Doe"_s };
+    QTest::newRow("a list in capitals broken after an elided particle goes on at the next line")
+        << QVector<Line> { Title, line(u"N. NG, SHIRIN POPESCU AND SUSAN W. VAN \u2019T"_s, 12),
+               line(u"HOF"_s, 12) }
+        << Texts { u"N. NG"_s, u"SHIRIN POPESCU"_s, u"SUSAN W. VAN \u2019T HOF"_s };
     QTest::newRow("a hyphenated name in capitals is one of a list in capitals")
         << QVector<Line> { Title, line(u"MIN-JUN KIM, MARY JONES, PETER BROWN"_s, 12) }
         << Texts { u"MIN-JUN KIM"_s, u"MARY JONES"_s, u"PETER BROWN"_s };
