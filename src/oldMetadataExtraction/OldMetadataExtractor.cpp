@@ -842,6 +842,53 @@ QString seriesVolumeFootYear(const QVector<QString> &lines)
     return {};
 }
 
+// A thesis chapter's note that cites the chapter as published ("This chapter has been published
+// as: Doe, J., Roe, R. (2019). Title. Journal, 37(3), 612\u2013630."), its line and the two below
+// it joined; empty where the lines hold none. A list that fills the chapter's first page puts the
+// note on the second, below the list, where neither the year nor the issue is looked for.
+QString publishedNote(const QVector<QString> &lines)
+{
+    static const QRegularExpression opening(
+        u"^(?:(?:A version of )?this (?:chapter|article|paper) (?:has been|was) published as"
+        u"|Published as)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype noteLines = 3;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!opening.match(lines.at(i).trimmed()).hasMatch())
+            continue;
+        QString note = lines.at(i).trimmed();
+        for (qsizetype k = i + 1; k < std::min(lines.size(), i + noteLines); ++k) {
+            // A word that the line's end broke at its hyphen is whole again ("Yama-" then "mura,").
+            const QString rest = lines.at(k).trimmed();
+            if (note.endsWith(u'-') && note.size() > 1 && note.at(note.size() - 2).isLetter()
+                && !rest.isEmpty() && rest.front().isLower())
+                note = note.chopped(1) + rest;
+            else
+                note += u' ' + rest;
+        }
+        return note;
+    }
+    return {};
+}
+
+// The year and the issue of the chapter's published note: the year in parentheses after the
+// names, the issue between the volume and the pages ("Journal, 37(3), 612\u2013630").
+QString publishedNoteYear(const QString &note)
+{
+    static const QRegularExpression year(u"\\(((?:1[89]|20)\\d\\d)[a-z]?\\)\\."_s);
+    const QString found = year.match(note).captured(1);
+    return !found.isEmpty() && PublicationYearExtractor::IsYearCorrect(found.toInt()) ? found
+                                                                                      : QString();
+}
+
+QString publishedNoteIssue(const QString &note)
+{
+    static const QRegularExpression issue(
+        u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?[A-Za-z]?\\d{1,6}"
+        u"\\s?[-\u2013]\\s?[A-Za-z]?\\d"_s);
+    return issue.match(note).captured(1);
+}
+
 // The year of the meeting whose proceedings a page's head or foot names with its dates
 // ("Proceedings of the ... 2024 ..." and "August 17-27, 2024, Pittsburgh, PA"), which dates the
 // paper before a copyright that its class stamps with the year it was typeset in. Empty when the
@@ -3158,6 +3205,9 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         PublicationJournalExtractor2::EditedVolumeName(
             second.mid(qMax<qsizetype>(0, second.size() - edgeLines)), &meeting);
     }
+    // A thesis chapter's note that cites it as published dates it, on the second page too.
+    for (int page = 1; page <= std::min(2, GetNumberOfPages()) && meeting.isEmpty(); ++page)
+        meeting = publishedNoteYear(publishedNote(page == 1 ? lines : KeptLinesAsText(2)));
     if (!meeting.isEmpty()) {
         ordered.removeAll(meeting);
         ordered.prepend(meeting);
@@ -4068,6 +4118,10 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
                 issue = firstIssue(beforePages);
             if (issue.isEmpty())
                 issue = firstIssue(issueAlone);
+            // A thesis chapter's note that cites it as published gives the issue with a comma
+            // before the pages, as body text and cited entries print numbers too.
+            if (issue.isEmpty())
+                issue = publishedNoteIssue(publishedNote(GetLinesAsTextForCitation(page)));
             if (!issue.isEmpty())
                 issues.append(issue);
         }

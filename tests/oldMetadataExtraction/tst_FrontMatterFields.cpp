@@ -76,6 +76,8 @@ private Q_SLOTS:
 
     void citationAfterATitlePage_data();
     void citationAfterATitlePage();
+    void chapterNoteOnTheSecondPage_data();
+    void chapterNoteOnTheSecondPage();
     void coverBrokenInsideAnAddress_data();
     void coverBrokenInsideAnAddress();
 
@@ -546,6 +548,36 @@ void TestFrontMatterFields::citationAfterATitlePage()
 // A report's cover that fills its page, each name over its address, the page breaking the last
 // address: the words that name an institution mark that line, so the rest atop the next page
 // is read with it.
+void TestFrontMatterFields::chapterNoteOnTheSecondPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("year") << u"PublYear"_s << u"1995"_s;
+    QTest::newRow("volume") << u"Volume"_s << u"23"_s;
+    QTest::newRow("issue") << u"Issue"_s << u"5"_s;
+}
+
+// A thesis chapter's note citing it as published, which its reference list pushes to the second
+// page; its first line broken inside a name.
+void TestFrontMatterFields::chapterNoteOnTheSecondPage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    const QVector<Line> second = frontPage({ u"References"_s,
+        u"Wang, H., Wrothesley, A. (1988). Wind Turbines. Langenbecks Arch Surg, 79(8), 1710\u20131719."_s,
+        u"Silva, C., Nielsen, K. (1971). Social Networks. Life Sciences, Society and Policy, 34(3),"_s,
+        u"1222\u20131240. doi:10.1103/PhysRevLett.96.976545"_s, u"Acknowledgements"_s,
+        u"This work was supported by the Estonian Research Council (PRG1234)."_s,
+        u"This chapter has been published as: \u00c7elik, T., M\u00fcller, S., Yang, U., Yama-"_s,
+        u"mura, B. (1995). Supply Chains: Efficient Framework in the Presence of Outliers. Journal of Hydrology, 23(5), 869\u2013870."_s,
+        u"https://doi.org/10.1103/PhysRevB.106.093465 Author contributions: T\u00c7 designed the study"_s,
+        u"870"_s });
+    const FrontPagesReader reader(frontPage({ u"Chapter 4"_s, body, u"869"_s }), second);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(name).value(0), first);
+}
+
 void TestFrontMatterFields::coverBrokenInsideAnAddress_data()
 {
     QTest::addColumn<QString>("brokenLine");
