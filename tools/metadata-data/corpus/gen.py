@@ -10635,9 +10635,10 @@ def issue_read_outside_references(layout):
     """Whether a layout's issue is looked for outside the reference list: classes-new25's and
     classes-new11's, whose cited entries print numbers like "134(11)" that the paper's own head
     ("1996, 134, 1880–1881") does not, and the author forms' ascelike and asaetr, which print no
-    volume or issue of their own while their cited entries do ("47(6), 1785–1794."); the other
-    sets made before stay as they were."""
-    return (layout in NEW25_CLASS_LAYOUTS or layout in NEW11_CLASS_LAYOUTS
+    volume or issue of their own while their cited entries do ("47(6), 1785–1794."), and
+    classes-new16's, whose physics letters print none in their head ("Physics Letters B 795 (2019)
+    612–630"); the other sets made before stay as they were."""
+    return (layout in NEW25_CLASS_LAYOUTS or layout in NEW11_CLASS_LAYOUTS or layout in NEW16_CLASS_LAYOUTS
             or layout in ("forms-ascelike", "forms-asaetr"))
 
 
@@ -10657,14 +10658,24 @@ REFERENCES_HEADING = re.compile(r"^\s*(?:\d+\.?\s*)?(?:References|REFERENCES|Bib
 
 
 REFERENCE_ENTRY_OPENING = re.compile(r"^\s*(?:\[\d+\]|\d+\.)\s+\S")
+# A thesis chapter's footnote citing it as published, which a page that the list fills sets below
+# the list: the paper's own citation.
+PUBLISHED_NOTE = re.compile(r"^\s*This chapter has been published as:")
 
 
 def own_lines(text):
     """Pages 1 and 2 without their reference list (a page's first and last two lines, its head
     and foot, are kept on a page the list runs over; a page whose first line opens a cited
-    entry, "8. Watanabe, G., ...", has no head above the list), nor bracketed marks, links and
+    entry, "8. Watanabe, G., ...", has no head above the list; a thesis chapter's note citing it
+    as published is kept below the list, to the page's end), nor bracketed marks, links and
     DOIs."""
     kept, in_references = [], False
+
+    def published_note(lines):
+        for k, line in enumerate(lines):
+            if PUBLISHED_NOTE.match(line):
+                return lines[k:]
+        return []
     for page in text.split("\f")[:2]:
         lines = page.splitlines()
         # The head and foot are the first and last two lines that print something: pdftotext sets
@@ -10673,12 +10684,13 @@ def own_lines(text):
         printed = [line for line in lines if line.strip()]
         if in_references:
             head = [] if printed and REFERENCE_ENTRY_OPENING.match(printed[0]) else printed[:2]
-            kept += head + printed[-2:]
+            kept += head + (published_note(lines) or printed[-2:])
             continue
         m = REFERENCES_HEADING.search(page)
         if m:
             in_references = True
-            kept += page[:m.start()].splitlines() + printed[-2:]
+            kept += page[:m.start()].splitlines() + (published_note(page[m.end():].splitlines())
+                                                     or printed[-2:])
         else:
             kept += lines
     own = "\n".join(kept)

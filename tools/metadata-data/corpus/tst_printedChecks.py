@@ -76,6 +76,14 @@ class PrintedChecks(unittest.TestCase):
              "1474\u20131481.\n\f\n8. Watanabe, G., Volcanic Ash Plumes, Nursing 86 (2015) 1633\u20131635.\n"
              "9. Taylor, P., Sensor Networks,\nJournal of Patient Safety 102 (1980)\n760\u2013767.\n", 86, 9,
              False),
+            ("a thesis chapter's note citing it as published, below the list on the page it runs over",
+             "reported here.\nReferences\nHansen, S. (2009). Permafrost Thaw. Superconductor Science,\n12(3), "
+             "1\u20139.\n\fWang, H. (1988). Wind Turbines. Langenbecks Arch Surg, 79(8), 1710\u20131719.\n"
+             "Acknowledgements\nThis work was supported by the Estonian Research Council (PRG1234).\n"
+             "    This chapter has been published as: \u00c7elik, T., Yang, U., Yama-\nmura, B. (1995). Supply "
+             "Chains. Journal of Hydrology, 23(5), 869\u2013870.\nhttps://doi.org/10.1103/PhysRevB.106.093465 "
+             "Author contributions: T\u00c7 designed the study\nDOI: 10.1103/PhysRevB.106.093465\n\n870\n",
+             23, 5, True),
         ]
         for what, text, volume, issue, printed in rows:
             with self.subTest(what):
@@ -124,7 +132,7 @@ class PrintedChecks(unittest.TestCase):
         text = ("Physical Chemistry Chemical Physics 1996, 134, 1880–1881\nTitle\nReferences\n"
                 "Zeszyty Naukowe WCO, Letters in Oncology Science, 134(11), 1449–1470.\nOther.\nMore.")
         for layout, printed in [("new11-chem", False), ("new11-econ", False), ("new25-agri", False),
-                                ("forms-ascelike", False), ("forms-asaetr", False),
+                                ("forms-ascelike", False), ("forms-asaetr", False), ("new16-physics", False),
                                 ("new12-optics", True)]:
             with self.subTest(layout):
                 self.assertEqual(gen.issue_printed(
