@@ -5650,6 +5650,9 @@ def new6_agecon(p):
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # A manuscript of the class's own layout prints no journal's name, though a cited entry on
+    # its first pages may name the one drawn for it ("Resources Policy 22 (1996) ...").
+    p.names_no_journal = True
     return doc, {"class": "agecon", "columns": 1, "cover": False}
 
 
@@ -5683,6 +5686,8 @@ def new6_njf(p):
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # As agecon's: no journal of its own.
+    p.names_no_journal = True
     return doc, {"class": "njf", "columns": 1, "cover": False}
 
 
@@ -5732,6 +5737,8 @@ def new6_paper(p):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    # As agecon's: no journal of its own.
+    p.names_no_journal = True
     return doc, {"class": "paper", "columns": 1, "cover": False}
 
 

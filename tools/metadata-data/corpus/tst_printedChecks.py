@@ -346,6 +346,24 @@ class PrintedChecks(unittest.TestCase):
                 self.assertEqual(p.layout, layout)
                 self.assertEqual(gen.prints_no_journal(p), none)
 
+    def test_new6_manuscripts_print_no_journal(self):
+        # agecon's, njf's and paper's manuscripts print no journal of their own: a cited entry on
+        # page 2 that names the journal drawn for the paper ("Resources Policy 22 (1996) ...")
+        # prints none. lps's head does.
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index, attempt, class's layout, prints none)
+            ("quillery-classes-new6-8", 68, 1, "new6-njf", True),
+            ("quillery-classes-new6-8", 78, 0, "new6-agecon", True),
+            ("quillery-classes-new6-8", 1, 1, "new6-paper", True),
+            ("quillery-classes-new6-8", 67, 0, "new6-lps", False),
+        ]
+        for seed, index, attempt, layout, none in rows:
+            p = gen.render("classes-new6", index, seed, attempt, journals)[0]
+            with self.subTest(seed=seed, index=index):
+                self.assertEqual(p.layout, layout)
+                self.assertEqual(gen.prints_no_journal(p), none)
+
     def test_new15_workshop_names_its_meeting_only(self):
         # A workshop paper without the meeting's note prints no journal: a cited entry that names
         # the journal drawn for it prints none. With the note the meeting is its journal.
