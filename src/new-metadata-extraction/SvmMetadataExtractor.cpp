@@ -5653,17 +5653,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int t = restEnd; t < following.count() && markedAlone; ++t)
             markedAlone = following.at(t).text.size() <= 2;
         // An acronym alone below a name that already ends in a family name of the lists, no
-        // given name, is the block's institution ("Thi Thu Nguyen" then "KAIST"); a family name
-        // in capitals below given names still goes on with them ("Thi Minh Anh" then "NGUYEN").
+        // given name, is the block's institution ("Thi Thu Nguyen" then "KAIST"), as it is below
+        // a family name opened by a particle, whatever the lists say of its word ("Ana Sof\u00EDa
+        // bin Abdullah" then "KAIST"); a family name in capitals below given names still goes on
+        // with them ("Thi Minh Anh" then "NGUYEN").
         const auto inCapitals = [](const QString &text) {
             return text.size() > 1
                 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
                 && text == text.toUpper();
         };
+        const bool familyNameOfListsLast
+            = annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Surname)
+            && !annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName);
+        const bool familyNameAfterParticle = lastToken > 0 && isParticle(tokens, lastToken - 1);
         const bool acronymBelowWholeName = wordsAfter == 1 && restEnd == 1
             && inCapitals(following.at(0).text) && !inCapitals(tokens.at(lastToken).text)
-            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Surname)
-            && !annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName);
+            && (familyNameOfListsLast || familyNameAfterParticle);
         const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
             && wordsBefore + wordsAfter <= mostWrappedWords
             && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)

@@ -385,6 +385,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nThi Thu Nguyen\nKAIST\nDaejeon\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Thi Thu Nguyen"_s };
+    QTest::newRow("an acronym below a name that ends after a particle is no name's rest")
+        << u"Deep learning\nAna Sof\u00EDa bin Abdullah\nKAIST\nDaejeon, Republic of Korea\n"
+           "Bj\u00F8rn A. Huang\nbody"_s
+        << QList<int> { 2, 1, 1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ana Sof\u00EDa bin Abdullah"_s, u"Bj\u00F8rn A Huang"_s };
     QTest::newRow("an acronym below a block's wrapped list is no name's rest")
         << u"Deep learning\n<b>Paulina Ferreira, Ananya T\u0161ernova,\nThi Thu Nguyen\n</b>"
            "KAIST\nDaejeon\nRepublic of Korea\nbody"_s
