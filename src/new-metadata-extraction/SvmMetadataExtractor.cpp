@@ -1558,6 +1558,11 @@ bool breaksInsideName(
     // The family name's first word then ends after the apostrophe's rest.
     if (elidedFamilyName(surname))
         surname += 2;
+    // A capitalised particle that no name word follows is the family name itself ("... and
+    // Xiadani" then "Van 4").
+    if (surname > 0 && (surname >= next.count() || !isNameWordText(next.at(surname).text))
+        && next.at(surname - 1).text.front().isUpper() && isNameWordText(next.at(surname - 1).text))
+        --surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
         return false;
     constexpr int mostNameWords = 4;
@@ -4971,6 +4976,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
                 || isParticle(tokens, surname)))
             ++surname;
+        // A capitalised particle that no name word follows is the family name itself ("... and
+        // Maria" then "Van 4"), as a Vietnamese "Van" or "Le" is.
+        if (surname > 0 && (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
+            && tokens.at(surname - 1).text.front().isUpper()
+            && isNameWord(tokens.at(surname - 1).text))
+            --surname;
         if (surname >= tokens.count()
             || !(isNameWord(tokens.at(surname).text) || elidedAt(tokens, surname)
                 || AuthorLineParser::isIrishNamePart(tokens, surname)))

@@ -3909,6 +3909,33 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kavitha Iyer"_s, u"Lotte Jansen"_s, u"Van Dijk"_s,
                u"Ji\u0159\u00ED Proch\u00E1zka"_s };
+    // A capitalised particle alone with its mark below the list's last given name is the
+    // family name itself, whether the list's lines are labelled or only the particle's.
+    QTest::newRow("a family name alone below the list's last given name is no particle")
+        << u"<size 18>Deep learning\n<b><size 12>T\u00F5nis Kowalczyk 3,4 , Ifeoma Okonkwo 2 , "
+           "Tonis Wr\u00F3blewska 3,1 ,\nGintaras Ozoli\u0146\u0161 3,1 , Sergei Ng 5,2 , "
+           "Brynjar Haile 2 and Maria\nVan 4\n</b><size 9>1 University of "
+           "Waterloo, Waterloo, ON, Canada\n2 Universit\u00E9 de Lorraine, Nancy, France"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T\u00F5nis Kowalczyk"_s, u"Ifeoma Okonkwo"_s, u"Tonis Wr\u00F3blewska"_s,
+               u"Gintaras Ozoli\u0146\u0161"_s, u"Sergei Ng"_s, u"Brynjar Haile"_s,
+               u"Maria Van"_s };
+    QTest::newRow("a family name alone below an unlabelled list's last given name is no particle")
+        << u"<size 18>A Bayesian Routing Approach to Speech\nRecognition: An Empirical "
+           "Evaluation\n<b><size 12>T\u00F5nis Dvo\u0159\u00E1kov\u00E1 1,2 , Yasmin "
+           "Al-Hashimi 1,2 , Ifeoma Urba\u0144czyk 1 ,\nT\u00F5nis Kowalczyk 3,4 , Ifeoma "
+           "Okonkwo 2 , T\u00F5nis Wr\u00F3blewska 3,1 ,\nGintaras Ozoli\u0146\u0161 3,1 , "
+           "Sergei Ng 5,2 , Brynjar Haile 2 and Xiadani\nVan <size 8>4\n</b><size 9>1 "
+           "University of Waterloo, Waterloo, ON, Canada\n2 Universit\u00E9 de Lorraine, "
+           "Nancy, France\n<size 10>February 2011\nAbstract"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"A Bayesian Routing Approach to Speech Recognition: An Empirical Evaluation"_s
+        << QStringList { u"T\u00F5nis Dvo\u0159\u00E1kov\u00E1"_s, u"Yasmin Al-Hashimi"_s,
+               u"Ifeoma Urba\u0144czyk"_s, u"T\u00F5nis Kowalczyk"_s, u"Ifeoma Okonkwo"_s,
+               u"T\u00F5nis Wr\u00F3blewska"_s, u"Gintaras Ozoli\u0146\u0161"_s, u"Sergei Ng"_s,
+               u"Brynjar Haile"_s, u"Xiadani Van"_s };
     // The names' line labelled title, its last name's family name on the next line.
     QTest::newRow("a line of names labelled title ends with the family name on the next line")
         << u"<size 18>Resilient mapping of rainfall extremes: evidence\nfrom panel data\n"
