@@ -5549,6 +5549,30 @@ ACM_CONFERENCES = [
 ]
 
 
+# acmconf sets the title and the blocks of names in a box of fixed height (14pc), which a long
+# title over two or three rows of blocks overruns into the columns below, unreported, as its
+# contents may stretch past its foot: the last rows then overprint the columns' first lines, as
+# no page sent to the proceedings would. The title's first line and each block's last line write
+# their baselines to the log; from about 148 pt between the title's first baseline and the
+# lowest block's last one, that line runs into the columns' first line (measured on the class as
+# filled in here: 147.7 pt leaves the e-mail just clear of it, 154.3 pt overprints it).
+ACMCONF_POSITION = "\\pdfsavepos\\write-1{{ACMCONF-POSITION {} \\the\\pdflastypos}}"
+ACMCONF_MOST_DROP_PT = 148
+
+
+def acmconf_box_overprints(tmp):
+    """Whether acmconf's title box of the paper made in tmp runs into the columns below it."""
+    try:
+        with open(os.path.join(tmp, "paper.log"), encoding="latin-1") as f:
+            log = f.read()
+    except OSError:
+        return False
+    found = re.findall(r"ACMCONF-POSITION (title|block) (-?\d+)", log)
+    title = [int(y) for kind, y in found if kind == "title"]
+    blocks = [int(y) for kind, y in found if kind == "block"]
+    return bool(title and blocks) and (title[0] - min(blocks)) / 65536 > ACMCONF_MOST_DROP_PT
+
+
 def new6_acmconf(p):
     """acmconf: the proceedings' name and the paper's pages in the head ("Published in the
     Proceedings of the ..., pages ..."); the author blocks side by side, each a name (or two
@@ -5569,14 +5593,16 @@ def new6_acmconf(p):
         lines = ["\\Author{" + shown + "}", "\\Address{" + "\\\\ ".join(tex(part) for part in affs[x].split(", ", 1)) + "}"]
         if g.random() < 0.7:
             lines.append("\\Email{" + tex(real_email(p, names[0])) + "}")
-        out.append("\\\\ ".join(lines))
+        # Each block's last line writes its baseline to the log (see acmconf_box_overprints).
+        out.append("\\\\ ".join(lines) + ACMCONF_POSITION.format("block"))
     copyright = ("\\CopyrightText{Permission to make digital or hard copies of all or part of this work for personal "
                  "or classroom use is granted without fee. " + tex(p.journal_short or "") + " Copyright " + y
                  + " ACM.}")
     doc = ["\\documentclass[print]{acmconf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
            "\\ConferenceName{" + tex(conference) + "}", "\\ConferenceShortName{" + tex(p.journal_short or "") + "}",
            "\\PublishedPageFrom{" + str(p.first_page) + "}", "\\PublishedPageTo{" + str(p.last_page) + "}", copyright,
-           "\\title{" + tex(p.title) + "}", "\\author{" + "\n\\and ".join(out) + "}", "\\date{}",
+           "\\title{" + ACMCONF_POSITION.format("title") + tex(p.title) + "}",
+           "\\author{" + "\n\\and ".join(out) + "}", "\\date{}",
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
@@ -11005,6 +11031,9 @@ def make_one(args):
             # worse than its truth a page short.
             if not pdf:
                 dropped = "failed to compile"
+                continue
+            if p.layout == "new6-acmconf" and acmconf_box_overprints(tmp):
+                dropped = "overprinted its columns with its title box"
                 continue
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)

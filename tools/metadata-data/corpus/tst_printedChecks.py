@@ -364,6 +364,24 @@ class PrintedChecks(unittest.TestCase):
                 self.assertEqual(p.layout, layout)
                 self.assertEqual(gen.prints_no_journal(p), none)
 
+    def test_acmconf_box_overprinting_columns(self):
+        # acmconf's title box of fixed height: a long title over two rows of blocks runs the
+        # second row into the columns' first lines (seed 9's 44); one that ends just clear of
+        # them is kept (seed 9's 54).
+        journals = gen.load_journals_cached()[1::2]
+        rows = [
+            # (seed, index, overprints)
+            ("quillery-classes-new6-9", 44, True),
+            ("quillery-classes-new6-9", 54, False),
+        ]
+        for seed, index, overprints in rows:
+            p, _, source = gen.render("classes-new6", index, seed, 0, journals)
+            with self.subTest(seed=seed, index=index), \
+                    tempfile.TemporaryDirectory(prefix="paper-") as tmp:
+                self.assertEqual(p.layout, "new6-acmconf")
+                self.assertIsNotNone(gen.compile_source(source, tmp))
+                self.assertEqual(gen.acmconf_box_overprints(tmp), overprints)
+
     def test_new15_workshop_names_its_meeting_only(self):
         # A workshop paper without the meeting's note prints no journal: a cited entry that names
         # the journal drawn for it prints none. With the note the meeting is its journal.
