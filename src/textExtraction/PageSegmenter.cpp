@@ -1228,8 +1228,22 @@ bool readRowsOfNamesInOrder(
                     && std::abs(box.center().x() - boxes.at(over.at(over.size() / 2)).center().x())
                     <= aligned;
             };
+            // A line that reaches under two lines of the row above ("P. W. LO RUSSO" under
+            // "S.-Y. PARK" and "J. IYER") is no block's: blocks side by side keep their lines
+            // within their own width, where a list of names wrapped flush left does not.
+            const auto underTwo = [&](qsizetype k) {
+                const QRectF &box = boxes.at(k);
+                return std::count_if(rows.at(r - 1).cbegin(), rows.at(r - 1).cend(),
+                           [&](qsizetype j) {
+                               const QRectF &over = boxes.at(j);
+                               return std::max(box.left(), over.left())
+                                   < std::min(box.right(), over.right());
+                           })
+                    >= 2;
+            };
             if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1) && !wrappedName()
-                && std::all_of(row.cbegin(), row.cend(), alignedUnder))
+                && std::all_of(row.cbegin(), row.cend(), alignedUnder)
+                && std::none_of(row.cbegin(), row.cend(), underTwo))
                 apart = false;
         }
         if (sideBySide && apart) {

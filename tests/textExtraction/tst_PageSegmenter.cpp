@@ -985,6 +985,14 @@ void TestPageSegmenter::linesByColumn_data()
         << wholeLines({ 0, 1, 3, 2, 4 });
     QTest::newRow("a long name wrapped to the next row is read after the row") << flushLeftNames(
         { { 2, 10, 56 }, { 3, 10, 42 }, { 2, 140, 22 } }) << wholeLines({ 0, 1, 3, 2, 4 });
+    // Rows of three names (1, 3, 4) and two (2, 5) set flush left, given with the left names
+    // first: the next row's names stand under the row's first two, each flush left with one,
+    // as the blocks of a row stand, but the second reaches under the third name too, as no
+    // block's line reaches under the next block.
+    QTest::newRow("a name reaching under two names of the row above is read after the row")
+        << flushLeftNames(
+               { { 2, 10, 22 }, { 3, 10, 22 }, { 2, 85, 22 }, { 2, 160, 22 }, { 3, 85, 40 } })
+        << wholeLines({ 0, 1, 3, 4, 2, 5, 6 });
     // A line of names (1) whose last words (3) stand a few blanks apart, given after the
     // wrapped name below it (2).
     QTest::newRow("a line's last words set apart are read with their line")
