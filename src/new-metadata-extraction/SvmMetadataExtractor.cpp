@@ -932,6 +932,24 @@ bool isArticleTypeLabel(const TokenLine &line)
     });
 }
 
+// An address's last line of its state's or province's code and its country ("IN, USA", "NSW,
+// Australia"), as blocks set one part a line end.
+bool readsAsStateAndCountry(const TokenLine &line)
+{
+    constexpr qsizetype longestCode = 3;
+    if (line.count() < 3 || line.at(1).text != ","_L1)
+        return false;
+    const QString &code = line.at(0).text;
+    if (code.size() < 2 || code.size() > longestCode
+        || !std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isUpper(); }))
+        return false;
+    for (int t = 2; t < line.count(); ++t) {
+        if (!AuthorLineParser::isCountryNameWord(line.at(t).text))
+            return false;
+    }
+    return AuthorLineParser::isCountryName(line.at(line.count() - 1).text);
+}
+
 // A conference paper's number alone on its line above the title ("PRTEC-11228",
 // "IMECE2021-69876", "GT2020-14567"): the meeting's acronym, maybe its year, and the number.
 bool isPaperNumber(const TokenLine &line)
@@ -3148,6 +3166,46 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         citation[i] = true;
     }
+    // Blocks side by side, their lines read one of each block in turn, leave a city over the
+    // country or the state and country of the block beside it ("Bologna", "West Lafayette",
+    // "Italy", "IN, USA"), below the blocks' institutions and no name between: no name stands
+    // right over an address's last line.
+    constexpr int mostAddressLinesAbove = 12;
+    const auto endsAddressAlone = [&](const TokenLine &line) {
+        if (readsAsStateAndCountry(line))
+            return true;
+        bool named = false;
+        for (int t = 0; t < line.count(); ++t) {
+            if (!AuthorLineParser::isCountryNameWord(line.at(t).text))
+                return false;
+            named = named || AuthorLineParser::isCountryName(line.at(t).text);
+        }
+        return named && endsInCountry(line);
+    };
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        const TokenLine &city = annotated.lines.at(i);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || citation.at(i) || city.count() == 0
+            || std::abs(fontSize(i + 1) - fontSize(i)) >= nearlySameSize
+            || !endsAddressAlone(annotated.lines.at(i + 1)) || namesAffiliation(city, true)
+            || std::any_of(city.tokens.cbegin() + city.first, city.tokens.cbegin() + city.last + 1,
+                [](const Token &token) { return separatesNames(token.text); }))
+            continue;
+        bool belowInstitution = false;
+        for (int above = i - 1; above >= 0 && i - above <= mostAddressLinesAbove; --above) {
+            const TokenLine &line = annotated.lines.at(above);
+            if (std::abs(fontSize(above) - fontSize(i)) >= nearlySameSize)
+                break;
+            if (namesAffiliation(line, false)) {
+                belowInstitution = true;
+                break;
+            }
+            if (lineLabels.at(above) == LineClassifier::AuthorLine
+                && !parser.parse(line, annotated.tokenFeatures).isEmpty())
+                break;
+        }
+        if (belowInstitution)
+            citation[i] = true;
+    }
     // Blocks stacked one a line set the town and its country alone on the line below the
     // institution's, in its size ("Universidad de La Laguna" over "San Crist\u00F3bal de La
     // Laguna, Spain"): a town whose words read as a name's is no name, though the classifiers
@@ -3912,9 +3970,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         const int before = wordLine(i, -1);
         const int after = wordLine(i, 1);
+        // An institution's or a place's line that the classifiers took for names ("Purdue
+        // University", "IN, USA") gives no name and hands no label on ("West Lafayette").
         const auto authorNearby = [&](int line) {
             return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
-                && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize;
+                && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize
+                && !parser.parse(annotated.lines.at(line), annotated.tokenFeatures).isEmpty();
         };
         // "Jane Doe" then ", John Smith": the line after hands on from it.
         const auto handsOn = [&](int line) {
@@ -4589,7 +4650,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             return named && endsInCountry(country);
         };
-        if (i + 1 < lineCount && opensAlike(i, i + 1) && countryAlone(i + 1))
+        // So does one over its state's code and country ("West Lafayette" then "IN, USA").
+        if (i + 1 < lineCount && opensAlike(i, i + 1)
+            && (countryAlone(i + 1) || readsAsStateAndCountry(annotated.lines.at(i + 1))))
             continue;
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)) {
             lineLabels[i] = LineClassifier::AuthorLine;

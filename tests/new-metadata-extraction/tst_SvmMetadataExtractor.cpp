@@ -1800,6 +1800,35 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 1, 1, 1, -1, 1, -1, -1, 2, -1, -1 }
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Nilufar \u010Cerm\u00E1k"_s, u"Parker Wu"_s };
+    // The institution's and the state's lines labelled names hand no label on to the city
+    // between them.
+    QTest::newRow("a city between an institution and its state labelled names is no name")
+        << u"<b><size 11>Yuki C. Jones\n</b><size 11>Purdue University\nWest Lafayette\nIN, USA\n"
+           "<b>Parker Wu\n</b>Kyushu University\nFukuoka, Japan\n<b><size 16>Triangulation and "
+           "Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, -1, 1, 1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Yuki C Jones"_s, u"Parker Wu"_s };
+    // Blocks side by side, read a line of each in turn: a city labelled a name over the
+    // country of the block beside it, below the blocks' institutions.
+    QTest::newRow("a city over the next block's country, below the institutions, is no name")
+        << u"<size 17>IDETC2022-125285\n<size 10>FAST FORECASTING OF LITHIUM-ION BATTERIES\n"
+           "<size 9>Chidi L. Ng\nKelechi P. Zhao\nUniversit\u00E0 di Bologna\nPurdue University\n"
+           "Bologna\nWest Lafayette\nItaly\nIN, USA\nemail: c.ng@northbridge.edu"_s
+            + body
+        << QList<int> { 2, 2, 1, 1, -1, 1, 2, 1, -1, -1, -1, -1, -1 }
+        << u"FAST FORECASTING OF LITHIUM-ION BATTERIES"_s
+        << QStringList { u"Chidi L Ng"_s, u"Kelechi P Zhao"_s };
+    // The same in a block set in one face and the text's size.
+    QTest::newRow("a city over its state's code and country in a block is no name")
+        << u"<size 10>Yuki C. Jones\nPurdue University\nWest Lafayette\nIN, USA\nParker Wu\n"
+           "Kyushu University\nFukuoka, Japan\n<b><size 16>Triangulation and Model of Composite "
+           "Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, -1, 1, 1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Yuki C Jones"_s, u"Parker Wu"_s };
     // An institution's name broken before its country's ("Pontificia Universidad Cat\u00F3lica"
     // then "de Chile") leaves a particle and the country on a line of its own: no name.
     QTest::newRow("an institution's rest of a particle and a country is no name")
