@@ -7776,10 +7776,29 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             if (const QStringList words = afterComma(l); !words.isEmpty())
                 ++companies[words];
         }
+        // A company's or an institution's acronym alone after the comma of a name not in
+        // capitals ("Anna Maria van 't Hof, PPD") is an affiliation too.
+        const auto acronymAfterComma = [&annotated](int l) {
+            const TokenLine &tokens = annotated.lines.at(l);
+            constexpr qsizetype longestAcronym = 6;
+            if (tokens.count() < 3 || tokens.at(tokens.count() - 2).text != ","_L1)
+                return false;
+            const QString &last = tokens.at(tokens.count() - 1).text;
+            if (last.size() < 2 || last.size() > longestAcronym
+                || !std::all_of(last.cbegin(), last.cend(), [](QChar c) { return c.isUpper(); }))
+                return false;
+            for (int t = 0; t + 2 < tokens.count(); ++t) {
+                const QString &text = tokens.at(t).text;
+                if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); }))
+                    return true;
+            }
+            return false;
+        };
         int affiliated = 0;
         for (int l = from; l <= to; ++l) {
             const bool shared = companies.value(afterComma(l)) >= 2;
-            affiliated += shared || !namesBeforeAffiliation(l).isEmpty() ? 1 : 0;
+            affiliated
+                += shared || acronymAfterComma(l) || !namesBeforeAffiliation(l).isEmpty() ? 1 : 0;
         }
         const bool group = to - from + 1 >= fewestGroupLines && 2 * affiliated >= to - from + 1;
         groupVerdicts.insert({ from, to }, group);

@@ -1629,6 +1629,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, -1, -1, -1, -1 }
         << u"Scalable Deconvolution for Hospital Readmissions"_s
         << QStringList { u"M A Farahani"_s, u"S Brynj\u00F3lfsson"_s, u"K Quisbert"_s };
+    // A company's acronym after the comma is an affiliation too: with the institution of the
+    // next line it makes the run's half that tells the third line's company from a name.
+    QTest::newRow("three names one a line, an acronym and an institution over a company")
+        << u"<size 7>Paper ST4960-2007\n<b><size 14>Bayesian analysis of language models\n"
+           "<size 10>Anna Maria van \u2019t Hof, PPD\nWei-Chen Lin, Vietnam National University\n"
+           "Sigr\u00FAn Einarsd\u00F3ttir, Kaiser Permanente\nABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Bayesian analysis of language models"_s
+        << QStringList { u"Anna Maria van \u2019t Hof"_s, u"Wei-Chen Lin"_s,
+               u"Sigr\u00FAn Einarsd\u00F3ttir"_s };
     // The same company after every line's comma is the names' affiliation, even where it
     // reads as a name and no line of the run names an institution.
     QTest::newRow("names one a line, each with the same company reading as a name")
