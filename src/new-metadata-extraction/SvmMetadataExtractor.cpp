@@ -5778,7 +5778,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_FirstName)
             && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
             && wordsAfter == 2 && restEnd == 2 && marksOnly && spelledInRow();
-        return afterParticle || lastWordAlone || restAlone || givenNamesAlone ? next : -1;
+        // A namesake word alone with its marks ends the name above it ("L. C. dos Santos" then
+        // "Filho 1"): it names no one by itself.
+        const bool namesakeAlone
+            = restEnd == 1 && marksOnly && isNamesakeWord(following.at(0).text) && wordsBefore >= 1;
+        return afterParticle || lastWordAlone || restAlone || givenNamesAlone || namesakeAlone
+            ? next
+            : -1;
     };
     // A block of several names wraps its first one before the list goes on ("Nurul Huda
     // binti" then "Ismail and Ottokar" then "Fontaine"): after a line that ends in a particle

@@ -1772,6 +1772,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Ergodic Reconstruction of Glacier Retreat"_s
         << QStringList { u"Luiz Carlos dos Santos Filho"_s,
                u"In\u00E9s Fern\u00E1ndez de C\u00F3rdoba"_s };
+    // A namesake word never names anyone alone: on the block's next line with its marks, over
+    // the address, it ends the name above.
+    QTest::newRow("a block's one name wrapped before its namesake word, the address below")
+        << u"<b><size 11>K. Ly\n</b><size 8>Ben-Gurion University of the\nNegev\nBeer-Sheva\n"
+           "Israel\n<b><size 11>L. C. dos Santos\nFilho <size 7>1\n</b><size 8>KAIST\nDaejeon\n"
+           "Republic of Korea\n<b><size 16>Evaluation and Clustering of Freight Rail\n</b>"_s
+            + body
+        << QList<int> { 1, -1, 1, 1, 1, 1, -1, 1, -1, -1, 2, -1, -1 }
+        << u"Evaluation and Clustering of Freight Rail"_s
+        << QStringList { u"K Ly"_s, u"L C dos Santos Filho"_s };
     QTest::newRow("a block's first name wrapped after two capitalised particles")
         << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
            "Bogot\u00E1, Colombia\n<b><size 11>Joost Van Den\nBerg <size 7>1 <size 11>and Chinedu\n"
