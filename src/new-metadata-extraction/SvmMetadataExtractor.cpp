@@ -3970,12 +3970,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         const int before = wordLine(i, -1);
         const int after = wordLine(i, 1);
-        // An institution's or a place's line that the classifiers took for names ("Purdue
-        // University", "IN, USA") gives no name and hands no label on ("West Lafayette").
+        // A line right over an address's last line is its city, also between an institution's
+        // and a state's lines that the classifiers took for names ("Purdue University", "West
+        // Lafayette", "IN, USA").
+        if (after == i + 1 && std::abs(fontSize(after) - fontSize(i)) < nearlySameSize
+            && endsAddressAlone(annotated.lines.at(after)))
+            continue;
         const auto authorNearby = [&](int line) {
             return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
-                && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize
-                && !parser.parse(annotated.lines.at(line), annotated.tokenFeatures).isEmpty();
+                && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize;
         };
         // "Jane Doe" then ", John Smith": the line after hands on from it.
         const auto handsOn = [&](int line) {
