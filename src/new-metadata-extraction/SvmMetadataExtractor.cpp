@@ -932,8 +932,8 @@ bool isArticleTypeLabel(const TokenLine &line)
     });
 }
 
-// An address's last line of its state's or province's code and its country ("IN, USA", "NSW,
-// Australia"), as blocks set one part a line end.
+// A line of a state's or province's code and its country ("IN, USA", "NSW, Australia"): the
+// last of an address that a block sets over lines of its own.
 bool readsAsStateAndCountry(const TokenLine &line)
 {
     constexpr qsizetype longestCode = 3;
