@@ -34,6 +34,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string_view>
 
@@ -2645,11 +2646,45 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         texts, sizes, boxes, list,
         [&](const QString &text) { return isHeading(text) || loneNumber.match(text).hasMatch(); },
         hanging);
+    // The list may end its column's foot where the reading gives another column's text after
+    // it (a list set in the right column, which the reading gives before the left one): its
+    // last line, the lowest of its column on the page but for lines set smaller and the row of
+    // the page's number ("1", "Copyright \u00a9 2027 by ASME"), ends the page as a list's last
+    // line does.
+    const auto endsColumn = [&]() {
+        constexpr qreal tolerance = 1.0;
+        qsizetype last = texts.size() - 1;
+        while (last >= 0 && !list.at(last))
+            --last;
+        if (last < 0 || last + 1 == texts.size() || boxes.size() != texts.size()
+            || boxes.at(last).isNull())
+            return false;
+        const QRectF &box = boxes.at(last);
+        qreal footTop = std::numeric_limits<qreal>::max();
+        for (qsizetype k = last + 1; k < texts.size(); ++k) {
+            if (!boxes.at(k).isNull() && boxes.at(k).top() > box.bottom()
+                && isLoneNumber(texts.at(k).trimmed()))
+                footTop = std::min(footTop, boxes.at(k).top());
+        }
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            const QRectF &other = boxes.at(k);
+            const QString text = texts.at(k).trimmed();
+            if (k == last || other.isNull() || text.isEmpty()
+                || other.center().y() >= footTop - tolerance
+                || (sizes.size() == texts.size() && sizes.at(k) > 0
+                    && sizes.at(k) < sizes.at(last)))
+                continue;
+            if (std::max(box.left(), other.left()) < std::min(box.right(), other.right())
+                && other.top() > box.top() + tolerance)
+                return false;
+        }
+        return true;
+    };
     // The list goes on on the next page after an entry left open at the page's end, below a
     // heading that ends the page, and after an entry that a larger line broke off whose rest
     // the page does not hold.
     if (endsInEntry)
-        *endsInEntry = lastEntryOpen || headingLast || listLast
+        *endsInEntry = lastEntryOpen || headingLast || listLast || endsColumn()
             || std::any_of(
                 cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
     for (qsizetype i : std::as_const(runningFeet))

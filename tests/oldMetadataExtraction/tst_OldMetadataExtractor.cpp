@@ -2133,6 +2133,39 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
         { line(u"https://doi.org/10.1007/s10738-023-2187-3"_s, 9), line(u"2"_s, 9) }
     } << u"DOI"_s << QVector<QString> {};
+    // The list fills page 1's right column, which the reading gives before the left one's
+    // text: its last entry, closed by its pages at the column's foot, puts its address alone
+    // atop page 2, hanging from the page's margin by the list's indent.
+    {
+        QVector<Line> beside { placedAt(u"A Title Set Large"_s, 14, 36, 60, 540),
+            placedAt(u"References"_s, 10, 320, 190) };
+        beside[1].words.first().style.bold = true;
+        const QStringList entries { u"[1] Singh, J., Abernethy, W., Gene expression of"_s,
+            u"supply chains, Journal of Failure Analysis 94"_s,
+            u"(1994) 1939\u20131944. doi:10.1016/j.jhydrol.1994.12.352"_s,
+            u"[2] Schneider, B., Cancer screening of freight rail,"_s,
+            u"Climate Services 24 (1980) 1869\u20131878."_s,
+            u"[3] Suzuki, R., Financial time series of quantum dots,"_s,
+            u"Journal of Moral Education 46 (1998) 1904\u20131911."_s,
+            u"[4] Girard, H., Kuusela, S., Coastal erosion of glacier"_s,
+            u"retreat, Applied Engineering 57 (1991) 284\u2013302."_s };
+        for (qsizetype k = 0; k < entries.size(); ++k)
+            beside.append(placedAt(entries.at(k), 8,
+                entries.at(k).startsWith(u'[') ? 320 : 334, 206 + 11 * qreal(k), 230));
+        for (int k = 0; k < 8; ++k)
+            beside.append(placedAt(u"Body text of the paper %1"_s.arg(k + 1), 10, 36,
+                400 + 12 * qreal(k), 250));
+        beside.append(placedAt(u"1"_s, 10, 300, 750, 8));
+        const QVector<Line> atop { placedAt(u"DOI: 10.7070/abc58469"_s, 8, 50, 40, 100),
+            placedAt(u"2"_s, 10, 300, 750, 8) };
+        QTest::newRow("a cited work's DOI alone atop page 2, the list's column read first")
+            << QVector<QVector<Line>> { beside, atop } << u"DOI"_s << QVector<QString> {};
+        // The same with a copyright line in the row of the page's number, below the column.
+        QVector<Line> copyrightFoot = beside;
+        copyrightFoot.append(placedAt(u"Copyright \u00a9 2027 by ASME"_s, 10, 449, 750, 127));
+        QTest::newRow("a cited work's DOI alone atop page 2, a copyright beside page 1's number")
+            << QVector<QVector<Line>> { copyrightFoot, atop } << u"DOI"_s << QVector<QString> {};
+    }
     // Each column of page 2 opens with the rest of an entry: the left one's DOI, then the
     // right one's volume, pages and DOI, read as the line below it.
     QTest::newRow("two cited works' rests opening page 2's two columns") << QVector<QVector<Line>> {
