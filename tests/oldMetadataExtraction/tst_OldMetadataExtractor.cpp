@@ -2150,11 +2150,11 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             u"[4] Girard, H., Kuusela, S., Coastal erosion of glacier"_s,
             u"retreat, Applied Engineering 57 (1991) 284\u2013302."_s };
         for (qsizetype k = 0; k < entries.size(); ++k)
-            beside.append(placedAt(entries.at(k), 8,
-                entries.at(k).startsWith(u'[') ? 320 : 334, 206 + 11 * qreal(k), 230));
+            beside.append(placedAt(entries.at(k), 8, entries.at(k).startsWith(u'[') ? 320 : 334,
+                206 + 11 * qreal(k), 230));
         for (int k = 0; k < 8; ++k)
-            beside.append(placedAt(u"Body text of the paper %1"_s.arg(k + 1), 10, 36,
-                400 + 12 * qreal(k), 250));
+            beside.append(placedAt(
+                u"Body text of the paper %1"_s.arg(k + 1), 10, 36, 400 + 12 * qreal(k), 250));
         beside.append(placedAt(u"1"_s, 10, 300, 750, 8));
         const QVector<Line> atop { placedAt(u"DOI: 10.7070/abc58469"_s, 8, 50, 40, 100),
             placedAt(u"2"_s, 10, 300, 750, 8) };
