@@ -798,8 +798,25 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         if (inCentredBlock.at(k))
             centredTop = std::min(centredTop, boxes.at(k).top());
     }
-    double columnsTop = std::numeric_limits<double>::max();
-    double firstWideTop = std::numeric_limits<double>::max();
+    // An address set smaller and centred right below the last line of a narrow block of two
+    // lines at least, a little more than half its height below it (an institution under the
+    // last of a block's names), is no line of the text either, though as wide as a column's:
+    // the layout may give it after lines of the block beside, so that it follows no line of
+    // its own block. Only the highest wide lines are looked at, in turn, until the text's
+    // first: a page of text asks once.
+    const auto addressBelowBlock = [&](qsizetype k) {
+        const QRectF &box = boxes.at(k);
+        for (qsizetype j = 0; j < parts.size(); ++j) {
+            const QRectF &over = boxes.at(j);
+            const double gap = box.top() - over.bottom();
+            if (j != k && !over.isNull() && under.at(j) == 0 && above.at(j) >= 0
+                && over.width() < 0.4 * extent && box.height() < over.height() && gap >= 0
+                && gap <= 0.8 * over.height() && centredUnder(box, over))
+                return true;
+        }
+        return false;
+    };
+    QVector<qsizetype> wideLines;
     for (qsizetype k = 0; k < parts.size(); ++k) {
         const QRectF &box = boxes.at(k);
         if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent
@@ -807,9 +824,21 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
             || (under.at(k) == 0 && centredTop < std::numeric_limits<double>::max()
                 && box.bottom() < centredTop))
             continue;
+        wideLines.append(k);
+    }
+    std::stable_sort(wideLines.begin(), wideLines.end(),
+        [&boxes](qsizetype a, qsizetype b) { return boxes.at(a).top() < boxes.at(b).top(); });
+    double columnsTop = std::numeric_limits<double>::max();
+    double firstWideTop = std::numeric_limits<double>::max();
+    for (const qsizetype k : std::as_const(wideLines)) {
+        if (addressBelowBlock(k))
+            continue;
+        const QRectF &box = boxes.at(k);
         firstWideTop = std::min(firstWideTop, box.top());
-        if (box.top() > acrossTop)
-            columnsTop = std::min(columnsTop, box.top());
+        if (box.top() > acrossTop) {
+            columnsTop = box.top();
+            break;
+        }
     }
     if (columnsTop == std::numeric_limits<double>::max())
         columnsTop = firstWideTop;

@@ -901,6 +901,25 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("an address set as far apart as an e-mail under a name ends no block")
         << namesBesideAddress
         << (lineRange(0, 4) + lineRange(7, 8) + lineRange(5, 6) + lineRange(9, 18));
+    // A block of three names (1-3) beside one of two (4-5), the right block's institution (8)
+    // set smaller, centred a little more than half its height below its last name and as wide
+    // as a column, given after the left block's first address line (6) and the right one's
+    // place (7), which stand lower; then both blocks' addresses and the text (14-16). The
+    // institution is no line of the text: the left block keeps its third name, and each
+    // block's institution follows its names.
+    QVector<QVector<QRectF>> institutionBelowNames { lineAt(150.2, 167.4, 445.1, 182.6),
+        lineAt(174.5, 223.4, 273.4, 234.0), lineAt(166.5, 237.9, 281.5, 248.5),
+        lineAt(168.8, 252.3, 279.2, 262.9), lineAt(315.2, 223.4, 427.5, 234.0),
+        lineAt(316.8, 237.9, 425.8, 248.5), lineAt(172.2, 268.8, 275.7, 276.8),
+        lineAt(341.4, 268.8, 401.2, 276.8), lineAt(315.7, 254.4, 426.9, 262.3),
+        lineAt(174.0, 283.3, 274.0, 291.2), lineAt(352.3, 284.6, 390.4, 291.2),
+        lineAt(175.3, 299.0, 272.7, 305.7), lineAt(307.8, 299.0, 434.8, 305.7),
+        lineAt(164.7, 313.5, 283.2, 320.1) };
+    for (const double top : { 419.8, 430.8, 441.8 })
+        institutionBelowNames << lineAt(141.7, top, 453.5, top + 8);
+    QTest::newRow("an institution below a block's last name given late leaves the row's order")
+        << institutionBelowNames
+        << (lineRange(0, 3) + wholeLines({ 6, 4, 5, 8, 7 }) + lineRange(9, 16));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
