@@ -802,8 +802,8 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     // lines at least, a little more than half its height below it (an institution under the
     // last of a block's names), is no line of the text either, though as wide as a column's:
     // the layout may give it after lines of the block beside, so that it follows no line of
-    // its own block. Only the highest wide lines are looked at, in turn, until the text's
-    // first: a page of text asks once.
+    // its own block. The wide lines are asked from the top down until the text's first, so
+    // that a page of text asks for one line; at worst each line is held against every other.
     const auto addressBelowBlock = [&](qsizetype k) {
         const QRectF &box = boxes.at(k);
         for (qsizetype j = 0; j < parts.size(); ++j) {
