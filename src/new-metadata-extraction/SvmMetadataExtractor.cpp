@@ -6794,8 +6794,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                             && name.at(author.size()) == u' ');
                 });
             };
+            // A contact note before its address gives an author found before by initials and
+            // family name ("\u2709 C. \u00D3 S\u00FAilleabh\u00E1in: c.osuilleabhain@...", the
+            // envelope maybe read as a letter "B"): no one new. A whole given name there ("Jane
+            // Smith: ...") may be a relative's of the author found.
+            bool beforeAddress = false;
+            for (int t = 1; t + 1 < run.count() && !beforeAddress; ++t)
+                beforeAddress = run.at(t).text == ":"_L1 && run.at(t + 1).text.contains(u'@');
+            const bool contactNote = beforeAddress && !names.isEmpty()
+                && std::all_of(names.cbegin(), names.cend(), [&before](const QString &name) {
+                       if (name.section(u' ', 0, 0).size() != 1)
+                           return false;
+                       const QString family = u' ' + name.section(u' ', -1);
+                       return std::any_of(
+                           before.cbegin(), before.cend(), [&family](const QString &author) {
+                               return author.endsWith(family, Qt::CaseInsensitive);
+                           });
+                   });
             for (const QString &name : names) {
-                if (!repeats && !foundBefore(name) && !named(result.authors, name)) {
+                if (!repeats && !contactNote && !foundBefore(name)
+                    && !named(result.authors, name)) {
                     result.authors.append(name);
                     if (firstFoundLine < 0)
                         firstFoundLine = i;

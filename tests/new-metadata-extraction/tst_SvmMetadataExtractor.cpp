@@ -3906,6 +3906,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Selin Ayd\u0131n"_s, u"David Otieno"_s, u"Giovanni Battista De Luca"_s,
                u"Svetoslava Mart\u00EDnez"_s, u"Li Hassan"_s };
+    // The corresponding author's contact note in the foot, its envelope read as a letter.
+    QTest::newRow("a contact note's initials and family name before an e-mail name no one new")
+        << u"<size 18>Deep learning\n<size 12>Cathal \u00D3 S\u00FAilleabh\u00E1in <size 8>1,2"
+           "<size 12> \u00B7 Robert S\u00F8rensen <size 8>3"_s
+            + body
+            + u"\n<size 8>Universit\u00E9 Laval, Qu\u00E9bec, QC, Canada\n"
+              "B C. \u00D3 S\u00FAilleabh\u00E1in: c.osuilleabhain@eastmoor.edu"_s
+        << QList<int> { 2, 1, -1, -1, 1, 1 } << u"Deep learning"_s
+        << QStringList { u"Cathal \u00D3 S\u00FAilleabh\u00E1in"_s, u"Robert S\u00F8rensen"_s };
     QTest::newRow("a given name alone below the title takes a family name with a particle")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Kwame Farahani e, Maria\n"
            "Eduarda dos Reis d, Priya Madrid e"_s
