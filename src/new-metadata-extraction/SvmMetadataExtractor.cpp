@@ -1501,6 +1501,27 @@ bool breaksInsideName(
         && !holdsYear(next);
     if (familyWordAlone)
         return true;
+    // Two words without marks before the break, where the name before them carries its raised
+    // marks, and one word alone with its own before the next line's first separator or end
+    // ("..., Huong Iyengar 1,4 , Thu H\u00E0" then "Phan 2 , ..."): the lists need know
+    // neither word as a given name, the marks tell where the name ends.
+    const auto raisedAfter = [](const TokenLine &tokens, int t, int word) {
+        const QString &text = tokens.at(t).text;
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+            && tokens.at(t).relativeSize < tokens.at(word).relativeSize - nearlySameSize;
+    };
+    int before = part - 1;
+    if (before > 0 && separatesNames(line.at(before).text))
+        --before;
+    bool marksAlone = familySeparator > 1
+        && (familySeparator == next.count() || separatesNames(next.at(familySeparator).text));
+    for (int t = 1; t < familySeparator && marksAlone; ++t)
+        marksAlone = raisedAfter(next, t, 0);
+    if (initials && words == 2 && particlesAfter == 0 && line.count() - part == 2 && before > 0
+        && raisedAfter(line, before, part) && marksAlone && isNameWordText(next.at(0).text)
+        && !AuthorLineParser::namesInstitution(next.tokens, next.first, features)
+        && !holdsYear(next))
+        return true;
     // Initials, a family name's particles and its first word before the break, its last word
     // and its marks alone before the next line's first separator or end ("B. N. DOS SANTOS"
     // then "LIMA (4)"), the names in capitals: a word without marks may be a line of its own

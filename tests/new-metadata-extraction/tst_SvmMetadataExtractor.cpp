@@ -4060,6 +4060,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Giulia Hashimoto"_s, u"Maria Luisa Fern\u00E1ndez de la Vega"_s,
                u"Lieve De Smedt"_s, u"Ngozi Okonjo Iweala"_s, u"Zolt\u00E1n Strydom"_s,
                u"Thanh Huong Pham"_s };
+    // So is the one word that opens the next line with its marks where the two words before
+    // the break, neither of them a given name the lists know, have none, the names before
+    // them carrying theirs ("..., Thu H\u00E0" then "Phan 2 , ...").
+    QTest::newRow("a family name alone with its marks below two words without theirs")
+        << u"<size 17>Deep learning\n<size 11>(HELIX-2 Collaboration)\n<size 10>Katrin Williams "
+           "<size 7>1 <size 10>, Huong Iyengar <size 7>1,4 <size 10>, Thu H\u00E0\nPhan "
+           "<size 7>2 <size 10>, Arjun Chattopadhyay <size 7>2 <size 10>, Stavros Rautio "
+           "<size 7>1\n1\n<size 9>Lund University, Lund, Sweden"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin Williams"_s, u"Huong Iyengar"_s, u"Thu H\u00E0 Phan"_s,
+               u"Arjun Chattopadhyay"_s, u"Stavros Rautio"_s };
     // Nor is the date below the names a family name's second word ("November 16, 2003").
     QTest::newRow("the date below a list's last name is none of its words")
         << u"<size 18>Clinical model of supply\nchains\n<size 12>Haruka Strzelecki, Leila "
