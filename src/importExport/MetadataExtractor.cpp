@@ -2043,20 +2043,31 @@ namespace {
 
 // A name printed family name first, the family name in capitals, before a given name of the
 // word lists in its usual case ("WANG Xiaoming" in a list whose other names stand given name
-// first): the capitals mark the family name, which goes last.
+// first), maybe with more such given names or initials after it ("SZAB\u00D3 Gergely F."):
+// the capitals mark the family name, which goes last.
 QString withFamilyNameInCapitalsLast(const QString &name)
 {
-    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() != 2)
+    QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    constexpr qsizetype mostWords = 4;
+    if (words.size() < 2 || words.size() > mostWords)
         return name;
-    const QString &family = words.at(0);
-    const QString &given = words.at(1);
+    const QString family = words.at(0);
     const bool familyInCapitals = family.size() > 1
         && std::all_of(family.cbegin(), family.cend(), [](QChar c) { return c.isLetter(); })
         && family == family.toUpper() && !givenNames().contains(family.toCaseFolded());
-    const bool givenInUsualCase = given.size() > 1 && given.front().isUpper()
-        && given != given.toUpper() && givenNames().contains(given.toCaseFolded());
-    return familyInCapitals && givenInUsualCase ? given + u' ' + family : name;
+    const auto givenInUsualCase = [](const QString &given) {
+        return given.size() > 1 && given.front().isUpper() && given != given.toUpper()
+            && givenNames().contains(given.toCaseFolded());
+    };
+    const auto initial
+        = [](const QString &word) { return word.size() == 1 && word.front().isUpper(); };
+    if (!familyInCapitals || !givenInUsualCase(words.at(1))
+        || !std::all_of(words.cbegin() + 2, words.cend(),
+            [&](const QString &word) { return initial(word) || givenInUsualCase(word); }))
+        return name;
+    words.removeFirst();
+    words.append(family);
+    return words.join(u' ');
 }
 
 } // namespace

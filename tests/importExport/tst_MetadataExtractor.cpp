@@ -1075,6 +1075,12 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
     QTest::newRow("a family name in capitals before a given name in its usual case")
         << u"WANG Xiaoming"_s << u"Maria do Carmo da Costa Ribeiro a , WANG Xiaoming c"_s
         << QStringList { u"Xiaoming"_s, u"Wang"_s };
+    QTest::newRow("a family name in capitals before a given name and an initial")
+        << u"SZAB\u00D3 Gergely F"_s << u"Keoni Villeneuve-Aubert and SZAB\u00D3 Gergely F."_s
+        << QStringList { u"Gergely"_s, u"F"_s, u"Szab\u00F3"_s };
+    QTest::newRow("a family name in capitals before two given names in their usual case")
+        << u"KOV\u00C1CS Anna M\u00E1ria"_s << u"Jane Doe and KOV\u00C1CS Anna M\u00E1ria"_s
+        << QStringList { u"Anna"_s, u"M\u00E1ria"_s, u"Kov\u00E1cs"_s };
     QTest::newRow("a given name in capitals before a family name stays first")
         << u"JOHN Smith"_s << u"JOHN Smith"_s << QStringList { u"John"_s, u"Smith"_s };
     QTest::newRow("a word the text prints in capitals only")
