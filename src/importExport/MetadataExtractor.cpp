@@ -2685,20 +2685,27 @@ qsizetype printedNameEnd(QStringView text, qsizetype index, const QStringList &w
 // three or more lines of one word each in a row are read as one line from the first that ends
 // in a comma on, where the rest of the address follows its post. A name that opens such a run (a
 // table's cell read a word a line) is not joined to the words below it. Only line breaks become
-// blanks, so every offset stays.
-QString withStretchedLinesJoined(const QString &text)
+// blanks, so every offset stays. joinedRuns, where given, gets where each joined run starts and
+// ends.
+QString withStretchedLinesJoined(
+    const QString &text, QVector<std::pair<qsizetype, qsizetype>> *joinedRuns = nullptr)
 {
     constexpr qsizetype fewestWords = 3;
     const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; };
     QString joined = text;
     QVector<qsizetype> breaks; // the line breaks after the run's lines so far
     qsizetype afterComma = -1; // the first of them after a comma
+    qsizetype runStart = 0; // where the run's first line starts
     qsizetype start = 0;
     const auto endRun = [&] {
         if (breaks.size() >= fewestWords && afterComma >= 0) {
             // The break after the run's last line stays.
             for (qsizetype k = afterComma; k + 1 < breaks.size(); ++k)
                 joined[breaks.at(k)] = u' ';
+            if (joinedRuns) {
+                joinedRuns->append(
+                    { afterComma == 0 ? runStart : breaks.at(afterComma - 1) + 1, breaks.last() });
+            }
         }
         breaks.clear();
         afterComma = -1;
@@ -2716,6 +2723,8 @@ QString withStretchedLinesJoined(const QString &text)
         const bool oneWord
             = first < last && std::none_of(text.cbegin() + first, text.cbegin() + last, isBlank);
         if (oneWord) {
+            if (breaks.isEmpty())
+                runStart = first;
             if (afterComma < 0 && text.at(last - 1) == u',')
                 afterComma = breaks.size();
             breaks.append(end);
@@ -2737,7 +2746,16 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
         "|Laborator(?:y|ies)|Academy|Polytechnic)\\b"_s;
     if (names.isEmpty())
         return names;
-    const QString text = withStretchedLinesJoined(pageText);
+    // A stretched line's words come in an order that the text may lose: its institution's word
+    // given before the note's mark ("University," then "\u00A7 Professor of Economics,
+    // E\u00F6tv\u00F6s Lor\u00E1nd Budapest,"). A name printed in such a run without the
+    // institution's word after it counts neither way; its other printings tell.
+    QVector<std::pair<qsizetype, qsizetype>> joinedRuns;
+    const QString text = withStretchedLinesJoined(pageText, &joinedRuns);
+    const auto inJoinedRun = [&joinedRuns](qsizetype at) {
+        return std::any_of(joinedRuns.cbegin(), joinedRuns.cend(),
+            [at](const auto &run) { return run.first <= at && at < run.second; });
+    };
     // Where the text's words end that blanks and an institution's word follow, with where that
     // word ends: a name opens an institution only where its last word ends at one of them, so
     // that a name whose last word ends at none need not be looked for.
@@ -2789,8 +2807,12 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
             QRegularExpression::CaseInsensitiveOption);
         bool opensInstitution = false;
         for (auto it = printed.globalMatch(text); it.hasNext();) {
-            if (it.next().capturedLength(1) == 0)
+            const QRegularExpressionMatch match = it.next();
+            if (match.capturedLength(1) == 0) {
+                if (inJoinedRun(match.capturedStart()))
+                    continue;
                 return false;
+            }
             opensInstitution = true;
         }
         return opensInstitution;
@@ -2816,8 +2838,12 @@ QStringList MetadataExtractor::withoutInstitutionNames(QStringList names, const 
                 continue;
             }
             const auto institutionEnd = institutionEnds.constFind(end);
-            if (institutionEnd == institutionEnds.cend())
-                return false;
+            if (institutionEnd == institutionEnds.cend()) {
+                if (!inJoinedRun(at))
+                    return false;
+                from = at + 1;
+                continue;
+            }
             opensInstitution = true;
             from = *institutionEnd;
         }

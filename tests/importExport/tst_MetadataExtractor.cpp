@@ -704,6 +704,19 @@ void TestMetadataExtractor::withoutInstitutionNames_data()
         << u"B. Przybyszewska\u2020\n\u2020\nProfessor\nof\nEconomics,\nE\u00F6tv\u00F6s\n"
            "Lor\u00E1nd\nUniversity,\nBudapest,\nHungary.\nE-mail:\nb.p@example.org"_s
         << QStringList { u"B Przybyszewska"_s };
+    QTest::newRow("a university's read one word a line, its last word out of order")
+        << QStringList { u"Anne-Laure Dubois-Martin"_s, u"E\u00F6tv\u00F6s Lor\u00E1nd"_s }
+        << u"Yevhen Santos\u2021 and Anne-Laure Dubois-Martin\u00A7\n\u2021Associate Professor, "
+           "E\u00F6tv\u00F6s Lor\u00E1nd University, Budapest, Hungary. E-mail: y.s@example.org\n"
+           "University,\n\u00A7\nProfessor\nof\nEconomics,\nE\u00F6tv\u00F6s\nLor\u00E1nd\n"
+           "Budapest,\nHungary.\nE-mail:\na.d@example.org"_s
+        << QStringList { u"Anne-Laure Dubois-Martin"_s };
+    QTest::newRow("a name read one word a line and opening no institution elsewhere")
+        << QStringList { u"Anne-Laure Dubois-Martin"_s, u"E\u00F6tv\u00F6s Lor\u00E1nd"_s }
+        << u"Yevhen Santos\u2021 and Anne-Laure Dubois-Martin\u00A7\n\u2021Associate Professor, "
+           "University of Vienna. E-mail: y.s@example.org\nUniversity,\n\u00A7\nProfessor\nof\n"
+           "Economics,\nE\u00F6tv\u00F6s\nLor\u00E1nd\nBudapest,\nHungary."_s
+        << QStringList { u"Anne-Laure Dubois-Martin"_s, u"E\u00F6tv\u00F6s Lor\u00E1nd"_s };
     QTest::newRow("a table's cell read one word a line, its name first")
         << QStringList { u"Anna Smith"_s } << u"Anna\nSmith\nUniversity\nof\nOslo,\nNorway"_s
         << QStringList { u"Anna Smith"_s };
