@@ -2139,6 +2139,8 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
     // more than four fifths of its own height below that line: the space a block's lines keep
     // is measured on the larger line.
     constexpr double smallestMailbox = 0.7;
+    // A line set smaller than this share of another's height.
+    constexpr double smallerLine = 0.9;
     const auto goesOn = [&](const QRectF &box, const QRectF &over) {
         const bool smallerBelow
             = box.height() < over.height() && box.height() >= smallestMailbox * over.height();
@@ -2226,7 +2228,13 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
             const QVector<qsizetype> &column = columns.at(c);
             for (qsizetype p = 1; p < column.size(); ++p) {
                 const QRectF &box = boxes.at(column.at(p));
-                if (goesOn(box, boxes.at(column.at(p - 1))))
+                // A line right below one set smaller than both it and the line over that (a
+                // block's e-mail) opens a block, however close it stands.
+                const bool afterSmaller = p >= 2
+                    && boxes.at(column.at(p - 1)).height() < smallerLine * box.height()
+                    && boxes.at(column.at(p - 1)).height()
+                        < smallerLine * boxes.at(column.at(p - 2)).height();
+                if (!afterSmaller && goesOn(box, boxes.at(column.at(p - 1))))
                     continue;
                 // The line on its baseline in each column.
                 QVector<qsizetype> level(columns.size(), -1);
@@ -2236,7 +2244,16 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
                             level[d] = q;
                     }
                 }
-                if (level.contains(-1)) {
+                // A column whose lines all end above the block's first line has no block in
+                // this row (a last row of fewer blocks than the others): its place is past its
+                // last line.
+                bool ended = true;
+                for (qsizetype d = 0; d < columns.size() && ended; ++d) {
+                    if (level.at(d) < 0 && boxes.at(columns.at(d).last()).bottom() <= box.top())
+                        level[d] = columns.at(d).size();
+                    ended = level.at(d) >= 0;
+                }
+                if (!ended) {
                     outside = std::min(outside, column.at(p));
                     continue;
                 }
@@ -2255,15 +2272,26 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
         const qsizetype rows = starts.first().size();
         if (rows < 2)
             return at;
+        // Each row's first line in the first column that has a block in it.
+        const auto rowLine = [&](qsizetype r) {
+            qsizetype c = 0;
+            while (c + 1 < columns.size() && starts.at(c).at(r) == columns.at(c).size())
+                ++c;
+            return columns.at(c).at(starts.at(c).at(r));
+        };
         for (qsizetype c = 0; c < columns.size(); ++c) {
             if (starts.at(c).size() != rows)
                 return at;
+        }
+        for (qsizetype c = 0; c < columns.size(); ++c) {
             for (qsizetype r = 0; r < rows; ++r) {
                 const qsizetype first = starts.at(c).at(r);
                 const qsizetype next = r + 1 < rows ? starts.at(c).at(r + 1) : columns.at(c).size();
+                // The last row may hold no block of this column.
+                if (r > 0 && r + 1 == rows && first == columns.at(c).size())
+                    continue;
                 if (next - first < 2 || lines.at(columns.at(c).at(first)).size() < 2
-                    || !levelLines(boxes.at(columns.at(c).at(first)),
-                        boxes.at(columns.first().at(starts.first().at(r))))) {
+                    || !levelLines(boxes.at(columns.at(c).at(first)), boxes.at(rowLine(r)))) {
                     return at;
                 }
             }

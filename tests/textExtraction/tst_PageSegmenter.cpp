@@ -1132,6 +1132,39 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
     QTest::addColumn<QVector<QVector<QRectF>>>("lines");
     QTest::addColumn<QVector<qsizetype>>("order");
     // Two blocks (centred at 220 and 450) on one baseline each line, the right name first.
+    // A title set larger (0) over two rows of three blocks, each a name over its place and its
+    // e-mail set smaller, given block column by block column (each column's blocks of the
+    // first row and the second in turn), then the text: the rows are read block by block, the
+    // text after them, also where the last row holds fewer blocks or its names stand right
+    // below the e-mails, as close as a block's own lines.
+    const auto centredAt = [](double top, double height, double centre, double half) {
+        return QVector<QRectF> { QRectF(QPointF(centre - half, top),
+                                     QPointF(centre - 2, top + height)),
+            QRectF(QPointF(centre + 2, top), QPointF(centre + half, top + height)) };
+    };
+    const auto gridOfThree = [&](double secondTop, bool lastRowShorter) {
+        QVector<QVector<QRectF>> grid { { QRectF(0, 0, 105, 18), QRectF(115, 0, 105, 18) } };
+        for (const double centre : { 40.0, 110.0, 180.0 }) {
+            for (const double top : { 30.0, secondTop }) {
+                if (lastRowShorter && centre == 180.0 && top == secondTop)
+                    continue;
+                grid.append(centredAt(top, 12, centre, 15));
+                grid.append(centredAt(top + 15, 12, centre, 22));
+                grid.append(centredAt(top + 34, 9, centre, 32));
+            }
+        }
+        return grid + placedLines({ { 'S', 9 }, { 'S', 10 }, { 'S', 11 } });
+    };
+    QTest::newRow("rows of blocks given by column, the last row shorter")
+        << gridOfThree(80, true)
+        << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 13, 14, 15, 4, 5, 6, 10, 11, 12, 16, 17, 18 };
+    QTest::newRow("rows of blocks given by column, the names right below the e-mails")
+        << gridOfThree(75, false)
+        << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 13, 14, 15, 4, 5, 6, 10, 11, 12, 16, 17, 18,
+               19, 20, 21 };
+    QTest::newRow("rows of blocks given by column, the last row shorter and right below")
+        << gridOfThree(75, true)
+        << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 13, 14, 15, 4, 5, 6, 10, 11, 12, 16, 17, 18 };
     QTest::newRow("a row given from its right block, line by line across it")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(222, 134, 80),
                centredLine(226, 148, 86), centredLine(450, 148, 86), centredLine(228, 163, 120),
