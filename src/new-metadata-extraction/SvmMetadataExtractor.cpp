@@ -1609,8 +1609,9 @@ bool breaksInsideName(
     int innerParticles = 0;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        // The author's role in brackets after the marks ("b (Software)") ends the name.
-        if (roleInBracketsEnd(next, t) > t)
+        // The author's role in brackets after the marks ("b (Software)") ends the name, and so
+        // does the list's "e" or "und" before its last name ("Petrovi\u0107 3 e Eszter ...").
+        if (roleInBracketsEnd(next, t) > t || joinsLastNameAt(next, t))
             break;
         // Marks, also letters run together ("Mamani ab"), and the ORCID icon read as "iD".
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1

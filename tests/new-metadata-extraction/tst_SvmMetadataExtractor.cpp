@@ -1120,6 +1120,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Ravi Shankar Iyer"_s, u"Wiremu Karaca"_s, u"J P dos Santos"_s,
                u"Petra Sharma"_s, u"Wiremu H\u00E4m\u00E4l\u00E4inen"_s };
+    QTest::newRow("a bilingual list broken after a given name before its joined last name")
+        << u"<size 20>Towards Sparse Clustering of Quantum Dots\nand Financial Time Series with "
+           "Missing Data\nUsing Spatial Dynamics\n<size 10>Ioana Davis <size 4>1,2 <size 10>, "
+           "Ji-hoon Ng <size 4>2 <size 10>, Tamati Kamau <size 4>3,2 <size 10>, Jos\u00E9 "
+           "Adebayo-Hughes <size 4>2 <size 10>, Hallgr\u00EDmur\nPetrovi\u0107 <size 4>3 "
+           "<size 10>e Eszter Moreau <size 4>1\n1\n<size 6>Seoul National University, Seoul, "
+           "Republic of Korea\n<size 4>2\n<size 6>Departamento de F\u00EDsica, Universidad de "
+           "Chile, Santiago, Chile"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards Sparse Clustering of Quantum Dots and Financial Time Series with Missing "
+           "Data Using Spatial Dynamics"_s
+        << QStringList { u"Ioana Davis"_s, u"Ji-hoon Ng"_s, u"Tamati Kamau"_s,
+               u"Jos\u00E9 Adebayo-Hughes"_s, u"Hallgr\u00EDmur Petrovi\u0107"_s,
+               u"Eszter Moreau"_s };
     QTest::newRow("a bilingual list broken after the given name before its last's initial")
         << u"<size 17>Coastal Erosion and Rivers\n<size 10>Ravi Shankar Iyer <size 7>1 <size 10>, "
            "Mateo S. de la Cruz <size 7>1,3 <size 10>, Hemi R. Vilhj\u00E1lmsd\u00F3ttir <size 7>3 "
