@@ -1838,6 +1838,21 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         return word.size() > 1 && word.front().isUpper() && word != word.toUpper()
             && !features.hasFeature(given, FeatureEnum::WordList_Cue_Insitution);
     };
+    // A line of one name, a family name in capitals before a given name the lists hold, the
+    // family name longer than an organisation's acronym mostly is or holding a letter beyond
+    // ASCII, which acronyms seldom do ("KOV\u00C1CS B\u00E1lint", a history article's one author).
+    const auto familyBeforeListedGiven = [&features](const TokenLine &c) {
+        constexpr int mostWords = 3;
+        constexpr qsizetype longestAcronym = 5;
+        if (c.first >= c.last || c.last - c.first + 1 > mostWords)
+            return false;
+        const QString &word = c.tokens.at(c.first).text;
+        return isLetterWord(word) && word == word.toUpper()
+            && (word.size() > longestAcronym
+                || std::any_of(
+                    word.cbegin(), word.cend(), [](QChar ch) { return ch.unicode() > 0x7f; }))
+            && features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName);
+    };
     const bool familyNamesFirst = candidates.size() > 1
         && std::any_of(candidates.cbegin(), candidates.cend(), [&](const TokenLine &c) {
                return capitalsBeforeGiven(c, true) || particleFamilyBeforeGiven(c);
@@ -2048,7 +2063,8 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 && !features.hasFeature(firstWord, FeatureEnum::WordList_Surname)
                 && nextWord.size() > 1 && nextWord.front().isUpper()
                 && nextWord != nextWord.toUpper() && !initialsAfter
-                && !(familyNamesFirst && capitalsBeforeGiven(candidate, false));
+                && !(familyNamesFirst && capitalsBeforeGiven(candidate, false))
+                && !(candidates.size() == 1 && familyBeforeListedGiven(candidate));
         }
         // "ASME FOR REVIEW": a function word in capitals, which no name holds, makes a heading
         // or a running foot.

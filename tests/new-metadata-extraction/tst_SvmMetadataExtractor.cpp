@@ -1120,6 +1120,29 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
         << QStringList { u"Ravi Shankar Iyer"_s, u"Wiremu Karaca"_s, u"J P dos Santos"_s,
                u"Petra Sharma"_s, u"Wiremu H\u00E4m\u00E4l\u00E4inen"_s };
+    // One name alone below the title, its family name in capitals before a given name the
+    // lists hold, longer than an acronym mostly is or with a letter beyond ASCII (a history
+    // article's Hungarian author); a short acronym before a given name stays an organisation's.
+    const QString historyTitle
+        = u"<size 18>A genetic inference approach to composite\n"
+          "materials: Estates, Tenants and the Land Question\nbefore 1914\n"_s;
+    QTest::newRow("a name alone, its family name in capitals before a listed given name")
+        << historyTitle + u"<size 13>KOV\u00C1CS B\u00E1lint"_s + body
+        << QList<int> { 2, 2, 2, 1, -1, -1 }
+        << u"A genetic inference approach to composite materials: Estates, Tenants and the Land "
+           "Question before 1914"_s
+        << QStringList { u"B\u00E1lint Kov\u00E1cs"_s };
+    QTest::newRow("a name alone, a short family name with an accent before a given name")
+        << historyTitle + u"<size 13>SZAB\u00D3 Gergely"_s + body
+        << QList<int> { 2, 2, 2, 1, -1, -1 }
+        << u"A genetic inference approach to composite materials: Estates, Tenants and the Land "
+           "Question before 1914"_s
+        << QStringList { u"Gergely Szab\u00F3"_s };
+    QTest::newRow("a short acronym before a listed given name is no name")
+        << historyTitle + u"<size 13>INRA Paris"_s + body << QList<int> { 2, 2, 2, 1, -1, -1 }
+        << u"A genetic inference approach to composite materials: Estates, Tenants and the Land "
+           "Question before 1914"_s
+        << QStringList {};
     QTest::newRow("a bilingual list broken after a given name before its joined last name")
         << u"<size 20>Towards Sparse Clustering of Quantum Dots\nand Financial Time Series with "
            "Missing Data\nUsing Spatial Dynamics\n<size 10>Ioana Davis <size 4>1,2 <size 10>, "
