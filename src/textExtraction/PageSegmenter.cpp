@@ -2118,8 +2118,11 @@ bool levelLines(const QRectF &a, const QRectF &b)
 // no such row, and the lines given after it, stay out of the grid. With two rows or more, each
 // block of two lines or more, writes the grid's lines to order from at on, each row's blocks
 // whole from left to right, and returns the end of the grid's lines as given; else returns at.
+// With shortRows, a line right below one set smaller than both it and the line over that (a
+// block's e-mail) opens a block however close it stands, and a column whose lines all end
+// above a row has no block in it (a last row of fewer blocks than the others).
 qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<QRectF> &boxes,
-    double extent, double textTop, qsizetype at, QVector<qsizetype> *order)
+    double extent, double textTop, qsizetype at, QVector<qsizetype> *order, bool shortRows)
 {
     constexpr qsizetype mostColumns = 4;
     // Space between a column's lines: a block's own at most this many of its lines' heights,
@@ -2230,7 +2233,7 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
                 const QRectF &box = boxes.at(column.at(p));
                 // A line right below one set smaller than both it and the line over that (a
                 // block's e-mail) opens a block, however close it stands.
-                const bool afterSmaller = p >= 2
+                const bool afterSmaller = shortRows && p >= 2
                     && boxes.at(column.at(p - 1)).height() < smallerLine * box.height()
                     && boxes.at(column.at(p - 1)).height()
                         < smallerLine * boxes.at(column.at(p - 2)).height();
@@ -2249,7 +2252,8 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
                 // last line.
                 bool ended = true;
                 for (qsizetype d = 0; d < columns.size() && ended; ++d) {
-                    if (level.at(d) < 0 && boxes.at(columns.at(d).last()).bottom() <= box.top())
+                    if (shortRows && level.at(d) < 0
+                        && boxes.at(columns.at(d).last()).bottom() <= box.top())
                         level[d] = columns.at(d).size();
                     ended = level.at(d) >= 0;
                 }
@@ -2313,6 +2317,14 @@ qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<
     }
 }
 
+// The grid as read above; where none is read so, the grid whose last row holds fewer blocks or
+// whose rows stand right below the e-mails set smaller.
+qsizetype readGridOfBlocks(const QVector<QVector<QRectF>> &lines, const QVector<QRectF> &boxes,
+    double extent, double textTop, qsizetype at, QVector<qsizetype> *order)
+{
+    const qsizetype end = readGridOfBlocks(lines, boxes, extent, textTop, at, order, false);
+    return end > at ? end : readGridOfBlocks(lines, boxes, extent, textTop, at, order, true);
+}
 } // namespace
 
 bool itemReadingOrderLessThan(const PageItem &a, const PageItem &b)
