@@ -1155,6 +1155,29 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
         }
         return grid + placedLines({ { 'S', 9 }, { 'S', 10 }, { 'S', 11 } });
     };
+    // A grid of two rows of two blocks given by column (1-8 left, 9-15 right), the right
+    // column's second block without an e-mail, that the rows read before as they stand: the
+    // rules for short rows leave it as it was.
+    const auto split = [](double left, double top, double width, double height) {
+        const double middle = left + width / 2;
+        return QVector<QRectF> { QRectF(QPointF(left, top), QPointF(middle - 2, top + height)),
+            QRectF(QPointF(middle + 2, top), QPointF(left + width, top + height)) };
+    };
+    QVector<QVector<QRectF>> twoByTwo { split(75.4, 67.9, 459.5, 15.2) };
+    for (const auto &[left, top, width, height] :
+        { std::tuple { 162.5, 107.1, 60.3, 10.6 }, { 130.3, 121.1, 124.7, 10.6 },
+            { 152.6, 135.0, 80.1, 10.6 }, { 131.2, 149.9, 123.0, 10.0 },
+            { 132.0, 163.9, 95.7, 10.6 }, { 117.5, 177.9, 124.7, 10.6 },
+            { 139.8, 191.8, 80.1, 10.6 }, { 93.7, 206.7, 172.2, 10.0 },
+            { 346.0, 107.1, 77.1, 10.6 }, { 324.9, 121.1, 119.3, 10.6 },
+            { 336.4, 135.0, 96.3, 10.6 }, { 289.2, 149.9, 190.7, 10.0 },
+            { 294.0, 163.9, 222.5, 10.6 }, { 350.9, 177.9, 108.7, 10.6 },
+            { 354.3, 191.8, 101.9, 10.6 }, { 62.0, 225.1, 60.5, 12.7 }, { 62.0, 251.8, 229.7, 9.6 },
+            { 62.0, 265.4, 229.7, 9.6 } })
+        twoByTwo.append(split(left, top, width, height));
+    QTest::newRow("rows of blocks given by column that read so before stay as they were")
+        << twoByTwo
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 9, 10, 11, 12, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18 };
     QTest::newRow("rows of blocks given by column, the last row shorter")
         << gridOfThree(80, true)
         << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 13, 14, 15, 4, 5, 6, 10, 11, 12, 16, 17, 18 };
