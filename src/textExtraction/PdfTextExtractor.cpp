@@ -1664,6 +1664,13 @@ struct MarksApart
     QSet<const TextWord *> moved;
 };
 
+// An ORCID mark set as its letters, raised and tiny after the name's thin space ("Tupa" then
+// "iD"), where the page draws no icon.
+bool isOrcidMark(const TextWord *word)
+{
+    return plainText(word) == "iD"_L1;
+}
+
 // Affiliation numbers ("1,4"), the footnote marks of a note on the name ("\u22C6\u22C6"), or
 // either before the name's ORCID iD in brackets, which some classes raise after the name as
 // well ("1,2[0000-0002-4541-8589]", its dashes minus signs).
@@ -1676,7 +1683,7 @@ bool isAffiliationMark(const TextWord *word)
     const QString text = plainText(word);
     if (text.isEmpty() || text.size() > 30 || text.size() != word->getLength())
         return false;
-    return mark.match(text).hasMatch();
+    return mark.match(text).hasMatch() || isOrcidMark(word);
 }
 
 MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
@@ -1715,7 +1722,7 @@ MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
         largestSize = std::max(largestSize, name.word->getFontSize());
     // Only names that end near the mark can take it, or a mark moved after a name that
     // ends near it ("\u22C6" "\u22C6" "\u22C61,2"), left to right.
-    const double reach = 0.15 * largestSize + 1e-9;
+    const double reach = 0.3 * largestSize + 1e-9;
     std::sort(candidates.begin(), candidates.end(),
         [](const Placed &a, const Placed &b) { return a.xMin < b.xMin; });
     MarksApart found;
@@ -1748,9 +1755,12 @@ MarksApart findMarksApart(const TextPage *page, const MarksBeforeLetters &marks)
             const double ratio = mark.word->getFontSize() / size;
             const double raised = name->getBaseline() - mark.word->getBaseline();
             const Unicode last = *name->getChar(name->getLength() - 1);
-            if (ratio < 0.5 || ratio > 0.9 || raised < 0.15 * size || raised > 0.6 * size
-                || mark.xMin < it->xMax - 0.1 * size || mark.xMin > it->xMax + 0.15 * size
-                || last > 0xFFFF || !QChar(char16_t(last)).isLetter())
+            // The ORCID mark is set tinier and a thin space apart.
+            const bool orcid = isOrcidMark(mark.word);
+            if (ratio < (orcid ? 0.25 : 0.5) || ratio > 0.9 || raised < 0.15 * size
+                || raised > 0.6 * size || mark.xMin < it->xMax - 0.1 * size
+                || mark.xMin > it->xMax + (orcid ? 0.3 : 0.15) * size || last > 0xFFFF
+                || !QChar(char16_t(last)).isLetter())
                 continue;
             if (!best || std::abs(mark.xMin - it->xMax) < std::abs(mark.xMin - best->xMax))
                 best = &*it;

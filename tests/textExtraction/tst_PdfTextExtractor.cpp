@@ -213,6 +213,8 @@ private Q_SLOTS:
     void linesKeepTheirPlaceOnThePage();
     void affiliationMarksReadAfterTheirNames_data();
     void affiliationMarksReadAfterTheirNames();
+    void orcidMarkRaisedAfterItsName_data();
+    void orcidMarkRaisedAfterItsName();
     void marginColumnReadWhole();
     void marginLineNumbersLeftOut_data();
     void marginLineNumbersLeftOut();
@@ -911,6 +913,35 @@ void TestPdfTextExtractor::affiliationMarksReadAfterTheirNames()
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA("data/marksapart.pdf"));
     QCOMPARE(lineTexts(pdf.extractor.GetLines(1, -1, 0, false)).value(line), text);
+}
+
+// Author boxes two by two, each name followed by an ORCID mark set as its letters, tiny and
+// raised a thin space after the name: the layout gives the mark as a line of its own, between
+// the row's names and the boxes' addresses. Helvetica 12: "Tupa" ends at 201.69.
+void TestPdfTextExtractor::orcidMarkRaisedAfterItsName_data()
+{
+    QTest::addColumn<QByteArray>("markAt");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a thin space after") << QByteArray("204.1") << u"Tariku J. Tupa iD"_s;
+    // Farther than a thin space it is no mark of the name's.
+    QTest::newRow("a word's width after") << QByteArray("215.0") << u"Tariku J. Tupa"_s;
+}
+
+void TestPdfTextExtractor::orcidMarkRaisedAfterItsName()
+{
+    QFETCH(QByteArray, markAt);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 12 Tf 125 600 Td (Tariku J. Tupa) Tj ET\nBT /F1 4.2 Tf " + markAt
+            + " 604.5 Td (iD) Tj ET\n"
+              "BT /F1 12 Tf 342 600 Td (Gintaras B. Quispe) Tj ET\n"
+              "BT /F1 10 Tf 130 587 Td (University of Auckland) Tj ET\n"
+              "BT /F1 10 Tf 330 587 Td (Technion Israel Institute of Technology) Tj ET\n"
+              "BT /F1 10 Tf 125 575 Td (Auckland, New Zealand) Tj ET\n"
+              "BT /F1 10 Tf 370 575 Td (Haifa, Israel) Tj ET\n")));
+    const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(u'\n')));
 }
 
 // A letter that a font builds of its letter and an accent may be drawn after the rest of its
