@@ -5410,8 +5410,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool joinsFamilyNamesBelow = following.count() > 1
             && (following.at(0).text == "E"_L1 || following.at(0).text == "Y"_L1)
             && inCapitals(tokens.at(tokens.count() - 1).text) && inCapitals(following.at(1).text);
-        const bool wholeNameBefore = wordsBefore >= 2 && !givenNamesBefore
-            && isInitialPart(following.at(0).text) && !joinsFamilyNamesBelow;
+        // So is a name whose family name follows its middle initials before the break
+        // ("Teodora F. Tamm"), where the rest below holds initials of its own ("Xiulan K.
+        // Raghunathan, ...", the next block's list): a name's initials come before its family
+        // name, never after it.
+        bool familyAfterInitials = false;
+        for (int t = partStart + 1; t < tokens.count() && !familyAfterInitials; ++t) {
+            familyAfterInitials = isNameWord(tokens.at(t).text)
+                && (isInitialPart(tokens.at(t - 1).text)
+                    || (t - 2 >= partStart && tokens.at(t - 1).text == "."_L1
+                        && isInitialPart(tokens.at(t - 2).text)));
+        }
+        bool initialsInRest = false;
+        for (int t = 1; t < restEnd && familyAfterInitials && !initialsInRest; ++t)
+            initialsInRest = isInitialPart(following.at(t).text);
+        const bool wholeNameBefore
+            = (wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text)
+                  && !joinsFamilyNamesBelow)
+            || initialsInRest;
         bool restInCapitals = restEnd > 0;
         for (int t = 0; t < restEnd && restInCapitals; ++t)
             restInCapitals = !isNameWord(following.at(t).text) || inCapitals(following.at(t).text);

@@ -3441,6 +3441,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"M Wang"_s, u"B K Rousseau"_s, u"W Oyelaran"_s, u"Ysolde Choi"_s,
                u"Z K Ozoli\u0146\u0161"_s };
+    QTest::newRow("a whole name before the next block's given name and initial ends the list")
+        << u"<size 18>Deep learning\n<size 12>Yan L. Vaitkevi\u010Di\u016Bt\u0117, Shirin D. de "
+           "los\nSantos, Teodora F. Tamm\nXiulan K. Raghunathan, Ottokar K.\nBaek\n<size "
+           "10>Seoul National University, Seoul, Republic of Korea"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yan L Vaitkevi\u010Di\u016Bt\u0117"_s, u"Shirin D de los Santos"_s,
+               u"Teodora F Tamm"_s, u"Xiulan K Raghunathan"_s, u"Ottokar K Baek"_s };
     QTest::newRow("a list broken after a name's initial and particle is read across the break")
         << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
            "Hoff, Y. Davis, B. Mensah"_s
