@@ -2491,7 +2491,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool pagesBelow = !yearBelow && !list.at(i + 1) && sizeAt(i + 1) == sizeAt(i)
             && next.endsWith(u'.') && pagesAlone.match(next).hasMatch()
             && !texts.at(i).trimmed().endsWith(u'.');
-        const bool joined = yearBelow || pagesBelow;
+        // So may the volume and pages after the journal's name and its comma ("turbulent flows.
+        // Energy Systems," then "78(5), 1108\u20131119.").
+        const bool volumeBelow = !yearBelow && !pagesBelow && !list.at(i + 1)
+            && sizeAt(i + 1) == sizeAt(i) && texts.at(i).trimmed().endsWith(u',')
+            && volumeAndPagesRest.match(next).hasMatch();
+        const bool joined = yearBelow || pagesBelow || volumeBelow;
         const QString text = joined ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         // The DOI alone of an entry broken after its label ("... 161-184. DOI:").
         if (text.startsWith(u"10."_s) && bareDoi.match(text).hasMatch()) {

@@ -1748,6 +1748,24 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             "an entry's volume and pages below the other column's footnotes: %s", qPrintable(field))
             << QVector<QVector<Line>> { noted } << field << QVector<QString> {};
     }
+    // A table's caption, set larger than the entries, and its cells between the last entry's
+    // first line and its rest at the column's foot: the rest's title words and journal, then
+    // its volume and pages, above the proceedings' foot and the page's number: the sheets'
+    // numbers are the paper's pages.
+    QVector<Line> tabled = plainLines(numbered(u"Body text of the paper"_s, 8));
+    tabled += QVector<Line> { line(u"References"_s, 9),
+        line(u"Mensah, M. (1959). Urban networks. Women's Health, 92(9), 1679\u20131693."_s, 9),
+        line(u"Berg, A., Lind, T. (1993)."_s, 9),
+        line(u"Table 1: Overview of the models used in this study."_s, 10), line(u"Case"_s, 10),
+        line(u"48.75"_s, 10), line(u"73.09"_s, 10),
+        line(u"Coastal Erosion of turbulent flows. Energy Systems,"_s, 9),
+        line(u"78(5), 1108\u20131119."_s, 9), line(u"610"_s, 9),
+        line(u"Alpine Letters, Volume 28 (2007), No. 2 \u2014 Proceedings of the 2007 Meeting"_s,
+            9) };
+    QTest::newRow("an entry's title words and journal, then its volume and pages, past a table")
+        << QVector<QVector<Line>> { tabled,
+               plainLines(numbered(u"Body text of the paper"_s, 8) + QStringList { u"611"_s }) }
+        << u"Pages"_s << QVector<QString> { u"610-611"_s };
     // Page 2 read column by column: its running head's two parts, in a smaller size, stand
     // above and below the rest of the entry that page 1 broke off.
     QVector<Line> broken = plainLines(numbered(u"Body text of the paper"_s, 8));
