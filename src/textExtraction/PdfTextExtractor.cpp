@@ -1442,18 +1442,23 @@ LooseAccents findLooseAccents(const TextPage *page)
                             // word ending its line: poppler cut the printed line at the accent.
                             // A mark raised after the word and set smaller may come first
                             // ("Luis D" "abek" over "\u02DB 1 et al.": an affiliation's number,
-                            // an ORCID iD), the words after it on the baseline.
+                            // an ORCID iD), the words after it on the baseline, or nothing more
+                            // where the mark ends the line ("G. D" "abek" over "\u02DB \u2020").
                             if (opens) {
                                 const TextWord *next = accent->getNext();
                                 const bool raisedMark = next && next->getRotation() == 0
                                     && next->getFontSize() / size < 0.8
                                     && word->getBaseline() - next->getBaseline() >= 0.1 * size;
                                 const TextWord *onBaseline = raisedMark ? next->getNext() : next;
-                                if (word->getNext() || !onBaseline || onBaseline->getRotation() != 0
+                                if (word->getNext() || (!onBaseline && !raisedMark)
                                     || accents.goesOnWith.contains(line)
-                                    || std::abs(onBaseline->getBaseline() - word->getBaseline())
-                                        > 0.15 * size
-                                    || std::abs(onBaseline->getFontSize() / size - 1) > 0.2)
+                                    || (onBaseline
+                                        && (onBaseline->getRotation() != 0
+                                            || std::abs(
+                                                   onBaseline->getBaseline() - word->getBaseline())
+                                                > 0.15 * size
+                                            || std::abs(onBaseline->getFontSize() / size - 1)
+                                                > 0.2)))
                                     continue;
                                 double nxMin = 0, nyMin = 0, nxMax = 0, nyMax = 0;
                                 next->getBBox(&nxMin, &nyMin, &nxMax, &nyMax);

@@ -541,11 +541,14 @@ void TestPdfTextExtractor::ogonekBeforeRaisedMark_data()
     QTest::newRow("a running head's name and its mark")
         << 0 << u"Jos\u00E9 Luis D\u0105bek 1 et al."_s;
     QTest::newRow("no line left for the accent") << 1 << u"Ewa Nowak and Jan Kowalski"_s;
+    QTest::newRow("a name's mark ending the line")
+        << 2 << u"An S. Szab\u00F3, Halld\u00F3ra G. D\u0105bek \u2020"_s;
+    QTest::newRow("the line below the name's") << 3 << u"Tampere University"_s;
 }
 
 // The ogonek that Times' fonts set after its word, on the baseline, opens a line of its own
 // where a raised mark set smaller follows the word: it is the letter's mark, and the words
-// after it go on from the word.
+// after it go on from the word, also where the mark ends the line.
 void TestPdfTextExtractor::ogonekBeforeRaisedMark()
 {
     QFETCH(int, line);
