@@ -3912,15 +3912,40 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return std::abs(wordSize(annotated.lines.at(a)) - wordSize(annotated.lines.at(b)))
                 < sameSize;
         };
+        // A name wrapped inside its box ("Hans-Peter" over "M\u00FCller-L\u00FCdenscheidt"): the
+        // line above in its size that reads as one name with it, or -1.
+        const auto wrappedFrom = [&](int line) {
+            const int above = wordLine(line, -1);
+            if (above <= titleEnd || !sized(above, line) || neverTitle.at(above)
+                || citation.at(above) || floats.at(above)
+                || !parser.parse(annotated.lines.at(above), annotated.tokenFeatures).isEmpty())
+                return -1;
+            const TokenLine joined(annotated.lines.at(line).tokens, annotated.lines.at(above).first,
+                annotated.lines.at(line).last);
+            return readsAsNames(joined, annotated.tokenFeatures)
+                    && holdsOnlyNameWords(joined, annotated.tokenFeatures)
+                    && parser.parse(joined, annotated.tokenFeatures).size() == 1
+                ? above
+                : -1;
+        };
         for (int i = titleEnd + 1; titleEnd >= 0 && i < lineCount; ++i) {
             if (lineLabels.at(i) != LineClassifier::TitleLine
                 || wordSize(annotated.lines.at(i))
-                    >= wordSize(annotated.lines.at(titleEnd)) - nearlySameSize
-                || !nameLine(i))
+                    >= wordSize(annotated.lines.at(titleEnd)) - nearlySameSize)
+                continue;
+            const int wrapped = nameLine(i) || neverTitle.at(i) || citation.at(i) || floats.at(i)
+                ? -1
+                : wrappedFrom(i);
+            if (!nameLine(i) && wrapped < 0)
                 continue;
             bool beside = false;
-            for (const int k : { wordLine(i, -1), wordLine(i, 1) })
-                beside = beside || (k > titleEnd && sized(k, i) && nameLine(k));
+            int besideAt = -1;
+            for (const int k : { wordLine(i, -1), wordLine(i, 1) }) {
+                if (!beside && k > titleEnd && sized(k, i) && nameLine(k)) {
+                    beside = true;
+                    besideAt = k;
+                }
+            }
             for (int k = titleEnd + 1; k < i && !beside; ++k)
                 beside = sized(k, i) && nameLine(k);
             // So is the first box set alone in its row: the next row's first name follows its
@@ -3942,6 +3967,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             if (beside)
                 lineLabels[i] = LineClassifier::AuthorLine;
+            // The wrapped name's lines, and the name beside them, which reads as no name's
+            // neighbour of its own where the wrapped name's rest alone stands next to it.
+            if (beside && wrapped >= 0) {
+                lineLabels[wrapped] = LineClassifier::AuthorLine;
+                if (besideAt >= 0)
+                    lineLabels[besideAt] = LineClassifier::AuthorLine;
+            }
         }
         // The lines labelled title in those names' size around them (a cover's date and
         // addresses, each group a name over its address) are no title's either.

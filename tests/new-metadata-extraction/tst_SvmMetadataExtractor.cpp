@@ -4545,6 +4545,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
         << u"Towards Causal Deconvolution of Soil Moisture"_s
         << QStringList { u"Susan Watanabe"_s, u"Friedrich von der Heyde"_s };
+    // A name wrapped inside its box, its family name labelled title and the next box's name
+    // beside it read after it.
+    QTest::newRow("a wrapped name's rest labelled title, the next box's name after it")
+        << u"<size 26><b>Resilient Forecasting of</b>\n<b>Groundwater Flow</b>\n<size "
+           "16><b>Hans-Peter</b>\n<b>M\u00FCller-L\u00FCdenscheidt</b> <size 6>iD\n<size "
+           "16><b>Fredrik Jakobsen</b> <size 6>iD\n<size 12>University of Agder\n"
+           "h.mullerludenscheidt@northbridge.edu\nUniversity of Agder\nf.jakobsen@northbridge."
+           "edu\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << QList<int> { 2, 2, -1, 2, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Resilient Forecasting of Groundwater Flow"_s
+        << QStringList { u"Hans-Peter M\u00FCller-L\u00FCdenscheidt"_s, u"Fredrik Jakobsen"_s };
     // A report's cover sets its date and each name over its address in one size: the lines
     // around the name labelled title are no title's either (the rules find the title, the
     // date between it and the names).
