@@ -4653,11 +4653,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return lineLabels.at(line) == LineClassifier::AuthorLine
             && !parser.parse(annotated.lines.at(line), annotated.tokenFeatures).isEmpty();
     };
+    // The next row's names may come one right below the other, the row read across before its
+    // boxes' addresses ("V. Dubois" then "Adaeze N. Erdo\u011Fan", each over its address).
+    QList<bool> nextRowName(lineCount, false);
     for (int i = 1; i < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
             || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
             || annotated.lines.at(i).count() == 0)
             continue;
+        if (nextRowName.at(i - 1) && opensAlike(i - 1, i)) {
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(annotated.lines.at(i), annotated.tokenFeatures);
+            if (2 * dictionaryWords <= words
+                && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+                && parser.parse(annotated.lines.at(i), annotated.tokenFeatures).size() == 1) {
+                lineLabels[i] = LineClassifier::AuthorLine;
+                nextRowName[i] = true;
+                continue;
+            }
+        }
         // The author line of names above it: an affiliation or a place that the classifiers
         // labelled as names, set in its own style, is passed over, and so is the lone "AND"
         // between the blocks, which they may label as a title line.
@@ -4713,6 +4727,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)) {
             lineLabels[i] = LineClassifier::AuthorLine;
+            nextRowName[i] = true;
             continue;
         }
         // A narrow block wraps a long name after its given name, one word a line ("Nguyen"

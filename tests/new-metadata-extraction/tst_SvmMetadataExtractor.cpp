@@ -4557,6 +4557,70 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, -1, 2, -1, -1, -1, -1, -1, -1, -1, -1 }
         << u"Resilient Forecasting of Groundwater Flow"_s
         << QStringList { u"Hans-Peter M\u00FCller-L\u00FCdenscheidt"_s, u"Fredrik Jakobsen"_s };
+    // Rows of author boxes read row by row, a later row's two names one below the other
+    // before their boxes' addresses ("V. Dubois" then "Adaeze N. Erdo\u011Fan"), where the
+    // classifiers label none of those rows' names.
+    QTest::newRow("a later row's two names one below the other")
+        << u"<size 17><i>Hans-Peter M\u00FCller-L\u00FCdenscheidt</i> <size 1>iD <size 17><i>et "
+           "al.</i>\n"
+           "<size 17><i>Resilient Forecasting of Groundwater Flow:</i>\n"
+           "<size 32>Resilient Forecasting of Groundwater\n"
+           "<size 32>Flow: Unsupervised Optimization for\n"
+           "<size 32>Early Diagnosis\n"
+           "<size 24><b>Hans-Peter</b>\n"
+           "<size 24><b>M\u00FCller-L\u00FCdenscheidt</b> <size 1>iD\n"
+           "<size 24><b>Fredrik Jakobsen</b> <size 1>iD\n"
+           "<size 20>University of Agder\n"
+           "<size 20>Kristiansand, Norway\n"
+           "<size 19>h.mullerludenscheidt@northbridge.edu\n"
+           "<size 20>University of Agder\n"
+           "<size 20>Kristiansand, Norway\n"
+           "<size 19>f.jakobsen@northbridge.edu\n"
+           "<size 24><b>N. Nieminen</b>\n"
+           "<size 20>University of Agder\n"
+           "<size 20>Kristiansand, Norway\n"
+           "<size 19>n.nieminen@northbridge.edu\n"
+           "<size 24><b>Sabine B. Walker</b>\n"
+           "<size 20>University of Agder\n"
+           "<size 20>Kristiansand, Norway\n"
+           "<size 19>s.walker@northbridge.edu\n"
+           "<size 24><b>Siti Aisyah binti Razak</b>\n"
+           "<size 20>University of Agder\n"
+           "<size 20>Kristiansand, Norway\n"
+           "<size 24><b>R. Ozoli\u0146\u0161</b> <size 1>iD\n"
+           "<size 20>Hanoi University of Science and Technology\n"
+           "<size 20>Hanoi, Vietnam\n"
+           "<size 24><b>V. Dubois</b> <size 1>iD\n"
+           "<size 24><b>Adaeze N. Erdo\u011Fan</b> <size 1>iD\n"
+           "<size 20>University of Agder\n"
+           "<size 20>Kristiansand, Norway\n"
+           "<size 19>v.dubois@riverbend.org\n"
+           "<size 20>Departamento de F\u00EDsica\n"
+           "<size 20>Universidad de Concepci\u00F3n, Concepci\u00F3n,\n"
+           "<size 20>Chile\n"
+           "<size 19>a.erdogan@northbridge.edu\n"
+           "<size 24><b>Santiago P\u00E9rez de Arce</b> <size 1>iD\n"
+           "<size 20>Hanoi University of Science and Technology\n"
+           "<size 20>Hanoi, Vietnam\n"
+           "<size 19>s.perezdearce@lakeside.ac.uk\n"
+           "<size 24><b>Jo\u00E3o Pedro Vieira da Costa</b> <size 1>iD\n"
+           "<size 20>Departamento de F\u00EDsica\n"
+           "<size 20>Universidad de Concepci\u00F3n, Concepci\u00F3n,\n"
+           "<size 20>Chile\n"
+           "<size 17>ABSTRACT\n"
+           "<size 17>addresses a problem of long standing interest in the field. We describe the\n"
+           "turn, and discuss the results in the light of earlier studies. Our findings suggest\n"
+           "well across a wide range of conditions, while remaining simple to implement.\n"
+           "we outline directions for further research. The measurements were repeated\n"
+           "variation between repetitions was small compared with the effects reported here."_s
+        << (QList<int> { -1, -1, 2, 2, 2, -1, 2 } + QList<int>(34, -1) + QList<int> { 2 }
+               + QList<int>(9, -1))
+        << u"Resilient Forecasting of Groundwater Flow: Unsupervised Optimization for Early "
+           "Diagnosis"_s
+        << QStringList { u"Hans-Peter M\u00FCller-L\u00FCdenscheidt"_s, u"Fredrik Jakobsen"_s,
+               u"N Nieminen"_s, u"Sabine B Walker"_s, u"Siti Aisyah binti Razak"_s,
+               u"R Ozoli\u0146\u0161"_s, u"V Dubois"_s, u"Adaeze N Erdo\u011Fan"_s,
+               u"Santiago P\u00E9rez de Arce"_s, u"Jo\u00E3o Pedro Vieira da Costa"_s };
     // A report's cover sets its date and each name over its address in one size: the lines
     // around the name labelled title are no title's either (the rules find the title, the
     // date between it and the names).
