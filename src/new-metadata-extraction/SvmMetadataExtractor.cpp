@@ -4656,12 +4656,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The next row's names may come one right below the other, the row read across before its
     // boxes' addresses ("V. Dubois" then "Adaeze N. Erdo\u011Fan", each over its address).
     QList<bool> nextRowName(lineCount, false);
+    // A line of one name and its ORCID mark, nothing else (no address run on from a name).
+    const auto nameAlone = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (!isNameWordText(text) && !isNameInitial(text) && text != "."_L1 && text != "iD"_L1
+                && !AuthorLineParser::isInnerParticle(text)
+                && !annotated.tokenFeatures.hasFeature(
+                    tokens.first + t, FeatureEnum::WordList_VanName))
+                return false;
+        }
+        return parser.parse(tokens, annotated.tokenFeatures).size() == 1;
+    };
     for (int i = 1; i < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
             || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
             || annotated.lines.at(i).count() == 0)
             continue;
-        if (nextRowName.at(i - 1) && opensAlike(i - 1, i)) {
+        if (nextRowName.at(i - 1) && opensAlike(i - 1, i) && nameAlone(i - 1) && nameAlone(i)) {
             const auto [words, dictionaryWords]
                 = wordsOfTheDictionary(annotated.lines.at(i), annotated.tokenFeatures);
             if (2 * dictionaryWords <= words
