@@ -5481,8 +5481,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     || (t - 2 >= partStart && tokens.at(t - 1).text == "."_L1
                         && isInitialPart(tokens.at(t - 2).text)));
         }
+        // The rest's own initials, before any word that joins the list's last name ("CRUZ AND
+        // A. JOVANOVI\u0106" below "H. DE LA" is the family name's rest, then the next name).
         bool initialsInRest = false;
-        for (int t = 1; t < restEnd && familyAfterInitials && !initialsInRest; ++t)
+        for (int t = 1; t < restEnd && familyAfterInitials && !initialsInRest
+             && following.at(t).text.compare("and"_L1, Qt::CaseInsensitive) != 0
+             && following.at(t).text != "&"_L1 && !joinsLastNameAt(following, t, true);
+             ++t)
             initialsInRest = isInitialPart(following.at(t).text);
         const bool wholeNameBefore
             = (wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text)

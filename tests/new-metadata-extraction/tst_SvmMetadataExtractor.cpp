@@ -3449,6 +3449,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yan L Vaitkevi\u010Di\u016Bt\u0117"_s, u"Shirin D de los Santos"_s,
                u"Teodora F Tamm"_s, u"Xiulan K Raghunathan"_s, u"Ottokar K Baek"_s };
+    // In capitals the list's "AND" reads as a name's word: the initials after it are the next
+    // name's, not the broken one's.
+    QTest::newRow("a family name's rest before the list's AND and the last name's initial")
+        << u"<size 18>Deep learning\n<size 12>JUAN CARLOS OTIENO, W. FARAHANI, L. LEF\u00C8VRE, H. "
+           "DE LA\nCRUZ AND A. JOVANOVI\u0106"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"JUAN CARLOS OTIENO"_s, u"W FARAHANI"_s, u"L LEF\u00C8VRE"_s,
+               u"H DE LA CRUZ"_s, u"A JOVANOVI\u0106"_s };
     QTest::newRow("a list broken after a name's initial and particle is read across the break")
         << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
            "Hoff, Y. Davis, B. Mensah"_s
