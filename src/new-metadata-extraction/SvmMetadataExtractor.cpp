@@ -6577,6 +6577,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && 4 * titleDictionaryWords >= 3 * titleWords)
                 lineLabels[i] = LineClassifier::OtherLine;
         }
+        // An institution's line set much smaller than the title, below the title's block and
+        // past it ("Departamento de F\u00EDsica" under the title and its author's name), adds
+        // nothing to the title; a subtitle is set nearer the title's size.
+        constexpr double institutionSize = 0.7;
+        if (!inTitleBlock && !titleBlocks.isEmpty() && lineLabels.at(i) == LineClassifier::TitleLine
+            && fontSize(i) < institutionSize * fontSize(titleBlockEnds.last())
+            && namesAffiliation(annotated.lines.at(i), false))
+            lineLabels[i] = LineClassifier::OtherLine;
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
             && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))

@@ -5031,6 +5031,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // The classifiers may take the author's institution, set much smaller, for a further
+    // title; a subtitle, set nearer the title's size, stays the title's.
+    QTest::newRow("an institution below the title and its name adds nothing to the title")
+        << u"<size 18>Deep learning for\nturbulent flows\n<size 14>Jane Doe iD\n<size 13>"
+           "Departamento de F\u00EDsica\n<size 10>University of Agder, Kristiansand, Norway"_s
+            + body
+        << QList<int> { 2, 2, -1, 2, -1, -1, -1 } << u"Deep learning for turbulent flows"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a funder after a narrow column's short sentence line is no author")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Jan-Willem van de "
            "Meent and Jae-Won Park\nfor discussions. This work was supported by JST\nCREST "
