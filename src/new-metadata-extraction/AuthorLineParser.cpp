@@ -1543,22 +1543,40 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
             && apostrophe(segment.tokens.at(t - 1).text)
             && segment.tokens.at(t - 2).text.size() > 1;
     };
-    const auto countsAsPart = [&segment, &features, &afterElision, this](int t) {
+    // "Sir Ana Isabel Mart\u00EDnez Torres": a knight's title, which the name lists hold as a
+    // given name too, opening the segment before a capitalised word is none of the name's words.
+    const auto knightsTitle = [&segment](int t) {
+        return t == segment.first && t < segment.last && segment.tokens.at(t).text == "Sir"_L1
+            && segment.tokens.at(t + 1).text.front().isUpper()
+            && isLetterWord(QString(segment.tokens.at(t + 1).text).remove(u'-'));
+    };
+    const auto countsAsPart = [&segment, &features, &afterElision, &knightsTitle, this](int t) {
         const QString &text = segment.tokens.at(t).text;
         return isNamePart(segment, t, features) && !text.front().isLower() && !isInnerParticle(text)
-            && !afterElision(t) && !isConjunctionInCapitals(segment, t);
+            && !afterElision(t) && !isConjunctionInCapitals(segment, t) && !knightsTitle(t);
     };
     // Initials then a family name close a name: further initials and a family name after it
     // are the next person's ("A. Ito C. de los R\u00EDos", "Gulnara N. Czarnecka H. C.
     // Horv\u00E1th"), with no separator but a mark between them.
     {
-        const auto initial = [&features](int t) {
-            return features.hasFeature(t, FeatureEnum::Char_SingleInitial);
+        // "L\u2019UDMILA": a letter joined by a quote to the letters after it is one word, a
+        // caron that the font printed as a quote or an elided particle ("O\u2019BRIEN"), no
+        // initial before a family name.
+        const auto afterQuote = [&segment](int t) {
+            return t - 2 >= segment.first && t <= segment.last
+                && isApostrophe(segment.tokens.at(t - 1).text)
+                && (segment.tokens.at(t - 1).layout & Token::Attached)
+                && (segment.tokens.at(t).layout & Token::Attached)
+                && segment.tokens.at(t).text.front().isLetter()
+                && segment.tokens.at(t - 2).text.front().isLetter();
+        };
+        const auto initial = [&features, &afterQuote](int t) {
+            return features.hasFeature(t, FeatureEnum::Char_SingleInitial) && !afterQuote(t + 2);
         };
         // The letter words of the segment, marks and stops left out.
         QVector<int> words;
         for (int t = segment.first; t <= segment.last; ++t) {
-            if (segment.tokens.at(t).text.front().isLetter())
+            if (segment.tokens.at(t).text.front().isLetter() && !afterQuote(t))
                 words.append(t);
         }
         for (qsizetype w = 2; w + 1 < words.size(); ++w) {

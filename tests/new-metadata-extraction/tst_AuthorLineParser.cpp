@@ -791,6 +791,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a knight's title before a hyphenated given name")
         << u"Prof. Yu-Ting A. Chang b,c , Sir Min-ho N. Lee d , Dr Sorin G. Mukherjee a"_s
         << QStringList { u"Yu-Ting A Chang"_s, u"Min-ho N Lee"_s, u"Sorin G Mukherjee"_s };
+    QTest::newRow("a knight's title before a name of four words, after a degree")
+        << u"Prof. Javier Markovi\u0107 a,d,\u2217,1 , MSc, Sir Ana Isabel Mart\u00EDnez Torres d,1 , MSc"_s
+        << QStringList { u"Javier Markovi\u0107"_s, u"Ana Isabel Mart\u00EDnez Torres"_s };
     // A font that prints a caron as a quote after the letter splits the name's words there.
     QTest::newRow("a Slovak name whose carons a font prints as quotes")
         << u"Minh Tuan Le\u2217 , Nikos Hussein\u2020\u2021 , L\u2019ubom\u00EDr "
@@ -815,6 +818,9 @@ void TestAuthorLineParser::parse_data()
            "J\u00F3n Gu\u00F0mundsson"_s
         << QStringList { u"Nikola J \u0110or\u0111evi\u0107"_s, u"Anna \u0110or\u0111e"_s,
                u"JOHN \u0110OR\u0110EVI\u0106"_s, u"J\u00F3n Gu\u00F0mundsson"_s };
+    QTest::newRow("a Slovak name in capitals whose caron a font prints as a quote, then initials")
+        << u"FRAN\u00C7OIS W. P\u00D5DER, AND L\u2019UDMILA H. P\u00C1LKOV\u00C1"_s
+        << QStringList { u"FRAN\u00C7OIS W P\u00D5DER"_s, u"L\u2019UDMILA H P\u00C1LKOV\u00C1"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 
