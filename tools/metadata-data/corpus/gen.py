@@ -10670,9 +10670,11 @@ def issue_read_outside_references(layout):
     ("1996, 134, 1880–1881") does not, and the author forms' ascelike and asaetr, which print no
     volume or issue of their own while their cited entries do ("47(6), 1785–1794."), and
     classes-new16's, whose physics letters print none in their head ("Physics Letters B 795 (2019)
-    612–630"); the other sets made before stay as they were."""
+    612–630"), and classes-new30's, whose cas journals' head prints none either ("The International
+    Journal of Life Cycle Assessment 25 1906-1907") while a cited entry may print "25(12)"; the
+    other sets made before stay as they were."""
     return (layout in NEW25_CLASS_LAYOUTS or layout in NEW11_CLASS_LAYOUTS or layout in NEW16_CLASS_LAYOUTS
-            or layout in ("forms-ascelike", "forms-asaetr"))
+            or layout in NEW30_CLASS_LAYOUTS or layout in ("forms-ascelike", "forms-asaetr"))
 
 
 def acm_article(p, number):

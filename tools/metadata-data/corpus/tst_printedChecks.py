@@ -133,6 +133,7 @@ class PrintedChecks(unittest.TestCase):
                 "Zeszyty Naukowe WCO, Letters in Oncology Science, 134(11), 1449–1470.\nOther.\nMore.")
         for layout, printed in [("new11-chem", False), ("new11-econ", False), ("new25-agri", False),
                                 ("forms-ascelike", False), ("forms-asaetr", False), ("new16-physics", False),
+                                ("new30-cas", False),
                                 ("new12-optics", True)]:
             with self.subTest(layout):
                 self.assertEqual(gen.issue_printed(
