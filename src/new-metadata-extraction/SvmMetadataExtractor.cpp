@@ -3234,20 +3234,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // may label both lines a name's. A line of names ends in no country after its only comma,
     // but in a given name that is also a country's ("..., Jordan"), which is kept. The line
     // above that goes on after its comma ("..., Universiti Malaya," over "Kuala Lumpur,
-    // Malaysia") is a group's of names, whose address ends below.
+    // Malaysia") is a group's of names, whose address ends below; one whose comma follows a
+    // street's number ("Universidad de La Laguna, N\u00F6thnitzer Str. 38,") is the address's.
     for (int i = 1; i < lineCount; ++i) {
         const TokenLine &place = annotated.lines.at(i);
         int comma = place.count() - 1;
         while (comma >= 0 && place.at(comma).text != ","_L1)
             --comma;
+        const TokenLine &above = annotated.lines.at(i - 1);
+        const int aboveLast = above.count() - 1;
+        const bool aboveGoesOn = aboveLast >= 0 && above.at(aboveLast).text == ","_L1;
+        const bool streetNumberBefore = aboveLast >= 1
+            && std::all_of(above.at(aboveLast - 1).text.cbegin(), above.at(aboveLast - 1).text.cend(),
+                [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (lineLabels.at(i) != LineClassifier::AuthorLine || comma < 2
             || comma + 1 >= place.count()
             || annotated.tokenFeatures.hasFeature(place.last, FeatureEnum::WordList_FirstName)
             || std::abs(fontSize(i - 1) - fontSize(i)) >= nearlySameSize
-            || !namesAffiliation(annotated.lines.at(i - 1), false) || !endsInCountry(place)
-            || (annotated.lines.at(i - 1).count() > 0
-                && annotated.lines.at(i - 1).at(annotated.lines.at(i - 1).count() - 1).text
-                    == ","_L1))
+            || !namesAffiliation(above, false) || !endsInCountry(place)
+            || (aboveGoesOn && !streetNumberBefore))
             continue;
         bool townThenCountry = true;
         for (int t = 0; townThenCountry && t < comma; ++t)

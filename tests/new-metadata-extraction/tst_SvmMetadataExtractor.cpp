@@ -5082,6 +5082,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yuki Villeneuve-Aubert"_s, u"Tuan Petrov"_s, u"Orlando Dragomir"_s };
+    QTest::newRow("a town and its country below a street's number and its comma names no one")
+        << u"<size 17>Deep learning\n<size 12>Petra P. ter Horst and J.-w. Venkatesan\nUniversidad "
+           "de La Laguna, N\u00F6thnitzer Str. 38,\nSan Crist\u00F3bal de La Laguna, Spain\nAino J. "
+           "van \u2019t Hof and Sanjay Wrothesley\nDelft University of Technology, 59505 Delft, The "
+           "Netherlands"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Petra P ter Horst"_s, u"J-w Venkatesan"_s, u"Aino J van \u2019t Hof"_s,
+               u"Sanjay Wrothesley"_s };
     QTest::newRow("a journal's head in capitals above its volume's line names no one")
         << u"<size 8>PHYSIKALISCHE MEDIZIN, REHABILITATIONSMEDIZIN, KURORTMEDIZIN\nVolume 42, "
            "Number 8, Pages 543\u2013545\n<size 18>DEEP LEARNING\n<size 10>JANE DOE AND JOHN "
