@@ -5549,13 +5549,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // ("..., L. von Thad-" then "den [0000-...]").
         const bool restEndsName
             = annotated.lines.at(next).count() > 1 && annotated.lines.at(next).at(1).text == "["_L1;
+        // A rest that the lists hold as a particle may end a name the lists know whole ("Cor-"
+        // then "mac Huang" is "Cormac"); a particle after a family name's hyphen makes none
+        // ("Lopez-" then "de la Cruz").
+        const auto wholeIsName = [&] {
+            if (!m_wordLists)
+                return false;
+            const int feature = m_wordLists->featureOf(word.chopped(1) + rest);
+            return feature == FeatureEnum::WordList_FirstName
+                || feature == FeatureEnum::WordList_Surname;
+        };
         return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
                 && letters(QStringView(word).chopped(1)) && rest.size() >= shortestPart
                 && restInWordsCase(word, rest) && letters(rest)
                 && (restEndsName
                     || (!annotated.tokenFeatures.hasFeature(
                             annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
-                        && !AuthorLineParser::isInnerParticle(rest)))
+                        && !AuthorLineParser::isInnerParticle(rest))
+                    || wholeIsName())
                 // An institution's word broken there breaks no name ("..., Masaryk Uni-" then
                 // "versity, Brno, ...").
                 && !AuthorLineParser::isInstitutionWord(word.chopped(1) + rest)
