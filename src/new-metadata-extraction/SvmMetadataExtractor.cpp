@@ -1881,6 +1881,19 @@ bool isEastAsianSyllable(const QString &word)
     return syllable.match(word).hasMatch();
 }
 
+// Whether the lists know a name's word broken at a hyphen at the line's end as one name, its
+// rest a particle the lists hold ("Cor-" then "mac Huang" is "Cormac", "Car-" then "los" is
+// "Carlos"): the rest goes on the word. A particle after a family name's hyphen makes no name
+// of the two ("Lopez-" then "de la Cruz").
+bool listsKnowNameWhole(
+    const WordListFeatureDetector *lists, const QString &broken, const QString &rest)
+{
+    if (!lists || !broken.endsWith(u'-'))
+        return false;
+    const int feature = lists->featureOf(broken.chopped(1) + rest);
+    return feature == FeatureEnum::WordList_FirstName || feature == FeatureEnum::WordList_Surname;
+}
+
 // Whether the text prints the word as a token of its own, outside the run or inside it (the
 // two halves of a broken word are tokens of their own, so neither is the whole).
 bool printedWhole(const TokenLine &run, const QString &word)
@@ -1949,7 +1962,11 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
         const bool identifierFollows = newLine && t < run.last
             && run.tokens.at(t + 1).text == "["_L1 && !token.text.isEmpty()
             && token.text.front().isLower();
-        if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token, identifierFollows)) {
+        const bool particleEndsWord = newLine && !tokens.isEmpty()
+            && listsKnowNameWhole(m_wordLists, tokens.last().text, token.text);
+        if (!tokens.isEmpty()
+            && breaksNameAtHyphen(
+                tokens.last().text, token, identifierFollows || particleEndsWord)) {
             Token &broken = tokens.last();
             if (!newLine || identifierFollows || !holdsNameHyphen(broken.text, token.text, run))
                 broken.text.chop(1);
@@ -5549,16 +5566,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // ("..., L. von Thad-" then "den [0000-...]").
         const bool restEndsName
             = annotated.lines.at(next).count() > 1 && annotated.lines.at(next).at(1).text == "["_L1;
-        // A rest that the lists hold as a particle may end a name the lists know whole ("Cor-"
-        // then "mac Huang" is "Cormac"); a particle after a family name's hyphen makes none
-        // ("Lopez-" then "de la Cruz").
-        const auto wholeIsName = [&] {
-            if (!m_wordLists)
-                return false;
-            const int feature = m_wordLists->featureOf(word.chopped(1) + rest);
-            return feature == FeatureEnum::WordList_FirstName
-                || feature == FeatureEnum::WordList_Surname;
-        };
         return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
                 && letters(QStringView(word).chopped(1)) && rest.size() >= shortestPart
                 && restInWordsCase(word, rest) && letters(rest)
@@ -5566,7 +5573,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     || (!annotated.tokenFeatures.hasFeature(
                             annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
                         && !AuthorLineParser::isInnerParticle(rest))
-                    || wholeIsName())
+                    || listsKnowNameWhole(m_wordLists, word, rest))
                 // An institution's word broken there breaks no name ("..., Masaryk Uni-" then
                 // "versity, Brno, ...").
                 && !AuthorLineParser::isInstitutionWord(word.chopped(1) + rest)

@@ -1988,14 +1988,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Hyun-woo Park"_s, u"John Smith"_s };
-    // A rest that the lists hold as a particle ("Cor-" then "mac") goes on the given name where
-    // the lists know the whole word.
+    // A rest that the lists hold as a particle ("Cor-" then "mac", "Car-" then "los", "Sulli-"
+    // then "van") goes on its word where the lists know the whole as a name.
     QTest::newRow("a given name broken by the typesetter before a rest that is a prefix")
         << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Cor-\n"
            "mac Huang and John Smith"_s
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Cormac Huang"_s, u"John Smith"_s };
+    QTest::newRow("a given name broken by the typesetter before a rest that is an inner particle")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Juan "
+           "Car-\nlos Yanqui and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Juan Carlos Yanqui"_s, u"John Smith"_s };
+    QTest::newRow("a family name broken by the typesetter before a rest that is a particle")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Aoife "
+           "Sulli-\nvan and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Aoife Sullivan"_s, u"John Smith"_s };
     // The page may print the name again whole, in a correspondence note or a running head
     // ("Hartmut", which the lists lack, its piece "Hart" a name of its own).
     QTest::newRow("a given name broken by the typesetter that a note prints whole")
