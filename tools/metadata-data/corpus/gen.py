@@ -10634,14 +10634,29 @@ def keywords_on_pages(keywords, text):
     # A list set beside a column that pdftotext reads line by line with it breaks the second
     # keyword at its line's end, the column's words after it, and goes on with its rest at the
     # start of a line up to three lines below ("spectroscopy, uncertainty between ..." over
-    # "quantification, time series, ...").
+    # "quantification, time series, ..."). The break may fall before the second ("uncertainty
+    # quantification, and we outline ..." over "spectroscopy, deep learning") or inside one of
+    # its words, hyphenated ("survey methodology, con- pared with ..." over "trol theory").
     if len(keywords) > 1:
-        second = keywords[1].lower().split()
+        second = keywords[1].lower()
         for k, line in enumerate(lines):
-            for cut in range(1, len(second)):
-                opening = re.escape(first) + r"[^\w]{1,5}" + re.escape(" ".join(second[:cut])) + r"\b"
-                rest = " ".join(second[cut:])
-                if re.search(opening, line) and not re.search(opening + " " + re.escape(rest), line) \
+            if first not in line:
+                continue
+            for cut in range(len(second)):
+                if cut == 0:
+                    # Nothing of the second on the list's line: the first must open the list or
+                    # follow a separator, and end at one, as a body's sentence need not.
+                    opening = r"(?:^|[^\w\s]\s*)" + re.escape(first) + r"\s*[^\w\s]"
+                    rest = second
+                elif second[cut] == " ":
+                    opening = re.escape(first) + r"[^\w]{1,5}" + re.escape(second[:cut]) + r"\b"
+                    rest = second[cut + 1:]
+                elif second[cut - 1].isalpha() and second[cut].isalpha():
+                    opening = re.escape(first) + r"[^\w]{1,5}" + re.escape(second[:cut]) + "-"
+                    rest = second[cut:]
+                else:
+                    continue
+                if re.search(opening, line) and not re.search(opening + " ?" + re.escape(rest), line) \
                         and any(re.match(re.escape(rest) + r"\b", below) for below in lines[k + 1:k + 4]):
                     return True
     text = re.sub(r"\s+", " ", text).lower()

@@ -261,6 +261,14 @@ class PrintedChecks(unittest.TestCase):
              "elements, epidemiology", True),
             ("the second's opening words alone, its rest nowhere at a line's start",
              "control theory, finite\nsums of elements", False),
+            ("the list's line broken after the first, the second opening the line below",
+             "Keywords: control theory, and we outline directions for further re-\n"
+             "finite elements, epidemiology search. The measurements", True),
+            ("the second broken inside a word by a hyphen beside a column",
+             "KEYWORDS control theory, fi- pared with the effects reported here.\n"
+             "nite elements, epidemiology present work addresses", True),
+            ("the first within a sentence, a line below opening with the second",
+             "We use control theory, as before.\nfinite elements are left out.", False),
         ]
         for what, text, printed in rows:
             with self.subTest(what):
