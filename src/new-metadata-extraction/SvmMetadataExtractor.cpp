@@ -3120,10 +3120,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 neverTitle[i] = true;
         }
     }
-    // A footnote of ORCID identifiers is kept away from the names as a citation is.
+    // A footnote of ORCID identifiers is kept away from the names as a citation is, with the
+    // line that holds the abridged name of an identifier that ends the line before
+    // ("... 0000-0002-6217-6240" over "(W.z. L\u00F6wenstein)").
+    static const QRegularExpression endsInOrcid(u"\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]$"_s);
     for (int i = 0; i < lineCount; ++i) {
-        if (listsOrcids(annotated.lines.at(i)))
-            citation[i] = true;
+        if (!listsOrcids(annotated.lines.at(i)))
+            continue;
+        citation[i] = true;
+        if (i + 1 < lineCount && annotated.lines.at(i + 1).count() > 0
+            && annotated.lines.at(i + 1).at(0).text.startsWith(u'(')
+            && endsInOrcid.match(tokenLineText(annotated.lines.at(i)).trimmed()).hasMatch())
+            citation[i + 1] = true;
     }
     // A conference paper's number between the meeting's head and the title (the proceedings'
     // name, "IMECE2019", "August 4\u201326, 2019, Pittsburgh, PA", then "IMECE2019-128140", then

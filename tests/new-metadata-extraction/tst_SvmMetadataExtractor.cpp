@@ -5161,6 +5161,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             << labels << u"Deep learning"_s
             << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
     }
+    // cas-dc's note of identifiers at the column's foot, the last identifier's name run on to
+    // the next line, abridged with its particle's initial.
+    for (const QList<int> &labels : { QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 },
+             QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, 1 } }) {
+        QTest::addRow("a note's abridged name below its ORCID identifier names no author, %d lines "
+                      "labelled names",
+            int(labels.count(1)))
+            << u"<size 18>Deep learning\n<size 12>W. Walker, A. T. Santos and W. zu L\u00F6wenstein"_s
+                + body + body
+                + u"\n<size 8>\u2217 Corresponding author\nw.walker@riverbend.org (W. Walker)\n"
+                  "orcid(s): 0000-0001-3738-2980 (A.T. Santos); 0000-0002-6217-6240\n(W.z. "
+                  "L\u00F6wenstein)"_s
+            << labels << u"Deep learning"_s
+            << QStringList { u"W Walker"_s, u"A T Santos"_s, u"W zu L\u00F6wenstein"_s };
+    }
     QTest::newRow("a city between its institution's line and its state's and country's is no name")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Universidad de La Laguna\n"
            "San Crist\u00F3bal de La Laguna\nCanarias, Spain\njane.doe@ull.es"_s
