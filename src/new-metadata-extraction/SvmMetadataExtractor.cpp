@@ -2805,6 +2805,44 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citation[i] = true;
         }
     }
+    // So is a margin's line set smaller than the text that opens the journal's name, its last
+    // word on the next line before a comma ("Set-Valued and Variational" over "Analysis,
+    // Set-Valued and Vari-" and "ational Analysis, Volume 96,"): the page cites it before its
+    // volume, the words that a line's end broke joined again.
+    {
+        static const QRegularExpression brokenWord(u"(\\p{Ll})- (\\p{Ll})"_s);
+        static const QRegularExpression nameOpening(u"^\\p{Lu}[\\p{L}\\s-]*(?=,)"_s);
+        for (int i = 0; i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine || citation.at(i)
+                || fontSize(i) >= bodySize - sameSize)
+                continue;
+            const QRegularExpressionMatch opening
+                = nameOpening.match(tokenLineText(annotated.lines.at(i + 1)));
+            if (!opening.hasMatch())
+                continue;
+            // The line itself is left out, so that its words over the next line's comma and a
+            // number ("Jane Doe" over "Smith, 12 Main Street") cite nothing.
+            QStringList lines;
+            for (int j = 0; j < lineCount; ++j) {
+                if (j != i)
+                    lines.append(tokenLineText(annotated.lines.at(j)));
+            }
+            const QString others = lines.join(u' ').replace(brokenWord, u"\\1\\2"_s);
+            const QString block
+                = tokenLineText(annotated.lines.at(i)) + u' ' + opening.captured(0).trimmed();
+            if (!isNamedByCitation(block, { others }))
+                continue;
+            // The lines in its size that go on to the volume cite the paper too, whatever a
+            // name run on made of their labels.
+            for (int j = i; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize
+                 && (j == i || lineLabels.at(j) == LineClassifier::AuthorLine);
+                 ++j) {
+                citation[j] = true;
+                if (holdsDigit(tokenLineText(annotated.lines.at(j))))
+                    break;
+            }
+        }
+    }
     // The footnote of the authors' addresses ("Authors' addresses: Jane Doe, ..., Germany;
     // John Smith, ...") names them again among their places, up to its full stop at the end of
     // a line, in its size: none of its lines holds a name of its own.

@@ -5161,6 +5161,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             << labels << u"Deep learning"_s
             << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
     }
+    QTest::newRow("a margin's line that opens the journal's name it cites below names no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe and John Smith"_s + body
+            + u"\n<size 6>Set-Valued and Variational\nAnalysis, Set-Valued and Vari-\national "
+              "Analysis, Volume 96,\nNumber 3, May 2011, Pages 923\u2013925\nDepartment of "
+              "Chemistry, Valmont\nUniversity, Tartu, Estonia"_s
+            + body + body + body + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     // cas-dc's note of identifiers at the column's foot, the last identifier's name run on to
     // the next line, abridged with its particle's initial.
     for (const QList<int> &labels : { QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 },
