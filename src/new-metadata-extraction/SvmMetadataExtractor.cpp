@@ -1403,10 +1403,14 @@ bool breaksInsideName(
         // The second of hyphenated initials ("M.-j.") is an initial too.
         const bool hyphenInitial
             = text.size() == 2 && text.front() == u'-' && text.back().isLetter();
+        // T1 sets the caron of a capital L, T or D as an apostrophe after it: "L\u2019." is
+        // the initial "\u013D.", its apostrophe read with the full stop.
+        const bool caronInitial = t > part && isNameInitial(line.at(t - 1).text)
+            && text.size() == 2 && isApostropheText(text.first(1)) && text.back() == u'.';
         if (isNameWordText(text))
             ++words;
         else if (!isNameInitial(text) && !hyphenInitial && text != "."_L1 && !particle(t)
-            && !elision)
+            && !elision && !caronInitial)
             initials = false;
     }
     // Whether the next line holds no more words from token from to its first separator, only

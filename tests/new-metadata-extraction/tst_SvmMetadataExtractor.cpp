@@ -3436,6 +3436,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Adaptive Prediction for Urban Traffic"_s
         << QStringList { u"F K Tanaka"_s, u"Uma G Quaresma"_s, u"L T Petrovi\u0107"_s,
                u"N Okonjo Iweala"_s, u"Tupac D Pham"_s };
+    // T1 prints a caron on a capital L as an apostrophe after it ("L\u2019." for "\u013D."): the
+    // initial broken off at the line's end after the list's "and" is still an initial.
+    QTest::newRow("an initial printed with its caron as an apostrophe breaks before its family name")
+        << u"<size 18>On the Evaluation of Coral Bleaching\n<size 12>J. \u2019t Hart a , G. Mahmoud "
+           "b,a , \u00C1. Kowalski d , and L\u2019.\nP\u00E1lkov\u00E1* e\n<size 9>a Department of "
+           "Mathematics, Universidad de La Laguna"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"On the Evaluation of Coral Bleaching"_s
+        << QStringList { u"J \u2019t Hart"_s, u"G Mahmoud"_s, u"\u00C1 Kowalski"_s,
+               u"L P\u00E1lkov\u00E1"_s };
     // A list of names after the French byline, its last name on the next line after "&".
     QTest::newRow("a list goes on on a line that opens with its separator")
         << u"<size 14>TOWARDS CLINICAL ANALYSIS OF VOLCANIC\nASH PLUMES\n<size 10>par\nJ. Ma, "
