@@ -3962,7 +3962,8 @@ QString OldMetadataExtractor::citationLineJournal(
     // A narrow margin's citation may break a known name after its first words, the line above
     // ending the cited title with a full stop ("... Using Causal Segmentation. Australasian
     // Plant" then "Dis. Notes 88(9): 769\u2013770."): those words and the line's name are the
-    // known name or one of its abbreviations, whole.
+    // known name or one of its abbreviations, whole. The words may be abbreviations with full
+    // stops of their own ("... wind turbines. J. of Cardiovasc." then "Trans. Res. 124(12)").
     const auto isKnownAs = [&](const QString &journal, const QString &whole) {
         for (const qsizetype at : index.byName.value(journal)) {
             const JournalInfo &info = GetJournals().at(at);
@@ -3978,7 +3979,7 @@ QString OldMetadataExtractor::citationLineJournal(
         const qsizetype stop = above.lastIndexOf(u". "_s);
         if (stop < 0)
             break;
-        const QStringList words = above.mid(stop + 2).split(u' ');
+        const QStringList words = above.split(u' ');
         constexpr qsizetype mostWordsAbove = 4;
         for (qsizetype n = std::min(mostWordsAbove, words.size()); n >= 1; --n) {
             const QString whole = words.mid(words.size() - n).join(u' ') + u' ' + name;

@@ -406,6 +406,10 @@ void TestFrontMatterFields::journal_data()
         << QStringList { u"Citation: Lind A (2001) On Wind Turbines. Australasian Plant"_s,
                u"Dis. Notes 16(11): 328\u2013329"_s, body }
         << u"Australasian Plant Disease Notes"_s;
+    QTest::newRow("abbreviation broken after an abbreviated word, the banner's name above")
+        << QStringList { u"Journal of Cardiovascular Translational Research"_s,
+               u"turbines. J. of Cardiovasc."_s, u"Trans. Res. 124(12): 1033\u20131035"_s, body }
+        << u"Journal of Cardiovascular Translational Research"_s;
     QTest::newRow("one-word name in a banner line")
         << QStringList { u"Sensors"_s, body } << u"Sensors"_s;
     // A thesis chapter's note citing the chapter as published, below the body or among the
