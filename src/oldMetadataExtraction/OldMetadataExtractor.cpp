@@ -4120,10 +4120,12 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     });
     // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
     // the abstract); there only the issue between a volume and its pages counts, maybe the year
-    // between them ("86(10) (1988): 2165").
+    // between them ("86(10) (1988): 2165"). The joined lines give a volume that opens a line
+    // right after an abbreviation's full stop ("Equ. Appl." then "96(8): 11"); a full stop or a
+    // comma after a digit makes the number a decimal's or a list's.
     if (issues.isEmpty()) {
         static const QRegularExpression cited(
-            u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)"
+            u"(?<!\\d)(?<!\\d[.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)"
             u"\\s?(?:\\((?:1[89]|20)\\d\\d\\)\\s?)?:\\s?[A-Za-z]?\\d"_s);
         // Or after the year, before the pages and a comma: "Biochimie, 1988, 13(12), 1941-1942".
         static const QRegularExpression afterYear(

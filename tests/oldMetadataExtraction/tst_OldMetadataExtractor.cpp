@@ -3000,6 +3000,23 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     QTest::newRow("volume before the issue and the year inside the page")
         << yearBetween << u"Volume"_s << u"86"_s;
     QTest::newRow("issue before the year inside the page") << yearBetween << u"Issue"_s << u"10"_s;
+    // A margin's citation broken before the volume, or after the issue's colon.
+    const QStringList volumeOpensLine = body
+        + QStringList { u"Citation: Berg A, Lind T (2013) A federated model approach to cancer"_s,
+              u"screening. Nonlinear Differ. Equ. Appl."_s, u"96(8): 11\u201312"_s }
+        + body;
+    QTest::newRow("citation broken before its volume: volume")
+        << volumeOpensLine << u"Volume"_s << u"96"_s;
+    QTest::newRow("citation broken before its volume: issue")
+        << volumeOpensLine << u"Issue"_s << u"8"_s;
+    const QStringList pagesOpenLine = body
+        + QStringList { u"Citation: Berg A, Lind T (2023) Protein folding: Coupled regression"_s,
+              u"across multiple sites. Weed Science 128(11):"_s, u"275\u2013276"_s }
+        + body;
+    QTest::newRow("citation broken before its pages: volume")
+        << pagesOpenLine << u"Volume"_s << u"128"_s;
+    QTest::newRow("citation broken before its pages: issue")
+        << pagesOpenLine << u"Issue"_s << u"11"_s;
     QTest::newRow("issue marker ending a line inside the page") << body
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
