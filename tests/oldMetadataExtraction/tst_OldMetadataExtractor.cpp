@@ -3009,14 +3009,16 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
         << volumeOpensLine << u"Volume"_s << u"96"_s;
     QTest::newRow("citation broken before its volume: issue")
         << volumeOpensLine << u"Issue"_s << u"8"_s;
-    const QStringList pagesOpenLine = body
+    // The title's lines beside the margin come between the issue's colon and the pages.
+    const QStringList pagesBelowTitle = body
         + QStringList { u"Citation: Berg A, Lind T (2023) Protein folding: Coupled regression"_s,
-              u"across multiple sites. Weed Science 128(11):"_s, u"275\u2013276"_s }
+              u"across multiple sites. Weed Science 128(11):"_s, u"PROTEIN FOLDING: COUPLED"_s,
+              u"REGRESSION ACROSS MULTIPLE"_s, u"275\u2013276"_s }
         + body;
-    QTest::newRow("citation broken before its pages: volume")
-        << pagesOpenLine << u"Volume"_s << u"128"_s;
-    QTest::newRow("citation broken before its pages: issue")
-        << pagesOpenLine << u"Issue"_s << u"11"_s;
+    QTest::newRow("citation broken before its pages, the title between: volume")
+        << pagesBelowTitle << u"Volume"_s << u"128"_s;
+    QTest::newRow("citation broken before its pages, the title between: issue")
+        << pagesBelowTitle << u"Issue"_s << u"11"_s;
     QTest::newRow("issue marker ending a line inside the page") << body
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
