@@ -2747,17 +2747,22 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForCitation(int page) const
             [this](const QString &text) { return citedEntryLines.contains(text.trimmed()); });
     // A margin's citation broken after its issue's colon ("Weed Science 128(11):") may have the
     // title's lines beside the margin read before its pages ("275\u2013276"): the pages, a few
-    // lines below, go on from the colon.
+    // lines below, go on from the colon. Pages or an article's number on the next line follow
+    // it already; a line that a broken address ends ("bmjopen-" then "2019-0264528") is none.
     static const QRegularExpression issueColonEnd(u"(?<!\\d)\\d{1,4}\\s?\\(\\d{1,4}\\):$"_s);
     static const QRegularExpression pagesAlone(
         u"^[A-Za-z]?\\d{1,7}\\s?[-\u2010-\u2013]\\s?[A-Za-z]?\\d{1,7}\\.?$"_s);
+    static const QRegularExpression opensWithNumber(u"^[A-Za-z]?\\d"_s);
     constexpr qsizetype mostLinesBetween = 3;
     for (qsizetype i = 0; i + 2 < texts.size(); ++i) {
         const QString line = texts.at(i).trimmed();
         if (!line.endsWith(u':') || !issueColonEnd.match(line).hasMatch()
-            || pagesAlone.match(texts.at(i + 1).trimmed()).hasMatch())
+            || opensWithNumber.match(texts.at(i + 1).trimmed()).hasMatch())
             continue;
         for (qsizetype j = i + 2; j < texts.size() && j <= i + 1 + mostLinesBetween; ++j) {
+            const QString above = texts.at(j - 1).trimmed();
+            if (above.endsWith(u'-') || above.endsWith(u'/'))
+                continue;
             if (pagesAlone.match(texts.at(j).trimmed()).hasMatch()) {
                 texts.move(j, i + 1);
                 break;
