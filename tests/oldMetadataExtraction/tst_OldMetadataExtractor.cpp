@@ -3019,12 +3019,10 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
         << pagesBelowTitle << u"Volume"_s << u"128"_s;
     QTest::newRow("citation broken before its pages, the title between: issue")
         << pagesBelowTitle << u"Issue"_s << u"11"_s;
-    QTest::newRow("citation broken before its article number, a broken address below")
-        << body
+    QTest::newRow("citation broken before its article number, a broken address below") << body
             + QStringList { u"Turbulent Flows. BMJ Open 126(6):"_s, u"e0264528."_s,
                   u"https://doi.org/10.1136/bmjopen-"_s, u"2019-0264528"_s }
-            + body
-        << u"Pages"_s << u"e0264528"_s;
+            + body << u"Pages"_s << u"e0264528"_s;
     QTest::newRow("issue marker ending a line inside the page") << body
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
