@@ -8464,10 +8464,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         }
         from = line;
         hyphenJoined = false;
-        for (const QString &name : found) {
-            if (!names.contains(name))
-                names.append(name);
-        }
+        // A line of its own names its own people: one who has the name of another above is
+        // another author ("BEREND NG, ..., USA" and "BEREND NG, ..., Spain").
+        names += found;
     }
     return names;
 }

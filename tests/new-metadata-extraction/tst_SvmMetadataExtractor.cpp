@@ -1639,6 +1639,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Low-Cost Is Simulation of Freight Rail?"_s
         << QStringList { u"Zden\u011Bk W van \u2019t Veer"_s, u"Thi Thu Nguyen"_s,
                u"Muhammad Faiz bin Abdullah"_s };
+    // Two people of one name are two authors: their lines tell them apart by the places.
+    QTest::newRow("names one a line with their institution, two of them alike")
+        << u"<size 14>Composite materials: Longitudinal optimization at scale\n"
+           "<size 9>INGRID ADEBAYO-HUGHES, Department of Statistics, Southport University, Spain\n"
+           "BEREND NG, Department of Statistics, Southport University, USA\nYEVHEN PETROV, "
+           "Department of Statistics, Southport University, Brazil\nBEREND NG, Department of "
+           "Statistics, Southport University, Spain\nR. ESPOSITO, Department of Statistics, "
+           "Southport University, Spain"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Composite materials: Longitudinal optimization at scale"_s
+        << QStringList { u"INGRID ADEBAYO-HUGHES"_s, u"BEREND NG"_s, u"YEVHEN PETROV"_s,
+               u"BEREND NG"_s, u"R ESPOSITO"_s };
     // The abstract's heading in the names' face and size below the last of them, whose
     // company is one word.
     QTest::newRow("names one a line with their company, the abstract's heading below")
