@@ -8465,8 +8465,14 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         from = line;
         hyphenJoined = false;
         // A line of its own names its own people: one who has the name of another above is
-        // another author ("BEREND NG, ..., USA" and "BEREND NG, ..., Spain").
-        names += found;
+        // another author ("BEREND NG, ..., USA" and "BEREND NG, ..., Spain"). A line that
+        // repeats the one right above it word for word is that line's text given twice.
+        const bool repeatsLineAbove
+            = tokenLineText(annotated.lines.at(line)) == tokenLineText(previous);
+        for (const QString &name : found) {
+            if (!repeatsLineAbove || !names.contains(name))
+                names.append(name);
+        }
     }
     return names;
 }
