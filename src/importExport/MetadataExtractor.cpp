@@ -1393,6 +1393,20 @@ QStringList wordsOfName(const QString &from)
     return words;
 }
 
+// The text with the headings of numbered sections blanked, a heading being the line after one
+// that holds a section's number alone ("4" then "Data"): a journal's name there is the section's.
+QString withoutNumberedHeadings(const QString &text)
+{
+    static const QRegularExpression number(u"^\\s*\\d{1,2}(?:\\.\\d{1,2})*\\.?\\s*$"_s);
+    static const QRegularExpression heading(u"^\\s*\\p{Lu}[^\\d]{0,60}$"_s);
+    QStringList lines = text.split(u'\n');
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        if (number.match(lines.at(i - 1)).hasMatch() && heading.match(lines.at(i)).hasMatch())
+            lines[i].clear();
+    }
+    return lines.join(u'\n');
+}
+
 // Whether one of a journal's forms is words of the title.
 bool namedInTitle(const QStringList &forms, const QString &title)
 {
@@ -1410,7 +1424,8 @@ bool namedInTitle(const QStringList &forms, const QString &title)
 // broken over lines or cut short in a running head, is known by the title's word before or
 // after the name, or is the name itself where it is the title's part before its colon (a running
 // head's short title, "Social Networks" of "Social Networks: Lessons Learned"); elsewhere the
-// name counts as printed as it stands or in capitals, not as words of a sentence ("the data").
+// name counts as printed as it stands or in capitals, not as words of a sentence ("the data"),
+// nor as a numbered section's heading ("4 Data").
 bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QString &text)
 {
     const auto wordsOf = wordsOfName;
@@ -1448,7 +1463,7 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
         }
         inAnyTitle = inAnyTitle || !inTitle.isEmpty();
         if (words.isEmpty())
-            words = wordsOf(text);
+            words = wordsOf(withoutNumberedHeadings(text));
         for (qsizetype at = 0; at < words.size(); ++at) {
             if (!wordsAt(words, at, Qt::CaseInsensitive))
                 continue;

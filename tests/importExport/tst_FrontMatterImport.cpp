@@ -161,6 +161,8 @@ void TestFrontMatterImport::fields_data()
         { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title-cited", 0, {}, {}, u""_s, u""_s },
+        // Or the title's last line and a numbered section's heading, the one word of each.
+        { "journal-word-in-title-and-heading", 0, {}, {}, u""_s, u""_s },
         // Twice, the title's last line in capitals holding the name alone.
         { "journal-word-twice-in-title", 0, {}, {}, u""_s, u""_s },
         // Or the title's part before its colon, which the running head repeats.
