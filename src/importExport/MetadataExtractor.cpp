@@ -1393,12 +1393,13 @@ QStringList wordsOfName(const QString &from)
     return words;
 }
 
-// The text with the headings of numbered sections blanked, a heading being the line after one
-// that holds a section's number alone ("4" then "Data"): a journal's name there is the section's.
+// The text with the one-word headings of numbered sections blanked, a heading being the word
+// alone in the line after one that holds a section's number alone ("4" then "Data"): a journal's
+// name there is the section's. A longer line after a number alone may be a chapter's title.
 QString withoutNumberedHeadings(const QString &text)
 {
     static const QRegularExpression number(u"^\\s*\\d{1,2}(?:\\.\\d{1,2})*\\.?\\s*$"_s);
-    static const QRegularExpression heading(u"^\\s*\\p{Lu}[^\\d]{0,60}$"_s);
+    static const QRegularExpression heading(u"^\\s*\\p{Lu}\\p{L}*\\s*$"_s);
     QStringList lines = text.split(u'\n');
     for (qsizetype i = lines.size() - 1; i > 0; --i) {
         if (number.match(lines.at(i - 1)).hasMatch() && heading.match(lines.at(i)).hasMatch())
