@@ -163,6 +163,8 @@ void TestFrontMatterImport::fields_data()
         { "journal-abbreviation-in-title-cited", 0, {}, {}, u""_s, u""_s },
         // Or the title's last line and a numbered section's heading, the one word of each.
         { "journal-word-in-title-and-heading", 0, {}, {}, u""_s, u""_s },
+        // A chapter's number over its title is no section's over its heading.
+        { "journal-word-in-title-after-chapter-number", 0, {}, {}, u""_s, u""_s },
         // Twice, the title's last line in capitals holding the name alone.
         { "journal-word-twice-in-title", 0, {}, {}, u""_s, u""_s },
         // Or the title's part before its colon, which the running head repeats.
