@@ -5345,12 +5345,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || endsAddress(line))
             return -1;
         // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
-        // Pham b"), or ends the list with a last word.
+        // Pham b"), or ends the list with a last word. Its words tell the names' size where
+        // more marks than above pull its mean size down ("..., Nuria" then "Sahin 1,3 ,
+        // Katarzyna Walker 3,4").
         const bool namesGoOn = holdsSeparator(next)
             && (lineLabels.at(next) == LineClassifier::AuthorLine
                 || (lineLabels.at(next) == LineClassifier::OtherLine && !citation.at(next)
                     && !floats.at(next)
-                    && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                    && (std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                        || std::abs(wordSize(annotated.lines.at(next)) - wordSize(wholeLine))
+                            < nearlySameSize)
                     && readsAsNames(annotated.lines.at(next), annotated.tokenFeatures)));
         if (!namesGoOn && !endsList(line, next))
             return -1;

@@ -2611,6 +2611,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Takashi P Hussein"_s, u"Nuria H Echeverr\u00EDa"_s,
                u"Kavitha H Lombardi"_s, u"Hemi E Adeyemi-Cole"_s, u"Wei-Lun F Chang"_s,
                u"Sven M Rautenbach"_s, u"T\u00E2m P Y\u0131lmaz"_s };
+    QTest::newRow("a given name at a line's end goes on below more members' marks")
+        << u"<size 14>How Multiscale Is Classification\nof Medical Images?\n<size 11>The Andean "
+           "Glacier Monitoring Network\n<size 8>Members of the writing group: Oksana Vitale "
+           "<size 5>1,2 <size 8>, G\u00F6k\u00E7e\n\u015Eahin <size 5>1,3 <size 8>, Katarzyna "
+           "Walker <size 5>3,4\n<size 5>1 <size 7>Laboratoire de Physique Th\u00E9orique\n"
+           "<size 8>Abstract and the experiments in turn, and discuss the"_s
+        << QList<int> { 2, 2, 1, 1, -1, -1, -1 }
+        << u"How Multiscale Is Classification of Medical Images?"_s
+        << QStringList { u"Oksana Vitale"_s, u"G\u00F6k\u00E7e \u015Eahin"_s,
+               u"Katarzyna Walker"_s };
     QTest::newRow("an affiliation's institution broken after its first word names no one")
         << u"<size 14>Interpretable Model with Limited Supervision\n<size 11>The Mountain "
            "Permafrost Working Group\n<size 8>Members of the writing group: Hyun-woo Jeong "
