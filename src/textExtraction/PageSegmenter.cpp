@@ -683,7 +683,7 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             // nothing of the right column run into it, ending short of that column's edge or
             // within a line's height past it ("... the effects reported" beside a cited entry's
             // indented line, "... under controlled" below the right column's end), is the left
-            // column's: read across, it would part the column's lines above it from those below.
+            // column's: read across, it would cut the column's lines above it from those below.
             const bool overfullIntoGutter = twoColumns && fromColumnsEdge && !shortLine
                 && !columnsMeet && box.right() < gutterRight + box.height();
             if (at == 0) {
