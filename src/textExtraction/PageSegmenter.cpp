@@ -1632,15 +1632,9 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
         return depth >= 3;
     };
     // The width the page's lines span.
-    double leftmost = std::numeric_limits<double>::max();
-    double rightmost = std::numeric_limits<double>::lowest();
-    for (const QRectF &box : std::as_const(boxes)) {
-        if (!box.isNull()) {
-            leftmost = std::min(leftmost, box.left());
-            rightmost = std::max(rightmost, box.right());
-        }
-    }
-    const double extent = rightmost - leftmost;
+    double leftmost = 0;
+    double rightmost = 0;
+    const double extent = horizontalExtent(boxes, &leftmost, &rightmost) ? rightmost - leftmost : 0;
     QVector<qsizetype> order;
     order.reserve(count);
     bool reordered = false;
